@@ -1,5 +1,6 @@
 #include "os/midi/CombinedSystem.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "os/Lock.h"
@@ -229,6 +230,12 @@ uint64_t CombinedSystem::LateCycles() {
   uint64_t n = 0;
   for (auto& b : backends_) n += b->LateCycles();
   return n;
+}
+
+uint64_t CombinedSystem::LateNoticeDueUs() {
+  uint64_t due = 0;
+  for (auto& b : backends_) due = std::max(due, b->LateNoticeDueUs());
+  return due;
 }
 
 }  // namespace os::midi

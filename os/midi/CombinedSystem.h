@@ -30,6 +30,7 @@ class CombinedSystem : public System {
   Status CreateClient(const std::string& name, std::unique_ptr<Client>* client) override;
   // Those of every backend together.
   uint64_t LateCycles() override;
+  uint64_t LateNoticeDueUs() override;
 
   // The backend that owns an id of the combination, and its own id there.
   static bool Split(EndpointId combined, size_t* backend, EndpointId* inner);

@@ -24,12 +24,18 @@ class System {
   virtual Status GetProperty(EndpointId endpoint, Property property, std::string* value) = 0;
   virtual Status CreateClient(const std::string& name, std::unique_ptr<Client>* client) = 0;
   // Any thread; never waits. How many times so far the system has noticed
-  // that it ran a cycle late. What crossed it about then may have arrived
-  // twice or not at all (a JACK server that runs a late client's missed
-  // cycles back to back hands the same port buffer over twice), so an
-  // exchange that failed while the count went up is worth one more try.
+  // that a cycle that carried bytes ran late. What crossed it about then
+  // may have arrived twice or not at all (a JACK server that runs a late
+  // client's missed cycles back to back hands the same port buffer over
+  // twice), so an exchange during which the count went up is worth another
+  // try.
   // The count only grows; 0 for systems that have no cycles.
   virtual uint64_t LateCycles() { return 0; }
+  // Any thread; never waits. Microseconds from now until a late cycle that
+  // spoiled what has crossed so far is sure to be in LateCycles (a server
+  // tells of a late client a cycle later, on a thread of its own); 0 when
+  // it is already.
+  virtual uint64_t LateNoticeDueUs() { return 0; }
 
   static System& Current();
   // Installs a backend (null: none); returns the one installed before. The

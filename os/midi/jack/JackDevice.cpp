@@ -40,15 +40,17 @@ struct JackDevice::State {
   std::function<void(const uint8_t*, size_t)> receiver;
   bool delivering = false;
 
-  std::atomic<unsigned> lateMs{0};
+  std::atomic<unsigned> lateMs{0};       // at the next cycle with input
+  std::atomic<unsigned> lateAnyMs{0};    // at the next cycle
 
   static int Process(jack_nframes_t frames, void* arg) {
     State* s = static_cast<State*>(arg);
     const bool in = s->in->Capture(s->client, frames);
     // A late cycle a test asked for: the callback's only wait.
-    if (in && s->lateMs.load(std::memory_order_relaxed) != 0)
-      std::this_thread::sleep_for(std::chrono::milliseconds(s->lateMs.exchange(0)));
-    const bool out = s->out->Flush(frames, nullptr);
+    unsigned late = s->lateAnyMs.load(std::memory_order_relaxed) != 0 ? s->lateAnyMs.exchange(0) : 0;
+    if (in && s->lateMs.load(std::memory_order_relaxed) != 0) late += s->lateMs.exchange(0);
+    if (late) std::this_thread::sleep_for(std::chrono::milliseconds(late));
+    const bool out = s->out->Flush(frames, 0, nullptr);
     if (in || out) s->wake.Give();
     return 0;
   }
@@ -170,6 +172,8 @@ size_t JackDevice::Pending() const {
 }
 
 void JackDevice::LateAtNextInput(unsigned ms) { state_->lateMs.store(ms); }
+
+void JackDevice::LateAtNextCycle(unsigned ms) { state_->lateAnyMs.store(ms); }
 
 uint64_t JackDevice::Dropped() const { return state_->in->Dropped(); }
 

@@ -49,6 +49,8 @@ class JackDevice {
   // `ms` longer than a cycle lasts, as a client on a loaded machine is late:
   // for tests of what a server does with a late client.
   void LateAtNextInput(unsigned ms);
+  // The same for the next process cycle, whatever it brings.
+  void LateAtNextCycle(unsigned ms);
   // Ports connected to the destination now.
   size_t Writers() const;
 

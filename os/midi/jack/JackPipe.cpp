@@ -66,7 +66,7 @@ bool JackInPipe::Pop(uint64_t* jackTimeUs, std::vector<uint8_t>* bytes) {
 }
 
 JackOutPipe::JackOutPipe(jack_port_t* port, size_t ringBytes, jack_nframes_t holdFrames)
-    : port_(port), ring_(ringBytes), holdFrames_(holdFrames) {}
+    : port_(port), ring_(ringBytes), holdLeft_(holdFrames) {}
 
 JackOutPipe::~JackOutPipe() = default;
 
@@ -84,13 +84,18 @@ bool JackOutPipe::Push(uint64_t tag, const uint8_t* data, size_t length) {
 
 bool JackOutPipe::Empty() const { return ring_.ReadSpace() == 0; }
 
-bool JackOutPipe::Flush(jack_nframes_t frames, JackRing* written) {
+void JackOutPipe::NoteConnected(uint64_t cycle) {
+  uint64_t none = 0;
+  connectedAt_.compare_exchange_strong(none, cycle + 1);
+}
+
+bool JackOutPipe::Flush(jack_nframes_t frames, uint64_t cycle, JackRing* written) {
   void* buffer = jack_port_get_buffer(port_, frames);
   if (!buffer || !ring_.ok()) return false;
   // The port's buffer, read by the cycle of the client it feeds.
   const JackTurn turn(buffer);
   jack_midi_clear_buffer(buffer);
-  if (HoldsThisCycle(frames)) return false;
+  if (HoldsThisCycle(frames, cycle)) return false;
   // What an empty buffer takes: a piece larger than that never goes out.
   const size_t largest = jack_midi_max_event_size(buffer);
   bool any = false;
@@ -124,17 +129,18 @@ bool JackOutPipe::Flush(jack_nframes_t frames, JackRing* written) {
   return any;
 }
 
-// A hold ends once the port is connected or after holdFrames_: then what
-// waits goes as it always went, so that no send waits for good on a
-// connection that nobody makes (one a patchbay took away).
-bool JackOutPipe::HoldsThisCycle(jack_nframes_t frames) {
-  if (holdFrames_ == 0) return false;
-  if (jack_port_connected(port_) > 0) {
-    heldFrames_ = 0;
+// The server switches to a changed graph at the start of a cycle: two
+// cycles after the notice, the connection is in use. The callback reads
+// the notice's atomic only; asking the server whether the port is
+// connected would, under some JACK libraries, take a lock each cycle.
+bool JackOutPipe::HoldsThisCycle(jack_nframes_t frames, uint64_t cycle) {
+  if (holdLeft_ == 0) return false;
+  const uint64_t at = connectedAt_.load(std::memory_order_acquire);
+  if (at != 0 && cycle >= at + 2) {
+    holdLeft_ = 0;
     return false;
   }
-  if (heldFrames_ >= holdFrames_) return false;
-  heldFrames_ += frames;
+  holdLeft_ = frames >= holdLeft_ ? 0 : holdLeft_ - frames;
   return true;
 }
 

@@ -41,10 +41,13 @@ class JackInPipe {
 // a tag that the process callback reports once the piece is written.
 class JackOutPipe {
  public:
-  // With `holdFrames`, what waits stays in the ring while the port has no
-  // connection in the running graph, for up to that many frames at a time:
-  // a connection just made is used only from a later cycle of the server's,
-  // and what the port writes before goes nowhere.
+  // With `holdFrames`, what is written first stays in the ring until the
+  // port's first connection is in use, for up to that many frames: a
+  // connection just made is used only from a later cycle of the server's,
+  // and what the port writes before goes nowhere. Once the port has been
+  // connected (or the hold has run out) nothing is held: a connection that
+  // a patchbay takes away later loses what goes meanwhile, as a pulled
+  // cable does, and no send waits for it.
   JackOutPipe(jack_port_t* port, size_t ringBytes, jack_nframes_t holdFrames = 0);
   ~JackOutPipe();
   JackOutPipe(const JackOutPipe&) = delete;
@@ -54,20 +57,25 @@ class JackOutPipe {
   // One writer at a time. False, with nothing written, when the ring has no
   // room for the piece now.
   bool Push(uint64_t tag, const uint8_t* data, size_t length);
-  // Process callback: writes the pieces that fit this cycle's buffer, and
-  // the non-zero tags of those written into `written` (8 bytes each). True
-  // when any piece went out.
-  bool Flush(jack_nframes_t frames, JackRing* written);
+  // Any thread (the server's connect notice): the port was connected when
+  // the process callback had run `cycle` cycles; the cycle after next is
+  // sure to use the connection.
+  void NoteConnected(uint64_t cycle);
+  // Process callback, in its `cycle`th cycle: writes the pieces that fit
+  // this cycle's buffer, and the non-zero tags of those written into
+  // `written` (8 bytes each). True when any piece went out.
+  bool Flush(jack_nframes_t frames, uint64_t cycle, JackRing* written);
   bool Empty() const;
 
  private:
-  bool HoldsThisCycle(jack_nframes_t frames);
+  bool HoldsThisCycle(jack_nframes_t frames, uint64_t cycle);
 
   jack_port_t* port_;
   JackRing ring_;
-  const jack_nframes_t holdFrames_;
+  // 0 until the connect notice, then the cycle it came in plus one.
+  std::atomic<uint64_t> connectedAt_{0};
   // Process callback only.
-  jack_nframes_t heldFrames_ = 0;
+  jack_nframes_t holdLeft_;
 };
 
 }  // namespace os::midi

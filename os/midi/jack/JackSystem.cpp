@@ -3,6 +3,7 @@
 #include <jack/jack.h>
 #include <jack/metadata.h>
 #include <jack/midiport.h>
+#include <jack/statistics.h>
 #include <jack/uuid.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -43,6 +45,10 @@ constexpr size_t kDoneRingBytes = 64 * 1024;
 constexpr size_t kPacketsPerList = 64;
 constexpr unsigned kIdleWaitMs = 20;
 constexpr std::chrono::milliseconds kDrainGrace{50};
+// How late, at most, the server's notice of a late client reaches this
+// client's notification thread on a busy machine (beyond the cycle the
+// server takes to notice).
+constexpr uint64_t kNoticeSlackUs = 10'000;
 
 void Quiet(const char*) {}
 
@@ -129,11 +135,25 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   std::atomic<RtSet*> rt{nullptr};
   std::atomic<bool> inProcess{false};
   std::atomic<uint64_t> cycles{0};  // process cycles ended
-  std::atomic<uint64_t> late{0};    // late cycles noticed
-  // Where the next cycle should start on the frame clock (the process
-  // callback's).
+  std::atomic<uint64_t> late{0};    // late cycles that carried bytes
+  // On the JACK clock (microseconds): the start of the last cycle that
+  // carried bytes, the length of a cycle, and, after a late cycle while no
+  // bytes crossed, until when bytes crossing make it count.
+  std::atomic<uint64_t> lastBusyUs{0};
+  std::atomic<uint64_t> periodUs{0};
+  std::atomic<uint64_t> watchUntilUs{0};
+  // The process callback's: where the next cycle should start on the frame
+  // clock, and when the last one started.
   jack_nframes_t nextCycleStart = 0;
+  uint64_t lastStartUs = 0;
   bool cycleSeen = false;
+  // The notification thread's: the delay of the last xrun the driver told.
+  float lastDriverDelay = 0;
+  // The output pipes by port, for the server's connect notices; a lock of
+  // its own, held for no call into the server, so that a notice never
+  // waits for a thread that waits for the server.
+  std::mutex connectLock;
+  std::map<const jack_port_t*, JackOutPipe*> outByPort;
   // Sets the process callback may still read, freed once it is past the
   // last publish (stamped with the cycles ended then).
   std::vector<RtSet*> retired;
@@ -152,15 +172,17 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   static int Process(jack_nframes_t frames, void* arg) {
     Core* self = static_cast<Core*>(arg);
     self->inProcess.store(true);
-    // Counted before this cycle's input reaches the rings: whoever reads
-    // what it brings finds the count up already.
-    self->NoteSkippedCycles(frames);
+    const uint64_t cycle = self->cycles.load();
+    uint64_t startUs = 0, lateFromUs = 0;
+    const bool skipped = self->CycleStart(frames, &startUs, &lateFromUs);
     RtSet* set = self->rt.load();
     bool in = false, out = false;
     if (set) {
       for (JackInPipe* p : set->ins) in |= p->Capture(self->client, frames);
-      for (JackOutPipe* p : set->outs) out |= p->Flush(frames, &self->doneRing);
+      for (JackOutPipe* p : set->outs) out |= p->Flush(frames, cycle, &self->doneRing);
     }
+    if (in || out) self->NoteBusy(startUs);
+    if (skipped) self->NoteLate(lateFromUs, startUs);
     self->inProcess.store(false);
     self->cycles.fetch_add(1);
     if (in) self->inWake.Give();
@@ -170,17 +192,88 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
 
   // A cycle that does not start where the last one ended on the frame
   // clock: the server ran cycles without this client, which was late itself
-  // or waited for a client before it that was. (The server's xrun notices
-  // are no such sign: its dummy driver reports a wake-up a few microseconds
-  // late as one, about once a second on an idle machine.)
-  void NoteSkippedCycles(jack_nframes_t frames) {
+  // or waited for a client before it that was. True then, with the start of
+  // the cycle before in *lateFromUs: what crossed from there on may have
+  // been read twice or not at all.
+  bool CycleStart(jack_nframes_t frames, uint64_t* startUs, uint64_t* lateFromUs) {
     jack_nframes_t start = 0;
-    jack_time_t startUs = 0, nextUs = 0;
-    float periodUs = 0;
-    if (jack_get_cycle_times(client, &start, &startUs, &nextUs, &periodUs) != 0) return;
-    if (cycleSeen && start != nextCycleStart) late.fetch_add(1);
+    jack_time_t current = 0, next = 0;
+    float period = 0;
+    if (jack_get_cycle_times(client, &start, &current, &next, &period) != 0) return false;
+    *startUs = current;
+    periodUs.store(static_cast<uint64_t>(period), std::memory_order_relaxed);
+    const bool skipped = cycleSeen && start != nextCycleStart;
+    *lateFromUs = lastStartUs;
     cycleSeen = true;
     nextCycleStart = start + frames;
+    lastStartUs = current;
+    return skipped;
+  }
+
+  // Process callback: bytes crossed in the cycle that started then; a late
+  // cycle seen just before counts now.
+  void NoteBusy(uint64_t startUs) {
+    lastBusyUs.store(startUs);
+    uint64_t until = watchUntilUs.load();
+    if (until != 0 && until >= startUs && watchUntilUs.compare_exchange_strong(until, 0)) late.fetch_add(1);
+  }
+
+  // Any thread, lock-free: something ran late from `fromUs` on, noticed at
+  // `atUs`. It counts when bytes crossed since; else when bytes cross in
+  // the two cycles after. (A late cycle in a pause spoils nothing.)
+  void NoteLate(uint64_t fromUs, uint64_t atUs) {
+    if (lastBusyUs.load() >= fromUs && lastBusyUs.load() != 0) {
+      late.fetch_add(1);
+      return;
+    }
+    const uint64_t until = atUs + 2 * std::max<uint64_t>(periodUs.load(std::memory_order_relaxed), 1);
+    uint64_t seen = watchUntilUs.load();
+    while (seen < until && !watchUntilUs.compare_exchange_weak(seen, until)) {
+    }
+  }
+
+  // Notification thread. The server tells of a client that was not done
+  // when the next cycle was due, whatever the order of the graph: the
+  // instrument late while it reads what this client wrote (it runs after
+  // this one) shows here only. The dummy driver tells a wake-up of its own
+  // a few microseconds late the same way, which spoils nothing; it alone
+  // sets a new delay with its notice.
+  static int XRun(void* arg) {
+    Core* self = static_cast<Core*>(arg);
+    const float delay = jack_get_xrun_delayed_usecs(self->client);
+    const bool driver = delay != self->lastDriverDelay;
+    self->lastDriverDelay = delay;
+    if (driver) return 0;
+    const uint64_t now = jack_get_time(), period = self->periodUs.load(std::memory_order_relaxed);
+    // The late cycle began a cycle before the one the server noticed it in.
+    const uint64_t back = 2 * period + kNoticeSlackUs;
+    self->NoteLate(now > back ? now - back : 1, now);
+    return 0;
+  }
+
+  // Any thread: microseconds until a late cycle that spoiled what crossed
+  // so far is sure to be counted.
+  uint64_t LateNoticeDueUs() {
+    const uint64_t busy = lastBusyUs.load();
+    if (busy == 0) return 0;
+    const uint64_t period = periodUs.load(std::memory_order_relaxed);
+    const uint64_t due = busy + 3 * period + kNoticeSlackUs, now = jack_get_time();
+    return due > now ? due - now : 0;
+  }
+
+  // Notification thread: an output port of this client got connected.
+  static void PortConnected(jack_port_id_t a, jack_port_id_t, int connect, void* arg) {
+    Core* self = static_cast<Core*>(arg);
+    if (!connect) return;
+    const jack_port_t* port = jack_port_by_id(self->client, a);
+    std::lock_guard<std::mutex> g(self->connectLock);
+    auto it = self->outByPort.find(port);
+    if (it != self->outByPort.end()) it->second->NoteConnected(self->cycles.load());
+  }
+
+  void ForgetOutPipe(const JackOutPipe& pipe) {
+    std::lock_guard<std::mutex> g(connectLock);
+    outByPort.erase(pipe.port());
   }
 
   static void PortRegistered(jack_port_id_t, int, void* arg) {
@@ -325,16 +418,23 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
       *status = kErrNoService;
       return nullptr;
     }
+    auto d = std::make_shared<Dest>();
+    d->key = e->key;
+    d->holders.insert(holder);
+    d->pipe = std::make_unique<JackOutPipe>(port, kOutRingBytes,
+                                            kConnectionWaitSeconds * jack_get_sample_rate(client));
+    {
+      // Known before the connection's notice can come.
+      std::lock_guard<std::mutex> g(connectLock);
+      outByPort[port] = d->pipe.get();
+    }
     const int r = jack_connect(client, jack_port_name(port), e->key.c_str());
     if (r != 0 && r != EEXIST) {
+      ForgetOutPipe(*d->pipe);
       jack_port_unregister(client, port);
       *status = kErrNoSuchEndpoint;
       return nullptr;
     }
-    auto d = std::make_shared<Dest>();
-    d->key = e->key;
-    d->holders.insert(holder);
-    d->pipe = std::make_unique<JackOutPipe>(port, kOutRingBytes, kConnectionWaitSeconds * jack_get_sample_rate(client));
     dests[destination] = d;
     PublishLocked();
     return d.get();
@@ -395,6 +495,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     if (it == dests.end()) return;
     std::shared_ptr<Dest> d = it->second;
     dests.erase(it);
+    ForgetOutPipe(*d->pipe);
     PublishLocked();
     AwaitPastPublish(hold);
     if (ServerAlive()) jack_port_unregister(client, d->pipe->port());
@@ -535,6 +636,10 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
       shut = true;
       for (auto& [id, p] : inPorts) p->alive = false;
       inPorts.clear();
+      {
+        std::lock_guard<std::mutex> g(connectLock);
+        outByPort.clear();
+      }
       dests.clear();
       delete rt.exchange(nullptr);
       FreeRetiredLocked();
@@ -696,6 +801,10 @@ std::unique_ptr<JackSystem> JackSystem::Open(const std::string& clientName, std:
   jack_set_port_rename_callback(client, &Core::PortRenamed, core.get());
   jack_set_property_change_callback(client, &Core::PropertyChanged, core.get());
   jack_on_shutdown(client, &Core::ServerGone, core.get());
+  jack_set_port_connect_callback(client, &Core::PortConnected, core.get());
+  jack_set_xrun_callback(client, &Core::XRun, core.get());
+  // Driver xruns from before this client tell nothing about its cycles.
+  core->lastDriverDelay = jack_get_xrun_delayed_usecs(client);
   if (jack_activate(client) != 0) {
     jack_client_close(client);
     JackProcess::RemoveClient(core->name);
@@ -718,6 +827,8 @@ JackSystem::~JackSystem() {
 std::string JackSystem::ClientName() const { return core_->name; }
 
 uint64_t JackSystem::LateCycles() { return core_->late.load(); }
+
+uint64_t JackSystem::LateNoticeDueUs() { return core_->LateNoticeDueUs(); }
 
 size_t JackSystem::SourceCount() {
   Monitor::Hold hold(core_->monitor.mutex());

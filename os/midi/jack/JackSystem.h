@@ -15,13 +15,16 @@
 // was written has gone out, the connection ends). Input and
 // output cross the process callback through lock-free rings; input is
 // delivered on a thread of its own, SysEx sends are fed and completed on
-// another. A late cycle is counted (LateCycles) when a cycle of this
-// client's does not start where its last one ended: on an asynchronous
-// server, a client that runs late has its missed cycles run back to back,
-// and whoever it feeds reads the same port buffer twice. A client that this
-// one waits for in each cycle (one whose output it reads, connected before
-// this one wrote back to it) makes its cycles late too when it is late; a
-// client that only reads from this one is late unnoticed.
+// another. A late cycle is counted (LateCycles) when it may have spoiled
+// bytes of this client's: on an asynchronous server, a client that runs
+// late has its missed cycles run back to back, and whoever it feeds reads
+// the same port buffer twice or misses one. Two signs are taken: a cycle
+// of this client's that does not start where its last one ended (it was
+// late, or waited for a late client it reads from), and the server's
+// notice of a client not done in time (whatever the graph's order: also
+// the instrument late while it reads from this one). Either counts only
+// when bytes crossed this client's ports in the cycles it touched; a late
+// cycle in a pause spoils nothing.
 #include <memory>
 #include <string>
 
@@ -54,6 +57,7 @@ class JackSystem : public System {
   Status GetProperty(EndpointId endpoint, Property property, std::string* value) override;
   Status CreateClient(const std::string& name, std::unique_ptr<Client>* client) override;
   uint64_t LateCycles() override;
+  uint64_t LateNoticeDueUs() override;
 
   struct Core;
 

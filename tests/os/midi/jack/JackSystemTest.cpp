@@ -508,20 +508,23 @@ std::vector<std::string> JackConnectionsOf(const std::string& port) {
   return found;
 }
 
-// The server uses a connection from a later cycle than the one
-// jack_connect returns in, and a patchbay may take one away: what goes to
-// a destination meanwhile waits for the connection instead of going
-// nowhere while its send is reported done.
-TEST_F(JackBackend, WhatGoesToADestinationWhileItsConnectionIsNotInUseWaitsForIt) {
+// What a destination's first connection carries waits until the server
+// uses it (a later cycle than the one jack_connect returns in). Once it has
+// been in use, nothing waits for it: a SysEx sent after a patchbay took the
+// connection away ends at once, as over a pulled cable, and the thread that
+// sent it (the editor's, for a parameter change) is not held up; what went
+// meanwhile does not arrive when the connection comes back.
+TEST_F(JackBackend, ASendAfterAPatchbayTookTheConnectionAwayEndsAtOnce) {
   auto c = NewClient();
-  std::unique_ptr<OutputPort> out;
-  ASSERT_EQ(c->CreateOutputPort("Output Port", &out), kOk);
-  PacketList first, second;
-  const Bytes on = {0x90, 0x3C, 0x40}, off = {0x80, 0x3C, 0x00};
-  first.Add(0, on.data(), on.size());
-  second.Add(0, off.data(), off.size());
-  ASSERT_EQ(out->Send(destination, first), kOk);
-  ASSERT_TRUE(atDevice.WaitBytes(3, 2000));
+  const Bytes first = SysexOf(20), second = SysexOf(30), third = SysexOf(40);
+  auto send = [&](const Bytes& b, int ms) {
+    DoneBox done;
+    SysexId id = 0;
+    EXPECT_EQ(c->SendSysex(destination, b.data(), b.size(), done.Fn(), &id), kOk);
+    return done.Wait(ms) && done.calls == std::vector<Status>{kOk};
+  };
+  ASSERT_TRUE(send(first, 2000));
+  ASSERT_TRUE(atDevice.WaitBytes(first.size(), 2000));
   const std::vector<std::string> writers = JackConnectionsOf(device->DestinationKey());
   ASSERT_EQ(writers.size(), 1u);
   const std::string unplug = "'" + writers[0] + "' '" + device->DestinationKey() + "'";
@@ -529,13 +532,50 @@ TEST_F(JackBackend, WhatGoesToADestinationWhileItsConnectionIsNotInUseWaitsForIt
   for (int i = 0; i < 300 && device->Writers() != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(device->Writers(), 0u);
 
-  ASSERT_EQ(out->Send(destination, second), kOk);
-  // Some twenty cycles with nobody to read it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto start = Clock::now();
+  EXPECT_TRUE(send(second, 2000));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500)) << "the send waited for the connection";
   ASSERT_TRUE(JackTool("jack_connect " + unplug));
-  ASSERT_TRUE(atDevice.WaitBytes(6, 2000)) << "the message went while the port was unconnected";
+  ASSERT_TRUE(send(third, 2000));
+  ASSERT_TRUE(atDevice.WaitBytes(first.size() + third.size(), 2000));
+  Bytes expected = first;
+  expected.insert(expected.end(), third.begin(), third.end());
   std::lock_guard<std::mutex> g(atDevice.m);
-  EXPECT_EQ(atDevice.bytes, (Bytes{0x90, 0x3C, 0x40, 0x80, 0x3C, 0x00}));
+  EXPECT_EQ(atDevice.bytes, expected);
+}
+
+// The process callback learns of a connection from the server's notice:
+// asking the server whether a port is connected takes a lock, under some
+// JACK libraries, that a real-time thread must not wait for.
+std::atomic<unsigned> g_portConnectedAsked{0};
+std::atomic<std::thread::id> g_testThread{};
+
+}  // namespace
+
+extern "C" int jack_port_connected(const struct _jack_port* port) {
+  using Real = int (*)(const struct _jack_port*);
+  static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "jack_port_connected"));
+  if (std::this_thread::get_id() != g_testThread.load()) g_portConnectedAsked.fetch_add(1);
+  return real ? real(port) : 0;
+}
+
+namespace {
+
+TEST_F(JackBackend, NoThreadOfTheBackendAsksWhetherAPortIsConnected) {
+  g_testThread.store(std::this_thread::get_id());
+  g_portConnectedAsked.store(0);
+  auto c = NewClient();
+  std::unique_ptr<OutputPort> out;
+  ASSERT_EQ(c->CreateOutputPort("Output Port", &out), kOk);
+  const Bytes on = {0x90, 0x3C, 0x40};
+  for (int i = 0; i < 20; ++i) {
+    PacketList note;
+    note.Add(0, on.data(), on.size());
+    ASSERT_EQ(out->Send(destination, note), kOk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(atDevice.WaitBytes(20 * on.size(), 3000));
+  EXPECT_EQ(g_portConnectedAsked.load(), 0u);
 }
 
 TEST_F(JackBackend, ShortMessagesAndLongSysExCrossBothWaysByteForByte) {
@@ -782,12 +822,27 @@ TEST(JackServerGone, PendingSendsEndWithAnErrorTheEndpointsGoAndNothingHangs) {
   sys.reset();
 }
 
-// On an asynchronous server, an instrument whose cycle runs late while it
-// reads what the backend sends (so that it reads part of it twice) makes
-// the backend's own cycles late too, as it reads the instrument's output
-// after it: the backend counts a late cycle, so that its user can send
-// again.
-TEST(JackLateCycles, AnInstrumentLateForACycleOnAnAsynchronousServerIsCounted) {
+// On an asynchronous server, an instrument whose cycle runs late while a
+// dump crosses reads part of it twice or not at all. The backend counts
+// that, whichever of its two connections was made first: the instrument
+// reading first from the backend (it runs after the backend, which runs on
+// in time and hears of it only from the server) or the backend reading
+// first from the instrument (it waits for the late instrument). A late
+// cycle in a pause, with no bytes crossing, spoils nothing and is not
+// counted.
+enum class GraphOrder { kBackendReadsFirst, kBackendWritesFirst };
+
+struct LateCase {
+  const char* what;
+  GraphOrder order;
+  bool inThePause;
+};
+
+void PrintTo(const LateCase& c, std::ostream* os) { *os << c.what; }
+
+class JackLateCycles : public ::testing::TestWithParam<LateCase> {};
+
+TEST_P(JackLateCycles, AreCountedWhenTheyMeetBytesCrossingWhateverTheGraphOrder) {
 #if defined(__SANITIZE_THREAD__)
   // The late instrument reads the port buffer while the backend writes its
   // next cycle into it: the very race the count exists for, which an
@@ -795,6 +850,7 @@ TEST(JackLateCycles, AnInstrumentLateForACycleOnAnAsynchronousServerIsCounted) {
   // clients map that memory in this one process.
   GTEST_SKIP() << "an asynchronous server races the late reader by design";
 #endif
+  const LateCase& c = GetParam();
   OwnJackServer server("vesk-late", false);
   std::string why;
   std::unique_ptr<JackSystem> sys = server.Open(&why);
@@ -803,33 +859,61 @@ TEST(JackLateCycles, AnInstrumentLateForACycleOnAnAsynchronousServerIsCounted) {
   d.clientName = "VeskLate";
   auto device = JackDevice::Open(d, &why);
   ASSERT_TRUE(device);
+  Inbox atDevice;
+  device->SetReceiver([&](const uint8_t* p, size_t n) { atDevice.Add(p, n); });
   const EndpointId dst = EndpointOf(*sys, "VeskLate", false), src = EndpointOf(*sys, "VeskLate", true);
   ASSERT_NE(dst, 0u);
   ASSERT_NE(src, 0u);
-  // Read first, as the link does.
-  std::unique_ptr<Client> c;
-  ASSERT_EQ(sys->CreateClient("MIDIClient", &c), kOk);
+  std::unique_ptr<Client> client;
+  ASSERT_EQ(sys->CreateClient("MIDIClient", &client), kOk);
   std::unique_ptr<InputPort> in;
-  ASSERT_EQ(c->CreateInputPort("in", [](const PacketList&) {}, &in), kOk);
-  ASSERT_EQ(in->ConnectSource(src), kOk);
+  ASSERT_EQ(client->CreateInputPort("in", [](const PacketList&) {}, &in), kOk);
+  auto send = [&](const Bytes& bytes) {
+    DoneBox done;
+    SysexId id = 0;
+    EXPECT_EQ(client->SendSysex(dst, bytes.data(), bytes.size(), done.Fn(), &id), kOk);
+    EXPECT_TRUE(done.Wait(5000));
+  };
+  const Bytes hello = SysexOf(16);
+  if (c.order == GraphOrder::kBackendReadsFirst) {
+    ASSERT_EQ(in->ConnectSource(src), kOk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    send(hello);
+  } else {
+    send(hello);
+    ASSERT_TRUE(atDevice.WaitBytes(hello.size(), 5000));
+    ASSERT_EQ(in->ConnectSource(src), kOk);
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
   const Bytes dump = SysexOf(64 * 1024);
-  device->LateAtNextInput(30);
+  if (c.inThePause) {
+    send(dump);
+    // Long past the dump, with nothing crossing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const uint64_t before = sys->LateCycles();
+    device->LateAtNextCycle(30);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(sys->LateCycles(), before) << "a late cycle with no bytes crossing was counted";
+    return;
+  }
   const uint64_t before = sys->LateCycles();
-  DoneBox done;
-  SysexId id = 0;
-  ASSERT_EQ(c->SendSysex(dst, dump.data(), dump.size(), done.Fn(), &id), kOk);
-  ASSERT_TRUE(done.Wait(5000));
-  EXPECT_EQ(done.calls, std::vector<Status>{kOk});
+  device->LateAtNextInput(30);
+  send(dump);
   // (What the instrument got may be short of the dump or hold part of it
   // twice: that is why the count matters.)
-  for (int i = 0; i < 200 && sys->LateCycles() == before; ++i)
+  const auto until = Clock::now() + std::chrono::milliseconds(2000);
+  while (sys->LateCycles() == before && Clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_GT(sys->LateCycles(), before);
-  c.reset();
-  device.reset();
-  sys.reset();
+  EXPECT_GT(sys->LateCycles(), before) << "the instrument's late cycle was not counted";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, JackLateCycles,
+    ::testing::Values(LateCase{"BackendReadsFirstLateDuringTheDump", GraphOrder::kBackendReadsFirst, false},
+                      LateCase{"BackendWritesFirstLateDuringTheDump", GraphOrder::kBackendWritesFirst, false},
+                      LateCase{"BackendReadsFirstLateInAPause", GraphOrder::kBackendReadsFirst, true},
+                      LateCase{"BackendWritesFirstLateInAPause", GraphOrder::kBackendWritesFirst, true}),
+    [](const ::testing::TestParamInfo<LateCase>& i) { return std::string(i.param.what); });
 
 }  // namespace
