@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace os {
 
@@ -31,13 +32,18 @@ class HeadlessProgressWindow : public ProgressWindow {
   HeadlessProgressWindow();
   ~HeadlessProgressWindow() override;
   void SetTitle(const std::string& title) override { title_ = title; }
-  void SetText(const std::string& text) override { text_ = text; }
+  void SetText(const std::string& text) override {
+    text_ = text;
+    texts_.push_back(text);
+  }
   void SetPercent(int percent) override { percent_ = percent; }
   void SetCancelEnabled(bool on) override { cancelEnabled_ = on; }
   void Show() override { shown_ = true; }
 
   const std::string& title() const { return title_; }
   const std::string& text() const { return text_; }
+  // Every text it was given, in order.
+  const std::vector<std::string>& texts() const { return texts_; }
   int percent() const { return percent_; }
   bool cancelEnabled() const { return cancelEnabled_; }
   bool shown() const { return shown_; }
@@ -50,6 +56,7 @@ class HeadlessProgressWindow : public ProgressWindow {
  private:
   std::string title_;
   std::string text_;
+  std::vector<std::string> texts_;
   int percent_ = 0;
   bool cancelEnabled_ = true;
   bool shown_ = false;

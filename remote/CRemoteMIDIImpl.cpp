@@ -1,6 +1,7 @@
 #include "remote/CRemoteMIDIImpl.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -24,9 +25,17 @@ constexpr unsigned kPairWaitMs = 50;
 constexpr unsigned kFilterPauseMs = 50;
 constexpr unsigned kStorePauseMs = 100;
 constexpr unsigned kReceiveLeadMs = 5;
-// The pause before a session that failed while the system ran late runs
-// again: some twenty cycles of a JACK server at its usual buffer size.
-constexpr unsigned kLateSettleMs = 100;
+// A session during which the MIDI system ran late runs again, at most this
+// many times in all, and none starts once the first began this long ago:
+// a bound the user can wait for, and long transfers still get their runs.
+constexpr int kLateRuns = 4;
+constexpr uint64_t kLateBudgetUs = 8'000'000;
+// The longest wait for the link to fall quiet after a session (the notice
+// of a late cycle, what the late cycle still brings).
+constexpr unsigned kQuietCapMs = 500;
+// Send-only messages sent one after the other whose late check is pending;
+// past this many, the next waits for the check.
+constexpr size_t kMaxUnsettled = 64;
 constexpr uint16_t kNoPair = 0xFFFF;
 constexpr uint8_t kNoBankSelect = 255;
 
@@ -121,11 +130,17 @@ int CRemoteMIDIImpl::DoSXSession(const SXRequest& request) {
 }
 
 int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
-  if (const int r = RunSessionOnce(request); r != kRemoteLate) return r;
-  // What the late cycle still brings of the first run arrives while no
-  // session waits for it, and is dropped.
-  SleepMs(kLateSettleMs);
-  return RunSessionOnce(request);
+  const uint64_t start = os::NowUs();
+  for (int run = 1;; ++run) {
+    const int r = RunSessionOnce(request);
+    if (r != kRemoteLate || run == kLateRuns || os::NowUs() - start >= kLateBudgetUs) {
+      session_.Progress().SetNote("");
+      return r;
+    }
+    char note[96];
+    std::snprintf(note, sizeof note, "The MIDI system ran late: sending again (%d of %d)", run + 1, kLateRuns);
+    session_.Progress().SetNote(note);
+  }
 }
 
 int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
@@ -140,32 +155,56 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
   const bool waits = session_.Waits();
   const unsigned timeout = session_.TimeoutMs();
   const bool modal = session_.ShowsProgress();
-  const uint64_t late = os::midi::System::Current().LateCycles();
+  os::midi::System& midi = os::midi::System::Current();
+  const uint64_t late = midi.LateCycles(), lateAny = midi.LateCyclesAny();
+  sessionLateBefore_ = late;
   work_.Set();
   int result = 0;
   if (waits) result = session_.Progress().Wait(timeout, modal);
   if (session_.Progress().Cancelled()) rcv_.Abort();
   // Every send ends: a block that cannot go out fails within its bound.
   done_.Wait(XEvent::kInfinite);
-  // A session that awaits nothing reports how its send went.
-  if (!waits) result = sendResult_;
-  result = LateOr(result, late);
   session_.End();
-  return result;
+  // A session that awaits nothing reports how its send went; the session
+  // thread sees to a late cycle that meets it, so that nobody waits here.
+  if (!waits) return sendResult_;
+  // What the late cycle still brings arrives while no session waits for
+  // it, and is dropped; and a late cycle that met the last bytes is known.
+  WaitForQuiet();
+  return LateOr(result, late, lateAny, modal);
 }
 
-int CRemoteMIDIImpl::LateOr(int result, uint64_t lateBefore) {
+void CRemoteMIDIImpl::WaitForQuiet() {
+  os::midi::System& midi = os::midi::System::Current();
+  const uint64_t end = os::NowUs() + kQuietCapMs * 1000ull;
+  for (uint64_t due; (due = midi.LateNoticeDueUs()) > 0 && os::NowUs() < end;) {
+    const auto ms = static_cast<unsigned>(std::min<uint64_t>((due + 999) / 1000, kQuietCapMs));
+    // Under the progress window its modal loop runs meanwhile.
+    if (UIWait(ms) < 0) return;
+  }
+}
+
+int CRemoteMIDIImpl::LateOr(int result, uint64_t lateBefore, uint64_t anyBefore, bool modal) {
   if (result == kRemoteAborted || result == kRemoteBusy) return result;
+  os::midi::System& midi = os::midi::System::Current();
   // Also an exchange the synthesizer answered well: a block doubled and
   // another lost leave a dump of the right size with the wrong bytes.
-  return os::midi::System::Current().LateCycles() > lateBefore ? kRemoteLate : result;
+  if (midi.LateCycles() > lateBefore) return kRemoteLate;
+  // A short exchange's reply written in a late cycle may never have come
+  // in at all: asked again, as its request is.
+  if (result == kRemoteTimeout && !modal && midi.LateCyclesAny() > anyBefore) return kRemoteLate;
+  return result;
 }
 
 uint32_t CRemoteMIDIImpl::ThreadProc() {
   for (;;) {
-    work_.Wait(XEvent::kInfinite);
+    if (!AwaitWork()) continue;
     if (!running_) break;
     const unsigned flags = session_.Flags();
+    // What waits for an answer goes only after what went before it is
+    // known to have arrived.
+    if (!unsettled_.empty() && ((flags & SXRequest::kWait) || unsettled_.size() >= kMaxUnsettled))
+      SettleSent();
     if (flags & SXRequest::kRecvProgress) SleepMs(kReceiveLeadMs);
     int r = 0;
     if ((flags & SXRequest::kSend) && out_) {
@@ -180,12 +219,50 @@ uint32_t CRemoteMIDIImpl::ThreadProc() {
     } else if (flags & SXRequest::kSend) {
       r = kRemoteFailed;
     }
+    if (r == 0 && (flags & SXRequest::kSend) && !(flags & SXRequest::kWait)) {
+      if (unsettled_.empty()) unsettledLateBefore_ = sessionLateBefore_;
+      unsettled_.push_back(session_.Wire());
+    }
     // A failed send ends the wait at once: no answer can come to it.
     if (r != 0 || !(flags & SXRequest::kWait)) session_.Progress().NotifyEnd(r);
     sendResult_ = r;
     done_.Set();
   }
+  unsettled_.clear();
   return 0;
+}
+
+bool CRemoteMIDIImpl::AwaitWork() {
+  if (unsettled_.empty()) return work_.Wait(XEvent::kInfinite);
+  const uint64_t due = os::midi::System::Current().LateNoticeDueUs();
+  if (due > 0 && work_.Wait(static_cast<unsigned>(std::min<uint64_t>((due + 999) / 1000, kQuietCapMs))))
+    return true;
+  if (os::midi::System::Current().LateNoticeDueUs() > 0 && running_) return false;
+  SettleSent();
+  return false;
+}
+
+void CRemoteMIDIImpl::SettleSent() {
+  os::midi::System& midi = os::midi::System::Current();
+  for (int run = 1; !unsettled_.empty() && running_; ++run) {
+    const uint64_t end = os::NowUs() + kQuietCapMs * 1000ull;
+    for (uint64_t due; (due = midi.LateNoticeDueUs()) > 0 && os::NowUs() < end;)
+      SleepMs(static_cast<unsigned>(std::min<uint64_t>((due + 999) / 1000, kQuietCapMs)));
+    if (midi.LateCycles() <= unsettledLateBefore_) break;
+    if (run == kLateRuns || !out_) {
+      lateLost_.Count(unsettled_.size());
+      lateLost_.Tell();
+      break;
+    }
+    // Again, in the order they went, so that the last value sent stays.
+    unsettledLateBefore_ = midi.LateCycles();
+    CMIDIOut::WireHold wire(*out_);
+    for (const auto& message : unsettled_)
+      for (size_t at = 0; at < message.size(); at += SXSessionCtx::kBlockBytes)
+        out_->SendLong(message.data() + at,
+                       static_cast<unsigned>(std::min<size_t>(SXSessionCtx::kBlockBytes, message.size() - at)));
+  }
+  unsettled_.clear();
 }
 
 // ---------------------------------------------------------------- connect

@@ -5,6 +5,7 @@
 // thread and hands it to the model's callback.
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "model/IRemoteMIDI.h"
 #include "os/DropReport.h"
@@ -158,16 +159,30 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   bool TryPair(std::unique_ptr<IMIDIIn>& in, const MIDIDevKey& inKey, const MIDIDevKey& outKey,
                unsigned attempt);
   // A session without the connected test (the identity check runs before).
-  // One during which the MIDI system ran late runs once more: what crossed
-  // it then may have arrived twice or not at all, and every exchange may go
-  // twice (a dump or a request taken twice does what it does once).
+  // One during which the MIDI system ran late runs again (a few times,
+  // within a bound, as the progress window says): what crossed it then may
+  // have arrived twice or not at all, and every exchange may go twice (a
+  // dump or a request taken twice does what it does once).
   int RunSession(const SXRequest& request);
   // One run of a session: its result, or kRemoteLate.
   int RunSessionOnce(const SXRequest& request);
+  // The caller's thread: until a late cycle that met what crossed so far is
+  // known (at most kQuietCapMs), under the progress window's modal loop
+  // when it shows.
+  void WaitForQuiet();
   // The caller's thread: kRemoteLate when the MIDI system has noticed a
-  // late cycle since its count was `lateBefore`, else the result as it is.
-  // The user's abort and a busy link stay what they are.
-  int LateOr(int result, uint64_t lateBefore);
+  // late cycle that carried bytes since its count was `lateBefore`, or,
+  // for a short exchange that got no reply, any late cycle since
+  // `anyBefore`; else the result as it is. The user's abort and a busy
+  // link stay what they are.
+  int LateOr(int result, uint64_t lateBefore, uint64_t anyBefore, bool modal);
+  // The session thread: waits for the next session; false when it woke
+  // for the late check of what was sent without an answer (SettleSent).
+  bool AwaitWork();
+  // The session thread: once a late cycle that met the messages sent
+  // without an answer since the last check is known, sends them again, in
+  // their order, until none meets them (a few times at most).
+  void SettleSent();
   void OnRcvSysEx(bool complete);
   // Queues a short message on the output, if one is open, with outLock_
   // held (never across a wait); counts and tells a refusal.
@@ -210,6 +225,14 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   std::atomic<int> sendResult_{0};
   uint8_t songRunning_ = 0;
   std::atomic<int> filterState_{-1};
+  // The late count when the running session began (set by its caller
+  // before the session thread takes it).
+  std::atomic<uint64_t> sessionLateBefore_{0};
+  // The session thread's: messages sent without an answer whose late check
+  // is pending, and the late count before the first of them.
+  std::vector<std::vector<uint8_t>> unsettled_;
+  uint64_t unsettledLateBefore_ = 0;
+  os::DropReport lateLost_{"the MIDI system ran late each time they were sent, so the synthesizer may lack them"};
 };
 
 }  // namespace Oskend

@@ -65,6 +65,9 @@ void ProgressWithUI::NotifyPos(unsigned total, unsigned pos, const char* text) {
   uint32_t p;
   {
     CHfcCriticalSectionLock lock(cs_);
+    lastTotal_ = total;
+    lastPos_ = pos;
+    lastText_ = text ? text : "";
     p = static_cast<uint32_t>((pos * scale_ / std::max(total, 1u) + offset_) * kRange) / max_;
     line = text_ + "\n";
     if (text && *text) {
@@ -75,8 +78,26 @@ void ProgressWithUI::NotifyPos(unsigned total, unsigned pos, const char* text) {
       std::snprintf(buf, sizeof buf, "%u %%", std::min<uint32_t>(p * 100 / kRange, 100));
       line += buf;
     }
+    if (!note_.empty()) line += " - " + note_;
   }
   ui_->NotifyProgress(line.c_str(), static_cast<int>(kRange), static_cast<int>(p));
+}
+
+void ProgressWithUI::SetNote(const std::string& note) {
+  unsigned total, pos;
+  std::string text;
+  {
+    CHfcCriticalSectionLock lock(cs_);
+    const bool cleared = !note_.empty() && note.empty();
+    note_ = note;
+    // A new note shows with the next position the session reports; one
+    // taken away goes at once.
+    if (!cleared) return;
+    total = lastTotal_;
+    pos = lastPos_;
+    text = lastText_;
+  }
+  NotifyPos(total, pos, text.c_str());
 }
 
 void ProgressWithUI::Touch() {

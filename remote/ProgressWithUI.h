@@ -35,6 +35,9 @@ class ProgressWithUI : public IAsyncDispatchHandler, public IAsyncProgressHandle
   bool IsShowing();
   bool UIConfigure(const char* text, unsigned max, unsigned scale, unsigned offset);
   void NotifyPos(unsigned total, unsigned pos, const char* text = nullptr);
+  // Any thread: a note shown on the window's second line after what
+  // NotifyPos puts there (from its next call on); set empty, it goes at once.
+  void SetNote(const std::string& note);
   // Records activity: the time-out runs from the last one.
   void Touch();
 
@@ -66,6 +69,10 @@ class ProgressWithUI : public IAsyncDispatchHandler, public IAsyncProgressHandle
   std::unique_ptr<IAsyncDispatch> dispatch_;
   long timerId_ = 0;
   std::string text_;
+  std::string note_;  // under cs_
+  // What NotifyPos showed last, under cs_.
+  unsigned lastTotal_ = 1, lastPos_ = 0;
+  std::string lastText_;
   unsigned max_ = 1;
   unsigned scale_ = 1;
   unsigned offset_ = 0;

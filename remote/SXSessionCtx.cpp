@@ -81,6 +81,11 @@ unsigned SXSessionCtx::Flags() {
   return request_.flags;
 }
 
+std::vector<uint8_t> SXSessionCtx::Wire() {
+  std::lock_guard<os::Lock> g(lock_);
+  return request_.Wire();
+}
+
 int SXSessionCtx::HandleSendSysex(const BlockSender& send) {
   std::vector<uint8_t> header;
   const uint8_t* data;

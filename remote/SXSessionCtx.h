@@ -5,7 +5,9 @@
 // claim back; in between the session thread sends (HandleSendSysex) and the
 // receiving thread reports what arrives (NotifyPosRX, NotifyEndRX). The
 // claim is state, not a lock: the caller waits for the answer holding none.
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "os/Lock.h"
 
@@ -42,6 +44,8 @@ class SXSessionCtx {
   void End();
   bool Active();
   unsigned Flags();
+  // Any thread: the running session's message as it goes on the wire.
+  std::vector<uint8_t> Wire();
 
   // Session thread: the message in blocks of kBlockBytes, header first,
   // then the packed data and an F7. Stops at a failed block (its code) or

@@ -232,6 +232,12 @@ uint64_t CombinedSystem::LateCycles() {
   return n;
 }
 
+uint64_t CombinedSystem::LateCyclesAny() {
+  uint64_t n = 0;
+  for (auto& b : backends_) n += b->LateCyclesAny();
+  return n;
+}
+
 uint64_t CombinedSystem::LateNoticeDueUs() {
   uint64_t due = 0;
   for (auto& b : backends_) due = std::max(due, b->LateNoticeDueUs());

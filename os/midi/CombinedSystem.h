@@ -31,6 +31,7 @@ class CombinedSystem : public System {
   // Those of every backend together.
   uint64_t LateCycles() override;
   uint64_t LateNoticeDueUs() override;
+  uint64_t LateCyclesAny() override;
 
   // The backend that owns an id of the combination, and its own id there.
   static bool Split(EndpointId combined, size_t* backend, EndpointId* inner);

@@ -36,6 +36,10 @@ class System {
   // tells of a late client a cycle later, on a thread of its own); 0 when
   // it is already.
   virtual uint64_t LateNoticeDueUs() { return 0; }
+  // Any thread; never waits. Every late cycle noticed, also those that
+  // carried no bytes of this process: a reply the instrument wrote in one
+  // may never have arrived.
+  virtual uint64_t LateCyclesAny() { return LateCycles(); }
 
   static System& Current();
   // Installs a backend (null: none); returns the one installed before. The

@@ -78,7 +78,8 @@ struct VirtualBus::Core : std::enable_shared_from_this<Core> {
   std::set<uint64_t> clients;
   std::map<uint64_t, InPort> inPorts;
   std::map<SysexId, Send> sends;
-  std::atomic<uint64_t> late{0};  // late cycles noted
+  std::atomic<uint64_t> late{0};     // late cycles noted that carried bytes
+  std::atomic<uint64_t> lateAny{0};  // every late cycle noted
   DeliveryThread up;    // to read procedures
   DeliveryThread down;  // to devices, and SysEx completions
 
@@ -400,7 +401,12 @@ VirtualBus::~VirtualBus() {
 
 uint64_t VirtualBus::LateCycles() { return core_->late.load(); }
 
-void VirtualBus::NoteLateCycle() { core_->late.fetch_add(1); }
+uint64_t VirtualBus::LateCyclesAny() { return core_->lateAny.load(); }
+
+void VirtualBus::NoteLateCycle(bool carriedBytes) {
+  core_->lateAny.fetch_add(1);
+  if (carriedBytes) core_->late.fetch_add(1);
+}
 
 std::shared_ptr<VirtualBus::Device> VirtualBus::AddDevice(const DeviceDesc& desc) {
   std::shared_ptr<Device> dev(new Device);

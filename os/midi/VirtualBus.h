@@ -63,9 +63,11 @@ class VirtualBus : public System {
   Status GetProperty(EndpointId endpoint, Property property, std::string* value) override;
   Status CreateClient(const std::string& name, std::unique_ptr<Client>* client) override;
   uint64_t LateCycles() override;
-  // Any thread. Counts a late cycle, as a system that ran one does; what it
-  // did to the packets on the wires is the test's own doing.
-  void NoteLateCycle();
+  uint64_t LateCyclesAny() override;
+  // Any thread. Counts a late cycle, as a system that ran one does (one
+  // that carried bytes, or one in a pause); what it did to the packets on
+  // the wires is the test's own doing.
+  void NoteLateCycle(bool carriedBytes = true);
 
   struct Core;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "model/XEUtils.h"
@@ -551,6 +552,63 @@ TEST_F(RemoteMIDIImplTest, TheModelsProgressWindowSpansSessions) {
   EXPECT_FALSE(link->UIIsActive());
   EXPECT_FALSE(link->UIIsAborted());
   EXPECT_EQ(link->SendModeAndStateReq(), 0);
+}
+
+// The parameter changes the synthesizer took, in order, as (id, value).
+std::vector<std::pair<int, int>> ParamsTaken(SimSynthDevice& dev) {
+  std::vector<std::pair<int, int>> taken;
+  for (const SimSynthEvent& e : dev.Log())
+    if (e.kind == SimSynthEvent::kParamChange) taken.emplace_back(e.id, e.value);
+  return taken;
+}
+
+// A late cycle meets a parameter change: the instrument takes it twice and
+// loses the message after it. The session thread sends it again before the
+// next change goes, and its sender did not wait for that: the instrument
+// ends with both changes, each value where it belongs.
+TEST_F(RemoteMIDIImplTest, AParameterChangeALateCycleMetGoesAgainWithoutItsSenderWaiting) {
+  SimSynthDevice& dev = Connected();
+  dev.With([](SimSynth& s) { s.ClearLog(); });
+  dev.RunLateAfterReceiving(3, true);
+  const uint64_t start = NowMs();
+  EXPECT_EQ(link->SendParamChange(eMode_ProgEdit, 0x0102, 5), 0);
+  EXPECT_EQ(NowMs() - start, 0u) << "the sender waited";
+  EXPECT_EQ(link->SendParamChange(eMode_ProgEdit, 0x0103, 9), 0);
+  // Each send ends once the instrument has taken it.
+  const auto taken = ParamsTaken(dev);
+  EXPECT_EQ(taken.back(), std::make_pair(0x0103, 9));
+  EXPECT_EQ(std::count(taken.begin(), taken.end(), std::make_pair(0x0102, 5)), 2);
+}
+
+// The instrument's answer to a short exchange is written in a late cycle
+// and lost: the request goes again, as it does after a late cycle that met
+// the request itself, and the exchange succeeds.
+TEST_F(RemoteMIDIImplTest, AShortExchangeWhoseAnswerALateCycleLostIsAskedAgain) {
+  SimSynthDevice& dev = Connected();
+  dev.LoseNextAnswerInALateCycle();
+  EXPECT_EQ(link->SendModeAndStateReq(), 0);
+  // A lost answer with no late cycle stays a time-out.
+  Set(dev, [](SimSynthSettings& s) { s.silent = true; });
+  EXPECT_EQ(link->SendModeAndStateReq(), kRemoteTimeout);
+}
+
+// A bank that a late cycle spoiled goes again, and the progress window says
+// why it starts over.
+TEST_F(RemoteMIDIImplTest, ADumpThatGoesAgainSaysWhyInTheProgressWindow) {
+  SimSynthDevice& dev = Connected();
+  ASSERT_TRUE(link->UIActivate());
+  ASSERT_TRUE(link->UIConfigure("PROGRAM BANK C Transmitting...", 1000, 1000, 0));
+  const Bytes bank(S::kProgBankSize, 0x21);
+  dev.RunLateAfterReceiving(100'000);
+  EXPECT_EQ(link->SendProgDump(2, -1, bank.data(), S::kProgBankSize, false), 0);
+  env.loop().RunPending();
+  const auto& texts = os::HeadlessProgressWindow::Current()->texts();
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+    return t.find("The MIDI system ran late: sending again (2 of 4)") != std::string::npos;
+  })) << "the window never said why the bank went again";
+  // The note goes with the run it was about.
+  EXPECT_EQ(texts.back().find("ran late"), std::string::npos);
+  link->UIDeactivate();
 }
 
 }  // namespace

@@ -263,9 +263,20 @@ TEST_F(RemoteSynthFilesTest, LoadingAProgramWhileConnectedSendsIt) {
   EXPECT_EQ(Region(model->GetRawChunk().data(), L::kProgEditBuffer, L::kProgSize), prog);
 }
 
-// A late cycle of the MIDI system spoils bank C both times it goes: loading
-// all data fails within seconds, and the reason is the late MIDI system.
-TEST_F(RemoteSynthFilesTest, ALoadThatLateCyclesSpoilTwiceFailsSoonForThatReason) {
+// A late cycle of the MIDI system spoils bank C each time it goes: it goes
+// again, up to four times in all. Spoiled three times, the fourth run
+// arrives and the load succeeds; spoiled four times, loading all data fails
+// within seconds, the reason is the late MIDI system, and bank C is as it
+// was (the synthesizer refused each spoiled dump).
+struct SpoiledRuns {
+  int spoiled;
+  bool loads;
+};
+
+class LateLoads : public RemoteSynthFilesTest, public ::testing::WithParamInterface<SpoiledRuns> {};
+
+TEST_P(LateLoads, ABankSpoiledOnItsWayGoesAgainUpToFourTimes) {
+  const SpoiledRuns c = GetParam();
   SimSynthDevice& dev = Connected(TestSynthSettings(), true);
   ASSERT_TRUE(model->GetConnected());
   CRemoteSynthImpl other(nullptr);
@@ -274,25 +285,32 @@ TEST_F(RemoteSynthFilesTest, ALoadThatLateCyclesSpoilTwiceFailsSoonForThatReason
   ASSERT_TRUE(other.SaveFile(path.c_str(), FTYPE::All, 0));
   const Bytes before = dev.Memory();
 
-  // In bank C (past the global block and banks A and B), and a bank later
-  // in the bank sent again.
+  // In bank C (past the global block and banks A and B), and in each run
+  // of it sent again.
   constexpr size_t kBankOnWire = 215346, kIntoC = 2 * kBankOnWire + 100'000;
-  dev.RunLateAfterReceiving(kIntoC);
-  dev.RunLateAfterReceiving(kIntoC + kBankOnWire);
+  for (int run = 0; run < c.spoiled; ++run) dev.RunLateAfterReceiving(kIntoC + run * kBankOnWire);
   const uint64_t start = NowMs();
-  EXPECT_FALSE(model->LoadFile(path.c_str(), 0));
-  EXPECT_EQ(model->GetLoadSendFailure(), kRemoteLate);
-  EXPECT_LT(NowMs() - start, 5000u);
+  EXPECT_EQ(model->LoadFile(path.c_str(), 0), c.loads);
+  EXPECT_EQ(model->GetLoadSendFailure(), c.loads ? 0 : kRemoteLate);
+  EXPECT_LT(NowMs() - start, 10000u);
   size_t refused = 0;
   for (const SimSynthEvent& e : dev.Log()) refused += e.kind == SimSynthEvent::kDumpRefused;
-  EXPECT_EQ(refused, 2u);
+  EXPECT_EQ(refused, static_cast<size_t>(c.spoiled));
   const size_t bankC = SimSynth::ProgOffset(2, 0);
-  EXPECT_EQ(Region(dev.Memory().data(), bankC, 2 * L::kProgBankSize), Region(before.data(), bankC, 2 * L::kProgBankSize));
+  const Bytes expected = c.loads ? Region(other.GetRawChunk().data(), L::kProgBanks + 2 * L::kProgBankSize, L::kProgBankSize)
+                                 : Region(before.data(), bankC, L::kProgBankSize);
+  EXPECT_EQ(Region(dev.Memory().data(), bankC, L::kProgBankSize), expected);
 
   // A load that fails otherwise names no send failure.
   EXPECT_FALSE(model->LoadFile(config.File("missing").c_str(), 0));
   EXPECT_EQ(model->GetLoadSendFailure(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, LateLoads,
+                         ::testing::Values(SpoiledRuns{3, true}, SpoiledRuns{4, false}),
+                         [](const ::testing::TestParamInfo<SpoiledRuns>& i) {
+                           return i.param.loads ? "ThreeSpoiledRunsThenItArrives" : "FourSpoiledRunsFailInWords";
+                         });
 
 TEST_F(RemoteSynthFilesTest, EmptyAndTooShortFilesFailToLoadAndChangeNothing) {
   PatternImage(8);

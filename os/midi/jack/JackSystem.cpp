@@ -136,6 +136,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   std::atomic<bool> inProcess{false};
   std::atomic<uint64_t> cycles{0};  // process cycles ended
   std::atomic<uint64_t> late{0};    // late cycles that carried bytes
+  std::atomic<uint64_t> lateAny{0};  // every late cycle noticed
   // On the JACK clock (microseconds): the start of the last cycle that
   // carried bytes, the length of a cycle, and, after a late cycle while no
   // bytes crossed, until when bytes crossing make it count.
@@ -222,6 +223,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   // `atUs`. It counts when bytes crossed since; else when bytes cross in
   // the two cycles after. (A late cycle in a pause spoils nothing.)
   void NoteLate(uint64_t fromUs, uint64_t atUs) {
+    lateAny.fetch_add(1);
     if (lastBusyUs.load() >= fromUs && lastBusyUs.load() != 0) {
       late.fetch_add(1);
       return;
@@ -829,6 +831,8 @@ std::string JackSystem::ClientName() const { return core_->name; }
 uint64_t JackSystem::LateCycles() { return core_->late.load(); }
 
 uint64_t JackSystem::LateNoticeDueUs() { return core_->LateNoticeDueUs(); }
+
+uint64_t JackSystem::LateCyclesAny() { return core_->lateAny.load(); }
 
 size_t JackSystem::SourceCount() {
   Monitor::Hold hold(core_->monitor.mutex());

@@ -58,6 +58,7 @@ class JackSystem : public System {
   Status CreateClient(const std::string& name, std::unique_ptr<Client>* client) override;
   uint64_t LateCycles() override;
   uint64_t LateNoticeDueUs() override;
+  uint64_t LateCyclesAny() override;
 
   struct Core;
 

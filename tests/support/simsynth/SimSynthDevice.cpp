@@ -62,6 +62,10 @@ void SimSynthDevice::Emit(const std::vector<uint8_t>& msg) {
   size_t cut, late;
   {
     std::lock_guard<std::mutex> g(mutex_);
+    if (std::exchange(loseNextAnswer_, false)) {
+      bus_.NoteLateCycle(false);
+      return;
+    }
     cut = unplugAfterSending_;
     late = LateCycleIn(lateOut_, sent_, msg.size());
     sent_ += msg.size();
@@ -100,6 +104,11 @@ void SimSynthDevice::UnplugAfterSending(size_t bytes) {
 void SimSynthDevice::RunLateAfterReceiving(size_t bytes, bool losesNext) {
   std::lock_guard<std::mutex> g(mutex_);
   lateIn_.push_back({received_ + bytes, losesNext});
+}
+
+void SimSynthDevice::LoseNextAnswerInALateCycle() {
+  std::lock_guard<std::mutex> g(mutex_);
+  loseNextAnswer_ = true;
 }
 
 void SimSynthDevice::RunLateAfterSending(size_t bytes) {

@@ -54,6 +54,10 @@ class SimSynthDevice {
   // (of 256 bytes) the mark falls in goes out twice.
   void RunLateAfterReceiving(size_t bytes, bool losesNext = false);
   void RunLateAfterSending(size_t bytes);
+  // A cycle the MIDI system runs late while nothing crosses it, in which
+  // the instrument's next answer is written and lost: the answer never
+  // comes, and the bus counts a late cycle that carried no bytes.
+  void LoseNextAnswerInALateCycle();
 
   os::midi::VirtualBus::Device& Device() { return *device_; }
 
@@ -82,6 +86,7 @@ class SimSynthDevice {
   size_t unplugAfterSending_ = 0;
   size_t sent_ = 0;
   std::vector<LateMark> lateIn_, lateOut_;  // late cycles to come
+  bool loseNextAnswer_ = false;
   bool loseNext_ = false;  // the next packet from the editor never comes
 };
 
