@@ -169,6 +169,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // The user's abort and a busy link stay what they are.
   int LateOr(int result, uint64_t lateBefore);
   void OnRcvSysEx(bool complete);
+  // The input thread: the message being received ends unfinished. None of
+  // it reaches the model; a session waiting for it fails at once.
+  void OnRcvCut();
   // Queues a short message on the output, if one is open, with outLock_
   // held (never across a wait); counts and tells a refusal.
   int QueueShort(long long timeUs, const void* data, unsigned len);
