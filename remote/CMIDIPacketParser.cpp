@@ -17,6 +17,7 @@ void CMIDIPacketParser::Reset() {
   state_ = kIdle;
   buffer_.clear();
   total_ = 0;
+  handedOn_ = false;
 }
 
 void CMIDIPacketParser::ParseList(const os::midi::PacketList& list, IMIDIIn* port,
@@ -48,26 +49,23 @@ void CMIDIPacketParser::ParsePacket(const uint8_t* data, size_t len, IMIDIIn* po
           buffer_.insert(buffer_.end(), data + i, data + end);
           total_ += run;
         } else if (state_ == kSysex) {
+          // Not of any kind's size: the receiver learns it now rather than
+          // wait for an end and take the next message for more of it.
+          Drop(port, callback);
           state_ = kDiscard;
-          buffer_.clear();
         }
         i = end - 1;
         continue;
       }
-      const bool ended = b == 0xF7 && state_ == kSysex;
-      if (ended) {
+      if (state_ == kSysex && b == 0xF7) {
         buffer_.push_back(b);
         DeliverLong(port, callback);
-      } else if (b == 0xF7) {
-        // A message too long to keep ends for the receiver too, which has
-        // its beginning: it drops it now (it is not of its kind's size)
-        // rather than wait for an end and take the next message for more
-        // of it.
-        buffer_.assign(1, b);
-        DeliverLong(port, callback);
+      } else if (state_ == kSysex) {
+        Drop(port, callback);
       }
       buffer_.clear();
       total_ = 0;
+      handedOn_ = false;
       state_ = kIdle;
       if (b == 0xF7) continue;
       // Any other status byte ends the message unfinished; it is dropped
@@ -77,6 +75,7 @@ void CMIDIPacketParser::ParsePacket(const uint8_t* data, size_t len, IMIDIIn* po
       need = have = 0;
       buffer_.assign(1, b);
       total_ = 1;
+      handedOn_ = false;
       state_ = kSysex;
     } else if (b >= 0x80) {
       need = MessageLength(b);
@@ -98,10 +97,23 @@ void CMIDIPacketParser::ParsePacket(const uint8_t* data, size_t len, IMIDIIn* po
 }
 
 void CMIDIPacketParser::FlushFragment(IMIDIIn* port, IMIDIInCallback* callback) {
-  if (state_ == kSysex && buffer_.size() >= kFragmentBytes) {
-    DeliverLong(port, callback);
-    buffer_.clear();
-  }
+  if (state_ != kSysex || buffer_.size() < kFragmentBytes) return;
+  // The last byte goes with the next fragment, so that an F7 handed on
+  // alone always means a dropped message.
+  const uint8_t last = buffer_.back();
+  buffer_.pop_back();
+  DeliverLong(port, callback);
+  buffer_.assign(1, last);
+  handedOn_ = true;
+}
+
+void CMIDIPacketParser::Drop(IMIDIIn* port, IMIDIInCallback* callback) {
+  buffer_.clear();
+  if (!handedOn_) return;
+  handedOn_ = false;
+  buffer_.push_back(0xF7);
+  DeliverLong(port, callback);
+  buffer_.clear();
 }
 
 void CMIDIPacketParser::DeliverShort(const uint8_t* data, unsigned len, IMIDIIn* port,

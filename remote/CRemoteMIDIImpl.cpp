@@ -730,8 +730,14 @@ void CRemoteMIDIImpl::OnMIDILong(IMIDIIn* port, long long, const void* data, uns
   try {
     const auto* p = static_cast<const uint8_t*>(data);
     const uint8_t* const end = p + len;
+    // A lone F7: the input dropped the message we hold the beginning of.
+    if (len == 1 && *p == 0xF7) {
+      OnRcvCut();
+      return;
+    }
     bool complete = true;
     while (p < end) {
+      if (*p == 0xF0) OnRcvCut();  // what we hold never ends now
       if (!rcv_.Inside()) {
         p = std::find(p, end, 0xF0);
         if (p == end) break;
@@ -754,6 +760,13 @@ void CRemoteMIDIImpl::OnMIDILong(IMIDIIn* port, long long, const void* data, uns
     // The link's input callbacks pass nothing on to the input thread.
     os::ReportCaughtException("CRemoteMIDIImpl::OnMIDILong");
   }
+}
+
+void CRemoteMIDIImpl::OnRcvCut() {
+  const SXRcvCtx::View v = rcv_.Get();
+  if (!v.inside) return;
+  session_.NotifyEndRX(v.raw, v.rawLen, kRemoteFailed);
+  rcv_.End();
 }
 
 void CRemoteMIDIImpl::OnRcvSysEx(bool complete) {

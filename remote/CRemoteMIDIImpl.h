@@ -184,6 +184,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // their order, until none meets them (a few times at most).
   void SettleSent();
   void OnRcvSysEx(bool complete);
+  // The input thread: the message being received ends unfinished. None of
+  // it reaches the model; a session waiting for it fails at once.
+  void OnRcvCut();
   // Queues a short message on the output, if one is open, with outLock_
   // held (never across a wait); counts and tells a refusal.
   int QueueShort(long long timeUs, const void* data, unsigned len);

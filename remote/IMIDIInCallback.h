@@ -1,9 +1,10 @@
 #pragma once
 // Receiver of what an input port reads: single short messages, and whole
 // SysEx messages or fragments of a long one (the first fragment begins with
-// F0, the last ends with F7). Called on the system's MIDI input thread with
-// the port's lock held: it must not call back into the port. The time
-// passed is always 0.
+// F0, the last ends with F7 and holds more than it). An F7 alone tells that
+// the message begun in earlier fragments was dropped. Called on the
+// system's MIDI input thread with the port's lock held: it must not call
+// back into the port. The time passed is always 0.
 class IMIDIIn;
 
 class IMIDIInCallback {

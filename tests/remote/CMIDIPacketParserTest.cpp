@@ -77,11 +77,12 @@ TEST(CMIDIPacketParser, LongSysexArrivesInFragmentsAtTheEndOfLists) {
     list.Add(0, msg.data() + pos, std::min<size_t>(256, msg.size() - pos));
     parser.ParseList(list, nullptr, &rec);
   }
+  // Each fragment keeps its last byte back for the next.
   const auto calls = rec.Calls();
   ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[0].bytes.size(), 17u * 256u);
-  EXPECT_EQ(calls[1].bytes.size(), 17u * 256u);
-  EXPECT_EQ(calls[2].bytes.size(), 10000u - 34u * 256u);
+  EXPECT_EQ(calls[0].bytes.size(), 17u * 256u - 1u);
+  EXPECT_EQ(calls[1].bytes.size(), 16u * 256u);
+  EXPECT_EQ(calls[2].bytes.size(), 10000u - 33u * 256u + 1u);
   EXPECT_EQ(calls[2].bytes.back(), 0xF7);
   EXPECT_EQ(rec.LongBytes(), msg);
   EXPECT_FALSE(parser.InsideSysex());
@@ -128,6 +129,112 @@ TEST(CMIDIPacketParser, AssemblyIsCappedAtTheLargestDump) {
   rec.Clear();
   feed(parser, Hex("F0 42 01 F7"), &rec);
   EXPECT_EQ(rec.Texts(), std::vector<std::string>{"L F0 42 01 F7"});
+}
+
+// Reads what the parser hands on as its receiver must: a fragment from F0
+// begins a message, the one ending in F7 finishes it, and an F7 alone says
+// the message held was dropped. Tells what became of each message.
+class MessageReader : public IMIDIInCallback {
+ public:
+  void OnMIDIShort(IMIDIIn*, long long, const void* data, unsigned len) override {
+    outcomes.push_back("S " + vesk::test::ToHex(static_cast<const uint8_t*>(data), len));
+  }
+  void OnMIDILong(IMIDIIn*, long long, const void* data, unsigned len) override {
+    const auto* p = static_cast<const uint8_t*>(data);
+    if (len == 1 && p[0] == 0xF7) {
+      outcomes.push_back(held_.empty() ? "F7 with nothing held" : "dropped");
+      held_.clear();
+      return;
+    }
+    if (p[0] == 0xF0) {
+      Unfinished();
+    } else if (held_.empty()) {
+      outcomes.push_back("fragment without a beginning");
+      return;
+    }
+    held_.insert(held_.end(), p, p + len);
+    if (held_.back() != 0xF7) return;
+    outcomes.push_back("whole " + std::to_string(held_.size()));
+    held_.clear();
+  }
+  // A message held but never ended nor dropped: its receiver would wait.
+  void Unfinished() {
+    if (!held_.empty()) outcomes.push_back("unfinished");
+    held_.clear();
+  }
+
+  std::vector<std::string> outcomes;
+
+ private:
+  Bytes held_;
+};
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+// Without its F7.
+Bytes Unended(size_t total) {
+  Bytes b = vesk::test::SysexOf(total);
+  b.pop_back();
+  return b;
+}
+
+Bytes DataBytes(size_t n) { return Bytes(n, 0x11); }
+
+TEST(CMIDIPacketParser, AMessageItDropsNeverEndsForTheReceiverAsAWholeOne) {
+  constexpr size_t kMax = CMIDIPacketParser::kMaxSysexBytes;
+  constexpr size_t kAllCombis = 30459;
+  const Bytes f7{0xF7};
+  struct Case {
+    const char* what;
+    std::vector<Bytes> lists;  // each sent in packets of 256 bytes
+    std::vector<std::string> outcomes;
+  };
+  const Case cases[] = {
+      {"the largest message, its F7 alone in the next list",
+       {Unended(kMax), f7},
+       {"whole " + std::to_string(kMax)}},
+      {"a message one data byte past the largest, its list ending at the last data byte",
+       {Unended(kMax), DataBytes(1), f7},
+       {"dropped"}},
+      {"a message outgrowing the largest is dropped before its end comes",
+       {Unended(kMax - 10), DataBytes(20)},
+       {"dropped"}},
+      {"an all-combinations dump cut by an F0, then a message past the largest in one list",
+       {Unended(kAllCombis), vesk::test::SysexOf(kMax + 1)},
+       {"dropped"}},
+      {"a message past the largest in one list is not told at all",
+       {vesk::test::SysexOf(kMax + 1)},
+       {}},
+      {"a long message cut by an F0, then a short one",
+       {Unended(5000), Hex("F0 42 33 01 F7")},
+       {"dropped", "whole 5"}},
+      {"a long message cut by a status byte",
+       {Unended(5000), Hex("90 3C 40")},
+       {"dropped", "S 90 3C 40"}},
+      {"a short message cut by an F0 was never handed on",
+       {Hex("F0 42 33 01"), Hex("F0 42 33 02 F7")},
+       {"whole 5"}},
+      {"a long message cut inside the list that would have handed it on",
+       {Concat({Unended(5000), Hex("F0 42 F7")})},
+       {"whole 3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMIDIPacketParser parser;
+    MessageReader reader;
+    for (const Bytes& bytes : c.lists) {
+      os::midi::PacketList list;
+      for (size_t pos = 0; pos < bytes.size(); pos += 256)
+        list.Add(0, bytes.data() + pos, std::min<size_t>(256, bytes.size() - pos));
+      parser.ParseList(list, nullptr, &reader);
+    }
+    reader.Unfinished();
+    EXPECT_EQ(reader.outcomes, c.outcomes);
+  }
 }
 
 }  // namespace

@@ -298,6 +298,78 @@ TEST_F(RemoteMIDIImplTest, UnpluggingDuringADumpFromTheSynthesizerFailsAtOnce) {
   EXPECT_FALSE(link->PortsPresent());
 }
 
+// What the input drops (cut, or longer than any dump) never reaches the
+// model, even when what the link holds of it has the right size; the
+// session waiting for it fails at once instead of at its time-out.
+TEST_F(RemoteMIDIImplTest, AMessageTheInputDropsNeverReachesTheModel) {
+  SimSynthDevice& dev = Connected();
+  Bytes bank, combis;
+  dev.With([&](SimSynth& synth) {
+    bank = synth.PanelDump(S::kKindProgBank, 1, -1);
+    combis = synth.PanelDump(S::kKindAllCombis, 0, -1);
+    synth.Settings().silent = true;  // the test answers
+  });
+  auto head = [](const Bytes& m, size_t n) { return Bytes(m.begin(), m.begin() + long(n)); };
+  const Bytes f7{0xF7};
+  const Bytes pastLargest = [] {
+    Bytes m(S::DumpWireSize(false, S::kProgBankSize) + 1, 0x11);
+    m.front() = 0xF0;
+    m.back() = 0xF7;
+    return m;
+  }();
+  auto bankReq = [&] { return link->SendProgDumpReq(1, -1); };
+  auto combisReq = [&] { return link->SendCombiDumpReq(0, -1); };
+  struct Case {
+    const char* what;
+    std::function<int()> request;
+    std::vector<Bytes> lists;  // as they arrive, in packets of 256 bytes
+    int result;
+    std::vector<std::string> reached;  // what the model was told: kind and size
+  };
+  const std::string wholeBank = "prog " + std::to_string(S::kProgBankSize);
+  const std::vector<Case> cases = {
+      {"a bank dump, its F7 alone in the next list", bankReq,
+       {head(bank, bank.size() - 1), f7}, 0, {wholeBank}},
+      {"a bank dump with one data byte too many, its list ending at the last data byte", bankReq,
+       {head(bank, bank.size() - 1), {0x00}, f7}, kRemoteFailed, {}},
+      {"an all-combinations dump cut by an F0, then a message past the largest in one list",
+       combisReq, {head(combis, combis.size() - 1), pastLargest}, kRemoteFailed, {}},
+      {"a bank dump cut short, followed by another message", bankReq,
+       {head(bank, 100000), S::ParamChange(3, 0, 5, 9)}, kRemoteFailed, {"param"}},
+      {"a bank dump cut short by a status byte", bankReq,
+       {head(bank, 100000), {0x90, 0x3C, 0x40}}, kRemoteFailed, {"short 3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model.Clear();
+    At(50, [&] {
+      for (const Bytes& bytes : c.lists) {
+        std::vector<Bytes> packets;
+        for (size_t at = 0; at < bytes.size(); at += 256)
+          packets.emplace_back(bytes.begin() + long(at),
+                               bytes.begin() + long(std::min<size_t>(at + 256, bytes.size())));
+        dev.Device().EmitList(packets);
+      }
+    });
+    const uint64_t start = NowMs();
+    EXPECT_EQ(c.request(), c.result);
+    EXPECT_LT(NowMs() - start, 1000u);
+    std::vector<std::string> reached;
+    for (const auto& call : model.Calls()) {
+      const std::string size = call.data.empty() ? "" : " " + std::to_string(call.data.size());
+      reached.push_back(call.what + size);
+    }
+    EXPECT_EQ(reached, c.reached);
+    for (const auto& call : model.Calls("prog"))
+      EXPECT_TRUE(call.data == Region(dev.Memory(), SimSynth::ProgOffset(1, 0), S::kProgBankSize));
+  }
+  // Nothing is left over to spoil the next exchange.
+  dev.With([&](SimSynth& synth) { synth.Settings().silent = false; });
+  model.Clear();
+  EXPECT_EQ(link->SendGlobalDumpReq(), 0);
+  EXPECT_EQ(model.Calls("global").size(), 1u);
+}
+
 TEST_F(RemoteMIDIImplTest, UnpluggingDuringADumpToTheSynthesizerFailsAtOnce) {
   SimSynthSettings s = OnChannel(3);
   s.slowWire = true;
