@@ -78,7 +78,7 @@ void ProgressWithUI::NotifyPos(unsigned total, unsigned pos, const char* text) {
       std::snprintf(buf, sizeof buf, "%u %%", std::min<uint32_t>(p * 100 / kRange, 100));
       line += buf;
     }
-    if (!note_.empty()) line += " - " + note_;
+    if (!note_.empty()) line += "\n" + note_;
   }
   ui_->NotifyProgress(line.c_str(), static_cast<int>(kRange), static_cast<int>(p));
 }

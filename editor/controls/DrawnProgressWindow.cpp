@@ -48,7 +48,16 @@ void DrawnProgressWindow::Show() {
 void DrawnProgressWindow::Paint() {
   const int textWidth = kWidth - 32;
   Text(16, 12, Fit(mTitle, BoldFont(), textWidth), BoldFont(), kText);
-  Text(16, 34, Fit(mText, PlainFont(), textWidth), PlainFont(), kText);
+  // A third line of the text is a note on the run (why it starts over):
+  // beside Cancel, where the bar's line has no room for it.
+  const size_t first = mText.find('\n');
+  const size_t second = first == std::string::npos ? first : mText.find('\n', first + 1);
+  Text(16, 34, Fit(mText.substr(0, second), PlainFont(), textWidth), PlainFont(), kText);
+  if (second != std::string::npos) {
+    const int noteWidth = kButtonLeft - 8 - 16;
+    Text(16, kButtonTop + (kButtonHeight - LineHeight(PlainFont())) / 2,
+         Fit(mText.substr(second + 1), PlainFont(), noteWidth), PlainFont(), kText, noteWidth);
+  }
   Fill(kBarLeft, kBarTop, kBarWidth, kBarHeight, kPanelLight);
   const int filled = (kBarWidth - 2) * mPercent / 100;
   Fill(kBarLeft + 1, kBarTop + 1, filled, kBarHeight - 2, kAmber);

@@ -1,6 +1,6 @@
 #pragma once
 // The drawn form of the system's progress window: title, a line of text, a
-// bar and a Cancel button. The modal run around it belongs to its user; the
+// bar and a Cancel button, with a note beside it (the text's third line). The modal run around it belongs to its user; the
 // window only shows the state and reports Cancel (a click, Escape, or
 // closing the window while Cancel is enabled).
 #include "editor/controls/DrawnForm.h"

@@ -1,7 +1,10 @@
 #include "editor/controls/DrawnProgressWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
+#include "hfc/HfcTextFit.h"
 #include "os/window/X11Window.h"
 #include "tests/editor/controls/DrawnFormFixture.h"
 #include "tests/support/XvfbServer.h"
@@ -44,6 +47,37 @@ TEST_F(DrawnProgressWindowTest, TheBarFollowsThePercentAndTheTextsShow) {
   p.SetPercent(64);
   EXPECT_GT(CountLight(Last(), 0, 0, Progress::kWidth, 50), 150);
   Snapshot("drawn_progress");
+}
+
+// What the window writes, heard whole with its box.
+struct TextsHeard : IHfcTextProbe {
+  TextsHeard() { HfcSetTextProbe(this); }
+  ~TextsHeard() override { HfcSetTextProbe(nullptr); }
+  void OnBoxedText(const tagHfcBoxedText& t) override { heard.push_back(t); }
+  std::vector<tagHfcBoxedText> heard;
+};
+
+// A note on the run (why a transfer starts over) stands on a line of its
+// own beside Cancel, whole; the text's first two lines share the line above
+// the bar, as they always did.
+TEST_F(DrawnProgressWindowTest, ANoteOnTheRunShowsWholeBesideCancel) {
+  Progress p;
+  p.SetTitle("Vesk Editor");
+  p.Show();
+  TextsHeard texts;
+  const std::string note = "The MIDI system ran late: sending again (2 of 4)";
+  p.SetText("PROGRAM BANK B Transmitting...\n10 %\n" + note);
+  const auto found = std::find_if(texts.heard.begin(), texts.heard.end(),
+                                  [&](const tagHfcBoxedText& t) { return t.text == note; });
+  ASSERT_NE(found, texts.heard.end()) << "the note was not written on its own";
+  EXPECT_LE(HfcGetBmpTextWidth(found->font, note.c_str()), found->width) << "the note is cut";
+  EXPECT_LE(found->x + found->width, Progress::kWidth - 16 - 80) << "the note runs under Cancel";
+  EXPECT_GT(found->y, Progress::kBarTop + Progress::kBarHeight);
+  EXPECT_GT(CountLight(Last(), 16, found->y, found->x + found->width, found->y + 12), 30);
+  EXPECT_TRUE(std::any_of(texts.heard.begin(), texts.heard.end(), [](const tagHfcBoxedText& t) {
+    return t.text == "PROGRAM BANK B Transmitting...\n10 %";
+  }));
+  Snapshot("drawn_progress_note");
 }
 
 // While a transfer's progress window is up, the program's other windows

@@ -5,7 +5,7 @@
 //   vesk_jack_simsynth --client NAME [--seed N] [--channel C]
 //                      [--kill-after-sending BYTES] [--kill-after-receiving BYTES]
 //                      [--memory-out FILE] [--echo-params 1] [--short-out FILE]
-//                      [--late-ms MS [--late-at BYTES,BYTES...]]
+//                      [--late-ms MS [--late-at BYTES,BYTES... | --late-every MS]]
 //
 // Prints "ready" on the standard output once its ports exist. On SIGTERM it
 // writes its memory to the --memory-out file and ends; on SIGUSR1 it writes
@@ -28,8 +28,9 @@
 //   sysex 55 00                 any other own message: its function and the
 //                               byte after it
 // The kill options end it with SIGKILL in the middle of a transfer, as a
-// pulled cable would. With --late-ms, once a second (with --late-at, once
-// as many bytes as each number says have arrived) the next process cycle
+// pulled cable would. With --late-ms, once a second (or as often as
+// --late-every says; with --late-at, once as many bytes as each number
+// says have arrived) the next process cycle
 // that brings it events lasts MS milliseconds longer than a cycle, as a
 // client's does on a loaded machine.
 #include <signal.h>
@@ -109,6 +110,7 @@ struct Options {
   std::string shortOut;
   unsigned lateMs = 0;
   std::vector<size_t> lateAt;  // received byte counts, ascending
+  unsigned lateEveryMs = 1000;
 };
 
 // "N,N,...", ascending.
@@ -279,6 +281,7 @@ int main(int argc, char** argv) {
     else if (k == "--short-out") o.shortOut = v;
     else if (k == "--late-ms") o.lateMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--late-at") o.lateAt = ByteCounts(v);
+    else if (k == "--late-every") o.lateEveryMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else {
       std::fprintf(stderr, "vesk_jack_simsynth: unknown option %s\n", k.c_str());
       return 2;
@@ -307,7 +310,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (o.lateMs && o.lateAt.empty() && std::chrono::steady_clock::now() >= lateAt) {
       dev->LateAtNextInput(o.lateMs);
-      lateAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+      lateAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.lateEveryMs);
     }
     if (g_writeMemory.exchange(false)) instrument.WriteMemory();
     // What the editor sent and never reached the instrument is said aloud.
