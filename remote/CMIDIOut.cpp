@@ -71,18 +71,26 @@ int CMIDIOut::SendShort(long long timeUs, const void* data, unsigned len) {
   return 0;
 }
 
+IMIDIOut* CMIDIOut::Output() {
+  // Close clears the output under this lock. The output object lives as
+  // long as this one; a Close meanwhile makes a send fail.
+  std::lock_guard<os::Lock> lock(gate_);
+  return open_ ? out_ : nullptr;
+}
+
 int CMIDIOut::SendLong(const void* data, unsigned len) {
-  IMIDIOut* out = nullptr;
-  {
-    // Close clears the output under this lock.
-    std::lock_guard<os::Lock> lock(gate_);
-    if (!open_ || out_ == nullptr) return Oskend::kRemoteFailed;
-    out = out_;
-  }
-  // The output object lives as long as this one; a Close meanwhile makes the
-  // send fail.
-  const bool sent = out->SendLong(data, len, IMIDIOut::kInfinite);
-  return sent ? 0 : Oskend::kRemoteFailed;
+  IMIDIOut* out = Output();
+  return out && out->SendLong(data, len, IMIDIOut::kInfinite) ? 0 : Oskend::kRemoteFailed;
+}
+
+int CMIDIOut::SendBlock(const void* data, unsigned len) {
+  IMIDIOut* out = Output();
+  return out && out->SendBlock(data, len) ? 0 : Oskend::kRemoteFailed;
+}
+
+int CMIDIOut::EndBlocks() {
+  IMIDIOut* out = Output();
+  return out && out->EndBlocks() ? 0 : Oskend::kRemoteFailed;
 }
 
 bool CMIDIOut::ClearPendings() {

@@ -42,6 +42,11 @@ class CMIDIOut : public IXThreadProc {
   // a block of one) now and waits until it has gone out: 0, or
   // Oskend::kRemoteFailed.
   int SendLong(const void* data, unsigned len);
+  // The session thread, inside a WireHold: a block of a long SysEx message,
+  // without waiting for the blocks before it to go out (IMIDIOut::SendBlock),
+  // and the wait for every block sent so: 0, or Oskend::kRemoteFailed.
+  int SendBlock(const void* data, unsigned len);
+  int EndBlocks();
   // Any thread: drops every queued message; false when closed.
   bool ClearPendings();
 
@@ -66,6 +71,8 @@ class CMIDIOut : public IXThreadProc {
   // while a SysEx holds it.
   bool TakeWireForShort();
   void GiveWireBack();
+  // The output while open, else null.
+  IMIDIOut* Output();
 
   eDevType type_ = kDevTypeUnknown;
   std::unique_ptr<IMIDIOut> platform_;

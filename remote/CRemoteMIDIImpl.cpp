@@ -28,8 +28,8 @@ constexpr unsigned kReceiveLeadMs = 5;
 // A session during which the MIDI system ran late runs again, at most this
 // many times in all, and none starts once the first began this long ago:
 // a bound the user can wait for, and long transfers still get their runs.
-constexpr int kLateRuns = 4;
-constexpr uint64_t kLateBudgetUs = 8'000'000;
+constexpr int kLateRuns = 8;
+constexpr uint64_t kLateBudgetUs = 10'000'000;
 // The longest wait for the link to fall quiet after a session (the notice
 // of a late cycle, what the late cycle still brings).
 constexpr unsigned kQuietCapMs = 500;
@@ -57,7 +57,9 @@ CRemoteMIDIImpl::CRemoteMIDIImpl()
     : dispatch_(AsyncDispatchCreate()), session_(parentWindow) {
   modeAndState_ = MODEANDSTATE();
   // The scan's own exchanges run before there is a connection to lose.
-  session_.Progress().SetLostCheck([this] { return connected_ && !PortsPresent(); });
+  // A wait ends too once a late cycle met the exchange's bytes after its
+  // send: what comes of it is spoiled, and it goes again at once.
+  session_.Progress().SetLostCheck([this] { return (connected_ && !PortsPresent()) || SpoiledWhileWaiting(); });
 }
 
 CRemoteMIDIImpl::~CRemoteMIDIImpl() {
@@ -158,6 +160,7 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
   os::midi::System& midi = os::midi::System::Current();
   const uint64_t late = midi.LateCycles(), lateAny = midi.LateCyclesAny();
   sessionLateBefore_ = late;
+  sendDone_ = false;
   work_.Set();
   int result = 0;
   if (waits) result = session_.Progress().Wait(timeout, modal);
@@ -171,7 +174,7 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
   // What the late cycle still brings arrives while no session waits for
   // it, and is dropped; and a late cycle that met the last bytes is known.
   WaitForQuiet();
-  return LateOr(result, late, lateAny, modal);
+  return LateOr(result, late, lateAny);
 }
 
 void CRemoteMIDIImpl::WaitForQuiet() {
@@ -184,16 +187,24 @@ void CRemoteMIDIImpl::WaitForQuiet() {
   }
 }
 
-int CRemoteMIDIImpl::LateOr(int result, uint64_t lateBefore, uint64_t anyBefore, bool modal) {
+int CRemoteMIDIImpl::LateOr(int result, uint64_t lateBefore, uint64_t anyBefore) {
   if (result == kRemoteAborted || result == kRemoteBusy) return result;
   os::midi::System& midi = os::midi::System::Current();
   // Also an exchange the synthesizer answered well: a block doubled and
   // another lost leave a dump of the right size with the wrong bytes.
   if (midi.LateCycles() > lateBefore) return kRemoteLate;
-  // A short exchange's reply written in a late cycle may never have come
-  // in at all: asked again, as its request is.
-  if (result == kRemoteTimeout && !modal && midi.LateCyclesAny() > anyBefore) return kRemoteLate;
+  // A failure that a late cycle may have caused, even one whose notice came
+  // too late to be tied to the exchange's bytes: an answer written in a
+  // late cycle and never read, a dump refused for blocks doubled or lost,
+  // a message the input cut.
+  const bool spoilable = result == kRemoteTimeout || result == kSynthStatus3 ||
+                         (result == kRemoteFailed && PortsPresent());
+  if (spoilable && midi.LateCyclesAny() > anyBefore) return kRemoteLate;
   return result;
+}
+
+bool CRemoteMIDIImpl::SpoiledWhileWaiting() {
+  return sendDone_ && os::midi::System::Current().LateCycles() > sessionLateBefore_;
 }
 
 uint32_t CRemoteMIDIImpl::ThreadProc() {
@@ -210,7 +221,8 @@ uint32_t CRemoteMIDIImpl::ThreadProc() {
     if ((flags & SXRequest::kSend) && out_) {
       CMIDIOut::WireHold wire(*out_);
       r = session_.HandleSendSysex(
-          [this](const uint8_t* p, unsigned n) { return out_->SendLong(p, n); });
+          [this](const uint8_t* p, unsigned n) { return out_->SendBlock(p, n); });
+      if (const int end = out_->EndBlocks(); r == 0) r = end;
       if (r != 0) {
         // Closes the message on the wire, so the instrument drops it.
         const uint8_t eox = 0xF7;
@@ -226,6 +238,7 @@ uint32_t CRemoteMIDIImpl::ThreadProc() {
     // A failed send ends the wait at once: no answer can come to it.
     if (r != 0 || !(flags & SXRequest::kWait)) session_.Progress().NotifyEnd(r);
     sendResult_ = r;
+    sendDone_ = true;
     done_.Set();
   }
   unsettled_.clear();

@@ -171,11 +171,14 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // when it shows.
   void WaitForQuiet();
   // The caller's thread: kRemoteLate when the MIDI system has noticed a
-  // late cycle that carried bytes since its count was `lateBefore`, or,
-  // for a short exchange that got no reply, any late cycle since
-  // `anyBefore`; else the result as it is. The user's abort and a busy
+  // late cycle that carried bytes since its count was `lateBefore`, or, for
+  // a failure a late cycle may cause (no answer, a dump refused, a message
+  // cut), any late cycle since `anyBefore`; else the result as it is. The user's abort and a busy
   // link stay what they are.
-  int LateOr(int result, uint64_t lateBefore, uint64_t anyBefore, bool modal);
+  int LateOr(int result, uint64_t lateBefore, uint64_t anyBefore);
+  // Any thread: the running session's send has ended and a late cycle met
+  // its bytes since it began.
+  bool SpoiledWhileWaiting();
   // The session thread: waits for the next session; false when it woke
   // for the late check of what was sent without an answer (SettleSent).
   bool AwaitWork();
@@ -231,6 +234,7 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // The late count when the running session began (set by its caller
   // before the session thread takes it).
   std::atomic<uint64_t> sessionLateBefore_{0};
+  std::atomic<bool> sendDone_{false};  // the running session's send has ended
   // The session thread's: messages sent without an answer whose late check
   // is pending, and the late count before the first of them.
   std::vector<std::vector<uint8_t>> unsettled_;

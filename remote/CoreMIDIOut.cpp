@@ -31,7 +31,6 @@ bool CoreMIDIOut::Open(const MIDIDevKey* key, int, int) {
       return false;
     }
     destination_ = destination;
-    completion_.Create();
     return true;
   } catch (const NRXException&) {
     Close();
@@ -44,7 +43,10 @@ void CoreMIDIOut::Close() {
   port_.reset();
   client_.reset();
   destination_ = 0;
-  completion_.Destroy();
+  os::Monitor::Hold hold(flight_.mutex());
+  inFlight_ = 0;
+  bytesInFlight_ = 0;
+  sends_.clear();
 }
 
 bool CoreMIDIOut::IsOpen() { return port_ && destination_ != 0; }
@@ -64,26 +66,64 @@ unsigned CoreMIDIOut::SendLongWaitMs(unsigned timeoutMs, unsigned len) {
 }
 
 bool CoreMIDIOut::SendLong(const void* data, unsigned len, unsigned timeoutMs) {
+  return SendBlock(data, len) && AwaitBlocks(0, SendLongWaitMs(timeoutMs, len));
+}
+
+bool CoreMIDIOut::SendBlock(const void* data, unsigned len) {
   if (!IsOpen() || !data || len == 0) return false;
   try {
-    completion_.Reset();
-    completionStatus_ = os::midi::kErrEndpointGone;
     os::midi::SysexId id = 0;
-    CoreMIDIEndpoint::Check(client_->SendSysex(
-                                destination_, data, len,
-                                [this](os::midi::Status s) {
-                                  completionStatus_ = s;
-                                  completion_.Set();
-                                },
-                                &id),
-                            "SendSysex");
-    const bool ended = completion_.Wait(SendLongWaitMs(timeoutMs, len));
-    // Not sent in time: what is left stays unsent, so the caller can close
-    // the message on the wire.
-    if (!ended) client_->CancelSysex(id);
-    completion_.Reset();
-    return ended && completionStatus_ == os::midi::kOk;
+    {
+      os::Monitor::Hold hold(flight_.mutex());
+      if (inFlight_ == 0) failed_ = false;
+      ++inFlight_;
+      bytesInFlight_ += len;
+    }
+    const os::midi::Status s = client_->SendSysex(
+        destination_, data, len,
+        [this, len](os::midi::Status status) {
+          os::Monitor::Hold hold(flight_.mutex());
+          --inFlight_;
+          bytesInFlight_ -= len;
+          if (status != os::midi::kOk) failed_ = true;
+          if (inFlight_ == 0) sends_.clear();
+          flight_.NotifyAll();
+        },
+        &id);
+    if (s != os::midi::kOk) {
+      os::Monitor::Hold hold(flight_.mutex());
+      --inFlight_;
+      bytesInFlight_ -= len;
+      failed_ = true;
+    } else {
+      os::Monitor::Hold hold(flight_.mutex());
+      if (inFlight_ > 0) sends_.push_back(id);
+    }
+    CoreMIDIEndpoint::Check(s, "SendSysex");
   } catch (const NRXException&) {
+    AwaitBlocks(0, 0);
     return false;
   }
+  return AwaitBlocks(kBlocksAhead, kInfinite);
+}
+
+bool CoreMIDIOut::EndBlocks() { return AwaitBlocks(0, kInfinite); }
+
+bool CoreMIDIOut::AwaitBlocks(unsigned ahead, unsigned timeoutMs) {
+  std::deque<os::midi::SysexId> withdraw;
+  {
+    os::Monitor::Hold hold(flight_.mutex());
+    const unsigned ms = SendLongWaitMs(timeoutMs, bytesInFlight_);
+    const bool ended = flight_.WaitFor(hold, ms, [&] { return inFlight_ <= ahead || failed_; });
+    if (ended && !failed_) return true;
+    // Not sent in time, or a block failed: what is left stays unsent, so
+    // the caller can close the message on the wire.
+    withdraw.swap(sends_);
+    failed_ = true;
+  }
+  for (const os::midi::SysexId id : withdraw) client_->CancelSysex(id);
+  os::Monitor::Hold hold(flight_.mutex());
+  inFlight_ = 0;
+  bytesInFlight_ = 0;
+  return false;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The system MIDI output to one of the synthesizer's destinations.
-#include <atomic>
+#include <deque>
 #include <memory>
 
+#include "os/Monitor.h"
 #include "os/midi/Client.h"
-#include "platform/XEvent.h"
 #include "remote/IMIDIOut.h"
 
 class CoreMIDIOut : public IMIDIOut {
@@ -18,6 +18,8 @@ class CoreMIDIOut : public IMIDIOut {
   bool IsOpen() override;
   bool SendShort(const void* data, unsigned len) override;
   bool SendLong(const void* data, unsigned len, unsigned timeoutMs) override;
+  bool SendBlock(const void* data, unsigned len) override;
+  bool EndBlocks() override;
 
   // The wait of a SysEx send: a finite time-out as given; kInfinite becomes
   // twice the time the message takes on a 31,250-baud cable plus 2 s.
@@ -26,7 +28,16 @@ class CoreMIDIOut : public IMIDIOut {
  private:
   std::unique_ptr<os::midi::Client> client_;
   std::unique_ptr<os::midi::OutputPort> port_;
+  // Until at most `ahead` blocks are on their way, or one failed or the
+  // wire's time for what is on its way ran out: true when none failed.
+  bool AwaitBlocks(unsigned ahead, unsigned timeoutMs);
+
   os::midi::EndpointId destination_ = 0;
-  XEvent completion_;
-  std::atomic<os::midi::Status> completionStatus_{os::midi::kOk};
+  // The blocks on their way (sent, not yet done), what they hold, and
+  // whether one failed since the first of them.
+  os::Monitor flight_;
+  std::deque<os::midi::SysexId> sends_;  // under flight_, withdrawn on a failure
+  unsigned inFlight_ = 0;                // under flight_
+  unsigned bytesInFlight_ = 0;           // under flight_
+  bool failed_ = false;                  // under flight_
 };

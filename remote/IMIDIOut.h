@@ -23,6 +23,16 @@ class IMIDIOut {
   // timeoutMs passed (false). kInfinite waits as long as the message can
   // take on the slowest wire, no longer.
   virtual bool SendLong(const void* data, unsigned len, unsigned timeoutMs) = 0;
+  // A block of a long SysEx message, queued behind the blocks before it:
+  // returns as soon as no more than kBlocksAhead are still on their way
+  // (true), or once one failed or did not go out in the time the wire may
+  // take (false; those not out yet are withdrawn). Several blocks in a
+  // cycle of a MIDI system with cycles (JACK carries only what its buffer
+  // holds in each) keep a long dump short. EndBlocks waits for the rest in
+  // the same way: true once every block went out.
+  static constexpr unsigned kBlocksAhead = 4;
+  virtual bool SendBlock(const void* data, unsigned len) = 0;
+  virtual bool EndBlocks() = 0;
 };
 
 std::unique_ptr<IMIDIOut> MIDIOutCreate();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "editor/controls/DrawnProgressWindow.h"
@@ -569,6 +572,164 @@ TEST_F(LateSynthesizerJourney, TransmitAllAndLoadAllDataLeaveEveryBankInTheSynth
                             {{L::kProgBanks, L::kProgBanksSize}, {L::kCombis, L::kCombisSize}});
   EXPECT_EQ(differ, 0u) << "the synthesizer's banks are not the file's (offset:file->synthesizer):" << where;
 }
+
+// Long transfers on an asynchronous JACK server whose other client, the
+// synthesizer, runs a cycle 30 ms late every few seconds (whenever bytes
+// reach it), with the two connections made in either order: the editor
+// reading first from the synthesizer (it then runs after it in each cycle)
+// or writing first to it (as a patchbay restoring the connections may make
+// them: the synthesizer then runs after the editor and only the server's
+// notice tells the editor it was late). Every third second, each Transmit
+// All and each Load All Data ends with the synthesizer holding every bank
+// byte for byte; every second, each ends so or fails in words within 15 s.
+// Never a wrong memory said to be right, never a hang. With VESK_LATE_TRIES
+// set, each transfer is tried that many times and a row of figures printed
+// (the closing table of a measurement).
+struct LateWiring {
+  const char* name;
+  bool editorWritesFirst;
+  unsigned lateEveryMs;
+};
+
+void PrintTo(const LateWiring& w, std::ostream* os) { *os << w.name; }
+
+class LateTransfersJourney : public EditorJourney, public ::testing::WithParamInterface<LateWiring> {
+ protected:
+  enum class Outcome { kRight, kInWords, kWrong, kHang };
+  struct Try {
+    Outcome outcome;
+    double seconds;
+    std::string detail;
+  };
+
+  void SetUp() override {
+    stage_.SetServerMode({.synchronous = false, .periodFrames = PeriodFrames()});
+    stage_.MakeSynthLateEvery(30, GetParam().lateEveryMs);
+    EditorJourney::SetUp();
+  }
+
+  // A cycle of 21 ms, as many people's servers run (and 5 ms at a
+  // measurement's request: VESK_LATE_PERIOD=256).
+  static unsigned PeriodFrames() {
+    const char* n = std::getenv("VESK_LATE_PERIOD");
+    return n && std::atoi(n) > 0 ? static_cast<unsigned>(std::atoi(n)) : 1024;
+  }
+
+  static int Tries() {
+    const char* n = std::getenv("VESK_LATE_TRIES");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 1;
+  }
+
+  // Once the transfer has been asked for: until its window goes (then the
+  // synthesizer's memory tells right from wrong) or a question takes its
+  // place (the failure in words, answered).
+  Try Await(const std::vector<uint8_t>& expected, const std::vector<Stretch>& stretches) {
+    const auto start = std::chrono::steady_clock::now();
+    // (The progress window is the one window of its size; a failure's
+    // words may be a short line.)
+    const auto isQuestion = [](const TopWindow& w) {
+      return w.rect.width != DrawnProgressWindow::kWidth || w.rect.height != DrawnProgressWindow::kHeight;
+    };
+    bool asked = false;
+    WaitUntil([&] { return !OtherWindows().empty(); }, 5000);
+    const bool ended = WaitUntil([&] {
+      const auto windows = OtherWindows();
+      asked = std::any_of(windows.begin(), windows.end(), isQuestion);
+      return asked || (windows.empty() && !stage_.EditorShielded());
+    }, 120000);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!ended) return {Outcome::kHang, seconds, stage_.ScreenList()};
+    if (asked) {
+      EXPECT_TRUE(AnswerQuestion(true, 5000, isQuestion)) << "the failure's words could not be answered";
+      EXPECT_TRUE(WaitForOnlyTheEditorWindow(15000)) << stage_.ScreenList();
+      return {Outcome::kInWords, seconds, ""};
+    }
+    size_t differ = 0;
+    const std::string where = MemoryDifferences(expected, stage_.SynthMemory(), &differ, stretches);
+    return {differ == 0 ? Outcome::kRight : Outcome::kWrong, seconds, where};
+  }
+
+  Try TransmitAll(const std::vector<uint8_t>& held) {
+    if (!ChooseUtility("Transmit All")) return {Outcome::kHang, 0, "the UTILITY menu did not open"};
+    if (!AcceptQuestion(5000)) return {Outcome::kHang, 0, "no question before Transmit All"};
+    return Await(held, kWholeMemory);
+  }
+
+  // A data file of another instrument's banks and performances (seed),
+  // loaded; the editor then holds it (*image), unless the load failed.
+  Try LoadAllData(std::vector<uint8_t>* holds, uint32_t seed) {
+    const std::vector<uint8_t>& held = *holds;
+    vesk::test::SimSynth other;
+    other.FillPattern(seed);
+    other.ShapeAsInstrument();
+    std::vector<uint8_t> image = held;
+    std::copy(other.Memory().begin() + L::kProgBanks, other.Memory().begin() + L::kCombis + L::kCombisSize,
+              image.begin() + L::kProgBanks);
+    Oskend::PERSISTPARAMS params;
+    params.type = Oskend::FTYPE::All;
+    params.image = Oskend::CHUNK_REMOTESYNTH(image.data());
+    if (!Oskend::PersistSaveStream((stage_.files().File("home") + "/" + kAllData.name).c_str(), 0, &params))
+      return {Outcome::kHang, 0, "the file was not written"};
+    const os::XDisplayDriver::TopWindow dialog = OpenFileDialog(*this, "Load...", "Load Data File", kAllData);
+    if (HasFailure()) return {Outcome::kHang, 0, "no Load Data File dialog"};
+    ClickIn(dialog, WindowMap::FileDialogRow(1));
+    ClickIn(dialog, WindowMap::FileDialogButton("OK"));
+    if (!WaitForWindowGone(dialog, 5000)) return {Outcome::kHang, 0, "the Load Data File dialog stayed open"};
+    if (!AcceptQuestion(5000)) return {Outcome::kHang, 0, "no question before loading"};
+    const Try t = Await(image, {{L::kProgBanks, L::kProgBanksSize}, {L::kCombis, L::kCombisSize}});
+    if (t.outcome == Outcome::kRight) *holds = image;
+    return t;
+  }
+
+  // The row of the measurement, and what each try must have been.
+  void Judge(const std::string& what, const std::vector<Try>& tries) {
+    int right = 0, words = 0, wrong = 0, hang = 0;
+    double slowestError = 0;
+    for (const Try& t : tries) {
+      right += t.outcome == Outcome::kRight;
+      words += t.outcome == Outcome::kInWords;
+      wrong += t.outcome == Outcome::kWrong;
+      hang += t.outcome == Outcome::kHang;
+      if (t.outcome == Outcome::kInWords) slowestError = std::max(slowestError, t.seconds);
+      EXPECT_NE(t.outcome, Outcome::kWrong) << what << ": a wrong memory was taken for right:" << t.detail;
+      EXPECT_NE(t.outcome, Outcome::kHang) << what << ": it did not end: " << t.detail;
+      if (GetParam().lateEveryMs >= 3000)
+        EXPECT_EQ(t.outcome, Outcome::kRight) << what << " failed although the synthesizer was late only every "
+                                              << GetParam().lateEveryMs << " ms" << stage_.EditorErrors();
+      else if (t.outcome == Outcome::kInWords)
+        EXPECT_LE(t.seconds, 15.0) << what << ": the failure came after " << t.seconds << " s";
+    }
+    std::printf("| %s, %s | %zu | %d | %d | %d | %d | %.1f s |\n", GetParam().name, what.c_str(), tries.size(), right,
+                words, wrong, hang, slowestError);
+  }
+};
+
+TEST_P(LateTransfersJourney, TransmitAllAndLoadAllDataEndRightOrFailInWords) {
+  ASSERT_NO_FATAL_FAILURE(StartConnected());
+  if (GetParam().editorWritesFirst)
+    ASSERT_TRUE(stage_.RewireEditorWritingFirst()) << "the connections could not be made anew";
+  // What the editor holds, which Transmit All sends.
+  std::vector<uint8_t> holds = stage_.SynthMemory();
+  ASSERT_FALSE(holds.empty()) << "the synthesizer did not write its memory";
+  stage_.SynthLateFromNow();
+  std::vector<Try> transmits, loads;
+  for (int i = 0; i < Tries(); ++i) {
+    transmits.push_back(TransmitAll(holds));
+    // Two files in turn: a spoiled load left as it was cannot pass for the
+    // one before it.
+    loads.push_back(LoadAllData(&holds, i % 2 ? 78 : 77));
+  }
+  Judge("Transmit All", transmits);
+  Judge("Load All Data", loads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wirings, LateTransfersJourney,
+    ::testing::Values(LateWiring{"EditorReadsFirstLateEvery3s", false, 3000},
+                      LateWiring{"EditorWritesFirstLateEvery3s", true, 3000},
+                      LateWiring{"EditorReadsFirstLateEverySecond", false, 1000},
+                      LateWiring{"EditorWritesFirstLateEverySecond", true, 1000}),
+    [](const ::testing::TestParamInfo<LateWiring>& i) { return std::string(i.param.name); });
 
 // While the start-up question is open, a tab click changes no page and the
 // UTILITY menu (with its Receive All) does not open.

@@ -168,6 +168,42 @@ bool JourneyStage::StartSynth() {
   return WaitUntil([&] { return ReadFile(out).rfind("ready", 0) == 0; }, 10000);
 }
 
+void JourneyStage::SynthLateFromNow() {
+  if (synth_) synth_->Signal(SIGUSR2);
+}
+
+bool JourneyStage::Jack(const std::vector<std::string>& argv, std::string* out) {
+  std::vector<std::string> command = argv;
+  command[0] = vesk::test::FindOnPath(argv[0].c_str());
+  if (command[0].empty()) return false;
+  auto p = Start(command, "jack-tool");
+  WaitUntil([&] { return !p->Running(); }, 5000);
+  const int status = p->Stop();
+  if (out) *out = ReadFile(p->spec().out);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool JourneyStage::RewireEditorWritingFirst() {
+  // "jack_lsp -c": each port, then the ports it is connected to, indented.
+  std::string listing;
+  if (!Jack({"jack_lsp", "-c"}, &listing)) return false;
+  const std::string synthIn = std::string(kSynthClient) + ":in", synthOut = std::string(kSynthClient) + ":out";
+  std::string editorOut, editorIn, port;
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("   ", 0) != 0) {
+      port = line;
+      continue;
+    }
+    const std::string peer = line.substr(3);
+    if (port == synthIn) editorOut = peer;
+    if (port == synthOut) editorIn = peer;
+  }
+  if (editorOut.empty() || editorIn.empty()) return false;
+  return Jack({"jack_disconnect", synthOut, editorIn}) && Jack({"jack_disconnect", editorOut, synthIn}) &&
+         Jack({"jack_connect", editorOut, synthIn}) && Jack({"jack_connect", synthOut, editorIn});
+}
+
 void JourneyStage::StopSynth() { End(synth_); }
 
 void JourneyStage::End(std::unique_ptr<JourneyProcess>& p) {

@@ -70,6 +70,23 @@ class JourneyStage {
     synthLate_ = {"--late-ms", std::to_string(ms), "--late-at", at};
   }
 
+  // Before StartSynth: once LateFromNow is called, the synthesizer's process
+  // cycle that next brings it bytes runs `ms` late, every `everyMs`.
+  void MakeSynthLateEvery(unsigned ms, unsigned everyMs) {
+    synthLate_ = {"--late-ms", std::to_string(ms), "--late-every", std::to_string(everyMs), "--late-on-signal", "1"};
+  }
+  void SynthLateFromNow();
+
+  // A JACK command (jack_connect, jack_lsp, ...) run against the stage's
+  // server: whether it ended well, and what it wrote in *out.
+  bool Jack(const std::vector<std::string>& argv, std::string* out = nullptr);
+  // The two connections between the editor and the synthesizer made anew,
+  // the editor's output to the synthesizer first (then the synthesizer runs
+  // after the editor in each cycle, and reads what it wrote in the same
+  // one), as a patchbay restoring them may; false when they were not found
+  // or not made.
+  bool RewireEditorWritingFirst();
+
   // Starts the display and the JACK server; false (and why()) when one of
   // them does not come up.
   bool Open();

@@ -676,7 +676,7 @@ TEST_F(RemoteMIDIImplTest, ADumpThatGoesAgainSaysWhyInTheProgressWindow) {
   env.loop().RunPending();
   const auto& texts = os::HeadlessProgressWindow::Current()->texts();
   EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
-    return t.find("The MIDI system ran late: sending again (2 of 4)") != std::string::npos;
+    return t.find("The MIDI system ran late: sending again (2 of 8)") != std::string::npos;
   })) << "the window never said why the bank went again";
   // The note goes with the run it was about.
   EXPECT_EQ(texts.back().find("ran late"), std::string::npos);

@@ -264,8 +264,8 @@ TEST_F(RemoteSynthFilesTest, LoadingAProgramWhileConnectedSendsIt) {
 }
 
 // A late cycle of the MIDI system spoils bank C each time it goes: it goes
-// again, up to four times in all. Spoiled three times, the fourth run
-// arrives and the load succeeds; spoiled four times, loading all data fails
+// again, up to eight times in all. Spoiled seven times, the eighth run
+// arrives and the load succeeds; spoiled eight times, loading all data fails
 // within seconds, the reason is the late MIDI system, and bank C is as it
 // was (the synthesizer refused each spoiled dump).
 struct SpoiledRuns {
@@ -275,7 +275,7 @@ struct SpoiledRuns {
 
 class LateLoads : public RemoteSynthFilesTest, public ::testing::WithParamInterface<SpoiledRuns> {};
 
-TEST_P(LateLoads, ABankSpoiledOnItsWayGoesAgainUpToFourTimes) {
+TEST_P(LateLoads, ABankSpoiledOnItsWayGoesAgainUpToEightTimes) {
   const SpoiledRuns c = GetParam();
   SimSynthDevice& dev = Connected(TestSynthSettings(), true);
   ASSERT_TRUE(model->GetConnected());
@@ -307,9 +307,9 @@ TEST_P(LateLoads, ABankSpoiledOnItsWayGoesAgainUpToFourTimes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, LateLoads,
-                         ::testing::Values(SpoiledRuns{3, true}, SpoiledRuns{4, false}),
+                         ::testing::Values(SpoiledRuns{7, true}, SpoiledRuns{8, false}),
                          [](const ::testing::TestParamInfo<SpoiledRuns>& i) {
-                           return i.param.loads ? "ThreeSpoiledRunsThenItArrives" : "FourSpoiledRunsFailInWords";
+                           return i.param.loads ? "SevenSpoiledRunsThenItArrives" : "EightSpoiledRunsFailInWords";
                          });
 
 TEST_F(RemoteSynthFilesTest, EmptyAndTooShortFilesFailToLoadAndChangeNothing) {

@@ -30,11 +30,16 @@ class JackInPipe {
   bool Pop(uint64_t* jackTimeUs, std::vector<uint8_t>* bytes);
   // Events lost because the ring was full.
   uint64_t Dropped() const { return dropped_.load(std::memory_order_relaxed); }
+  // Any thread: whether a client that feeds the port may run late unseen
+  // by this one's cycles (see JackSystem); until told, it may.
+  void SetExposed(bool exposed) { exposed_.store(exposed, std::memory_order_relaxed); }
+  bool Exposed() const { return exposed_.load(std::memory_order_relaxed); }
 
  private:
   jack_port_t* port_;
   JackRing ring_;
   std::atomic<uint64_t> dropped_{0};
+  std::atomic<bool> exposed_{true};
 };
 
 // Pieces for an output port, each written as one event. A piece may carry
@@ -66,6 +71,10 @@ class JackOutPipe {
   // `written` (8 bytes each). True when any piece went out.
   bool Flush(jack_nframes_t frames, uint64_t cycle, JackRing* written);
   bool Empty() const;
+  // Any thread: whether a client the port feeds may run late unseen by
+  // this one's cycles (see JackSystem); until told, it may.
+  void SetExposed(bool exposed) { exposed_.store(exposed, std::memory_order_relaxed); }
+  bool Exposed() const { return exposed_.load(std::memory_order_relaxed); }
 
  private:
   bool HoldsThisCycle(jack_nframes_t frames, uint64_t cycle);
@@ -74,6 +83,7 @@ class JackOutPipe {
   JackRing ring_;
   // 0 until the connect notice, then the cycle it came in plus one.
   std::atomic<uint64_t> connectedAt_{0};
+  std::atomic<bool> exposed_{true};
   // Process callback only.
   jack_nframes_t holdLeft_;
 };

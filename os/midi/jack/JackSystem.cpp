@@ -47,8 +47,9 @@ constexpr unsigned kIdleWaitMs = 20;
 constexpr std::chrono::milliseconds kDrainGrace{50};
 // How late, at most, the server's notice of a late client reaches this
 // client's notification thread on a busy machine (beyond the cycle the
-// server takes to notice).
-constexpr uint64_t kNoticeSlackUs = 10'000;
+// server takes to notice): its thread is no real-time one, and under load
+// (seen: 22-27 ms after the bytes, at 5-ms cycles) waits its turn.
+constexpr uint64_t kNoticeSlackUs = 30'000;
 
 void Quiet(const char*) {}
 
@@ -141,8 +142,13 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   // carried bytes, the length of a cycle, and, after a late cycle while no
   // bytes crossed, until when bytes crossing make it count.
   std::atomic<uint64_t> lastBusyUs{0};
+  // The same for bytes a client may have missed or read twice unseen (the
+  // port is exposed: see Link).
+  std::atomic<uint64_t> lastExposedUs{0};
   std::atomic<uint64_t> periodUs{0};
   std::atomic<uint64_t> watchUntilUs{0};
+  // The same after the server's notice, for exposed bytes only.
+  std::atomic<uint64_t> exposedWatchUntilUs{0};
   // The process callback's: where the next cycle should start on the frame
   // clock, and when the last one started.
   jack_nframes_t nextCycleStart = 0;
@@ -150,11 +156,29 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   bool cycleSeen = false;
   // The notification thread's: the delay of the last xrun the driver told.
   float lastDriverDelay = 0;
-  // The output pipes by port, for the server's connect notices; a lock of
-  // its own, held for no call into the server, so that a notice never
-  // waits for a thread that waits for the server.
+  // A connection between a port of this client and one of another's, as
+  // the server's notices tell of it. The server orders the clients along
+  // the connections made first (a later one that closes a loop only
+  // carries what was written in the cycle before): when one from the peer
+  // into this client orders the peer first, this client waits for it in
+  // each cycle and its own cycles show the peer's lateness. Otherwise the
+  // port is exposed: the peer may run late after this client, unseen but
+  // for the server's notice.
+  struct Link {
+    const jack_port_t* ours;
+    std::string peer;  // the other client's name
+    bool intoUs;
+    bool direct;  // not closing a loop when it was made
+  };
+  // The pipes by port, the links, and the direct links each peer has into
+  // this client and from it; under a lock of their own, held for no call
+  // into the server, so that a notice never waits for a thread that waits
+  // for the server.
   std::mutex connectLock;
   std::map<const jack_port_t*, JackOutPipe*> outByPort;
+  std::map<const jack_port_t*, JackInPipe*> inByPort;
+  std::map<std::pair<jack_port_id_t, jack_port_id_t>, Link> links;
+  std::map<std::string, int> directInto, directFrom;
   // Sets the process callback may still read, freed once it is past the
   // last publish (stamped with the cycles ended then).
   std::vector<RtSet*> retired;
@@ -177,12 +201,20 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     uint64_t startUs = 0, lateFromUs = 0;
     const bool skipped = self->CycleStart(frames, &startUs, &lateFromUs);
     RtSet* set = self->rt.load();
-    bool in = false, out = false;
+    bool in = false, out = false, exposed = false;
     if (set) {
-      for (JackInPipe* p : set->ins) in |= p->Capture(self->client, frames);
-      for (JackOutPipe* p : set->outs) out |= p->Flush(frames, cycle, &self->doneRing);
+      for (JackInPipe* p : set->ins) {
+        const bool got = p->Capture(self->client, frames);
+        in |= got;
+        exposed |= got && p->Exposed();
+      }
+      for (JackOutPipe* p : set->outs) {
+        const bool sent = p->Flush(frames, cycle, &self->doneRing);
+        out |= sent;
+        exposed |= sent && p->Exposed();
+      }
     }
-    if (in || out) self->NoteBusy(startUs);
+    if (in || out) self->NoteBusy(startUs, exposed);
     if (skipped) self->NoteLate(lateFromUs, startUs);
     self->inProcess.store(false);
     self->cycles.fetch_add(1);
@@ -213,10 +245,25 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
 
   // Process callback: bytes crossed in the cycle that started then; a late
   // cycle seen just before counts now.
-  void NoteBusy(uint64_t startUs) {
+  void NoteBusy(uint64_t startUs, bool exposed) {
     lastBusyUs.store(startUs);
-    uint64_t until = watchUntilUs.load();
-    if (until != 0 && until >= startUs && watchUntilUs.compare_exchange_strong(until, 0)) late.fetch_add(1);
+    if (exposed) lastExposedUs.store(startUs);
+    // Both watches end (no short cut): one count for the one late cycle.
+    if (EndWatch(watchUntilUs, startUs) | (exposed && EndWatch(exposedWatchUntilUs, startUs))) late.fetch_add(1);
+  }
+
+  // True once for a watch that holds `startUs`.
+  static bool EndWatch(std::atomic<uint64_t>& watch, uint64_t startUs) {
+    uint64_t until = watch.load();
+    return until != 0 && until >= startUs && watch.compare_exchange_strong(until, 0);
+  }
+
+  // Lock-free: until when bytes crossing make a late cycle count.
+  void Watch(std::atomic<uint64_t>& watch, uint64_t atUs) {
+    const uint64_t until = atUs + 2 * std::max<uint64_t>(periodUs.load(std::memory_order_relaxed), 1);
+    uint64_t seen = watch.load();
+    while (seen < until && !watch.compare_exchange_weak(seen, until)) {
+    }
   }
 
   // Any thread, lock-free: something ran late from `fromUs` on, noticed at
@@ -228,10 +275,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
       late.fetch_add(1);
       return;
     }
-    const uint64_t until = atUs + 2 * std::max<uint64_t>(periodUs.load(std::memory_order_relaxed), 1);
-    uint64_t seen = watchUntilUs.load();
-    while (seen < until && !watchUntilUs.compare_exchange_weak(seen, until)) {
-    }
+    Watch(watchUntilUs, atUs);
   }
 
   // Notification thread. The server tells of a client that was not done
@@ -247,30 +291,79 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     self->lastDriverDelay = delay;
     if (driver) return 0;
     const uint64_t now = jack_get_time(), period = self->periodUs.load(std::memory_order_relaxed);
+    // Only exposed bytes: a client this one waits for in each cycle makes
+    // its cycles late too, which CycleStart sees, and a late client that
+    // none of this one's bytes go to or come from spoils none of them.
+    const uint64_t exposed = self->lastExposedUs.load();
     // The late cycle began a cycle before the one the server noticed it in.
     const uint64_t back = 2 * period + kNoticeSlackUs;
-    self->NoteLate(now > back ? now - back : 1, now);
+    self->lateAny.fetch_add(1);
+    if (exposed != 0 && exposed + back >= now)
+      self->late.fetch_add(1);
+    else
+      self->Watch(self->exposedWatchUntilUs, now);
     return 0;
   }
 
   // Any thread: microseconds until a late cycle that spoiled what crossed
   // so far is sure to be counted.
   uint64_t LateNoticeDueUs() {
-    const uint64_t busy = lastBusyUs.load();
+    const uint64_t busy = lastBusyUs.load(), exposed = lastExposedUs.load();
     if (busy == 0) return 0;
     const uint64_t period = periodUs.load(std::memory_order_relaxed);
-    const uint64_t due = busy + 3 * period + kNoticeSlackUs, now = jack_get_time();
+    // A skipped cycle is seen in the cycle after; the server's notice, a
+    // cycle later and on a thread that may wait its turn.
+    uint64_t due = busy + 3 * period;
+    if (exposed != 0) due = std::max(due, exposed + 3 * period + kNoticeSlackUs);
+    const uint64_t now = jack_get_time();
     return due > now ? due - now : 0;
   }
 
-  // Notification thread: an output port of this client got connected.
-  static void PortConnected(jack_port_id_t a, jack_port_id_t, int connect, void* arg) {
+  // Notification thread: a connection was made or ended.
+  static void PortConnected(jack_port_id_t a, jack_port_id_t b, int connect, void* arg) {
     Core* self = static_cast<Core*>(arg);
-    if (!connect) return;
-    const jack_port_t* port = jack_port_by_id(self->client, a);
+    const jack_port_t* src = jack_port_by_id(self->client, a);
+    const jack_port_t* dst = jack_port_by_id(self->client, b);
+    if (!src || !dst) return;
+    const bool ourSrc = jack_port_is_mine(self->client, src), ourDst = jack_port_is_mine(self->client, dst);
+    if (ourSrc == ourDst) return;
+    const std::string other = jack_port_name(ourSrc ? dst : src);
+    const std::string peer = other.substr(0, other.find(':'));
     std::lock_guard<std::mutex> g(self->connectLock);
-    auto it = self->outByPort.find(port);
-    if (it != self->outByPort.end()) it->second->NoteConnected(self->cycles.load());
+    self->NoteLinkLocked({a, b}, Link{ourSrc ? src : dst, peer, ourDst, false}, connect != 0);
+    if (connect && ourSrc) {
+      auto it = self->outByPort.find(src);
+      if (it != self->outByPort.end()) it->second->NoteConnected(self->cycles.load());
+    }
+  }
+
+  // Under connectLock.
+  void NoteLinkLocked(std::pair<jack_port_id_t, jack_port_id_t> key, Link link, bool made) {
+    auto& into = directInto[link.peer];
+    auto& from = directFrom[link.peer];
+    if (made) {
+      // As the server does: closing a loop, it carries last cycle's bytes.
+      link.direct = (link.intoUs ? from : into) == 0;
+      if (link.direct) ++(link.intoUs ? into : from);
+      links[key] = link;
+    } else {
+      auto it = links.find(key);
+      if (it == links.end()) return;
+      if (it->second.direct) --(it->second.intoUs ? into : from);
+      links.erase(it);
+    }
+    for (auto& [port, pipe] : inByPort) pipe->SetExposed(ExposedLocked(port));
+    for (auto& [port, pipe] : outByPort) pipe->SetExposed(ExposedLocked(port));
+  }
+
+  // Under connectLock: a peer connected to the port runs late unseen.
+  bool ExposedLocked(const jack_port_t* port) const {
+    for (const auto& [key, link] : links)
+      if (link.ours == port) {
+        const auto it = directInto.find(link.peer);
+        if (it == directInto.end() || it->second == 0) return true;
+      }
+    return false;
   }
 
   void ForgetOutPipe(const JackOutPipe& pipe) {
@@ -587,6 +680,10 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     p = it->second;
     p->alive = false;
     inPorts.erase(it);
+    if (p->pipe) {
+      std::lock_guard<std::mutex> g(connectLock);
+      inByPort.erase(p->pipe->port());
+    }
     PublishLocked();
     AwaitPastPublish(lock);
     if (ServerAlive() && p->pipe) jack_port_unregister(client, p->pipe->port());
@@ -641,6 +738,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
       {
         std::lock_guard<std::mutex> g(connectLock);
         outByPort.clear();
+        inByPort.clear();
       }
       dests.clear();
       delete rt.exchange(nullptr);
@@ -726,6 +824,10 @@ class JackClient : public Client {
     p->client = id_;
     p->proc = std::move(read);
     p->pipe = std::make_unique<JackInPipe>(jp, kInRingBytes);
+    {
+      std::lock_guard<std::mutex> g(core_->connectLock);
+      core_->inByPort[jp] = p->pipe.get();
+    }
     core_->inPorts[id] = p;
     core_->PublishLocked();
     *port = std::make_unique<JackInputPort>(core_, id);

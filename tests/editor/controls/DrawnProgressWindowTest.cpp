@@ -65,7 +65,7 @@ TEST_F(DrawnProgressWindowTest, ANoteOnTheRunShowsWholeBesideCancel) {
   p.SetTitle("Vesk Editor");
   p.Show();
   TextsHeard texts;
-  const std::string note = "The MIDI system ran late: sending again (2 of 4)";
+  const std::string note = "The MIDI system ran late: sending again (2 of 8)";
   p.SetText("PROGRAM BANK B Transmitting...\n10 %\n" + note);
   const auto found = std::find_if(texts.heard.begin(), texts.heard.end(),
                                   [&](const tagHfcBoxedText& t) { return t.text == note; });

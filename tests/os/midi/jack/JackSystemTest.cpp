@@ -829,13 +829,16 @@ TEST(JackServerGone, PendingSendsEndWithAnErrorTheEndpointsGoAndNothingHangs) {
 // in time and hears of it only from the server) or the backend reading
 // first from the instrument (it waits for the late instrument). A late
 // cycle in a pause, with no bytes crossing, spoils nothing and is not
-// counted.
+// counted; so is a late client that none of the dump's bytes reach, when
+// the backend reads first (it then knows its own cycles would show the
+// instrument's lateness).
 enum class GraphOrder { kBackendReadsFirst, kBackendWritesFirst };
+enum class Late { kInstrumentDuringTheDump, kInstrumentInAPause, kAnotherClientDuringTheDump };
 
 struct LateCase {
   const char* what;
   GraphOrder order;
-  bool inThePause;
+  Late late;
 };
 
 void PrintTo(const LateCase& c, std::ostream* os) { *os << c.what; }
@@ -887,7 +890,19 @@ TEST_P(JackLateCycles, AreCountedWhenTheyMeetBytesCrossingWhateverTheGraphOrder)
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
   const Bytes dump = SysexOf(64 * 1024);
-  if (c.inThePause) {
+  if (c.late == Late::kAnotherClientDuringTheDump) {
+    d.clientName = "VeskOther";
+    auto other = JackDevice::Open(d, &why);
+    ASSERT_TRUE(other);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const uint64_t before = sys->LateCycles();
+    other->LateAtNextCycle(30);
+    send(dump);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(sys->LateCycles(), before) << "a late client none of the bytes reach was counted";
+    return;
+  }
+  if (c.late == Late::kInstrumentInAPause) {
     send(dump);
     // Long past the dump, with nothing crossing.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -910,10 +925,13 @@ TEST_P(JackLateCycles, AreCountedWhenTheyMeetBytesCrossingWhateverTheGraphOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, JackLateCycles,
-    ::testing::Values(LateCase{"BackendReadsFirstLateDuringTheDump", GraphOrder::kBackendReadsFirst, false},
-                      LateCase{"BackendWritesFirstLateDuringTheDump", GraphOrder::kBackendWritesFirst, false},
-                      LateCase{"BackendReadsFirstLateInAPause", GraphOrder::kBackendReadsFirst, true},
-                      LateCase{"BackendWritesFirstLateInAPause", GraphOrder::kBackendWritesFirst, true}),
+    ::testing::Values(
+        LateCase{"BackendReadsFirstLateDuringTheDump", GraphOrder::kBackendReadsFirst, Late::kInstrumentDuringTheDump},
+        LateCase{"BackendWritesFirstLateDuringTheDump", GraphOrder::kBackendWritesFirst, Late::kInstrumentDuringTheDump},
+        LateCase{"BackendReadsFirstLateInAPause", GraphOrder::kBackendReadsFirst, Late::kInstrumentInAPause},
+        LateCase{"BackendWritesFirstLateInAPause", GraphOrder::kBackendWritesFirst, Late::kInstrumentInAPause},
+        LateCase{"BackendReadsFirstAnotherClientLate", GraphOrder::kBackendReadsFirst,
+                 Late::kAnotherClientDuringTheDump}),
     [](const ::testing::TestParamInfo<LateCase>& i) { return std::string(i.param.what); });
 
 }  // namespace

@@ -5,7 +5,8 @@
 //   vesk_jack_simsynth --client NAME [--seed N] [--channel C]
 //                      [--kill-after-sending BYTES] [--kill-after-receiving BYTES]
 //                      [--memory-out FILE] [--echo-params 1] [--short-out FILE]
-//                      [--late-ms MS [--late-at BYTES,BYTES... | --late-every MS]]
+//                      [--late-ms MS [--late-at BYTES,BYTES... | --late-every MS]
+//                       [--late-on-signal 1]]
 //
 // Prints "ready" on the standard output once its ports exist. On SIGTERM it
 // writes its memory to the --memory-out file and ends; on SIGUSR1 it writes
@@ -30,7 +31,8 @@
 // The kill options end it with SIGKILL in the middle of a transfer, as a
 // pulled cable would. With --late-ms, once a second (or as often as
 // --late-every says; with --late-at, once as many bytes as each number
-// says have arrived) the next process cycle
+// says have arrived; with --late-on-signal, only once SIGUSR2 has come)
+// the next process cycle
 // that brings it events lasts MS milliseconds longer than a cycle, as a
 // client's does on a loaded machine.
 #include <signal.h>
@@ -58,9 +60,11 @@ namespace {
 
 std::atomic<bool> g_term{false};
 std::atomic<bool> g_writeMemory{false};
+std::atomic<bool> g_late{true};
 
 void OnTerm(int) { g_term.store(true); }
 void OnWriteMemory(int) { g_writeMemory.store(true); }
+void OnLate(int) { g_late.store(true); }
 
 const char* KindName(int kind) {
   switch (kind) {
@@ -282,6 +286,7 @@ int main(int argc, char** argv) {
     else if (k == "--late-ms") o.lateMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--late-at") o.lateAt = ByteCounts(v);
     else if (k == "--late-every") o.lateEveryMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
+    else if (k == "--late-on-signal") g_late.store(v == "0");
     else {
       std::fprintf(stderr, "vesk_jack_simsynth: unknown option %s\n", k.c_str());
       return 2;
@@ -290,6 +295,7 @@ int main(int argc, char** argv) {
   signal(SIGTERM, OnTerm);
   signal(SIGINT, OnTerm);
   signal(SIGUSR1, OnWriteMemory);
+  signal(SIGUSR2, OnLate);
   os::midi::JackDevice::Desc desc;
   desc.clientName = o.client;
   desc.manufacturer = "TAVO";
@@ -308,7 +314,7 @@ int main(int argc, char** argv) {
   auto lateAt = std::chrono::steady_clock::now();
   while (!g_term.load()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (o.lateMs && o.lateAt.empty() && std::chrono::steady_clock::now() >= lateAt) {
+    if (o.lateMs && o.lateAt.empty() && g_late.load() && std::chrono::steady_clock::now() >= lateAt) {
       dev->LateAtNextInput(o.lateMs);
       lateAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.lateEveryMs);
     }
