@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #include <sstream>
 #include <utility>
 
@@ -375,6 +376,28 @@ bool QuorelVst::ImageInExchange() const {
   return model && model->IsExchanging();
 }
 
+bool QuorelVst::KeptChunkDuringExchange(bool isPreset, void** data, intptr_t* size) {
+  // The loop thread takes a call between two of its events, and a
+  // connection's paced steps hold it for a second: a host's save would
+  // wait that long for the chunk the loop thread would hand back anyway.
+  if (!data || closing_ || !mainLoop_ || !mainLoop_->OwnsThread() || mainLoop_->IsMainThread() ||
+      !ImageInExchange())
+    return false;
+  const std::lock_guard<os::Lock> hold(chunkLock_);
+  std::string& chunk = isPreset ? presetChunk_ : bankChunk_;
+  if (chunk.empty()) return false;
+  *data = chunk.data();
+  *size = static_cast<intptr_t>(chunk.size());
+  return true;
+}
+
+std::string QuorelVst::KeepChunk(bool isPreset, std::string bytes) {
+  const std::lock_guard<os::Lock> hold(chunkLock_);
+  std::string& chunk = isPreset ? presetChunk_ : bankChunk_;
+  std::swap(chunk, bytes);
+  return bytes;
+}
+
 // ------------------------------------------------------------ calls for the host
 
 bool QuorelVst::CallsHostDirectly() const {
@@ -433,8 +456,11 @@ intptr_t QuorelVst::dispatcher(int32_t opcode, int32_t index, intptr_t value, vo
     case effEditClose:
     case effEditTop:
     case effEditSleep:
-    case effGetChunk:
     case effSetChunk: result = LoopCall(opcode, index, value, ptr, opt); break;
+    case effGetChunk:
+      if (!KeptChunkDuringExchange(index != 0, static_cast<void**>(ptr), &result))
+        result = LoopCall(opcode, index, value, ptr, opt);
+      break;
     case effEditIdle:
       lastEditIdleUs_.store(os::NowUs(), std::memory_order_relaxed);
       // The loop's idle timer drives the editor; a host's idle call only
@@ -651,7 +677,7 @@ int32_t QuorelVst::getChunk(void** data, bool isPreset) {
     }
     std::ostringstream out(std::ios::binary);
     if (!model_->SaveStream(out, type, 0)) return 0;
-    chunk = std::move(out).str();
+    KeepChunk(isPreset, std::move(out).str());
     *data = chunk.data();
     return static_cast<int32_t>(chunk.size());
   } catch (...) {
@@ -663,9 +689,6 @@ int32_t QuorelVst::setChunk(void* data, int32_t size, bool isPreset) {
   if (!model_ || !data || size <= 0) return 0;
   try {
     HostChunk chunk{isPreset, std::string(static_cast<const char*>(data), static_cast<size_t>(size))};
-    // What getChunk hands back while the image is in an exchange: only a
-    // chunk taken, so that the host can always set it again.
-    std::string& kept = isPreset ? presetChunk_ : bankChunk_;
     std::istringstream in(chunk.bytes, std::ios::binary);
     // Only the kinds a chunk of this plug-in holds (a bank, a program or a
     // performance, bare or in a VST container); anything else is refused
@@ -688,7 +711,9 @@ int32_t QuorelVst::setChunk(void* data, int32_t size, bool isPreset) {
       auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(model_);
       if (model && !model->CanLoadStream(in)) return 0;
       chunkAfterConnection_.reset();
-      kept = chunk.bytes;
+      // What getChunk hands back meanwhile: only a chunk taken, so that
+      // the host can always set it again.
+      KeepChunk(isPreset, chunk.bytes);
       waitingChunks_.push_back(std::move(chunk));
       automation_.MarkApplied(taken, n);
       return 1;
@@ -697,9 +722,9 @@ int32_t QuorelVst::setChunk(void* data, int32_t size, bool isPreset) {
     // a chunk it reads whole, whether the synthesizer takes it or not); a
     // refused chunk puts back the bytes that were there, in the buffer the
     // host may still hold.
-    std::string before = std::exchange(kept, chunk.bytes);
+    std::string before = KeepChunk(isPreset, chunk.bytes);
     if (!LoadHostChunk(chunk, true)) {
-      kept = std::move(before);
+      KeepChunk(isPreset, std::move(before));
       return 0;
     }
     automation_.MarkApplied(taken, n);

@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 
+#include "os/Lock.h"
 #include "platform/IAsyncDispatch.h"
 #include "plugin/AudioEffectX.h"
 #include "plugin/CAtomicInstance.h"
@@ -119,8 +120,10 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // ---- Loop thread (the dispatcher hands them there; the loop takes them
   // inside its modal runs too). While the image is on its way to or from
   // the synthesizer, a chunk set waits for the exchange to end and the
-  // host gets back the last chunk it got or set and had taken. A chunk
-  // refused changes nothing; a chunk got is always taken back.
+  // host gets back the last chunk it got or set and had taken (from its
+  // own thread, which does not wait for a loop thread of the plug-in's
+  // own busy with the exchange). A chunk refused changes nothing; a chunk
+  // got is always taken back.
   int32_t getChunk(void** data, bool isPreset) override;
   int32_t setChunk(void* data, int32_t size, bool isPreset) override;
 
@@ -225,8 +228,16 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
     bool isPreset;
     std::string bytes;
   };
-  // The image is on its way to or from the synthesizer.
+  // Any thread: the image is on its way to or from the synthesizer.
   bool ImageInExchange() const;
+  // Host threads: during an exchange the chunk of the kind the host last
+  // got or set, without waiting for a loop thread of the plug-in's own,
+  // which waits on the synthesizer between its steps; false when there is
+  // none or the loop thread is the caller's or takes the call at once.
+  bool KeptChunkDuringExchange(bool isPreset, void** data, intptr_t* size);
+  // Loop thread: the chunk of the kind handed back during an exchange
+  // becomes `bytes`; what it was.
+  std::string KeepChunk(bool isPreset, std::string bytes);
   bool ModelConnecting() const;
   // Loads a chunk into the model; whether it took it. hostKnows: the host
   // loaded it just now (and reads the parameters again by itself).
@@ -246,8 +257,11 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // Worker thread.
   void ForwardHostParameters();
 
+  // Written on the loop thread, under chunkLock_ (which a host thread
+  // reads them under during an exchange).
   std::string presetChunk_;
   std::string bankChunk_;
+  os::Lock chunkLock_;
   // Loop thread: chunks set during an exchange with the synthesizer, in
   // the order set; a program or performance to load again once connected.
   std::deque<HostChunk> waitingChunks_;

@@ -92,10 +92,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // Any thread: a connection or transfer in progress ends soon and later
   // ones fail at once; for an owner that is shutting down.
   void AbortConnection();
-  // Main thread: a connection is being made (Connect, or the reattach of
+  // Any thread: a connection is being made (Connect, or the reattach of
   // the connection timer), questions and waits included.
   bool IsConnecting() const { return connecting_; }
-  // Main thread: while connected, a connection's steps or a transfer run:
+  // Any thread: while connected, a connection's steps or a transfer run:
   // the image is on its way to or from the synthesizer.
   bool IsExchanging();
   // Main thread: whether LoadStream would take the stream (it is read
@@ -382,8 +382,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   };
   // What became of a stream: refused (nothing changed), taken (and sent
   // when it might be), or taken without the synthesizer, which did not
-  // take what it was sent.
-  enum class StreamLoad { kRefused, kTaken, kUnsent };
+  // take what it was sent: the image or a bank (kUnsent), or one program
+  // or performance (kSoundUnsent).
+  enum class StreamLoad { kRefused, kTaken, kUnsent, kSoundUnsent };
   // LoadStream; keepUnsent: a stream the synthesizer does not take lands
   // in the image all the same.
   StreamLoad LoadStreamKeeping(std::istream& in, std::uint32_t selector, bool noSend, bool fromHost,
@@ -392,6 +393,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool ApplyLoaded(LoadedData& data, FTYPE type);
   bool LoadAll(LoadedData& data);
   bool LoadAllWithSetup(LoadedData& data);
+  // A bank chunk's image: its program edit buffer follows the current
+  // program when the chunk replaced that.
+  void TakeCurrentProgramFromBanks(CHUNK_REMOTESYNTH img);
   bool LoadAllProgs(const LoadedData& data);
   bool LoadAllCombis(const LoadedData& data);
   bool LoadProgBank(const LoadedData& data);
@@ -402,6 +406,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // written into the synthesizer's memory when it is back.
   void NoteWritesNotSent(const LoadedData& data, CImageEdits::Kind kind, int bank, int number,
                          bool write);
+  // A program or performance the connected synthesizer did not take has
+  // gone into the image, which held `before`.
+  void NoteNotTaken(const std::vector<std::uint8_t>& before);
   // Whether a load's send went well (result >= 0); a failure is kept for
   // GetLoadSendFailure.
   bool LoadSent(int result);
@@ -529,7 +536,17 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // synthesizer's memory: noted by every change of a stored sound that was
   // not sent.
   CAwayWrites awayWrites_;
-  bool connecting_ = false;  // a connection is being made (Connect, Reattach)
+  // Programs and performances the synthesizer was sent while connected and
+  // did not take (switched off and not yet noticed, or refusing them), in
+  // the order loaded: each what turns the image back into the one before
+  // it. Laid into the image noted when the synthesizer is found gone, they
+  // are edits made while it was away.
+  std::vector<CImageEdits> notTaken_;
+  // A connection is being made (Connect, Reattach): written on the main
+  // thread, read by a host's thread that must not wait for it.
+  std::atomic<bool> connecting_{false};
+  // The owner ended the connection for good (AbortConnection, any thread).
+  std::atomic<bool> aborted_{false};
   unsigned pacing_ = 100;
   // Never signalled: the model's pauses are timed waits on it. One per
   // model, so that it waits on the clock that was current when it was made.

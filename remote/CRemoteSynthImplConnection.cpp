@@ -40,8 +40,8 @@ namespace {
 // Marks a connection in progress, also when it ends in an exception, so
 // that the connection timer does not look at a link half made.
 struct Connecting {
-  bool& flag;
-  explicit Connecting(bool& f) : flag(f) { flag = true; }
+  std::atomic<bool>& flag;
+  explicit Connecting(std::atomic<bool>& f) : flag(f) { flag = true; }
   ~Connecting() { flag = false; }
 };
 
@@ -92,6 +92,7 @@ bool CRemoteSynthImpl::Attempt(const char* where, const std::function<bool()>& s
 }
 
 void CRemoteSynthImpl::AbortConnection() {
+  aborted_ = true;
   if (auto* link = dynamic_cast<CRemoteMIDIImpl*>(link_.get())) link->Abort();
 }
 
@@ -281,8 +282,9 @@ bool CRemoteSynthImpl::ReceiveAllForConnection() {
 bool CRemoteSynthImpl::KeepAwayEdits() {
   if (awayEdits_.Empty()) return false;
   const bool keep = AskWithoutProgress(EditedWhileAwayText(AwayEditsWrite()).c_str(), 1, 5) == 1;
-  // The connection goes on whatever the answer, under its window.
-  if (!link_->UIIsActive()) link_->UIActivate();
+  // The connection goes on whatever the answer, under its window; not
+  // one the owner's closing ended.
+  if (!link_->UIIsActive() && !aborted_) link_->UIActivate();
   return keep;
 }
 
@@ -377,6 +379,10 @@ int CRemoteSynthImpl::SendAwayEditBuffer(bool combi, const AwaySending& sending)
 
 void CRemoteSynthImpl::NoteImageWhenAway() {
   imageWhenAway_ = imageBytes_;
+  // The synthesizer holds what it held where it did not take a sound: the
+  // earliest load's bytes go in last.
+  for (auto it = notTaken_.rbegin(); it != notTaken_.rend(); ++it) it->PutBack(imageWhenAway_.data());
+  notTaken_.clear();
   awayWrites_.Clear();
 }
 
@@ -386,6 +392,7 @@ void CRemoteSynthImpl::ForgetImageWhenAway() {
   awayEdits_ = CImageEdits();
   keepAwayEdits_ = false;
   awayWrites_.Clear();
+  notTaken_.clear();
 }
 
 void CRemoteSynthImpl::SwitchLocalControl(LocalControlRestore restore) {
@@ -464,6 +471,14 @@ bool CRemoteSynthImpl::Reattach() {
     // everything would overwrite them: a pending recall sends them.
     awayEdits_ = CImageEdits(imageWhenAway_, imageBytes_.data());
     keepAwayEdits_ = recall_ && !recallPending_ && KeepAwayEdits();
+    // The owner closing ended the question: its paced steps would hold the
+    // closing for a second and send what nobody waits for. The synthesizer
+    // stays away, and the edits in the image.
+    if (aborted_) {
+      link_->Disconnect();
+      awaitingPorts_ = true;
+      return false;
+    }
     CompleteConnection(standalone_, recall_);
     ForgetImageWhenAway();
     return true;

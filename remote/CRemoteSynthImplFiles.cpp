@@ -94,11 +94,18 @@ CRemoteSynthImpl::StreamLoad CRemoteSynthImpl::LoadStreamKeeping(std::istream& i
   d.store = kind >= 3 && kind <= 5 ? true : !fromHost;
   StreamLoad loaded = ApplyLoaded(d, type) ? StreamLoad::kTaken : StreamLoad::kRefused;
   // Read whole, the stream failed in a send (anything else fails again
-  // without one): the scratch image still holds all of it.
+  // without one): the scratch image still holds all of it, and the working
+  // image what it held, as a failed send changes nothing.
   if (loaded == StreamLoad::kRefused && keepUnsent && d.maySend) {
     d.maySend = false;
     d.noSend = true;
-    if (ApplyLoaded(d, type)) loaded = StreamLoad::kUnsent;
+    const bool sound = type == FTYPE::Prog || type == FTYPE::VSTProg || type == FTYPE::Combi ||
+                       type == FTYPE::VSTCombi;
+    const std::vector<std::uint8_t> before = sound ? imageBytes_ : std::vector<std::uint8_t>();
+    if (ApplyLoaded(d, type)) {
+      loaded = sound ? StreamLoad::kSoundUnsent : StreamLoad::kUnsent;
+      if (sound) NoteNotTaken(before);
+    }
   }
   if (loaded != StreamLoad::kRefused) TakeEditorState();
   return loaded;
@@ -161,14 +168,16 @@ bool CRemoteSynthImpl::LoadAll(LoadedData& d) {
 bool CRemoteSynthImpl::LoadAllWithSetup(LoadedData& d) {
   CHUNK_REMOTESYNTH img(d.bytes.data());
   if (img.GetMode() > 3) img.SetMode(0);
-  if (connected_ && !nowInitializing_) {
+  const bool sends = connected_ && !nowInitializing_;
+  if (sends) {
     if (!IsEnableProgramChangeBank(eMode_ProgPlay, static_cast<eBankID>(img.GetCurProg().GetBank())))
       img.GetCurProg().data()[0] = 0;
-    if (!d.noSend && !LoadSent(HandleSendAll_withSoftwareSetup(img, "Transmitting...", false)))
-      return false;
   } else if (img.GetCurProg().GetBank() >= 4) {
     img.GetCurProg().data()[0] = 0;
   }
+  TakeCurrentProgramFromBanks(img);
+  if (sends && !d.noSend && !LoadSent(HandleSendAll_withSoftwareSetup(img, "Transmitting...", false)))
+    return false;
   NoteWritesNotSent(d, CImageEdits::Kind::kProgram, -1, -1, false);
   NoteWritesNotSent(d, CImageEdits::Kind::kCombination, -1, -1, false);
   // Everything but the mode byte, the image's last.
@@ -178,6 +187,23 @@ bool CRemoteSynthImpl::LoadAllWithSetup(LoadedData& d) {
   soundMode_ = 0;
   OnApplyAll();
   return true;
+}
+
+void CRemoteSynthImpl::TakeCurrentProgramFromBanks(CHUNK_REMOTESYNTH img) {
+  // A bank chunk carries the program banks but not the program edit buffer,
+  // which holds the current program as it was loaded from them. Where the
+  // chunk replaced that program, the buffer takes it anew, as choosing it
+  // does: it would otherwise keep a sound of the image the chunk went over
+  // (the initial one, when a session is opened), which the recall sends to
+  // the synthesizer.
+  const auto cur = img.GetCurProg();
+  const auto was = image_.GetCurProg();
+  const CHUNK_PROG loaded = img.GetProg(cur.GetBank(), cur.GetNumber());
+  const CHUNK_PROG held = image_.GetProg(cur.GetBank(), cur.GetNumber());
+  if (!loaded || !held) return;
+  const bool moved = cur.GetBank() != was.GetBank() || cur.GetNumber() != was.GetNumber();
+  if (moved || std::memcmp(loaded.data(), held.data(), kProgSize) != 0)
+    std::memcpy(img.GetProgEditBuffer().data(), loaded.data(), kProgSize);
 }
 
 bool CRemoteSynthImpl::LoadAllProgs(const LoadedData& d) {
@@ -268,6 +294,13 @@ void CRemoteSynthImpl::NoteWritesNotSent(const LoadedData& d, CImageEdits::Kind 
     awayWrites_.Note(kind, bank, number, write);
 }
 
+void CRemoteSynthImpl::NoteNotTaken(const std::vector<std::uint8_t>& before) {
+  // What turns the image back into the one before the load: laid over the
+  // image noted when the synthesizer is found gone, it makes the sounds it
+  // did not take differ there.
+  notTaken_.emplace_back(imageBytes_, before.data());
+}
+
 bool CRemoteSynthImpl::CanLoadStream(std::istream& in) {
   LoadedData d{std::vector<std::uint8_t>(imageBytes_), 0, false, true, false};
   FTYPE type{};
@@ -285,6 +318,10 @@ bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& in, bool noRecall, bool 
   // A refused chunk changes nothing, the recall at the next connection
   // included.
   if (loaded == StreamLoad::kRefused) return false;
+  // A program or performance is no recall, which would send everything
+  // over what the synthesizer holds: it is one of the edits the connection
+  // that takes the synthesizer up again asks about (NoteNotTaken).
+  if (loaded == StreamLoad::kSoundUnsent) return true;
   if (loaded == StreamLoad::kUnsent) {
     SetRecallPending(true);
   } else if (!noRecall && !(connected_ && !nowInitializing_)) {

@@ -343,6 +343,44 @@ TEST_F(PlugIn, APerformanceRestoredWhileTheSynthesizerWasAwayIsNotWrittenIntoIts
       << "the synthesizer's other stored performances changed";
 }
 
+// The synthesizer goes away while the plug-in runs, a performance is edited
+// meanwhile, and the synthesizer comes back: the reconnection asks about the
+// edit. A host that closes the plug-in then gets effClose back at once: the
+// connection goes no further, and its steps, which would pace the
+// synthesizer for a second under a progress window, tell it nothing.
+TEST_F(PlugIn, ClosingThePlugInWhileItAsksAboutAnEditMadeWhileTheSynthesizerWasAwayReturnsAtOnce) {
+  ASSERT_TRUE(StartHost()) << "the host did not show the plug-in's editor";
+  // The plug-in has noticed once its logo greys.
+  const Point logo = Map().Panel(OskendBackgroundLayer::kIdLogo);
+  const auto window = HostWindow();
+  const os::XDisplayDriver::Rect logoArea{window.x + logo.x - 20, window.y + logo.y - 10, 40, 20};
+  const auto linked = stage_.SettledOnScreen(logoArea, 5000);
+  stage_.StopSynth();
+  ASSERT_TRUE(WaitUntil([&] { return stage_.x().Grab(logoArea).pixels != linked.pixels; }, 10000))
+      << "the lost synthesizer was not noticed";
+  const Point at = Map().OnPage(0, 0, kTimbre1Volume);
+  Drag(at, {at.x, at.y - 40});
+  CallsAfter(*this, 0);
+  ASSERT_TRUE(stage_.StartSynth());
+  ASSERT_TRUE(WaitForQuestion(30000)) << "no question about the edit made while the synthesizer was away:"
+                                      << stage_.ScreenList();
+  const size_t from = stage_.Record().size();
+  const size_t lines = HostLines();
+  const int status = EndHost(10000);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the host did not close the plug-in and end in order (status " << status << "):\n" << HostErrors();
+  const long long took = WaitForHostLine("close", 1000, lines);
+  ASSERT_GE(took, 0) << "effClose never returned";
+  // The connection's steps alone take 1.1 s; room for a sanitizer build on
+  // a loaded machine.
+  EXPECT_LT(took, 800) << "effClose took " << took << " ms";
+  const auto record = stage_.Record();
+  for (size_t i = from; i < record.size(); ++i)
+    EXPECT_TRUE(record[i].what != "program" && record[i].what != "mode")
+        << "the connection went on after the question: " << record[i].what << " "
+        << ::testing::PrintToString(record[i].words);
+}
+
 // The last value a list of calls automated (-1 without one).
 double LastValue(const std::vector<HostCall>& calls) {
   double last = -1;

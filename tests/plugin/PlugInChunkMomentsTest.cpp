@@ -184,14 +184,23 @@ TEST_F(ChunkMoments, AChunkGotIsTakenBackAndARefusedOneChangesNothingAtEveryMome
   }
 }
 
-// A program or performance a host restores while the synthesizer is away is
-// one of the edits the reconnection asks about, and the answer holds: kept,
-// the synthesizer plays it; given up, the editor shows the synthesizer's
-// own sound, and the chunk does not come back once the connection is over.
+// A program or performance a host restores while the synthesizer is away
+// (noticed, or switched off and not yet noticed, so that it does not take
+// the performance sent to it) is one of the edits the reconnection asks
+// about, and the answer holds: kept, the synthesizer plays it; given up,
+// the editor shows the synthesizer's own sound, and the chunk does not come
+// back once the connection is over.
 TEST_F(ChunkMoments, APresetRestoredWhileTheSynthesizerIsAwayFollowsTheAnswerAboutEditsMadeMeanwhile) {
   constexpr int kTimbre1Volume = 0x202;
   const size_t at = Oskend::RemoteSynthLayout::kCombiEditBuffer;
-  for (const int answer : {1, 2}) {
+  struct Case {
+    bool noticed;
+    int answer;
+  };
+  for (const Case& c : {Case{true, 1}, Case{true, 2}, Case{false, 1}, Case{false, 2}}) {
+    const bool noticed = c.noticed;
+    const int answer = c.answer;
+    SCOPED_TRACE(noticed ? "away" : "gone, not yet noticed");
     SCOPED_TRACE(answer == 1 ? "kept" : "given up");
     SwitchOn();
     plugin = Make();
@@ -199,7 +208,9 @@ TEST_F(ChunkMoments, APresetRestoredWhileTheSynthesizerIsAwayFollowsTheAnswerAbo
     ASSERT_TRUE(Settle());
     ASSERT_EQ(model().GetSoundMode(), 0);
     device->Unplug();
-    ASSERT_TRUE(RunUntil([&] { return !model().GetConnected(); }));
+    if (noticed) {
+      ASSERT_TRUE(RunUntil([&] { return !model().GetConnected(); }));
+    }
     // The preset a host holds: the performance with a changed volume.
     Oskend::ISection* performance = nullptr;
     ASSERT_TRUE(model().GetEditBuffer(eMode_Combi)->FindSectionByPID(kTimbre1Volume, &performance));
@@ -208,8 +219,11 @@ TEST_F(ChunkMoments, APresetRestoredWhileTheSynthesizerIsAwayFollowsTheAnswerAbo
     performance->PutParamI(kTimbre1Volume, restored);
     const std::string preset = host.Chunk(1);
     performance->PutParamI(kTimbre1Volume, volume);
+    ASSERT_EQ(model().GetConnected(), !noticed);
     ASSERT_EQ(Set(1, preset), 1);
     ASSERT_EQ(performance->GetParamI(kTimbre1Volume), restored);
+    EXPECT_FALSE(model().GetRecallPending()) << "the performance recalls everything";
+    ASSERT_TRUE(RunUntil([&] { return !model().GetConnected(); }));
 
     // The question answered as a person would (without a display the
     // plug-in's own alert takes the default).

@@ -7,8 +7,11 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -291,6 +294,66 @@ TEST_F(PlugInOwnThread, HostThreadsCallThroughTheConnectionAndItsReceiveAll) {
   for (int row = 0; row < 12; ++row) EXPECT_EQ(e->getParameter(e, row), expected(row, lastAudio)) << row;
   for (int row = 12; row < 24; ++row) EXPECT_EQ(e->getParameter(e, row), expected(row, lastGui)) << row;
   host.Dispatch(effEditClose);
+  EXPECT_EQ(host.Close(), 1);
+}
+
+// The synthesizer went away and came back: while the reconnection brings it
+// into step (paced steps during which the loop thread waits on the
+// synthesizer and takes no call) and receives its memory, a host saving its
+// session gets back at once the chunk it got last, and once the exchange
+// is over the memory the reconnection received.
+TEST_F(PlugInOwnThread, AChunkGotDuringTheReconnectionsExchangeDoesNotWaitForIt) {
+  auto device = std::make_unique<SimSynthDevice>(bus);
+  TestHost host;
+  AEffect* e = host.Instantiate(&VSTPluginMain);
+  ASSERT_NE(e, nullptr);
+  auto* plugin = static_cast<QuorelVst*>(static_cast<AudioEffect*>(e->object));
+  host.Dispatch(effOpen);
+  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
+  ASSERT_NE(model, nullptr);
+  auto until = [](const std::function<bool()>& done, int ms) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+  };
+  ASSERT_TRUE(until([&] { return model->GetConnected() && !model->IsConnecting(); }, 30000));
+  const std::string saved = host.Chunk(0);
+  ASSERT_FALSE(saved.empty());
+  // Paced four times as long, the steps hold the loop thread for 2 s after
+  // the first program change.
+  plugin->GetMainLoop()->Call([&] { model->SetPacing(400); });
+  device->Unplug();
+  ASSERT_TRUE(until([&] { return !model->GetConnected(); }, 10000)) << "the synthesizer gone was not noticed";
+  device.reset();
+  device = std::make_unique<SimSynthDevice>(bus);
+  device->With([](SimSynth& s) {
+    for (size_t i = SimSynth::kProgBanksOffset; i < SimSynth::kProgBanksOffset + kBanksSize; ++i)
+      s.Memory()[i] = static_cast<uint8_t>((i * 41 + 3) & 0x7F);
+  });
+  auto stepped = [&] {
+    const std::vector<SimSynthEvent> log = device->Log();
+    return std::any_of(log.begin(), log.end(), [](const SimSynthEvent& ev) { return ev.kind == SimSynthEvent::kProgramChange; });
+  };
+  ASSERT_TRUE(until(stepped, 10000)) << "no reconnection";
+  ASSERT_TRUE(model->IsExchanging());
+  const auto start = Clock::now();
+  const std::string during = host.Chunk(0);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  // Room for a sanitizer build on a loaded machine.
+  EXPECT_LT(ms, 1000) << "effGetChunk waited for the reconnection's steps";
+  EXPECT_TRUE(during == saved) << "the chunk got during the exchange is not the one got before";
+
+  ASSERT_TRUE(until([&] { return model->GetConnected() && !model->IsExchanging() && !model->IsConnecting(); }, 60000));
+  // What the host saves now is what the reconnection received.
+  const std::string after = host.Chunk(0);
+  Bytes read;
+  plugin->GetMainLoop()->Call([&] {
+    Oskend::CRemoteSynthImpl reader(nullptr);
+    std::istringstream in(after, std::ios::binary);
+    if (reader.LoadStreamFromHost(in, false, false)) read = BankRegion(reader.GetRawChunk().data());
+  });
+  EXPECT_TRUE(read == BankRegion(device->Memory().data()))
+      << "the chunk saved after the reconnection does not hold the synthesizer's programs";
   EXPECT_EQ(host.Close(), 1);
 }
 

@@ -3,6 +3,7 @@
 // data at the next connection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -242,6 +243,114 @@ TEST_F(RemoteSynthFilesTest, AHostChunkTheInstrumentDoesNotTakeLandsAndIsRecalle
   EXPECT_TRUE(model->Connect(false, true));
   EXPECT_FALSE(model->GetRecallPending());
   EXPECT_EQ(Region(dev.Memory().data(), L::kProgBanks, L::kProgBanksSize), banks);
+}
+
+// A program or performance a host restores that the connected instrument
+// does not take (refusing it, or switched off and not yet noticed) lands in
+// the image as a bank does, but recalls nothing, which would send all of
+// the editor's memory over the instrument's: once the instrument is found
+// gone and comes back, it is one of the edits the reconnection asks about,
+// and the answer decides. The instrument's other sounds stay its own.
+struct PresetNotTaken {
+  bool refused;  // else switched off, not yet noticed
+  int answer;    // 1 OK: keep the edits, 2 Cancel: the instrument's memory
+};
+
+class APresetNotTaken : public RemoteSynthFilesTest, public ::testing::WithParamInterface<PresetNotTaken> {};
+
+TEST_P(APresetNotTaken, IsAnEditTheReconnectionAsksAbout) {
+  const PresetNotTaken c = GetParam();
+  // The performance the host holds: another editor's.
+  CRemoteSynthImpl other(nullptr);
+  PatternOther(other);
+  std::stringstream preset;
+  ASSERT_TRUE(other.SaveStream(preset, FTYPE::Combi, 0));
+  const Bytes performance = Region(other.GetRawChunk().data(), L::kCombiEditBuffer, L::kCombiSize);
+
+  SimSynthDevice& first = Ready();
+  ASSERT_EQ(model->GetSoundMode(), 0);
+  ASSERT_NE(Region(Image(), L::kCombiEditBuffer, L::kCombiSize), performance);
+  if (c.refused)
+    first.With([](SimSynth& synth) { synth.Settings().statusByte = 2; });  // write-protected
+  else
+    first.Unplug();
+  std::istringstream in(preset.str());
+  EXPECT_TRUE(model->LoadStreamFromHost(in, true, false));
+  EXPECT_EQ(Region(Image(), L::kCombiEditBuffer, L::kCombiSize), performance) << "the performance did not land";
+  EXPECT_FALSE(model->GetRecallPending()) << "the performance recalls everything";
+  if (c.refused) first.Unplug();
+  env.loop().RunFor(2100);
+  ASSERT_FALSE(model->GetConnected());
+
+  SimSynthDevice& back = AddSynth(TestSynthSettings());
+  back.With([](SimSynth& synth) { Pattern(synth, 21); });
+  const Bytes held = back.Memory();
+  os::HeadlessAlert::Script(c.answer);
+  env.loop().RunFor(2100);
+  ASSERT_TRUE(model->GetConnected());
+  env.loop().RunFor(1000);
+
+  const auto asked = os::HeadlessAlert::Transcript();
+  EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const os::HeadlessAlert::Shown& q) {
+    return q.request.explanation.find("changed while the Vesk was away") != std::string::npos;
+  })) << "the reconnection did not ask about the performance";
+  const Bytes now = back.Memory();
+  const size_t at = L::kCombis + model->GetRawChunk().GetCurCombi().GetNumber() * L::kCombiSize;
+  const Bytes playing = Region(now.data(), L::kCombiEditBuffer, L::kCombiSize);
+  EXPECT_EQ(Region(Image(), L::kCombiEditBuffer, L::kCombiSize), playing)
+      << "the editor shows another performance than the instrument plays";
+  if (c.answer == 1) {
+    EXPECT_EQ(playing, performance) << "kept, the performance does not reach the instrument";
+    EXPECT_EQ(Region(now.data(), at, L::kCombiSize), performance);
+  } else {
+    // Its own performance at the place the editor shows.
+    EXPECT_EQ(playing, Region(held.data(), at, L::kCombiSize)) << "given up, the performance still reached the instrument";
+    EXPECT_EQ(Region(now.data(), at, L::kCombiSize), Region(held.data(), at, L::kCombiSize));
+  }
+  EXPECT_EQ(Region(now.data(), L::kProgBanks, L::kProgBanksSize), Region(held.data(), L::kProgBanks, L::kProgBanksSize))
+      << "the instrument's programs were overwritten";
+  EXPECT_EQ(Region(now.data(), L::kCombis, at - L::kCombis), Region(held.data(), L::kCombis, at - L::kCombis))
+      << "the instrument's other performances were overwritten";
+}
+
+INSTANTIATE_TEST_SUITE_P(HowAndAnswer, APresetNotTaken,
+                         ::testing::Values(PresetNotTaken{true, 1}, PresetNotTaken{true, 2},
+                                           PresetNotTaken{false, 1}, PresetNotTaken{false, 2}),
+                         [](const ::testing::TestParamInfo<PresetNotTaken>& info) {
+                           return std::string(info.param.refused ? "Refused" : "GoneUnnoticed") +
+                                  (info.param.answer == 1 ? "Kept" : "GivenUp");
+                         });
+
+// A bank chunk carries the program banks but not the program edit buffer.
+// Saved once connected and restored into a fresh editor (a session opened
+// again), whose edit buffer holds its initial program, the recall leaves
+// the instrument playing the chunk's program at the current place, as the
+// instrument held it, not the initial one.
+TEST_F(RemoteSynthFilesTest, ABankChunkRecalledSendsTheCurrentProgramItHolds) {
+  SimSynthDevice& first = Ready();
+  std::stringstream session;
+  ASSERT_TRUE(model->SaveStream(session, FTYPE::Bank, 0));
+  first.Unplug();
+
+  model = std::make_unique<CRemoteSynthImpl>(nullptr);
+  const Bytes initial = Region(Image(), L::kProgEditBuffer, L::kProgSize);
+  std::istringstream in(session.str());
+  ASSERT_TRUE(model->LoadStreamFromHost(in, false, false));
+  ASSERT_TRUE(model->GetRecallPending());
+  const auto cur = model->GetRawChunk().GetCurProg();
+  const size_t at = L::kProgBanks + cur.GetBank() * L::kProgBankSize + cur.GetNumber() * L::kProgSize;
+  const Bytes stored = Region(Image(), at, L::kProgSize);
+  ASSERT_NE(stored, initial);
+  EXPECT_EQ(Region(Image(), L::kProgEditBuffer, L::kProgSize), stored);
+
+  SimSynthDevice& again = AddSynth(TestSynthSettings());
+  again.With([](SimSynth& synth) { Pattern(synth, 11); });
+  ASSERT_TRUE(model->Connect(false, true));
+  EXPECT_FALSE(model->GetRecallPending());
+  const Bytes memory = again.Memory();
+  EXPECT_EQ(Region(memory.data(), L::kProgEditBuffer, L::kProgSize), stored)
+      << "the instrument does not play the chunk's current program";
+  EXPECT_EQ(Region(memory.data(), at, L::kProgSize), stored);
 }
 
 TEST_F(RemoteSynthFilesTest, LoadingAProgramWhileConnectedSendsIt) {

@@ -616,8 +616,10 @@ TEST_F(AwayLoads, AnInitialisedPerformanceIsNotWrittenThoughAFileWasLoadedThere)
 }
 
 // The plug-in closing while the question is open: the connection is aborted
-// and the question ends as cancelled. Nothing is received, and the edit (of
-// the program shown, which the connection's steps load anew) stays.
+// and the question ends as cancelled. The connection goes no further (its
+// paced steps would hold the closing for a second): the synthesizer is
+// told nothing, nothing is received, and the edit (of the program shown,
+// which the connection's steps load anew) stays.
 TEST_F(RemoteSynthLostLinkTest, EditsWhileAwayOutlastAQuestionEndedByClosing) {
   SimSynthDevice& first = Ready();
   ProgramMode();
@@ -648,7 +650,12 @@ TEST_F(RemoteSynthLostLinkTest, EditsWhileAwayOutlastAQuestionEndedByClosing) {
   env.loop().RunFor(1000);
   ASSERT_EQ(os::HeadlessAlert::Transcript().size(), 1u) << "no question about the edit";
   EXPECT_EQ(edit->GetParamI(kOsc1Volume), value) << "the edit was lost";
-  for (const SimSynthEvent& e : back.Log()) EXPECT_NE(e.kind, SimSynthEvent::kDumpReceived) << "something was sent";
+  EXPECT_FALSE(model->GetConnected());
+  for (const SimSynthEvent& e : back.Log()) {
+    EXPECT_NE(e.kind, SimSynthEvent::kDumpReceived) << "something was sent";
+    EXPECT_NE(e.kind, SimSynthEvent::kProgramChange) << "the connection's steps ran after the question";
+    EXPECT_NE(e.kind, SimSynthEvent::kModeChange) << "the connection's steps ran after the question";
+  }
 }
 
 TEST_F(RemoteSynthLostLinkTest, ASynthesizerLostDuringReceiveAllEndsItAtOnceWithoutItsWindow) {
