@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "editor/controls/DrawnProgressWindow.h"
 #include "editor/shell/OskendBackgroundLayer.h"
@@ -617,6 +618,45 @@ TEST_F(Journey, LockWindowAndUnlockWindowKeepThePageThePersonIsOn) {
   ASSERT_NO_FATAL_FAILURE(StartConnected());
   ASSERT_NO_FATAL_FAILURE(ExpectTheWindowCommandKeepsThePage(*this, "Lock Window"));
   ASSERT_NO_FATAL_FAILURE(ExpectTheWindowCommandKeepsThePage(*this, "Unlock Window"));
+}
+
+// An open menu (of the menu strip, UTILITY's, the logo's) closes on a press
+// outside it, on the page or beside the window. That press only closes it:
+// the tab it lands on is not chosen; and the window takes the clicks that
+// follow, which an open menu would have taken for its items.
+TEST_F(Journey, APressOutsideAnOpenMenuClosesItAndTheWindowTakesTheClicksThatFollow) {
+  ASSERT_NO_FATAL_FAILURE(StartConnected());
+  const Point file = WindowMap::MenuTitle("File");
+  const Point utility = Map().Panel(OskendBackgroundLayer::kIdUtility);
+  const Point logo = Map().Panel(OskendBackgroundLayer::kIdLogo);
+  struct Opener {
+    const char* menu;
+    std::function<bool(TopWindow*)> open;
+  } openers[] = {
+      {"File", [&](TopWindow* m) { return PopUp(Window().x + file.x, Window().y + file.y, m); }},
+      {"UTILITY", [&](TopWindow* m) { return PopUp(View().x + utility.x, View().y + utility.y, m); }},
+      {"the logo's", [&](TopWindow* m) { return PopUp(View().x + logo.x, View().y + logo.y, m); }},
+  };
+  const int width = View().width;
+  for (const std::string where : {"on the page", "beside the window"}) {
+    for (const Opener& o : openers) {
+      SCOPED_TRACE(std::string(o.menu) + " menu, a press " + where);
+      const Picture page = SettledPage();
+      TopWindow menu;
+      ASSERT_TRUE(o.open(&menu)) << "the menu did not open:" << stage_.ScreenList();
+      if (where == "on the page") {
+        Click(Map().MainTab(0, 1));
+      } else {
+        const Rect w = Window();
+        stage_.x().Click(w.x + w.width + 40, w.y + w.height / 2);
+      }
+      ASSERT_TRUE(WaitForWindowGone(menu, 5000)) << "the menu stayed open:" << stage_.ScreenList();
+      ASSERT_TRUE(WaitForOnlyTheEditorWindow(5000)) << "a window stayed open:" << stage_.ScreenList();
+      EXPECT_FALSE(WaitForChange(page, 0, kPageTop, width, kPageBottom - kPageTop, 1000))
+          << "the press that closed the menu switched the page";
+    }
+  }
+  ExpectTheWindowTakesClicks(*this);
 }
 
 // A performance chosen in the sound browser plays at once, without being
