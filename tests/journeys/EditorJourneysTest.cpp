@@ -355,6 +355,69 @@ TEST_F(Journey, ASynthesizerThatRestartsAfterAnEditMadeWhileItWasAwayAsksWhichSi
   }
 }
 
+// The question about an edit made while the synthesizer was away comes up
+// while the About box is open: it takes the keys, Return keeps the edit and
+// Escape gives it up, while the About box stays open under it (and then
+// takes Escape itself).
+TEST_F(Journey, TheQuestionAboutAnEditMadeWhileTheSynthesizerWasAwayTakesTheKeysOverTheAboutBox) {
+  ASSERT_NO_FATAL_FAILURE(StartConnected());
+  const Point logo = Map().Panel(OskendBackgroundLayer::kIdLogo);
+  for (const bool keep : {true, false}) {
+    const std::string key = keep ? "Return" : "Escape";
+    SCOPED_TRACE("the question answered with " + key);
+    const Picture linked = Settled(logo.x - 20, logo.y - 10, 40, 20);
+    stage_.StopSynth();
+    ASSERT_TRUE(WaitForChange(linked, logo.x - 20, logo.y - 10, 40, 20, 10000)) << "the lost synthesizer was not noticed";
+    DragTimbre1Volume(*this);
+    ASSERT_TRUE(ChooseMenu("Help", "About Vesk Editor")) << "the Help menu did not open";
+    TopWindow about;
+    ASSERT_TRUE(WaitUntil([&] {
+      const auto others = OtherWindows();
+      if (others.size() != 1) return false;
+      about = others[0];
+      return true;
+    }, 5000)) << "no About box:" << stage_.ScreenList();
+    SettledOnScreen(about.rect, 3000);
+    const size_t restart = Received().size();
+    ASSERT_TRUE(stage_.StartSynth());
+    // (The connection's progress window, which may show first, has one line
+    // of words; the question has several.)
+    TopWindow question;
+    ASSERT_TRUE(WaitUntil([&] {
+      for (const auto& w : OtherWindows())
+        if (!SameWindow(w, about) && w.rect.height > DrawnProgressWindow::kHeight) {
+          question = w;
+          return true;
+        }
+      return false;
+    }, 30000)) << "no question about the edit made while the synthesizer was away:" << stage_.ScreenList();
+    const Picture asked = SettledOnScreen(question.rect, 3000);
+    Key(key);
+    EXPECT_TRUE(WaitUntil([&] {
+      for (const auto& w : OtherWindows())
+        if (SameWindow(w, question) && stage_.x().Grab(w.rect).pixels == asked.pixels) return false;
+      return true;
+    }, 5000)) << key << " left the question open:" << stage_.ScreenList();
+    ASSERT_TRUE(WaitForReceived([](const SynthRecordLine& l) { return l.what == "request-current" && l.words == std::vector<std::string>{"combination"}; }, 30000, restart))
+        << "the synthesizer was not asked what it holds; it received:" << stage_.RecordTail();
+    // Only the About box is left, and it takes Escape.
+    ASSERT_TRUE(WaitUntil([&] {
+      const auto others = OtherWindows();
+      return others.size() == 1 && SameWindow(others[0], about);
+    }, 15000)) << "not the About box alone over the window:" << stage_.ScreenList();
+    const auto lines = Received();
+    EXPECT_EQ(std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(restart), lines.end(),
+                          [](const SynthRecordLine& l) { return l.what == "dump"; }),
+              keep)
+        << "the edit was " << (keep ? "not sent after Return kept it" : "sent after Escape gave it up") << ":"
+        << stage_.RecordTail();
+    SettledOnScreen(about.rect, 3000);
+    Key("Escape");
+    EXPECT_TRUE(WaitForWindowGone(about, 5000)) << "Escape left the About box open";
+    ASSERT_TRUE(WaitForOnlyTheEditorWindow(5000)) << "a window stayed open:" << stage_.ScreenList();
+  }
+}
+
 // A kind of data file, as a person saves one and loads it back.
 struct FileKind {
   std::string description;  // in the dialogs' type pop-up
