@@ -542,6 +542,7 @@ void X11Window::Handle(void* raw) {
     case DestroyNotify:
       if (ev.xdestroywindow.window == impl_->window) {
         impl_->destroyed = true;
+        impl_->grabbed = false;
         visible_ = false;
       }
       return;
