@@ -1,6 +1,7 @@
 #include "hfc/CHfcKeyFocus.h"
 
 #include "hfc/HfcEventStatus.h"
+#include "hfc/HfcModifiers.h"
 #include "os/window/Window.h"
 
 bool CHfcKeyFocus::SetFocus(CHfcKeyFocusListener* listener, os::Window* window) {
@@ -71,8 +72,10 @@ int CHfcKeyFocus::OnPlatformKey(const os::KeyEvent& e) {
       used = e.kind == os::KeyEvent::Kind::kDown
                  ? listener->OnHfcKeyDown(this, e.chr, e.key, e.mods)
                  : listener->OnHfcKeyRepeat(this, e.chr, e.key, e.mods);
-      // The listener may have given the focus away in its key call.
-      if (e.chr >= 32 && e.chr <= 126 && m_pFocused == listener)
+      // The listener may have given the focus away in its key call. A key
+      // held with Command or Control is a shortcut, no typed character.
+      const bool shortcut = (e.mods & (kHfcModCommand | kHfcModControl)) != 0;
+      if (e.chr >= 32 && e.chr <= 126 && !shortcut && m_pFocused == listener)
         used = listener->OnHfcKeyChar(this, e.chr) || used;
       break;
     }

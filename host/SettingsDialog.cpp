@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -539,9 +540,15 @@ void SettingsDialog::saveSettings() {
 }
 
 SaveData SettingsDialog::ReadSettingsFile() {
+  const std::string path = getSettingFilePath();
+  // A folder opens as a stream that reads nothing, which would pass for an
+  // empty file. It is left alone: it may hold what someone keeps there.
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error))
+    throw NRXException("There is a folder where the settings file belongs.", nullptr);
   std::vector<uint8_t> bytes;
   {
-    std::ifstream in(getSettingFilePath(), std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw NRXNullException("fp", nullptr);
     bytes.resize(SaveData::kSize);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

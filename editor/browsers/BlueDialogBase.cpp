@@ -45,7 +45,18 @@ CHfcCtrlCharEditText* BlueDialogBase::AddEntry(int x, int y, int maxChars, int i
   XEControlCreater f(m_pBackground, 0, 0);
   CHfcCtrlCharEditText* e = f.CreateTextEdit(x, y, kEntryWidth, 16, maxChars, id, false, 0, 0);
   if (e && e->GetEngine()) e->GetEngine()->SetAlignment(0);
+  // What is typed stands when the entry is left without Return: a click on
+  // OK (or on another entry) takes the focus from it first.
+  if (e) e->SetLostFocusCancels(false);
   return browserkit::Put(this, e);
+}
+
+void BlueDialogBase::Accept() {
+  const std::vector<CHfcControl*> controls = GetControls();
+  for (CHfcControl* c : controls)
+    if (auto* entry = dynamic_cast<CHfcCtrlCharEditText*>(c); entry && entry->IsEditing() && entry->GetEngine())
+      entry->GetEngine()->OnReturn(0);
+  OnOK();
 }
 
 void BlueDialogBase::CreateOKSwitch() {

@@ -30,6 +30,10 @@ class BlueDialogBase : public CTabPageLayer {
   CHfcCtrlSwitch* GetCancelSwitch() const { return m_pCancel; }
   virtual void OnOK() {}
   virtual void OnCancel() { EndModal(); }
+  // The OK switch: what is typed into an entry still being edited is taken
+  // first, as Return takes it (the person sees it there and means it),
+  // then OnOK. GUI thread.
+  void Accept();
 
   // The value of a control found by id (list values -1 when none chosen).
   int ValueOf(int id);

@@ -90,6 +90,6 @@ void CopyIFXBrowserLayer::OnHfcCtrlIntValueChanged(CHfcControl* control, int val
 
 bool CopyIFXBrowserLayer::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int, int, int) {
   if (control && control->GetId() == kCancelId) EndModal();
-  if (control && control->GetId() == kOkId) OnOK();
+  if (control && control->GetId() == kOkId) Accept();
   return false;
 }

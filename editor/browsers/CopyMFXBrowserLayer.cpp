@@ -98,6 +98,6 @@ void CopyMFXBrowserLayer::OnHfcCtrlIntValueChanged(CHfcControl* control, int val
 
 bool CopyMFXBrowserLayer::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int, int, int) {
   if (control && control->GetId() == kCancelId) EndModal();
-  if (control && control->GetId() == kOkId) OnOK();
+  if (control && control->GetId() == kOkId) Accept();
   return false;
 }

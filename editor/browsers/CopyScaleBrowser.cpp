@@ -75,6 +75,6 @@ void CopyScaleBrowser::OnHfcCtrlIntValueChanged(CHfcControl* control, int value)
 
 bool CopyScaleBrowser::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int, int, int) {
   if (control && control->GetId() == kCancelId) EndModal();
-  if (control && control->GetId() == kOkId) OnOK();
+  if (control && control->GetId() == kOkId) Accept();
   return false;
 }

@@ -82,6 +82,6 @@ void CopySoundBlockBrowser::OnHfcCtrlPtrValueChanged(CHfcControl* control, void*
 
 bool CopySoundBlockBrowser::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int, int, int) {
   if (control && control->GetId() == kCancelId) EndModal();
-  if (control && control->GetId() == kOkId) OnOK();
+  if (control && control->GetId() == kOkId) Accept();
   return false;
 }

@@ -31,6 +31,6 @@ void RenameBrowser::OnOK() {
 
 bool RenameBrowser::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int, int, int) {
   if (control && control->GetId() == kCancelId) EndModal();
-  if (control && control->GetId() == kOkId) OnOK();
+  if (control && control->GetId() == kOkId) Accept();
   return false;
 }

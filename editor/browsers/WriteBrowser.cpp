@@ -143,7 +143,7 @@ bool WriteBrowser::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y,
     EndModal();
   } else if (control->GetId() == kOkId) {
     const tagHfcRect& r = control->GetFrame();
-    if (x >= 0 && y >= 0 && r.left + x < r.right && r.top + y < r.bottom) OnSave();
+    if (x >= 0 && y >= 0 && r.left + x < r.right && r.top + y < r.bottom) Accept();
   }
   return false;
 }

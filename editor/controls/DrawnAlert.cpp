@@ -37,6 +37,7 @@ int DrawnAlert::Run(const Request& request) {
   const int focusBack = FollowHoldOffs();
   loop->RunModal(this);
   os::Window::RemoveModalListener(focusBack);
+  loop->RemovePosted(this);
   Close();
   // Ended from outside (the window it belongs to went away): cancelled.
   return mAnswer != 0 ? mAnswer : CancelButton();
@@ -62,9 +63,21 @@ int DrawnAlert::FollowHoldOffs() {
     os::Window* shown = window();
     if (!shown) return;
     const bool takes = shown->TakesInput();
-    if (takes && mHeldOff) shown->RequestFocus();
+    if (takes && mHeldOff)
+      if (os::MainLoop* loop = os::MainLoop::Current()) loop->Post([this] { TakeFocusBack(); }, this);
     mHeldOff = !takes;
   });
+}
+
+void DrawnAlert::TakeFocusBack() {
+  // The run that ended may have been followed at once by another one the
+  // program has not heard of yet (the plug-in's question after its
+  // progress window), whose window has the focus now: the runs told late
+  // are brought up to date first, and the focus stays where it is if one
+  // of them holds the alert off.
+  os::Window::AskModalSources();
+  os::Window* shown = window();
+  if (shown && mAnswer == 0 && shown->TakesInput()) shown->RequestFocus();
 }
 
 void DrawnAlert::Layout() {

@@ -35,9 +35,13 @@ class DrawnAlert : public os::Alert, private DrawnForm {
   bool WaitForEarlierQuestions(os::MainLoop* loop);
   // Held off by a run begun after it (a question or progress window of
   // the plug-in's, told late), the alert takes the keyboard focus back
-  // once that run has ended: Enter and Escape reach it again. Returns the
-  // id of the modal listener that sees to it.
+  // once that run has ended and no other holds it off: Enter and Escape
+  // reach it again. Returns the id of the modal listener that sees to it.
+  // Main thread.
   int FollowHoldOffs();
+  // Asks the sources of runs told late, then takes the focus if the alert
+  // still takes input. Main thread, on its own turn of the loop.
+  void TakeFocusBack();
   void Layout();
   void Finish(int button);
   int ButtonAt(int x, int y) const;

@@ -124,8 +124,10 @@ DrawnMenuTracker::~DrawnMenuTracker() {
 }
 
 os::Menu::TrackResult DrawnMenuTracker::Run(int x, int y, int item) {
-  // While the menu is open only its levels take input.
+  // While the menu is open only its levels take input; a press on another
+  // window of the program (where the pointer is not captured) closes it.
   os::Window::ModalInput modal;
+  modal.OnPressElsewhere([this] { Finish(0, false); });
   mModal = &modal;
   // The item asked for lies under the point.
   const int count = static_cast<int>(mRoot.items().size());
@@ -135,6 +137,7 @@ os::Menu::TrackResult DrawnMenuTracker::Run(int x, int y, int item) {
     return os::HeadlessMenuTracker::Track(mRoot, x, y, item);
   }
   if (item >= 1 && item <= count) Highlight(0, item - 1);
+  mLevels[0]->panel->window()->CapturePointer(true);
   os::MainLoop::Current()->RunModal(this);
   CloseLevelsAbove(0);
   return mResult;

@@ -3,7 +3,11 @@
 // borderless window at its screen point, submenus open to the side of their
 // item. The mouse chooses on release over an item; the arrow keys move and
 // open or close submenus, Enter chooses, Escape and a press outside every
-// level (or the focus going elsewhere) close without a choice. Answers as os::Menu::Track does.
+// level (or the focus going elsewhere) close without a choice. The first
+// level captures the pointer, so that a press anywhere outside the levels
+// is heard: on the program's own windows, held off while the menu is open,
+// or on the screen beside them. That press only closes the menu; it does
+// not reach what lies under it. Answers as os::Menu::Track does.
 #include <memory>
 #include <vector>
 

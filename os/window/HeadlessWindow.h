@@ -36,6 +36,10 @@ class HeadlessWindow : public Window {
   void SetCursor(CursorId id) override { cursor_ = id; }
   bool RequestFocus() override;
   bool HasFocus() const override { return focused_; }
+  // The test sends what lies outside the window to the window itself (at
+  // coordinates outside it), as the X server does to a capturing window.
+  void CapturePointer(bool capture) override { captures_ = capture; }
+  bool CapturesPointer() const override { return captures_ && visible_; }
   uint64_t NativeId() const override { return id_; }
   uint32_t RunDrag(const std::vector<DragItem>& items, int x, int y) override;
   bool SetCollapsed(bool collapsed) override {
@@ -84,6 +88,7 @@ class HeadlessWindow : public Window {
   bool visible_ = false;
   bool focused_ = false;
   bool collapsed_ = false;
+  bool captures_ = false;
   CursorId cursor_ = CursorId::kArrow;
   int presents_ = 0;
   std::vector<uint32_t> pixels_;

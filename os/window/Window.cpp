@@ -68,6 +68,7 @@ Window::ModalInput::ModalInput(Kind kind) : kind_(kind) {
 }
 
 Window::ModalInput::~ModalInput() {
+  if (MainLoop* loop = MainLoop::Current()) loop->RemovePosted(this);
   auto& runs = Runs();
   runs.erase(std::remove(runs.begin(), runs.end(), this), runs.end());
   // A window of the run that outlives it is an ordinary one now.
@@ -158,8 +159,24 @@ void Window::PostToSink(std::function<void(WindowSink*)> call) {
       this);
 }
 
+void Window::TellPressElsewhere() {
+  MainLoop* loop = MainLoop::Current();
+  if (Runs().empty() || !loop) return;
+  const ModalInput* run = Runs().back();
+  if (!run->pressElsewhere_) return;
+  loop->Post(
+      [run] {
+        // (Posted calls of a run that ends are dropped with it.)
+        if (Runs().back() == run && run->pressElsewhere_) run->pressElsewhere_();
+      },
+      run);
+}
+
 void Window::Deliver(const MouseEvent& e) {
-  if (!TakesInput()) return;
+  if (!TakesInput()) {
+    if (e.kind == MouseEvent::Kind::kDown) TellPressElsewhere();
+    return;
+  }
   if (e.kind == MouseEvent::Kind::kDown) g_lastPressed = this;
   // Checked again when it is handled: a run may have begun in between.
   PostToSink([this, e](WindowSink* sink) {

@@ -79,6 +79,13 @@ class Window {
   virtual void SetCursor(CursorId id) = 0;
   virtual bool RequestFocus() = 0;
   virtual bool HasFocus() const = 0;
+  // While captured, every press, release and move of the pointer comes to
+  // this window wherever on the screen it happens, on windows of other
+  // programs too (the events' global coordinates tell where): an open menu
+  // hears the press that closes it. Released by false, or when the window
+  // is hidden or goes. Main thread.
+  virtual void CapturePointer(bool capture) = 0;
+  virtual bool CapturesPointer() const = 0;
   // Native id (X11 window id; a counter for headless windows).
   virtual uint64_t NativeId() const = 0;
 
@@ -126,9 +133,15 @@ class Window {
     // The window belongs to this run from now on (null: nothing).
     void Adopt(Window* window);
     Kind kind() const { return kind_; }
+    // Told, on the main loop, of a press on a window the run holds off
+    // while it is the innermost run (a menu closes on it); the press
+    // itself goes no further. Main thread.
+    void OnPressElsewhere(std::function<void()> told) { pressElsewhere_ = std::move(told); }
 
    private:
+    friend class Window;
     Kind kind_;
+    std::function<void()> pressElsewhere_;
   };
   struct ModalState {
     int runs = 0;       // every run going on, questions included
@@ -189,6 +202,8 @@ class Window {
   // Sets every window's shield and tells the listeners after a run began
   // or ended.
   static void ModalRunsChanged();
+  // A press came to a window held off: the innermost run hears of it.
+  static void TellPressElsewhere();
 
   WindowSink* sink_ = nullptr;
   // The modal run that adopted the window, null for none.

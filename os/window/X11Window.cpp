@@ -127,6 +127,9 @@ struct X11Window::Impl {
   bool destroyed = false;
   // The input-only child that covers the window while it is held off.
   ::Window shield = 0;
+  // The pointer is to be captured, and is.
+  bool wantsGrab = false;
+  bool grabbed = false;
 
   // A press or release of the left, middle or right button, with the
   // presses counted.
@@ -255,6 +258,8 @@ void X11Window::Show() {
 }
 
 void X11Window::Hide() {
+  // The server ends a grab of a window that is no longer viewable.
+  impl_->grabbed = false;
   XUnmapWindow(impl_->display, impl_->window);
   XFlush(impl_->display);
   visible_ = false;
@@ -303,6 +308,30 @@ bool X11Window::RequestFocus() {
   XSetInputFocus(impl_->display, impl_->window, RevertToParent, CurrentTime);
   XFlush(impl_->display);
   return true;
+}
+
+void X11Window::CapturePointer(bool capture) {
+  impl_->wantsGrab = capture;
+  if (capture) {
+    TryGrab();
+  } else if (impl_->grabbed) {
+    impl_->grabbed = false;
+    XUngrabPointer(impl_->display, CurrentTime);
+    XFlush(impl_->display);
+  }
+}
+
+bool X11Window::CapturesPointer() const { return impl_->grabbed; }
+
+void X11Window::TryGrab() {
+  if (!impl_->wantsGrab || impl_->grabbed || !visible_ || impl_->destroyed) return;
+  // Every pointer event comes to this window, also those over the
+  // program's other windows (each has a connection of its own, so owner
+  // events would not bring them here either).
+  constexpr unsigned int kMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  impl_->grabbed = XGrabPointer(impl_->display, impl_->window, False, kMask, GrabModeAsync, GrabModeAsync, None,
+                                None, CurrentTime) == GrabSuccess;
+  XFlush(impl_->display);
 }
 
 uint64_t X11Window::NativeId() const { return impl_->window; }
@@ -409,6 +438,7 @@ void X11Window::Pump() {
     XNextEvent(d, &ev);
     Handle(&ev);
   }
+  TryGrab();
 }
 
 bool X11Window::ReadPixels(std::vector<uint32_t>* pixels) {
@@ -512,6 +542,7 @@ void X11Window::Handle(void* raw) {
     case DestroyNotify:
       if (ev.xdestroywindow.window == impl_->window) {
         impl_->destroyed = true;
+        impl_->grabbed = false;
         visible_ = false;
       }
       return;

@@ -37,6 +37,11 @@ class X11Window : public Window {
   void SetCursor(CursorId id) override;
   bool RequestFocus() override;
   bool HasFocus() const override { return focused_; }
+  // An active grab of the pointer. Another client's grab (the implicit one
+  // of the press that opened a menu lasts until its release) makes it wait:
+  // it is tried again at every pump until it holds.
+  void CapturePointer(bool capture) override;
+  bool CapturesPointer() const override;
   uint64_t NativeId() const override;
   // Outgoing drags between X clients are not offered: always 0.
   uint32_t RunDrag(const std::vector<DragItem>& items, int x, int y) override;
@@ -70,6 +75,8 @@ class X11Window : public Window {
   // The window manager's state of the window (normal or iconic) changed.
   void OnStateChanged();
   bool Viewable() const;
+  // Grabs the pointer when the window is to capture it and does not yet.
+  void TryGrab();
 
   std::unique_ptr<Impl> impl_;
   int width_;

@@ -173,14 +173,14 @@ TEST_F(InLayer, KeyFocusMovesBetweenControlsAndKeysReachTheListenerFirst) {
   CHfcKeyFocus* focus = window.GetKeyFocus();
   os::KeyEvent key;
   key.chr = 'x';
-  key.mods = 2;
+  key.mods = 1;  // Shift: a typed character (with Command it would be a shortcut)
   focus->OnPlatformKey(key);
   other.SetFocus(0);
   EXPECT_FALSE(control.IsFocused());
   EXPECT_EQ(control.GetFocusIndex(), -1);
   other.SetFocus(-1);  // the same as ReleaseFocus
   EXPECT_FALSE(other.IsFocused());
-  EXPECT_EQ(log, (Log{"listener set focus", "listener down 120 0 2", "listener char 120",
+  EXPECT_EQ(log, (Log{"listener set focus", "listener down 120 0 1", "listener char 120",
                       "listener lost focus", "listener set focus", "listener lost focus"}));
 }
 

@@ -160,6 +160,34 @@ TEST_F(CharEdit, DoubleClickEditsTheWholeTextAndReturnReportsIt) {
   EXPECT_EQ(rig.Pixel(&edit, 41, 31), CellColour('x'));
 }
 
+// Ctrl+A (the Command shortcut) selects the whole text, as in any text
+// field; no shortcut types its letter.
+TEST_F(CharEdit, CtrlASelectsTheWholeTextAndNoShortcutTypesItsLetter) {
+  Extended(0);
+  rig.DoubleClick(45, 35);
+  ASSERT_TRUE(edit.IsEditing());
+  rig.Key(XK_Right);
+  ASSERT_FALSE(edit.GetEngine()->HasSelection());
+  rig.Key(XK_a, ControlMask);
+  EXPECT_STREQ(edit.GetEngine()->GetText(), "AB");
+  EXPECT_EQ(edit.GetEngine()->GetSelectionStart(), 0);
+  EXPECT_EQ(edit.GetEngine()->GetSelectionEnd(), 2);
+  // Other shortcuts, with Control or the Super key, change nothing.
+  for (const uint32_t state : {ControlMask, Mod4Mask, ControlMask | ShiftMask}) {
+    rig.Key(XK_x, state);
+    rig.Key(XK_a, Mod4Mask);
+  }
+  EXPECT_STREQ(edit.GetEngine()->GetText(), "AB");
+  EXPECT_EQ(edit.GetEngine()->GetSelectionEnd(), 2);
+  rig.Type("z");
+  EXPECT_STREQ(edit.GetEngine()->GetText(), "z");
+  // An empty text has nothing to select.
+  rig.Key(XK_BackSpace);
+  rig.Key(XK_a, ControlMask);
+  EXPECT_STREQ(edit.GetEngine()->GetText(), "");
+  EXPECT_FALSE(edit.GetEngine()->HasSelection());
+}
+
 TEST_F(CharEdit, EscapeAndLosingTheFocusLeaveEditingWithoutReporting) {
   Extended(0);
   rig.DoubleClick(45, 35);

@@ -99,6 +99,24 @@ bool EditorJourney::ChooseUtility(const std::string& item) {
 }
 
 bool EditorJourney::PopUpAndChoose(int px, int py, Point item) {
+  os::XDisplayDriver::TopWindow menu;
+  if (!PopUp(px, py, &menu)) return false;
+  const auto shown = OtherWindows();
+  stage_.x().Click(menu.rect.x + item.x, menu.rect.y + item.y);
+  lastMenu_ = menu;
+  // The menu goes once it has chosen, or what was chosen opens a window
+  // (the program may show it in the menu's window).
+  return WaitUntil([&] {
+    bool menuShown = false;
+    for (const auto& w : OtherWindows()) {
+      if (std::none_of(shown.begin(), shown.end(), [&](const auto& s) { return SameWindow(s, w); })) return true;
+      menuShown = menuShown || SameWindow(w, menu);
+    }
+    return !menuShown;
+  }, 5000);
+}
+
+bool EditorJourney::PopUp(int px, int py, TopWindow* found) {
   const size_t before = OtherWindows().size();
   // Held down until the menu shows, as a person's press lasts until they
   // see it.
@@ -126,19 +144,8 @@ bool EditorJourney::PopUpAndChoose(int px, int py, Point item) {
     }, 150);
     if (!moved) break;
   }
-  const auto shown = OtherWindows();
-  x.Click(menu.rect.x + item.x, menu.rect.y + item.y);
-  lastMenu_ = menu;
-  // The menu goes once it has chosen, or what was chosen opens a window
-  // (the program may show it in the menu's window).
-  return WaitUntil([&] {
-    bool menuShown = false;
-    for (const auto& w : OtherWindows()) {
-      if (std::none_of(shown.begin(), shown.end(), [&](const auto& s) { return SameWindow(s, w); })) return true;
-      menuShown = menuShown || SameWindow(w, menu);
-    }
-    return !menuShown;
-  }, 5000);
+  *found = menu;
+  return true;
 }
 
 bool EditorJourney::AnswerQuestion(bool accept, int ms, const std::function<bool(const TopWindow&)>& isQuestion) {

@@ -51,6 +51,10 @@ class EditorJourney : public testing::Test {
   // Pressed at a screen point and held until a menu window shows; then the
   // item at that point of the menu's window. False when no menu opened.
   bool PopUpAndChoose(int x, int y, Point item);
+  // Pressed at a screen point and held until a menu window shows, let go,
+  // and the menu where it settled; false when no menu opened.
+  using TopWindow = os::XDisplayDriver::TopWindow;
+  bool PopUp(int x, int y, TopWindow* menu);
   // Waits until no window but the editor's is on the screen (a progress
   // window or a question gone) and the editor's takes clicks again: the
   // program ends its hold on it a moment after the plug-in's window of a
@@ -65,7 +69,6 @@ class EditorJourney : public testing::Test {
   // it stays.
   bool CancelQuestion(int ms) { return AnswerQuestion(false, ms); }
   bool AcceptQuestion(int ms) { return AnswerQuestion(true, ms); }
-  using TopWindow = os::XDisplayDriver::TopWindow;
   bool AnswerQuestion(bool accept, int ms, const std::function<bool(const TopWindow&)>& isQuestion = {});
   // The stored port names of the synthesizer, as a start with it leaves them.
   void StoreSynthesizerPorts() { stage_.StorePreferences({"s MIDIInName=Vesk:out", "s MIDIOutName=Vesk:in"}); }

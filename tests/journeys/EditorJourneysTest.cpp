@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "editor/controls/DrawnProgressWindow.h"
 #include "editor/shell/OskendBackgroundLayer.h"
@@ -354,6 +355,69 @@ TEST_F(Journey, ASynthesizerThatRestartsAfterAnEditMadeWhileItWasAwayAsksWhichSi
           << "the page does not show the synthesizer's own values";
       EXPECT_FALSE(dumped()) << "the editor sent data after its edit was given up:" << stage_.RecordTail();
     }
+  }
+}
+
+// The question about an edit made while the synthesizer was away comes up
+// while the About box is open: it takes the keys, Return keeps the edit and
+// Escape gives it up, while the About box stays open under it (and then
+// takes Escape itself).
+TEST_F(Journey, TheQuestionAboutAnEditMadeWhileTheSynthesizerWasAwayTakesTheKeysOverTheAboutBox) {
+  ASSERT_NO_FATAL_FAILURE(StartConnected());
+  const Point logo = Map().Panel(OskendBackgroundLayer::kIdLogo);
+  for (const bool keep : {true, false}) {
+    const std::string key = keep ? "Return" : "Escape";
+    SCOPED_TRACE("the question answered with " + key);
+    const Picture linked = Settled(logo.x - 20, logo.y - 10, 40, 20);
+    stage_.StopSynth();
+    ASSERT_TRUE(WaitForChange(linked, logo.x - 20, logo.y - 10, 40, 20, 10000)) << "the lost synthesizer was not noticed";
+    DragTimbre1Volume(*this);
+    ASSERT_TRUE(ChooseMenu("Help", "About Vesk Editor")) << "the Help menu did not open";
+    TopWindow about;
+    ASSERT_TRUE(WaitUntil([&] {
+      const auto others = OtherWindows();
+      if (others.size() != 1) return false;
+      about = others[0];
+      return true;
+    }, 5000)) << "no About box:" << stage_.ScreenList();
+    SettledOnScreen(about.rect, 3000);
+    const size_t restart = Received().size();
+    ASSERT_TRUE(stage_.StartSynth());
+    // (The connection's progress window, which may show first, has one line
+    // of words; the question has several.)
+    TopWindow question;
+    ASSERT_TRUE(WaitUntil([&] {
+      for (const auto& w : OtherWindows())
+        if (!SameWindow(w, about) && w.rect.height > DrawnProgressWindow::kHeight) {
+          question = w;
+          return true;
+        }
+      return false;
+    }, 30000)) << "no question about the edit made while the synthesizer was away:" << stage_.ScreenList();
+    const Picture asked = SettledOnScreen(question.rect, 3000);
+    Key(key);
+    EXPECT_TRUE(WaitUntil([&] {
+      for (const auto& w : OtherWindows())
+        if (SameWindow(w, question) && stage_.x().Grab(w.rect).pixels == asked.pixels) return false;
+      return true;
+    }, 5000)) << key << " left the question open:" << stage_.ScreenList();
+    ASSERT_TRUE(WaitForReceived([](const SynthRecordLine& l) { return l.what == "request-current" && l.words == std::vector<std::string>{"combination"}; }, 30000, restart))
+        << "the synthesizer was not asked what it holds; it received:" << stage_.RecordTail();
+    // Only the About box is left, and it takes Escape.
+    ASSERT_TRUE(WaitUntil([&] {
+      const auto others = OtherWindows();
+      return others.size() == 1 && SameWindow(others[0], about);
+    }, 15000)) << "not the About box alone over the window:" << stage_.ScreenList();
+    const auto lines = Received();
+    EXPECT_EQ(std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(restart), lines.end(),
+                          [](const SynthRecordLine& l) { return l.what == "dump"; }),
+              keep)
+        << "the edit was " << (keep ? "not sent after Return kept it" : "sent after Escape gave it up") << ":"
+        << stage_.RecordTail();
+    SettledOnScreen(about.rect, 3000);
+    Key("Escape");
+    EXPECT_TRUE(WaitForWindowGone(about, 5000)) << "Escape left the About box open";
+    ASSERT_TRUE(WaitForOnlyTheEditorWindow(5000)) << "a window stayed open:" << stage_.ScreenList();
   }
 }
 
@@ -778,6 +842,45 @@ TEST_F(Journey, LockWindowAndUnlockWindowKeepThePageThePersonIsOn) {
   ASSERT_NO_FATAL_FAILURE(StartConnected());
   ASSERT_NO_FATAL_FAILURE(ExpectTheWindowCommandKeepsThePage(*this, "Lock Window"));
   ASSERT_NO_FATAL_FAILURE(ExpectTheWindowCommandKeepsThePage(*this, "Unlock Window"));
+}
+
+// An open menu (of the menu strip, UTILITY's, the logo's) closes on a press
+// outside it, on the page or beside the window. That press only closes it:
+// the tab it lands on is not chosen; and the window takes the clicks that
+// follow, which an open menu would have taken for its items.
+TEST_F(Journey, APressOutsideAnOpenMenuClosesItAndTheWindowTakesTheClicksThatFollow) {
+  ASSERT_NO_FATAL_FAILURE(StartConnected());
+  const Point file = WindowMap::MenuTitle("File");
+  const Point utility = Map().Panel(OskendBackgroundLayer::kIdUtility);
+  const Point logo = Map().Panel(OskendBackgroundLayer::kIdLogo);
+  struct Opener {
+    const char* menu;
+    std::function<bool(TopWindow*)> open;
+  } openers[] = {
+      {"File", [&](TopWindow* m) { return PopUp(Window().x + file.x, Window().y + file.y, m); }},
+      {"UTILITY", [&](TopWindow* m) { return PopUp(View().x + utility.x, View().y + utility.y, m); }},
+      {"the logo's", [&](TopWindow* m) { return PopUp(View().x + logo.x, View().y + logo.y, m); }},
+  };
+  const int width = View().width;
+  for (const std::string where : {"on the page", "beside the window"}) {
+    for (const Opener& o : openers) {
+      SCOPED_TRACE(std::string(o.menu) + " menu, a press " + where);
+      const Picture page = SettledPage();
+      TopWindow menu;
+      ASSERT_TRUE(o.open(&menu)) << "the menu did not open:" << stage_.ScreenList();
+      if (where == "on the page") {
+        Click(Map().MainTab(0, 1));
+      } else {
+        const Rect w = Window();
+        stage_.x().Click(w.x + w.width + 40, w.y + w.height / 2);
+      }
+      ASSERT_TRUE(WaitForWindowGone(menu, 5000)) << "the menu stayed open:" << stage_.ScreenList();
+      ASSERT_TRUE(WaitForOnlyTheEditorWindow(5000)) << "a window stayed open:" << stage_.ScreenList();
+      EXPECT_FALSE(WaitForChange(page, 0, kPageTop, width, kPageBottom - kPageTop, 1000))
+          << "the press that closed the menu switched the page";
+    }
+  }
+  ExpectTheWindowTakesClicks(*this);
 }
 
 // A performance chosen in the sound browser plays at once, without being

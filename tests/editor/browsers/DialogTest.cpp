@@ -204,6 +204,44 @@ TEST(WriteDialog, TheDestinationIsTypedAfterAClick) {
   }
 }
 
+// What is typed into the name and the destination and then left without
+// Return is taken when OK (the tick) is clicked: the synthesizer stores the
+// typed name at the typed number. Left for the other entry, the name stands
+// too.
+TEST(WriteDialog, WhatIsTypedWithoutReturnIsTakenByOK) {
+  struct Case {
+    int mode;
+    const char* name;
+    int number;  // typed after the name; -1: the name alone, then OK
+  } cases[] = {{0, "Typed Then OK", -1}, {0, "My Stored Performance", 13}, {3, "My Written Program", 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bench b(c.mode);
+    ASSERT_TRUE(b.opener.OpenWriteBrowser());
+    b.Idle();
+    auto* page = b.Page<WriteBrowser>();
+    if (c.mode != 0) Choose(page, WriteBrowser::kBankId, 0);
+    const auto [nx, ny] = PageHarness::MiddleOf(*page, *page->GetControlById(WriteBrowser::kNameId));
+    b.h.DoubleClick(nx, ny);
+    b.h.Type(c.name, false);
+    int number = b.h.synth()->GetCurSound(true).number;
+    if (c.number >= 0) {
+      b.ClickControl(WriteBrowser::kDestinationId);
+      b.h.Type(std::to_string(c.number), false);
+      number = c.number;
+    }
+    b.ClickControl(WriteBrowser::kOkId);
+    b.Idle(200);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"Are you sure?"});
+    EXPECT_FALSE(b.opener.IsOpen());
+    const std::vector<uint8_t> memory = b.h.device().Memory();
+    const unsigned at = c.mode == 0 ? SimSynth::CombiOffset(number) : SimSynth::ProgOffset(0, number);
+    std::string stored(reinterpret_cast<const char*>(&memory[at]), 24);
+    stored.erase(stored.find_last_not_of(' ') + 1);
+    EXPECT_EQ(stored, c.name);
+  }
+}
+
 TEST(CopyDialog, CopiesAnOscillatorBetweenTwoSounds) {
   Bench b(3);
   ASSERT_TRUE(b.opener.OpenCopyOSCBrowser());
@@ -232,6 +270,31 @@ TEST(CopyDialog, CopiesAnOscillatorBetweenTwoSounds) {
   // OSC1 of the edit buffer stays as it was.
   const unsigned osc1 = SimSynth::kProgEditOffset + kOsc1;
   EXPECT_EQ(std::memcmp(&after[osc1], &before[osc1], kOscSize), 0);
+}
+
+// The program number typed without Return is the one OK copies from.
+TEST(CopyDialog, AProgramNumberTypedWithoutReturnIsTakenByOK) {
+  Bench b(3);
+  ASSERT_TRUE(b.opener.OpenCopyOSCBrowser());
+  b.Idle();
+  auto* page = b.Page<CopyOSCBrowser>();
+  ASSERT_NE(page, nullptr);
+  Choose(page, CopyOSCBrowser::kBankId, 2);
+  Choose(page, CopyOSCBrowser::kSourceBlockId, 0);
+  Choose(page, CopyOSCBrowser::kDestinationBlockId, 0);
+  const auto [x, y] = PageHarness::MiddleOf(*page, *page->GetControlById(CopyOSCBrowser::kProgramId));
+  b.h.DoubleClick(x, y);
+  b.h.Type("45", false);
+  constexpr unsigned kOsc1 = 712, kOscSize = 380;
+  const std::vector<uint8_t> before = b.h.device().Memory();
+  const unsigned source = SimSynth::ProgOffset(2, 45) + kOsc1;
+  const unsigned target = SimSynth::kProgEditOffset + kOsc1;
+  ASSERT_NE(std::memcmp(&before[source], &before[target], kOscSize), 0);
+  b.ClickControl(CopyOSCBrowser::kOkId);
+  b.Idle(200);
+  EXPECT_FALSE(b.opener.IsOpen());
+  const std::vector<uint8_t> after = b.h.device().Memory();
+  EXPECT_EQ(std::memcmp(&after[target], &before[source], kOscSize), 0);
 }
 
 TEST(CopyDialog, AFailedCopyIsToldAndStillCloses) {

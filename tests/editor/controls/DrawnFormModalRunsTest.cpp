@@ -181,25 +181,58 @@ TEST_F(DrawnFormModalRunsTest, AQuestionAskedWhileAnotherIsOpenWaitsForItsAnswer
 // A run begun after the question holds it off (a plug-in's progress window
 // or question, which the program hears of only after its own question
 // showed) and takes the keyboard focus: once that run has ended, the
-// question has the focus again, and Return answers it.
-TEST_F(DrawnFormModalRunsTest, AQuestionHeldOffByALaterRunHasTheFocusAgainWhenThatRunEnds) {
-  bool focusedWhenReleased = false;
+// question has the focus again, and Return answers it. But when the run
+// that ended was followed at once by another one the program hears of only
+// when it asks (the plug-in's question after its progress window, both
+// over the About box), the focus stays with that one's window: Return goes
+// to the topmost question, not to the one held off under it.
+TEST_F(DrawnFormModalRunsTest, AQuestionHeldOffByALaterRunHasTheFocusAgainOnlyWhenNoOtherRunHoldsItOff) {
+  struct Step {
+    std::string what;
+    bool focused;
+  };
+  std::vector<Step> steps;
+  std::unique_ptr<os::Window::ModalInput> progress, later;
+  bool progressEnded = false, toldOfLater = false;
+  // The plug-in's runs as the program mirrors them: the one after the
+  // progress window is handed over when the program asks.
+  const int source = os::Window::AddModalSource([&] {
+    if (progressEnded && !toldOfLater) {
+      toldOfLater = true;
+      later = std::make_unique<os::Window::ModalInput>(os::Window::ModalInput::Kind::kQuestion);
+    }
+  });
   Later([&] {
     os::HeadlessWindow* question = Last();
-    ASSERT_TRUE(question->HasFocus());
-    auto later = std::make_unique<os::Window::ModalInput>();
-    question->InjectFocus(false);  // the later run's window took the focus
-    EXPECT_FALSE(question->TakesInput());
-    later.reset();
-    focusedWhenReleased = question->HasFocus();
-    question->InjectKey(os::KeyEvent::Kind::kDown, XK_Return);
+    steps.push_back({"shown", question->HasFocus()});
+    progress = std::make_unique<os::Window::ModalInput>();
+    question->InjectFocus(false);  // the progress window took the focus
+    progressEnded = true;
+    progress.reset();
+    Then([&, question] {
+      steps.push_back({"the progress window gone, the plug-in's question up", question->HasFocus()});
+      // Return at the question held off does nothing.
+      question->InjectKey(os::KeyEvent::Kind::kDown, XK_Return);
+      Then([&, question] {
+        later.reset();
+        Then([&, question] {
+          steps.push_back({"the plug-in's question answered", question->HasFocus()});
+          question->InjectKey(os::KeyEvent::Kind::kDown, XK_Escape);
+        });
+      });
+    });
   });
   DrawnAlert alert;
   os::Alert::Request r;
-  r.mainText = "The settings file could not be read. Default settings are used.";
+  r.mainText = "Host: Vesk Editor";
   r.buttons = {"OK", "Cancel"};
-  EXPECT_EQ(alert.Run(r), 1);
-  EXPECT_TRUE(focusedWhenReleased);
+  EXPECT_EQ(alert.Run(r), 2);
+  os::Window::RemoveModalSource(source);
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_TRUE(steps[0].focused) << steps[0].what;
+  EXPECT_FALSE(steps[1].focused) << steps[1].what;
+  EXPECT_TRUE(steps[2].focused) << steps[2].what;
+  EXPECT_TRUE(toldOfLater);
 }
 
 // The start-up question is open when the host opens the editor's view: the

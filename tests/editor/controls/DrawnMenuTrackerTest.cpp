@@ -123,23 +123,34 @@ TEST_F(DrawnMenuTrackerTest, APressOutsideClosesWithoutAChoiceAndCancelAborts) {
 }
 
 // A window of the program that was there before the menu opened takes no
-// input while the menu is open; the menu's levels, a submenu opened later
-// included, do; afterwards the window takes input again.
-TEST_F(DrawnMenuTrackerTest, WhileTheMenuIsOpenOnlyItsLevelsTakeInput) {
+// input while the menu is open: a press on it closes the menu without a
+// choice and goes no further, so that the click after it, wherever an item
+// was, picks nothing. Afterwards the window takes input again. The first
+// level (not a submenu) captures the pointer, which brings it the presses
+// beside the program's windows.
+TEST_F(DrawnMenuTrackerTest, APressOnAnotherWindowOfTheProgramClosesTheMenuAndGoesNoFurther) {
   PressCounter clicks;
   auto editor = os::HeadlessWindow::Create(100, 100);
   editor->SetSink(&clicks);
-  Later([this, &editor] {
-    editor->InjectClick(os::MouseButton::kLeft, 5, 5);
+  std::vector<bool> captures;
+  Later([&] {
     made[0]->InjectMouse({os::MouseEvent::Kind::kMove, os::MouseButton::kNone, 0, 30, Row(root, 4),
                           300 + 30, 200 + Row(root, 4)});
-    Later([this, &editor] {
+    Later([&] {
       ASSERT_EQ(made.size(), 2u);
+      captures = {made[0]->CapturesPointer(), made[1]->CapturesPointer()};
       editor->InjectClick(os::MouseButton::kLeft, 6, 6);
-      Last()->InjectClick(os::MouseButton::kLeft, 20, Row(sub, 0));
+      Then([&] {
+        // (Left open, the menu would take this click as a choice.)
+        if (os::Window::CurrentModalState().runs > 0) Last()->InjectClick(os::MouseButton::kLeft, 20, Row(sub, 0));
+      });
     });
   });
-  EXPECT_EQ(Track().selection, Sel(sub, 0));
+  const auto r = Track();
+  EXPECT_EQ(r.selection, 0u);
+  EXPECT_FALSE(r.aborted);
+  EXPECT_EQ(captures, (std::vector<bool>{true, false}));
+  env.loop().RunPending();
   EXPECT_EQ(clicks.presses, 0);
   editor->InjectClick(os::MouseButton::kLeft, 7, 7);
   env.loop().RunPending();

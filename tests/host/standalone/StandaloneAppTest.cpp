@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "editor/controls/DrawnForm.h"
@@ -226,16 +228,22 @@ TEST_F(App, ADamagedSettingsFileGivesTheDefaultsAndSaysWhy) {
   std::fill(unended.begin() + 4, unended.begin() + 4 + 1024, 'x');  // the device name
   struct Case {
     const char* what;
-    std::string bytes;
+    std::string bytes;  // the file's; a folder's for "a folder"
     const char* reason;
   } cases[] = {
       {"too short", std::string(5000, 'x'), "The file is shorter than a settings file."},
       {"a name without its end", std::string(unended.begin(), unended.end()),
        "A device or port name in the file does not end within its field."},
+      {"a folder", "kept", "There is a folder where the settings file belongs."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    {
+    const bool folderThere = std::string(c.what) == "a folder";
+    if (folderThere) {
+      std::filesystem::remove(SettingsFile());
+      std::filesystem::create_directory(SettingsFile());
+      std::ofstream(SettingsFile() + "/notes", std::ios::binary) << c.bytes;
+    } else {
       std::ofstream out(SettingsFile(), std::ios::binary);
       out << c.bytes;
     }
@@ -248,6 +256,11 @@ TEST_F(App, ADamagedSettingsFileGivesTheDefaultsAndSaysWhy) {
     EXPECT_FALSE(app->settingsWindow().IsVisible());
     app.reset();
     gAudioDeviceList.clear();
+    if (folderThere) {
+      // Nothing in it is lost, whatever the program did with its settings.
+      std::ifstream kept(SettingsFile() + "/notes", std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.bytes);
+    }
   }
 }
 
