@@ -305,7 +305,8 @@ bool CRemoteMIDIImpl::TryPair(std::unique_ptr<IMIDIIn>& in, const MIDIDevKey& in
   UIProgress(1, attempt, PairText(outKey, inKey).c_str());
   UIWait(kPairWaitMs);
   inPort_ = in.get();
-  if (RunSession(SXRequest::Identity()) >= 0) {
+  const int r = RunSession(SXRequest::Identity());
+  if (r >= 0) {
     in_ = std::move(in);
     inKey_ = inKey;
     outKey_ = outKey;
@@ -314,12 +315,16 @@ bool CRemoteMIDIImpl::TryPair(std::unique_ptr<IMIDIIn>& in, const MIDIDevKey& in
   }
   inPort_ = nullptr;
   DropOutput();
+  // A pair of the synthesizer's kind that failed for a reason other than
+  // silence (a wrong port pairing is silent): worth telling.
+  if (r != kRemoteTimeout) connectFailure_ = r;
   return false;
 }
 
 bool CRemoteMIDIImpl::ConnectFrame(IRemoteMIDICallback* callback, bool standalone, int form,
                                    const std::string& a, const std::string& b) {
   StartLink(callback, standalone);
+  connectFailure_ = 0;
   const bool opened = UIActivate();
   RescanDevices();
   try {
@@ -414,7 +419,9 @@ bool CRemoteMIDIImpl::AskModeAndState() {
   SendSysEXFilter(0, false);
   SleepMs(kFilterPauseMs);
   if (SendSysEXFilter(2, true) >= 0) SleepMs(kFilterPauseMs);
-  return SendModeAndStateReq() >= 0;
+  const int r = SendModeAndStateReq();
+  if (r < 0) connectFailure_ = r;
+  return r >= 0;
 }
 
 void CRemoteMIDIImpl::Disconnect() {

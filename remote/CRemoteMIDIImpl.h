@@ -134,6 +134,10 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // Runs one exchange: kRemoteFailed when not connected, else the session's
   // result.
   int DoSXSession(const SXRequest& request);
+  // Main thread, after a Connect that failed: why the synthesizer, found on
+  // ports of its kind, could not be connected (a status code); 0 when none
+  // of them answered at all.
+  int LastConnectFailure() const { return connectFailure_; }
   // Any thread: the short messages refused so far because the output was
   // full.
   uint64_t DroppedShortMessages() const { return dropped_.Total(); }
@@ -235,6 +239,7 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // before the session thread takes it).
   std::atomic<uint64_t> sessionLateBefore_{0};
   std::atomic<bool> sendDone_{false};  // the running session's send has ended
+  int connectFailure_ = 0;             // main thread
   // The session thread's: messages sent without an answer whose late check
   // is pending, and the late count before the first of them.
   std::vector<std::vector<uint8_t>> unsettled_;

@@ -309,9 +309,13 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // Finds and opens the ports: the stored ones, or (with none stored or the
   // user's OK) every pair; false when none answered.
   bool OpenPorts(bool standalone);
-  // A failed connection: the sinks are told; missing stored ports are
-  // watched for.
+  // A failed connection: the sinks are told, and, when the synthesizer was
+  // found but the connection's exchange failed, the user in words; its
+  // ports (the stored ones, else any of its kind) are watched for.
   void FailConnection();
+  void TellConnectFailure();
+  // The names of the ports of the synthesizer's kind there now, sorted.
+  static std::vector<std::string> TargetPorts();
   // The ports' names stored when they differ from the open ones.
   void StorePortNames();
   // Takes the hardware to the image's program, combination and mode, with
@@ -367,6 +371,12 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void WatchLink();
   void LoseLink();
   bool Reattach();
+  // With no ports stored: any of the synthesizer's kind, when they are new
+  // (or at most every ten seconds).
+  bool ReattachByScan();
+  // Main thread: a connection made by `connect`, taken up as the
+  // connection's steps take one up.
+  bool TakeUp(const std::function<bool()>& connect);
   void ResetAuditionArea();
   void ReportFailure(const char* title, int status);
   void BindSections();
@@ -523,6 +533,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // when the connection was asked for): they are taken up when they
   // appear.
   bool awaitingPorts_ = false;
+  // With none stored, the ports of its kind seen at the last try, and when.
+  std::vector<std::string> scanTried_;
+  uint32_t scanTriedAtMs_ = 0;
   // The recall flag of the last connection asked for, for ports taken up
   // again.
   bool recall_ = false;

@@ -154,15 +154,38 @@ bool CRemoteSynthImpl::OpenPorts(bool standalone) {
 void CRemoteSynthImpl::FailConnection() {
   connected_ = false;
   link_->Fake_FullOption();
-  // The synthesizer may be switched on later: its stored ports are
-  // connected once they are there (with none stored, nothing names it).
-  awaitingPorts_ =
-      !SetupGetS(kSetupMIDIInName).empty() && !SetupGetS(kSetupMIDIOutName).empty();
-  if (awaitingPorts_) {
-    NoteImageWhenAway();
-    dispatch_->SetTimerPeriod(connectionTimer_, kConnectionTimerMs);
-  }
+  // The synthesizer may be switched on (or start afresh) later: its stored
+  // ports are connected once they are there; with none stored, ports of its
+  // kind that appear are tried as the scan tries them.
+  awaitingPorts_ = true;
+  scanTried_ = TargetPorts();
+  scanTriedAtMs_ = HfcGetSystemTimeMs();
+  NoteImageWhenAway();
+  dispatch_->SetTimerPeriod(connectionTimer_, kConnectionTimerMs);
   PostConnectionState();
+  TellConnectFailure();
+}
+
+void CRemoteSynthImpl::TellConnectFailure() {
+  auto* link = dynamic_cast<CRemoteMIDIImpl*>(link_.get());
+  const int failure = link ? link->LastConnectFailure() : 0;
+  // No port of the synthesizer's kind answered nothing: it is not there,
+  // and the question about stored ports said so if there were any.
+  if (failure == 0 || failure == kRemoteAborted || aborted_) return;
+  const std::string text = std::string(kFoundButFailed) + "\n" + RemoteStatusReason(failure);
+  AskWithoutProgress(text.c_str(), 0, 4);
+}
+
+std::vector<std::string> CRemoteSynthImpl::TargetPorts() {
+  std::vector<MIDIDevKey> ins, outs;
+  MIDIInCreate()->AppendEnumDevices(&ins);
+  MIDIOutCreate()->AppendEnumDevices(&outs);
+  std::vector<std::string> names;
+  for (const auto* keys : {&ins, &outs})
+    for (const MIDIDevKey& k : *keys)
+      if (k.type == kDevTypeTarget) names.push_back(k.name);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void CRemoteSynthImpl::CompleteConnection(bool standalone, bool recall) {
@@ -449,7 +472,7 @@ void CRemoteSynthImpl::LoseLink() {
 bool CRemoteSynthImpl::Reattach() {
   const std::string inName = SetupGetS(kSetupMIDIInName);
   const std::string outName = SetupGetS(kSetupMIDIOutName);
-  if (inName.empty() || outName.empty()) return false;
+  if (inName.empty() || outName.empty()) return ReattachByScan();
   // Only once both ports are there: a connect that cannot succeed would show
   // its progress window every time the timer looks.
   std::vector<MIDIDevKey> ins, outs;
@@ -459,12 +482,29 @@ bool CRemoteSynthImpl::Reattach() {
     return std::any_of(keys.begin(), keys.end(), [&](const MIDIDevKey& k) { return k.name == name; });
   };
   if (!named(ins, inName) || !named(outs, outName)) return false;
+  return TakeUp([&] { return link_->Connect(this, standalone_, inName, outName); });
+}
+
+bool CRemoteSynthImpl::ReattachByScan() {
+  // Ports of the synthesizer's kind that are new since the last try (it
+  // started, or started afresh); ports that stay are tried again now and
+  // then: they may belong to an instrument that did not answer in time.
+  constexpr uint32_t kRetryMs = 10000;
+  std::vector<std::string> ports = TargetPorts();
+  if (ports.empty()) return false;
+  if (ports == scanTried_ && HfcGetSystemTimeMs() - scanTriedAtMs_ < kRetryMs) return false;
+  scanTried_ = std::move(ports);
+  scanTriedAtMs_ = HfcGetSystemTimeMs();
+  return TakeUp([&] { return link_->Connect(this, standalone_); });
+}
+
+bool CRemoteSynthImpl::TakeUp(const std::function<bool()>& connect) {
   // The synthesizer may have started afresh: taken up as a connection is,
   // so that it plays what the editor shows and the editor shows what it
   // holds.
   return Attempt("CRemoteSynthImpl::Reattach", [&] {
     const ProgressShown progress(*link_);
-    if (!link_->Connect(this, standalone_, inName, outName)) return false;
+    if (!connect()) return false;
     awaitingPorts_ = false;
     // Found before the connection's steps, which load the edit buffers anew;
     // asked about before they show the pages anything else. Only receiving

@@ -38,6 +38,10 @@ inline constexpr int kSetupPrgChgToGUI = static_cast<int>(0x8000b200u);
 inline const char* const kProgBankLabels[4] = {"PROGRAM A ", "PROGRAM B ", "PROGRAM C ",
                                                "PROGRAM D "};
 inline constexpr char kNotFound[] = "Vesk Hardware not found.\nRescan all the MIDI devices?";
+// The first line of what the user reads when the synthesizer answered on
+// its ports but the connection's exchange failed (its reason follows).
+inline constexpr char kFoundButFailed[] =
+    "The Vesk was found, but the connection failed. The editor keeps trying.";
 // The question a connection asks about the edits made while the
 // synthesizer was away; `writes` when keeping them writes some into its
 // memory.

@@ -13,9 +13,8 @@ std::string RemoteStatusReason(int result) {
     case kRemoteTimeout: return "The synthesizer did not answer in time.";
     case kRemoteQueueFull: return "Too many messages are waiting to go out to the synthesizer.";
     case kRemoteLate:
-      return "The MIDI system ran late, so part of the transfer may have arrived twice or not at all, "
-             "and it ran late again each time the transfer was repeated. Try again with less load on the "
-             "computer, or give the JACK server a larger buffer.";
+      return "The MIDI system ran late each time, so parts of the transfer arrived twice or not at all. "
+             "Try again with less load on the computer, or give the JACK server a larger buffer.";
     case kSynthStatusOther: return "The synthesizer refused the request.";
     default: break;
   }

@@ -315,6 +315,41 @@ INSTANTIATE_TEST_SUITE_P(RescanQuestion, StoredPortsMissingAtStart, ::testing::V
                            return std::string(info.param == 1 ? "AnsweredOK" : "AnsweredCancel");
                          });
 
+// With no ports stored (a first start), a synthesizer missing at the start
+// is connected once it is switched on, as the scan would have connected it,
+// without a question.
+TEST_F(RemoteSynthLostLinkTest, WithNoPortsStoredASynthesizerSwitchedOnLaterIsConnected) {
+  EXPECT_FALSE(model->Connect(false, true));
+  Tick();
+  EXPECT_FALSE(model->GetConnected());
+  SimSynthDevice& synth = AddSynth(TestSynthSettings());
+  synth.With([](SimSynth& s) { Pattern(s, 23); });
+  Tick();
+  ASSERT_TRUE(model->GetConnected()) << "the synthesizer switched on was not connected";
+  EXPECT_EQ(ImageBody(), MemoryBody(synth.Memory())) << "the connection did not synchronise";
+  EXPECT_TRUE(os::HeadlessAlert::Transcript().empty());
+}
+
+// The synthesizer is there but its connection's exchange fails each time it
+// goes (the MIDI system runs late whenever the identity request crosses):
+// the user reads why, and the synthesizer is connected once it answers,
+// without anything done.
+TEST_F(RemoteSynthLostLinkTest, ASynthesizerFoundButNotConnectedSaysWhyAndIsConnectedOnceItAnswers) {
+  SimSynthDevice& synth = AddSynth(TestSynthSettings());
+  synth.With([](SimSynth& s) { Pattern(s, 24); });
+  // The identity request is 6 bytes; each of its runs meets a late cycle.
+  for (size_t run = 0; run < 8; ++run) synth.RunLateAfterReceiving(1 + run * 6);
+  EXPECT_FALSE(model->Connect(false, true));
+  const auto told = os::HeadlessAlert::Transcript();
+  ASSERT_EQ(told.size(), 1u) << "the failed connection was not told";
+  EXPECT_EQ(told[0].request.explanation,
+            "The Vesk was found, but the connection failed. The editor keeps trying.\n" +
+                RemoteStatusReason(kRemoteLate));
+  for (int i = 0; i < 6 && !model->GetConnected(); ++i) Tick();
+  ASSERT_TRUE(model->GetConnected()) << "the synthesizer that answers now was not connected";
+  EXPECT_EQ(ImageBody(), MemoryBody(synth.Memory()));
+}
+
 // Edits made while the synthesizer was away (it went while connected, or
 // was missing when the connection was asked for and the rescan declined),
 // and the answer to the question the connection that takes it up asks.

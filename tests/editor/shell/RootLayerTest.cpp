@@ -277,9 +277,8 @@ TEST_F(RootLayer, CommandTextsAndArguments) {
                "Receive All Error\nThe synthesizer is not connected, or the message could not be sent."},
               {0x80000003ul, "Receive All Error\nAnother transfer with the synthesizer is running."},
               {0x80000006ul,
-               "Receive All Error\nThe MIDI system ran late, so part of the transfer may have arrived twice or not "
-               "at all, and it ran late again each time the transfer was repeated. Try again with less load on the "
-               "computer, or give the JACK server a larger buffer."},
+               "Receive All Error\nThe MIDI system ran late each time, so parts of the transfer arrived twice or "
+               "not at all. Try again with less load on the computer, or give the JACK server a larger buffer."},
               {0ul, "Receive All Error\nThe synthesizer is not connected, or the current sound does not allow this."}};
   for (const Err& e : errs) EXPECT_EQ(Root::CommandErrorText("Receive All", e.status), e.text);
   // A load keeps its one line but for a MIDI system that ran late.
