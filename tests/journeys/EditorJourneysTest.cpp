@@ -199,6 +199,21 @@ TEST_F(Journey, ASynthesizerSwitchedOnAfterTheProgramStartedIsConnectedAndTakesE
   EXPECT_TRUE(WaitForReceived(IsParam, 5000, from)) << "the edit did not reach the synthesizer";
 }
 
+// On a first start (no ports stored) with the synthesizer not yet running,
+// nothing is asked; once it starts, the program connects to it by itself.
+TEST_F(Journey, OnAFirstStartASynthesizerStartedAfterTheProgramIsConnected) {
+  ASSERT_TRUE(StartEditor()) << "no editor window";
+  EXPECT_FALSE(WaitUntil([&] { return !OtherWindows().empty(); }, 3000))
+      << "a window opened with no synthesizer there:" << stage_.ScreenList();
+  ASSERT_TRUE(stage_.StartSynth());
+  EXPECT_TRUE(WaitForReceived([](const SynthRecordLine& l) { return l.what == "request-current"; }, 30000))
+      << "the synthesizer started was not taken up; it received:" << stage_.RecordTail();
+  ASSERT_TRUE(WaitForOnlyTheEditorWindow(15000)) << "a window stayed open:" << stage_.ScreenList();
+  const size_t from = Received().size();
+  DragTimbre1Volume(*this);
+  EXPECT_TRUE(WaitForReceived(IsParam, 5000, from)) << "the edit did not reach the synthesizer";
+}
+
 // After the synthesizer restarts with its own memory, the page shows what it
 // holds again, not the edit made before.
 TEST_F(Journey, ASynthesizerThatRestartsIsShownWithItsOwnValuesAgain) {
