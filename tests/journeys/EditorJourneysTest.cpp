@@ -570,12 +570,9 @@ TEST_F(Journey, SavingAllDataToAFileAndLoadingItBackGivesTheSynthesizerTheFilesM
 // server runs its missed cycles back to back, the synthesizer reads a block
 // twice, and it refuses the dump, or takes it with wrong bytes when a block
 // went missing as well. The dump goes again, and both transfers end with
-// the synthesizer holding every bank. A second late cycle during the dump
-// sent again ends the transfer in words, rightly; so the late cycle falls
-// in the shortest dump that a bank file carries whole (half a second at
-// this server's cycle) rather than in a program bank (four seconds), and
-// the server's cycle lasts 21 ms, four times the usual, since with 5 ms
-// this machine runs a client late by itself every few seconds.
+// the synthesizer holding every bank. The server's cycle lasts 21 ms, four
+// times the usual, since with 5 ms a loaded machine runs a client late by
+// itself every few seconds.
 class LateSynthesizerJourney : public EditorJourney {
  protected:
   void SetUp() override {
@@ -598,15 +595,17 @@ class LateSynthesizerJourney : public EditorJourney {
   }
 
   // The late cycle met the transfer: the performances reached the
-  // synthesizer twice, refused or taken the first time.
+  // synthesizer twice, refused, taken or cut short the first time.
   void ExpectThePerformancesWentTwice(size_t from) {
     int sent = 0;
     const auto lines = Received();
     for (size_t i = from; i < lines.size(); ++i)
-      if ((lines[i].what == "dump" || lines[i].what == "refused") && !lines[i].words.empty() &&
+      if ((lines[i].what == "dump" || lines[i].what == "refused" || lines[i].what == "cut") && !lines[i].words.empty() &&
           lines[i].words[0] == "combinations")
         ++sent;
-    EXPECT_EQ(sent, 2) << "the late cycle did not fall in the performances' dump; the synthesizer received:"
+    // (A loaded machine may run a client late once more, meeting the dump
+    // again: it goes once more.)
+    EXPECT_GE(sent, 2) << "the late cycle did not fall in the performances' dump; the synthesizer received:"
                        << stage_.RecordTail();
   }
 

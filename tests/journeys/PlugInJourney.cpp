@@ -69,12 +69,20 @@ bool PlugInJourney::StartHost(const std::vector<std::string>& options) {
   // performance (the instrument starts in performance mode) or, with a
   // session restored before the connection, begun to send it, and the
   // progress window of the transfer gone.
+  // The window may show a moment after the transfer began (and between its
+  // steps): gone for good once it stays gone for a second.
+  auto windowsGone = std::chrono::steady_clock::time_point{};
   return StartHostAlone(options) &&
          stage_.WaitForRecord([](const SynthRecordLine& l) {
            return (l.what == "request-current" && l.words == std::vector<std::string>{"combination"}) ||
                   l.what == "dump";
          }, 30000, from) &&
-         WaitUntil([&] { return PlugInWindows().empty(); }, 20000);
+         WaitUntil([&] {
+           const auto now = std::chrono::steady_clock::now();
+           if (!PlugInWindows().empty()) windowsGone = {};
+           else if (windowsGone == std::chrono::steady_clock::time_point{}) windowsGone = now;
+           return windowsGone != std::chrono::steady_clock::time_point{} && now - windowsGone >= std::chrono::seconds(1);
+         }, 30000);
 }
 
 bool PlugInJourney::StartHostAlone(const std::vector<std::string>& options) {

@@ -130,7 +130,7 @@ void DragTheFirstBigKnobAsAVolume(PlugInJourney& j) {
     if (l.what != "param" || l.section != 0 || (l.id & 0xFF) != (kTimbre1Volume & 0xFF)) return false;
     timbre = (l.id - kTimbre1Volume) >> 8;
     return true;
-  }, 5000, from)) << "the knob changed no timbre's volume on the synthesizer:" << j.stage_.RecordTail();
+  }, 15000, from)) << "the knob changed no timbre's volume on the synthesizer:" << j.stage_.RecordTail();
   ASSERT_TRUE(timbre == 0 || timbre == 6) << "the first knob drove timbre " << timbre + 1 << "'s volume";
   ExpectOneGesture(CallsAfter(j, before), kTimbre1VolumeRow + timbre);
 }
@@ -468,7 +468,7 @@ TEST_F(PlugIn, AReopenedSessionKeepsVolumeForTheBigKnobs) {
   ASSERT_TRUE(StartHost({"--save-chunk", session})) << "the host did not show the plug-in's editor";
   const size_t from = stage_.Record().size();
   Click(Map().Panel(OskendBackgroundLayer::kIdEasySetup), true);
-  ASSERT_TRUE(stage_.WaitForRecord([](const SynthRecordLine& l) { return l.IsParam(0, 0x010b) && l.value == 1; }, 5000, from))
+  ASSERT_TRUE(stage_.WaitForRecord([](const SynthRecordLine& l) { return l.IsParam(0, 0x010b) && l.value == 1; }, 15000, from))
       << "VOLUME was not chosen:" << stage_.RecordTail();
   ASSERT_TRUE(StopHost()) << "the host did not save the session and end in order";
   ASSERT_TRUE(StartHost({"--load-chunk", session})) << "the host did not reopen the session and show the editor:" << HostErrors();

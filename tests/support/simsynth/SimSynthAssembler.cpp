@@ -7,6 +7,7 @@ namespace vesk::test {
 void SimSynthAssembler::Take(uint8_t b, Messages& out) {
   if (b >= 0xF8) return;
   if (b == 0xF0) {
+    if (inSysex_) cut_.push_back(sysex_);
     sysex_.assign(1, b);
     inSysex_ = true;
     return;
@@ -16,6 +17,7 @@ void SimSynthAssembler::Take(uint8_t b, Messages& out) {
     if (b < 0x80) return;
     inSysex_ = false;
     if (b == 0xF7 && sysex_.size() >= 2) out.push_back(sysex_);
+    if (b != 0xF7) cut_.push_back(sysex_);
     sysex_.clear();
     if (b == 0xF7) return;
   }

@@ -21,6 +21,8 @@
 //   dump program-bank 2 -1 0    a dump taken in: kind, bank, number (-1 the
 //                               whole bank), 1 for an edit buffer
 //   refused program             a dump of the wrong size for its kind
+//   cut program-bank            a dump cut by the next message before its
+//                               end (its end lost on the way)
 //   write program 0 3 | store program 2 | mode 2 | volume 16383 | filter 1
 //   program 0 3 | song 4        what a short message made the instrument do
 //   request program-bank 2 -1   a dump request: kind, bank, number
@@ -126,6 +128,13 @@ std::vector<size_t> ByteCounts(const std::string& list) {
   return out;
 }
 
+// A line for a system-exclusive message cut by the next one before its end:
+// "cut KIND" for one of the instrument's own dumps, else "cut".
+std::string CutLine(const std::vector<uint8_t>& begun) {
+  const bool dump = begun.size() > 7 && begun[1] == 0x42 && (begun[6] == 0x73 || begun[6] == 0x75);
+  return dump ? std::string("cut ") + KindName(begun[7]) + "\n" : std::string("cut\n");
+}
+
 // A line for an own message that changed nothing in the instrument.
 std::string RequestLine(const std::vector<uint8_t>& msg) {
   char line[64];
@@ -168,6 +177,9 @@ class Instrument {
       }
       if (options_.killAfterReceiving && received_ >= options_.killAfterReceiving) Die();
       for (size_t i = 0; i < length; ++i) assembler_.Take(data[i], messages);
+      std::string cutLines;
+      for (const auto& cut : assembler_.TakeCut()) cutLines += CutLine(cut);
+      Record(cutLines);
     }
     for (const auto& msg : messages) {
       std::vector<std::vector<uint8_t>> replies;
