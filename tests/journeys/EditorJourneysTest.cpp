@@ -710,12 +710,22 @@ class LateTransfersJourney : public EditorJourney, public ::testing::WithParamIn
     };
     bool asked = false;
     WaitUntil([&] { return !OtherWindows().empty(); }, 5000);
+    // Ended once the program's windows stay gone for two seconds (the
+    // failure's words come a moment after the progress window goes).
+    auto gone = std::chrono::steady_clock::time_point{};
+    double seconds = 0;
     const bool ended = WaitUntil([&] {
       const auto windows = OtherWindows();
+      const auto now = std::chrono::steady_clock::now();
       asked = std::any_of(windows.begin(), windows.end(), isQuestion);
-      return asked || (windows.empty() && !stage_.EditorShielded());
+      if (asked || !windows.empty() || stage_.EditorShielded()) {
+        gone = {};
+        seconds = std::chrono::duration<double>(now - start).count();
+        return asked;
+      }
+      if (gone == std::chrono::steady_clock::time_point{}) gone = now;
+      return now - gone >= std::chrono::seconds(2);
     }, 120000);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!ended) return {Outcome::kHang, seconds, stage_.ScreenList()};
     if (asked) {
       EXPECT_TRUE(AnswerQuestion(true, 5000, isQuestion)) << "the failure's words could not be answered";
