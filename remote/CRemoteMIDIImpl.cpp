@@ -29,7 +29,7 @@ constexpr unsigned kReceiveLeadMs = 5;
 // many times in all, and none starts once the first began this long ago:
 // a bound the user can wait for, and long transfers still get their runs.
 constexpr int kLateRuns = 8;
-constexpr uint64_t kLateBudgetUs = 10'000'000;
+constexpr uint64_t kLateBudgetUs = 6'000'000;
 // The longest wait for the link to fall quiet after a session (the notice
 // of a late cycle, what the late cycle still brings).
 constexpr unsigned kQuietCapMs = 500;

@@ -184,19 +184,25 @@ Point DragTimbre1Volume(EditorJourney& j) {
 }
 bool IsParam(const SynthRecordLine& l) { return l.what == "param"; }
 
+// The synthesizer, started after the program, is taken up (asked what it
+// holds) within `ms`, and an edit then reaches it.
+void ExpectTheSynthesizerStartedNowIsTakenUp(EditorJourney& j, int ms) {
+  ASSERT_TRUE(j.stage_.StartSynth());
+  EXPECT_TRUE(j.WaitForReceived([](const SynthRecordLine& l) { return l.what == "request-current"; }, ms))
+      << "the synthesizer started was not taken up; it received:" << j.stage_.RecordTail();
+  ASSERT_TRUE(j.WaitForOnlyTheEditorWindow(15000)) << "a window stayed open:" << j.stage_.ScreenList();
+  const size_t from = j.Received().size();
+  DragTimbre1Volume(j);
+  EXPECT_TRUE(j.WaitForReceived(IsParam, 5000, from)) << "the edit did not reach the synthesizer";
+}
+
 // The stored synthesizer is missing at start and the question is declined;
 // switched on afterwards, it is connected and synchronised, and takes edits.
 TEST_F(Journey, ASynthesizerSwitchedOnAfterTheProgramStartedIsConnectedAndTakesEdits) {
   StoreSynthesizerPorts();
   ASSERT_TRUE(StartEditor()) << "no editor window";
   ASSERT_TRUE(CancelQuestion(20000)) << "the program did not ask about the missing synthesizer";
-  ASSERT_TRUE(stage_.StartSynth());
-  EXPECT_TRUE(WaitForReceived([](const SynthRecordLine& l) { return l.what == "request-current"; }, 20000))
-      << "the synthesizer switched on was not taken up; it received:" << stage_.RecordTail();
-  ASSERT_TRUE(WaitForOnlyTheEditorWindow(15000)) << "a window stayed open:" << stage_.ScreenList();
-  const size_t from = Received().size();
-  DragTimbre1Volume(*this);
-  EXPECT_TRUE(WaitForReceived(IsParam, 5000, from)) << "the edit did not reach the synthesizer";
+  ExpectTheSynthesizerStartedNowIsTakenUp(*this, 20000);
 }
 
 // On a first start (no ports stored) with the synthesizer not yet running,
@@ -205,13 +211,7 @@ TEST_F(Journey, OnAFirstStartASynthesizerStartedAfterTheProgramIsConnected) {
   ASSERT_TRUE(StartEditor()) << "no editor window";
   EXPECT_FALSE(WaitUntil([&] { return !OtherWindows().empty(); }, 3000))
       << "a window opened with no synthesizer there:" << stage_.ScreenList();
-  ASSERT_TRUE(stage_.StartSynth());
-  EXPECT_TRUE(WaitForReceived([](const SynthRecordLine& l) { return l.what == "request-current"; }, 30000))
-      << "the synthesizer started was not taken up; it received:" << stage_.RecordTail();
-  ASSERT_TRUE(WaitForOnlyTheEditorWindow(15000)) << "a window stayed open:" << stage_.ScreenList();
-  const size_t from = Received().size();
-  DragTimbre1Volume(*this);
-  EXPECT_TRUE(WaitForReceived(IsParam, 5000, from)) << "the edit did not reach the synthesizer";
+  ExpectTheSynthesizerStartedNowIsTakenUp(*this, 30000);
 }
 
 // After the synthesizer restarts with its own memory, the page shows what it

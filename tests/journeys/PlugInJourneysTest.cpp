@@ -213,6 +213,18 @@ TEST_F(PlugIn, EveryCallThePlugInMakesReachesTheHostOnTheThreadThatIdlesItsEdito
   }
 }
 
+// The host ends, closing the plug-in in order, and effClose returns within
+// `ms`.
+void ExpectTheHostClosesThePlugInWithin(PlugInJourney& j, long long ms) {
+  const size_t lines = j.HostLines();
+  const int status = j.EndHost(10000);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the host did not close the plug-in and end in order (status " << status << "):\n" << j.HostErrors();
+  const long long took = j.WaitForHostLine("close", 1000, lines);
+  ASSERT_GE(took, 0) << "effClose never returned";
+  EXPECT_LT(took, ms) << "effClose took " << took << " ms";
+}
+
 // The synthesizer is switched off, so its stored ports are missing and the
 // plug-in asks whether to rescan. A host that closes the plug-in meanwhile
 // gets effClose back at once, the question ended, and no call from the
@@ -221,14 +233,8 @@ TEST_F(PlugIn, ClosingThePlugInWhileItAsksAboutTheSynthesizerReturnsAtOnce) {
   stage_.StorePreferences({"s MIDIInName=Vesk:out", "s MIDIOutName=Vesk:in"});
   ASSERT_TRUE(StartHostAlone()) << "the host did not show the plug-in's editor";
   ASSERT_TRUE(WaitForQuestion(30000)) << "the plug-in did not ask about the missing synthesizer:" << stage_.ScreenList();
-  const size_t lines = HostLines();
-  const int status = EndHost(10000);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "the host did not close the plug-in and end in order (status " << status << "):\n" << HostErrors();
-  const long long took = WaitForHostLine("close", 1000, lines);
-  ASSERT_GE(took, 0) << "effClose never returned";
   // Room for a sanitizer build on a loaded machine.
-  EXPECT_LT(took, 2000) << "effClose took " << took << " ms";
+  ExpectTheHostClosesThePlugInWithin(*this, 2000);
 }
 
 // A session saved with the synthesizer on (and a performance edited) is
@@ -365,15 +371,9 @@ TEST_F(PlugIn, ClosingThePlugInWhileItAsksAboutAnEditMadeWhileTheSynthesizerWasA
   ASSERT_TRUE(WaitForQuestion(30000)) << "no question about the edit made while the synthesizer was away:"
                                       << stage_.ScreenList();
   const size_t from = stage_.Record().size();
-  const size_t lines = HostLines();
-  const int status = EndHost(10000);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "the host did not close the plug-in and end in order (status " << status << "):\n" << HostErrors();
-  const long long took = WaitForHostLine("close", 1000, lines);
-  ASSERT_GE(took, 0) << "effClose never returned";
   // The connection's steps alone take 1.1 s; room for a sanitizer build on
   // a loaded machine.
-  EXPECT_LT(took, 800) << "effClose took " << took << " ms";
+  ExpectTheHostClosesThePlugInWithin(*this, 800);
   const auto record = stage_.Record();
   for (size_t i = from; i < record.size(); ++i)
     EXPECT_TRUE(record[i].what != "program" && record[i].what != "mode")

@@ -155,7 +155,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   uint64_t lastStartUs = 0;
   bool cycleSeen = false;
   // The notification thread's: the delay of the last xrun the driver told.
-  float lastDriverDelay = 0;
+  std::atomic<float> lastDriverDelay{0};
   // A connection between a port of this client and one of another's, as
   // the server's notices tell of it. The server orders the clients along
   // the connections made first (a later one that closes a loop only
@@ -287,8 +287,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   static int XRun(void* arg) {
     Core* self = static_cast<Core*>(arg);
     const float delay = jack_get_xrun_delayed_usecs(self->client);
-    const bool driver = delay != self->lastDriverDelay;
-    self->lastDriverDelay = delay;
+    const bool driver = delay != self->lastDriverDelay.exchange(delay);
     if (driver) return 0;
     const uint64_t now = jack_get_time(), period = self->periodUs.load(std::memory_order_relaxed);
     // Only exposed bytes: a client this one waits for in each cycle makes
@@ -908,7 +907,7 @@ std::unique_ptr<JackSystem> JackSystem::Open(const std::string& clientName, std:
   jack_set_port_connect_callback(client, &Core::PortConnected, core.get());
   jack_set_xrun_callback(client, &Core::XRun, core.get());
   // Driver xruns from before this client tell nothing about its cycles.
-  core->lastDriverDelay = jack_get_xrun_delayed_usecs(client);
+  core->lastDriverDelay.store(jack_get_xrun_delayed_usecs(client));
   if (jack_activate(client) != 0) {
     jack_client_close(client);
     JackProcess::RemoveClient(core->name);
