@@ -781,11 +781,12 @@ class LateTransfersJourney : public EditorJourney, public ::testing::WithParamIn
       if (t.outcome == Outcome::kInWords) slowestError = std::max(slowestError, t.seconds);
       EXPECT_NE(t.outcome, Outcome::kWrong) << what << ": a wrong memory was taken for right:" << t.detail;
       EXPECT_NE(t.outcome, Outcome::kHang) << what << ": it did not end: " << t.detail;
-      if (GetParam().lateEveryMs >= 3000)
+      if (GetParam().lateEveryMs >= 3000) {
         EXPECT_EQ(t.outcome, Outcome::kRight) << what << " failed although the synthesizer was late only every "
                                               << GetParam().lateEveryMs << " ms" << stage_.EditorErrors();
-      else if (t.outcome == Outcome::kInWords)
+      } else if (t.outcome == Outcome::kInWords) {
         EXPECT_LE(t.seconds, 15.0) << what << ": the failure came after " << t.seconds << " s";
+      }
     }
     std::printf("| %s, %s | %zu | %d | %d | %d | %d | %.1f s |\n", GetParam().name, what.c_str(), tries.size(), right,
                 words, wrong, hang, slowestError);
@@ -794,8 +795,9 @@ class LateTransfersJourney : public EditorJourney, public ::testing::WithParamIn
 
 TEST_P(LateTransfersJourney, TransmitAllAndLoadAllDataEndRightOrFailInWords) {
   ASSERT_NO_FATAL_FAILURE(StartConnected());
-  if (GetParam().editorWritesFirst)
+  if (GetParam().editorWritesFirst) {
     ASSERT_TRUE(stage_.RewireEditorWritingFirst()) << "the connections could not be made anew";
+  }
   // What the editor holds, which Transmit All sends.
   std::vector<uint8_t> holds = stage_.SynthMemory();
   ASSERT_FALSE(holds.empty()) << "the synthesizer did not write its memory";
