@@ -563,6 +563,23 @@ TEST_F(Journey, SavingAllDataToAFileAndLoadingItBackGivesTheSynthesizerTheFilesM
   ExpectSavingAndLoadingBackGivesTheSynthesizerTheFilesMemory(*this, kAllData);
 }
 
+// `held` with another instrument's banks and performances (`seed`), written
+// as the data file kAllData; empty when it could not be written.
+std::vector<uint8_t> WriteAnotherInstrumentsBanks(EditorJourney& j, const std::vector<uint8_t>& held, uint32_t seed) {
+  vesk::test::SimSynth other;
+  other.FillPattern(seed);
+  other.ShapeAsInstrument();
+  std::vector<uint8_t> image = held;
+  std::copy(other.Memory().begin() + L::kProgBanks, other.Memory().begin() + L::kCombis + L::kCombisSize,
+            image.begin() + L::kProgBanks);
+  Oskend::PERSISTPARAMS params;
+  params.type = Oskend::FTYPE::All;
+  params.image = Oskend::CHUNK_REMOTESYNTH(image.data());
+  if (!Oskend::PersistSaveStream((j.stage_.files().File("home") + "/" + kAllData.name).c_str(), 0, &params))
+    return {};
+  return image;
+}
+
 // On an asynchronous JACK server, as most people's and the ones hosts start
 // are, the synthesizer's process cycle runs 60 ms late once in each whole
 // transfer, in the middle of its last dump, the performances (some 879 KB
@@ -624,16 +641,8 @@ TEST_F(LateSynthesizerJourney, TransmitAllAndLoadAllDataLeaveEveryBankInTheSynth
   EXPECT_EQ(differ, 0u) << "bytes of the synthesizer's memory changed by Transmit All (offset:before->after):" << where;
 
   // A data file with another instrument's banks and performances, loaded.
-  vesk::test::SimSynth other;
-  other.FillPattern(77);
-  other.ShapeAsInstrument();
-  std::vector<uint8_t> image = held;
-  std::copy(other.Memory().begin() + L::kProgBanks, other.Memory().begin() + L::kCombis + L::kCombisSize,
-            image.begin() + L::kProgBanks);
-  Oskend::PERSISTPARAMS params;
-  params.type = Oskend::FTYPE::All;
-  params.image = Oskend::CHUNK_REMOTESYNTH(image.data());
-  ASSERT_TRUE(Oskend::PersistSaveStream((stage_.files().File("home") + "/" + kAllData.name).c_str(), 0, &params));
+  const std::vector<uint8_t> image = WriteAnotherInstrumentsBanks(*this, held, 77);
+  ASSERT_FALSE(image.empty()) << "the data file was not written";
   const os::XDisplayDriver::TopWindow dialog = OpenFileDialog(*this, "Load...", "Load Data File", kAllData);
   ASSERT_FALSE(HasFailure());
   ClickIn(dialog, WindowMap::FileDialogRow(1));
@@ -746,18 +755,8 @@ class LateTransfersJourney : public EditorJourney, public ::testing::WithParamIn
   // A data file of another instrument's banks and performances (seed),
   // loaded; the editor then holds it (*image), unless the load failed.
   Try LoadAllData(std::vector<uint8_t>* holds, uint32_t seed) {
-    const std::vector<uint8_t>& held = *holds;
-    vesk::test::SimSynth other;
-    other.FillPattern(seed);
-    other.ShapeAsInstrument();
-    std::vector<uint8_t> image = held;
-    std::copy(other.Memory().begin() + L::kProgBanks, other.Memory().begin() + L::kCombis + L::kCombisSize,
-              image.begin() + L::kProgBanks);
-    Oskend::PERSISTPARAMS params;
-    params.type = Oskend::FTYPE::All;
-    params.image = Oskend::CHUNK_REMOTESYNTH(image.data());
-    if (!Oskend::PersistSaveStream((stage_.files().File("home") + "/" + kAllData.name).c_str(), 0, &params))
-      return {Outcome::kHang, 0, "the file was not written"};
+    const std::vector<uint8_t> image = WriteAnotherInstrumentsBanks(*this, *holds, seed);
+    if (image.empty()) return {Outcome::kHang, 0, "the file was not written"};
     const os::XDisplayDriver::TopWindow dialog = OpenFileDialog(*this, "Load...", "Load Data File", kAllData);
     if (HasFailure()) return {Outcome::kHang, 0, "no Load Data File dialog"};
     ClickIn(dialog, WindowMap::FileDialogRow(1));

@@ -213,6 +213,18 @@ TEST_F(PlugIn, EveryCallThePlugInMakesReachesTheHostOnTheThreadThatIdlesItsEdito
   }
 }
 
+// The synthesizer is switched off, and the plug-in has noticed: its logo
+// greys.
+void StopTheSynthesizerUntilNoticed(PlugInJourney& j) {
+  const Point logo = j.Map().Panel(OskendBackgroundLayer::kIdLogo);
+  const auto window = j.HostWindow();
+  const os::XDisplayDriver::Rect logoArea{window.x + logo.x - 20, window.y + logo.y - 10, 40, 20};
+  const auto linked = j.stage_.SettledOnScreen(logoArea, 5000);
+  j.stage_.StopSynth();
+  ASSERT_TRUE(WaitUntil([&] { return j.stage_.x().Grab(logoArea).pixels != linked.pixels; }, 10000))
+      << "the lost synthesizer was not noticed";
+}
+
 // The host ends, closing the plug-in in order, and effClose returns within
 // `ms`.
 void ExpectTheHostClosesThePlugInWithin(PlugInJourney& j, long long ms) {
@@ -314,14 +326,7 @@ TEST_F(PlugIn, APerformanceRestoredWhileTheSynthesizerWasAwayIsNotWrittenIntoIts
   SignalHost(SIGUSR1);
   ASSERT_GE(WaitForHostLine("getchunk", 10000, lines), 0) << "the host saved no preset";
 
-  // The plug-in has noticed once its logo greys.
-  const Point logo = Map().Panel(OskendBackgroundLayer::kIdLogo);
-  const auto window = HostWindow();
-  const os::XDisplayDriver::Rect logoArea{window.x + logo.x - 20, window.y + logo.y - 10, 40, 20};
-  const auto linked = stage_.SettledOnScreen(logoArea, 5000);
-  stage_.StopSynth();
-  ASSERT_TRUE(WaitUntil([&] { return stage_.x().Grab(logoArea).pixels != linked.pixels; }, 10000))
-      << "the lost synthesizer was not noticed";
+  ASSERT_NO_FATAL_FAILURE(StopTheSynthesizerUntilNoticed(*this));
   lines = HostLines();
   SignalHost(SIGUSR2);
   long long result = -1;
@@ -356,14 +361,7 @@ TEST_F(PlugIn, APerformanceRestoredWhileTheSynthesizerWasAwayIsNotWrittenIntoIts
 // synthesizer for a second under a progress window, tell it nothing.
 TEST_F(PlugIn, ClosingThePlugInWhileItAsksAboutAnEditMadeWhileTheSynthesizerWasAwayReturnsAtOnce) {
   ASSERT_TRUE(StartHost()) << "the host did not show the plug-in's editor";
-  // The plug-in has noticed once its logo greys.
-  const Point logo = Map().Panel(OskendBackgroundLayer::kIdLogo);
-  const auto window = HostWindow();
-  const os::XDisplayDriver::Rect logoArea{window.x + logo.x - 20, window.y + logo.y - 10, 40, 20};
-  const auto linked = stage_.SettledOnScreen(logoArea, 5000);
-  stage_.StopSynth();
-  ASSERT_TRUE(WaitUntil([&] { return stage_.x().Grab(logoArea).pixels != linked.pixels; }, 10000))
-      << "the lost synthesizer was not noticed";
+  ASSERT_NO_FATAL_FAILURE(StopTheSynthesizerUntilNoticed(*this));
   const Point at = Map().OnPage(0, 0, kTimbre1Volume);
   Drag(at, {at.x, at.y - 40});
   CallsAfter(*this, 0);

@@ -242,59 +242,51 @@ TEST(WriteDialog, WhatIsTypedWithoutReturnIsTakenByOK) {
   }
 }
 
-TEST(CopyDialog, CopiesAnOscillatorBetweenTwoSounds) {
-  Bench b(3);
-  ASSERT_TRUE(b.opener.OpenCopyOSCBrowser());
-  b.Idle();
-  auto* page = b.Page<CopyOSCBrowser>();
-  ASSERT_NE(page, nullptr);
-  Choose(page, CopyOSCBrowser::kBankId, 2);
-  TypeInto(page, CopyOSCBrowser::kProgramId, "45");
-  EXPECT_EQ(Text(page, CopyOSCBrowser::kProgramId),
-            "045 " + XESynthUtils::GetProgramName(b.h.synth(), 2, 2, 45, false, false));
-  Choose(page, CopyOSCBrowser::kSourceBlockId, 0);
-  Choose(page, CopyOSCBrowser::kDestinationBlockId, 1);
+// OK copies the oscillator of the program named into the edit buffer's, the
+// program's number entered with Return or only typed; the other oscillator
+// of the edit buffer stays as it was.
+TEST(CopyDialog, CopiesAnOscillatorOfTheProgramEnteredOrOnlyTyped) {
+  constexpr unsigned kOsc[] = {712, 1092}, kOscSize = 380;
+  struct Case {
+    const char* how;
+    bool typedOnly;
+    int sourceBlock, targetBlock;
+  };
+  const Case cases[] = {{"entered, OSC1 to OSC2", false, 0, 1}, {"typed without Return, OSC1 to OSC1", true, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Bench b(3);
+    ASSERT_TRUE(b.opener.OpenCopyOSCBrowser());
+    b.Idle();
+    auto* page = b.Page<CopyOSCBrowser>();
+    ASSERT_NE(page, nullptr);
+    Choose(page, CopyOSCBrowser::kBankId, 2);
+    if (c.typedOnly) {
+      const auto [x, y] = PageHarness::MiddleOf(*page, *page->GetControlById(CopyOSCBrowser::kProgramId));
+      b.h.DoubleClick(x, y);
+      b.h.Type("45", false);
+    } else {
+      TypeInto(page, CopyOSCBrowser::kProgramId, "45");
+      EXPECT_EQ(Text(page, CopyOSCBrowser::kProgramId),
+                "045 " + XESynthUtils::GetProgramName(b.h.synth(), 2, 2, 45, false, false));
+    }
+    Choose(page, CopyOSCBrowser::kSourceBlockId, c.sourceBlock);
+    Choose(page, CopyOSCBrowser::kDestinationBlockId, c.targetBlock);
 
-  constexpr unsigned kOsc1 = 712, kOsc2 = 1092, kOscSize = 380;
-  const std::vector<uint8_t> before = b.h.device().Memory();
-  const unsigned source = SimSynth::ProgOffset(2, 45) + kOsc1;
-  const unsigned target = SimSynth::kProgEditOffset + kOsc2;
-  ASSERT_NE(std::memcmp(&before[source], &before[target], kOscSize), 0);
-  b.ClickControl(CopyOSCBrowser::kOkId);
-  b.Idle(200);
-  EXPECT_TRUE(Alerts().empty());
-  EXPECT_FALSE(b.opener.IsOpen());
-  const std::vector<uint8_t> after = b.h.device().Memory();
-  EXPECT_EQ(std::vector<uint8_t>(after.begin() + target, after.begin() + target + kOscSize),
-            std::vector<uint8_t>(before.begin() + source, before.begin() + source + kOscSize));
-  // OSC1 of the edit buffer stays as it was.
-  const unsigned osc1 = SimSynth::kProgEditOffset + kOsc1;
-  EXPECT_EQ(std::memcmp(&after[osc1], &before[osc1], kOscSize), 0);
-}
-
-// The program number typed without Return is the one OK copies from.
-TEST(CopyDialog, AProgramNumberTypedWithoutReturnIsTakenByOK) {
-  Bench b(3);
-  ASSERT_TRUE(b.opener.OpenCopyOSCBrowser());
-  b.Idle();
-  auto* page = b.Page<CopyOSCBrowser>();
-  ASSERT_NE(page, nullptr);
-  Choose(page, CopyOSCBrowser::kBankId, 2);
-  Choose(page, CopyOSCBrowser::kSourceBlockId, 0);
-  Choose(page, CopyOSCBrowser::kDestinationBlockId, 0);
-  const auto [x, y] = PageHarness::MiddleOf(*page, *page->GetControlById(CopyOSCBrowser::kProgramId));
-  b.h.DoubleClick(x, y);
-  b.h.Type("45", false);
-  constexpr unsigned kOsc1 = 712, kOscSize = 380;
-  const std::vector<uint8_t> before = b.h.device().Memory();
-  const unsigned source = SimSynth::ProgOffset(2, 45) + kOsc1;
-  const unsigned target = SimSynth::kProgEditOffset + kOsc1;
-  ASSERT_NE(std::memcmp(&before[source], &before[target], kOscSize), 0);
-  b.ClickControl(CopyOSCBrowser::kOkId);
-  b.Idle(200);
-  EXPECT_FALSE(b.opener.IsOpen());
-  const std::vector<uint8_t> after = b.h.device().Memory();
-  EXPECT_EQ(std::memcmp(&after[target], &before[source], kOscSize), 0);
+    const std::vector<uint8_t> before = b.h.device().Memory();
+    const unsigned source = SimSynth::ProgOffset(2, 45) + kOsc[c.sourceBlock];
+    const unsigned target = SimSynth::kProgEditOffset + kOsc[c.targetBlock];
+    const unsigned other = SimSynth::kProgEditOffset + kOsc[1 - c.targetBlock];
+    ASSERT_NE(std::memcmp(&before[source], &before[target], kOscSize), 0);
+    b.ClickControl(CopyOSCBrowser::kOkId);
+    b.Idle(200);
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_FALSE(b.opener.IsOpen());
+    const std::vector<uint8_t> after = b.h.device().Memory();
+    EXPECT_EQ(std::vector<uint8_t>(after.begin() + target, after.begin() + target + kOscSize),
+              std::vector<uint8_t>(before.begin() + source, before.begin() + source + kOscSize));
+    EXPECT_EQ(std::memcmp(&after[other], &before[other], kOscSize), 0);
+  }
 }
 
 TEST(CopyDialog, AFailedCopyIsToldAndStillCloses) {
