@@ -325,6 +325,11 @@ bool CRemoteMIDIImpl::ConnectFrame(IRemoteMIDICallback* callback, bool standalon
                                    const std::string& a, const std::string& b) {
   StartLink(callback, standalone);
   connectFailure_ = 0;
+  connecting_ = true;
+  struct Connecting {
+    bool& on;
+    ~Connecting() { on = false; }
+  } connecting{connecting_};
   const bool opened = UIActivate();
   RescanDevices();
   try {
@@ -444,7 +449,7 @@ void CRemoteMIDIImpl::Disconnect() {
 
   connected_ = false;
   rcv_.End();
-  SetGlobalChannel(0);
+  UseChannel(0);
   mode_ = 0;
   pairProg_ = pairCombi_ = pairMulti_ = kNoPair;
   bankMap_ = false;
@@ -513,6 +518,14 @@ uint16_t CRemoteMIDIImpl::GetBnkPgmPair() {
 
 int CRemoteMIDIImpl::GetGlobalChannel() { return channel_; }
 void CRemoteMIDIImpl::SetGlobalChannel(int channel) {
+  // The model's image may be reinitialised while Connect waits (a host's
+  // chunk restored meanwhile): its global channel is not yet the
+  // synthesizer's, which the identity reply has just told.
+  if (connecting_) return;
+  UseChannel(channel);
+}
+
+void CRemoteMIDIImpl::UseChannel(int channel) {
   // A channel outside 0-15 would spill into the status nibble of every message.
   channel_ = static_cast<uint8_t>(channel & 0x0F);
 }
@@ -811,7 +824,7 @@ void CRemoteMIDIImpl::OnRcvSysEx(bool complete) {
     case eSXKind::kIdentityReply: {
       std::lock_guard<os::Lock> g(records_);
       inquiry_ = m.inquiry;
-      SetGlobalChannel(m.channel);
+      UseChannel(m.channel);
       break;
     }
     case eSXKind::kMasterVolume:

@@ -202,6 +202,8 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   void SleepMs(unsigned ms);
   bool ForeignPort();
   uint8_t Ch() const { return channel_.load(); }
+  // The channel the link talks on, whoever sets it (any thread).
+  void UseChannel(int channel);
   // The bank and program pair a mode keeps; null for a mode that keeps none.
   std::atomic<uint16_t>* PairOf(int mode);
 
@@ -219,6 +221,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   std::atomic<bool> connected_{false};
   bool standalone_ = false;
   std::atomic<uint8_t> channel_{0};
+  // While Connect runs: the channel is the one the identity reply gave, not
+  // the model's (main thread).
+  bool connecting_ = false;
   std::atomic<uint8_t> mode_{0};
   std::atomic<uint16_t> pairProg_{0xFFFF}, pairCombi_{0xFFFF}, pairMulti_{0xFFFF};
   std::atomic<bool> bankMap_{false};

@@ -80,6 +80,7 @@ struct VirtualBus::Core : std::enable_shared_from_this<Core> {
   std::map<SysexId, Send> sends;
   std::atomic<uint64_t> late{0};     // late cycles noted that carried bytes
   std::atomic<uint64_t> lateAny{0};  // every late cycle noted
+  std::atomic<uint64_t> noticesUntilUs{0};
   DeliveryThread up;    // to read procedures
   DeliveryThread down;  // to devices, and SysEx completions
 
@@ -407,6 +408,13 @@ void VirtualBus::NoteLateCycle(bool carriedBytes) {
   core_->lateAny.fetch_add(1);
   if (carriedBytes) core_->late.fetch_add(1);
 }
+
+uint64_t VirtualBus::LateNoticeDueUs() {
+  const uint64_t until = core_->noticesUntilUs.load(), now = NowUs();
+  return now < until ? until - now : 0;
+}
+
+void VirtualBus::HoldLateNoticesUntil(uint64_t us) { core_->noticesUntilUs.store(us); }
 
 std::shared_ptr<VirtualBus::Device> VirtualBus::AddDevice(const DeviceDesc& desc) {
   std::shared_ptr<Device> dev(new Device);

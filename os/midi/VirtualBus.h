@@ -68,6 +68,10 @@ class VirtualBus : public System {
   // that carried bytes, or one in a pause); what it did to the packets on
   // the wires is the test's own doing.
   void NoteLateCycle(bool carriedBytes = true);
+  uint64_t LateNoticeDueUs() override;
+  // Any thread. Until os::NowUs() reaches `us`, a late cycle's notice may
+  // still come, as one may for a while after bytes crossed a JACK server.
+  void HoldLateNoticesUntil(uint64_t us);
 
   struct Core;
 

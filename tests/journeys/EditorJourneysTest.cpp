@@ -582,12 +582,14 @@ std::vector<uint8_t> WriteAnotherInstrumentsBanks(EditorJourney& j, const std::v
 
 // On an asynchronous JACK server, as most people's and the ones hosts start
 // are, the synthesizer's process cycle runs 60 ms late once in each whole
-// transfer, in the middle of its last dump, the performances (some 879 KB
-// into the journey, in Transmit All, and 1.8 MB, in Load All Data). The
-// server runs its missed cycles back to back, the synthesizer reads a block
-// twice, and it refuses the dump, or takes it with wrong bytes when a block
-// went missing as well. The dump goes again, and both transfers end with
-// the synthesizer holding every bank. The server's cycle lasts 21 ms, four
+// transfer, in the middle of a dump (some 879 KB into the journey, in
+// Transmit All, and 1.8 MB, in Load All Data: on a quiet machine the last
+// dump, the performances; on a loaded one, where the machine runs clients
+// late as well and dumps go again, whichever holds that byte). The server
+// runs its missed cycles back to back, the synthesizer reads a block twice,
+// and it refuses the dump, or takes it with wrong bytes when a block went
+// missing as well. The dump goes again, and both transfers end with the
+// synthesizer holding every bank. The server's cycle lasts 21 ms, four
 // times the usual, since with 5 ms a loaded machine runs a client late by
 // itself every few seconds.
 class LateSynthesizerJourney : public EditorJourney {
@@ -608,22 +610,21 @@ class LateSynthesizerJourney : public EditorJourney {
         << "Transmit All did not send the whole memory; the synthesizer received:" << stage_.RecordTail();
     ASSERT_TRUE(WaitForOnlyTheEditorWindow(15000))
         << "a window stayed open after Transmit All:" << stage_.ScreenList() << stage_.EditorErrors();
-    ExpectThePerformancesWentTwice(from);
+    ExpectADumpWentAgain(from);
   }
 
-  // The late cycle met the transfer: the performances reached the
-  // synthesizer twice, refused, taken or cut short the first time.
-  void ExpectThePerformancesWentTwice(size_t from) {
-    int sent = 0;
+  // The late cycle met the transfer: a dump of the whole memory's reached
+  // the synthesizer again, refused, taken or cut short the first time.
+  void ExpectADumpWentAgain(size_t from) {
+    size_t sent = 0;
     const auto lines = Received();
     for (size_t i = from; i < lines.size(); ++i)
       if ((lines[i].what == "dump" || lines[i].what == "refused" || lines[i].what == "cut") && !lines[i].words.empty() &&
-          lines[i].words[0] == "combinations")
+          (lines[i].words[0] == "global" || lines[i].words[0] == "program-bank" || lines[i].words[0] == "combinations"))
         ++sent;
-    // (A loaded machine may run a client late once more, meeting the dump
-    // again: it goes once more.)
-    EXPECT_GE(sent, 2) << "the late cycle did not fall in the performances' dump; the synthesizer received:"
-                       << stage_.RecordTail();
+    EXPECT_GT(sent, kWholeMemoryDumps.size())
+        << "the late cycle met no dump, or the dump it met did not go again; the synthesizer received:"
+        << stage_.RecordTail();
   }
 
   const std::vector<std::string> kWholeMemoryDumps{
@@ -654,7 +655,7 @@ TEST_F(LateSynthesizerJourney, TransmitAllAndLoadAllDataLeaveEveryBankInTheSynth
       << "the file was not sent to the synthesizer; it received:" << stage_.RecordTail();
   ASSERT_TRUE(WaitForOnlyTheEditorWindow(20000)) << "a window stayed open after loading:" << stage_.ScreenList()
                                                  << stage_.EditorErrors();
-  ExpectThePerformancesWentTwice(load);
+  ExpectADumpWentAgain(load);
   where = MemoryDifferences(image, stage_.SynthMemory(), &differ,
                             {{L::kProgBanks, L::kProgBanksSize}, {L::kCombis, L::kCombisSize}});
   EXPECT_EQ(differ, 0u) << "the synthesizer's banks are not the file's (offset:file->synthesizer):" << where;

@@ -469,7 +469,9 @@ TEST_F(PlugIn, AReopenedSessionKeepsVolumeForTheBigKnobs) {
   ASSERT_TRUE(stage_.WaitForRecord([](const SynthRecordLine& l) { return l.IsParam(0, 0x010b) && l.value == 1; }, 15000, from))
       << "VOLUME was not chosen:" << stage_.RecordTail();
   ASSERT_TRUE(StopHost()) << "the host did not save the session and end in order";
-  ASSERT_TRUE(StartHost({"--load-chunk", session})) << "the host did not reopen the session and show the editor:" << HostErrors();
+  ASSERT_TRUE(StartHost({"--load-chunk", session}))
+      << "the host did not reopen the session and show the editor:" << HostErrors() << stage_.ScreenList()
+      << "\nthe synthesizer received:" << stage_.RecordTail();
   DragTheFirstBigKnobAsAVolume(*this);
 }
 

@@ -133,6 +133,28 @@ TEST_F(RemoteMIDIImplTest, ConnectRefusesWhatIsNotAnAnsweringSynthesizer) {
   }
 }
 
+// A host may restore a chunk while the connection waits, and the model's
+// image, reinitialised, gives the link its global channel: not yet the
+// synthesizer's. The connection goes on talking on the channel the
+// identity reply told, and the model's channel counts once it is made.
+TEST_F(RemoteMIDIImplTest, AChannelTheModelSetsWhileTheConnectionWaitsLeavesItsExchangeAlone) {
+  AddSynth(OnChannel(2));
+  // Up for the whole connection, as the model shows it: the waits for a
+  // late cycle's notice after each exchange run its modal loop, where the
+  // host's calls come in.
+  ASSERT_TRUE(link->UIActivate());
+  bus.HoldLateNoticesUntil(os::NowUs() + 10'000'000);
+  const os::MainLoop::TimerId meddler = env.loop().AddTimer(1, 1, [&] { link->SetGlobalChannel(0); });
+  const bool connected = ConnectScan();
+  env.loop().RemoveTimer(meddler);
+  link->UIDeactivate();
+  ASSERT_TRUE(connected) << "the connection's requests went out on the model's channel";
+  EXPECT_EQ(link->GetGlobalChannel(), 2);
+  EXPECT_EQ(model.Calls("mas").size(), 1u);
+  link->SetGlobalChannel(5);
+  EXPECT_EQ(link->GetGlobalChannel(), 5);
+}
+
 TEST_F(RemoteMIDIImplTest, CancelInTheSearchWindowEndsTheScan) {
   SimSynthSettings silent = OnChannel(0);
   silent.silent = true;
