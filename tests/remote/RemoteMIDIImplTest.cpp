@@ -376,6 +376,10 @@ TEST_F(RemoteMIDIImplTest, AMessageTheInputDropsNeverReachesTheModel) {
     const uint64_t start = NowMs();
     EXPECT_EQ(c.request(), c.result);
     EXPECT_LT(NowMs() - start, 1000u);
+    // The exchange ends at the cut: what follows it may still be on its way
+    // to the model (on a busy machine, well after).
+    env.loop().RunUntil([&] { return model.Calls().size() >= c.reached.size(); }, 1000);
+    env.loop().RunFor(100);
     std::vector<std::string> reached;
     for (const auto& call : model.Calls()) {
       const std::string size = call.data.empty() ? "" : " " + std::to_string(call.data.size());

@@ -860,9 +860,10 @@ TEST_P(JackLateCycles, AreCountedWhenTheyMeetBytesCrossingWhateverTheGraphOrder)
   if (!sys) GTEST_SKIP() << "could not start a JACK server of the test's own: " << why;
   JackDevice::Desc d;
   d.clientName = "VeskLate";
+  // The inbox outlives the device whose delivery thread writes into it.
+  Inbox atDevice;
   auto device = JackDevice::Open(d, &why);
   ASSERT_TRUE(device);
-  Inbox atDevice;
   device->SetReceiver([&](const uint8_t* p, size_t n) { atDevice.Add(p, n); });
   const EndpointId dst = EndpointOf(*sys, "VeskLate", false), src = EndpointOf(*sys, "VeskLate", true);
   ASSERT_NE(dst, 0u);
