@@ -54,7 +54,9 @@ TEST(LockDeathTest, AWaitThatBeginsWithALockHeldStopsTheProgram) {
        [] {
          os::Monitor m;
          std::unique_lock<std::mutex> lock(m.mutex());
-         m.WaitFor(lock, 1, [] { return false; });
+         // Long enough that a loaded machine cannot pass the deadline before
+         // the wait begins: a wait already over is no wait and is not checked.
+         m.WaitFor(lock, 60'000, [] { return false; });
        },
        "os::Monitor begins a wait while its thread holds 1 os::Lock"},
       {"join",
