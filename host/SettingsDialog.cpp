@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -549,7 +551,15 @@ SaveData SettingsDialog::ReadSettingsFile() {
   std::vector<uint8_t> bytes;
   {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw NRXNullException("fp", nullptr);
+    if (!in) {
+      const int err = errno;
+      // Only a file that is not there means a first run; one that is there
+      // and cannot be opened is no reason to drop its settings unsaid.
+      if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found)
+        throw NRXNullException("fp", nullptr);
+      const std::string why = std::string("The file cannot be opened: ") + std::strerror(err) + ".";
+      throw NRXException(why.c_str(), nullptr);
+    }
     bytes.resize(SaveData::kSize);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<size_t>(in.gcount()));

@@ -235,6 +235,9 @@ TEST_F(App, ADamagedSettingsFileGivesTheDefaultsAndSaysWhy) {
       {"a name without its end", std::string(unended.begin(), unended.end()),
        "A device or port name in the file does not end within its field."},
       {"a folder", "kept", "There is a folder where the settings file belongs."},
+      // There and not to be opened, whoever runs the test (a file the user
+      // may not read does not stop root).
+      {"a link to itself", "", "The file cannot be opened: Too many levels of symbolic links."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -243,6 +246,9 @@ TEST_F(App, ADamagedSettingsFileGivesTheDefaultsAndSaysWhy) {
       std::filesystem::remove(SettingsFile());
       std::filesystem::create_directory(SettingsFile());
       std::ofstream(SettingsFile() + "/notes", std::ios::binary) << c.bytes;
+    } else if (std::string(c.what) == "a link to itself") {
+      std::filesystem::remove_all(SettingsFile());
+      std::filesystem::create_symlink(SettingsFile(), SettingsFile());
     } else {
       std::ofstream out(SettingsFile(), std::ios::binary);
       out << c.bytes;
