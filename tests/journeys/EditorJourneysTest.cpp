@@ -672,7 +672,8 @@ TEST_F(LateSynthesizerJourney, TransmitAllAndLoadAllDataLeaveEveryBankInTheSynth
 // byte for byte; every second, each ends so or fails in words within 15 s.
 // Never a wrong memory said to be right, never a hang. With VESK_LATE_TRIES
 // set, each transfer is tried that many times and a row of figures printed
-// (the closing table of a measurement).
+// (the closing table of a measurement; its last two figures are the
+// slowest failure and the slowest transfer that ended right).
 struct LateWiring {
   const char* name;
   bool editorWritesFirst;
@@ -772,8 +773,9 @@ class LateTransfersJourney : public EditorJourney, public ::testing::WithParamIn
   // The row of the measurement, and what each try must have been.
   void Judge(const std::string& what, const std::vector<Try>& tries) {
     int right = 0, words = 0, wrong = 0, hang = 0;
-    double slowestError = 0;
+    double slowestError = 0, slowestRight = 0;
     for (const Try& t : tries) {
+      if (t.outcome == Outcome::kRight) slowestRight = std::max(slowestRight, t.seconds);
       right += t.outcome == Outcome::kRight;
       words += t.outcome == Outcome::kInWords;
       wrong += t.outcome == Outcome::kWrong;
@@ -788,8 +790,8 @@ class LateTransfersJourney : public EditorJourney, public ::testing::WithParamIn
         EXPECT_LE(t.seconds, 15.0) << what << ": the failure came after " << t.seconds << " s";
       }
     }
-    std::printf("| %s, %s | %zu | %d | %d | %d | %d | %.1f s |\n", GetParam().name, what.c_str(), tries.size(), right,
-                words, wrong, hang, slowestError);
+    std::printf("| %s, %s | %zu | %d | %d | %d | %d | %.1f s | %.1f s |\n", GetParam().name, what.c_str(), tries.size(),
+                right, words, wrong, hang, slowestError, slowestRight);
   }
 };
 
