@@ -38,6 +38,14 @@ class RemoteSynthFilesTest : public ::testing::Test, public ModelTest {
     Pattern(s, 77);
     std::memcpy(other.GetRawChunk().data(), s.Memory().data(), SimSynth::kCombiEditOffset + L::kCombiSize);
   }
+  // The path of a file of all data that holds another model's pattern
+  // (that of seed 77, left in `other`).
+  std::string OthersAllDataFile(CRemoteSynthImpl& other) {
+    PatternOther(other);
+    const std::string path = config.File("all.VSKall");
+    EXPECT_TRUE(other.SaveFile(path.c_str(), FTYPE::All, 0));
+    return path;
+  }
 };
 
 TEST_F(RemoteSynthFilesTest, EveryKindSavedLoadsBackIntoAFreshModel) {
@@ -389,9 +397,8 @@ TEST_P(LateLoads, ABankSpoiledOnItsWayGoesAgainUpToEightTimes) {
   SimSynthDevice& dev = Connected(TestSynthSettings(), true);
   ASSERT_TRUE(model->GetConnected());
   CRemoteSynthImpl other(nullptr);
-  PatternOther(other);
-  const std::string path = config.File("all.VSKall");
-  ASSERT_TRUE(other.SaveFile(path.c_str(), FTYPE::All, 0));
+  const std::string path = OthersAllDataFile(other);
+  ASSERT_FALSE(HasFailure());
   const Bytes before = dev.Memory();
 
   // In bank C (past the global block and banks A and B), and in each run
@@ -435,9 +442,8 @@ TEST_F(RemoteSynthFilesTest, ALoadWhoseBanksAreSpoiledOneAfterAnotherFailsWithin
   SimSynthDevice& dev = Connected(settings, true);
   ASSERT_TRUE(model->GetConnected());
   CRemoteSynthImpl other(nullptr);
-  PatternOther(other);
-  const std::string path = config.File("all.VSKall");
-  ASSERT_TRUE(other.SaveFile(path.c_str(), FTYPE::All, 0));
+  const std::string path = OthersAllDataFile(other);
+  ASSERT_FALSE(HasFailure());
   const Bytes before = dev.Memory();
 
   // A mark in the spoiled runs of banks A, B and C (five runs to a bank),
