@@ -30,10 +30,6 @@ constexpr unsigned kReceiveLeadMs = 5;
 // a bound the user can wait for, and long transfers still get their runs.
 constexpr int kLateRuns = 8;
 constexpr uint64_t kLateBudgetUs = 6'000'000;
-// Nor does a run go again that would end this long after its transfer's
-// progress window opened: a transfer of many sessions, each spoiled and
-// sent again, still ends in the user's sight of 15 s.
-constexpr uint64_t kTransferLateBoundUs = 13'000'000;
 // The longest wait for the link to fall quiet after a session (the notice
 // of a late cycle, what the late cycle still brings).
 constexpr unsigned kQuietCapMs = 500;
@@ -75,7 +71,6 @@ CRemoteMIDIImpl::~CRemoteMIDIImpl() {
 
 bool CRemoteMIDIImpl::UIActivate() {
   if (!session_.Progress().UIActivate(parentWindow)) return false;
-  windowOpenedUs_ = std::max<uint64_t>(os::NowUs(), 1);
   if (out_ && out_->IsOpen()) {
     out_->ClearPendings();
     const uint8_t allSoundOff[3] = {static_cast<uint8_t>(0xB0 | (Ch() & 0x0F)), 0x78, 0x00};
@@ -86,7 +81,6 @@ bool CRemoteMIDIImpl::UIActivate() {
 
 void CRemoteMIDIImpl::UIDeactivate() {
   if (session_.Progress().IsShowing()) session_.Progress().UIDeactivate();
-  windowOpenedUs_ = 0;
   session_.Progress().ClearCancelled();
 }
 
@@ -140,9 +134,8 @@ int CRemoteMIDIImpl::DoSXSession(const SXRequest& request) {
 int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
   const uint64_t start = os::NowUs();
   for (int run = 1;; ++run) {
-    const uint64_t runStart = os::NowUs();
     const int r = RunSessionOnce(request);
-    if (r != kRemoteLate || !MayRunAgain(run, start, os::NowUs() - runStart)) {
+    if (r != kRemoteLate || run == kLateRuns || os::NowUs() - start >= kLateBudgetUs) {
       session_.Progress().SetNote("");
       return r;
     }
@@ -150,14 +143,6 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
     std::snprintf(note, sizeof note, "The MIDI system ran late: sending again (%d of %d)", run + 1, kLateRuns);
     session_.Progress().SetNote(note);
   }
-}
-
-bool CRemoteMIDIImpl::MayRunAgain(int run, uint64_t sessionStartUs, uint64_t runUs) const {
-  const uint64_t now = os::NowUs();
-  if (run == kLateRuns || now - sessionStartUs >= kLateBudgetUs) return false;
-  // The next run is taken to last as long as the one just spoiled.
-  const uint64_t opened = windowOpenedUs_;
-  return opened == 0 || now + runUs - opened <= kTransferLateBoundUs;
 }
 
 int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {

@@ -168,10 +168,6 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // have arrived twice or not at all, and every exchange may go twice (a
   // dump or a request taken twice does what it does once).
   int RunSession(const SXRequest& request);
-  // Whether a session whose run `run` (of `runUs`) the MIDI system spoiled
-  // goes again: within the session's bound, and ending within the transfer's
-  // (the progress window's time), however many sessions it holds.
-  bool MayRunAgain(int run, uint64_t sessionStartUs, uint64_t runUs) const;
   // One run of a session: its result, or kRemoteLate.
   int RunSessionOnce(const SXRequest& request);
   // The caller's thread: until a late cycle that met what crossed so far is
@@ -248,9 +244,6 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // before the session thread takes it).
   std::atomic<uint64_t> sessionLateBefore_{0};
   std::atomic<bool> sendDone_{false};  // the running session's send has ended
-  // When the progress window last opened (0 while it is shut): the
-  // transfer's start. The main thread sets it; a session's caller reads it.
-  std::atomic<uint64_t> windowOpenedUs_{0};
   int connectFailure_ = 0;             // main thread
   // The session thread's: messages sent without an answer whose late check
   // is pending, and the late count before the first of them.

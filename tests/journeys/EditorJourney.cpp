@@ -148,7 +148,8 @@ bool EditorJourney::PopUp(int px, int py, TopWindow* found) {
   return true;
 }
 
-bool EditorJourney::AnswerQuestion(bool accept, int ms, const std::function<bool(const TopWindow&)>& isQuestion) {
+bool EditorJourney::AnswerQuestion(bool accept, int ms, const std::function<bool(const TopWindow&)>& isQuestion,
+                                   TopWindow* answered) {
   os::XDisplayDriver::TopWindow question;
   if (!WaitUntil([&] {
         for (const auto& w : OtherWindows())
@@ -160,6 +161,7 @@ bool EditorJourney::AnswerQuestion(bool accept, int ms, const std::function<bool
         return false;
       }, ms))
     return false;
+  if (answered) *answered = question;
   return stage_.Answer(question, accept);
 }
 

@@ -66,10 +66,11 @@ class EditorJourney : public testing::Test {
   // A question (any window but the editor's, or the one `isQuestion` tells
   // from others, such as a progress window before it) answered with its
   // cancel button or its default one; false when none shows within `ms` or
-  // it stays.
+  // it stays. `answered` gets the question's window.
   bool CancelQuestion(int ms) { return AnswerQuestion(false, ms); }
   bool AcceptQuestion(int ms) { return AnswerQuestion(true, ms); }
-  bool AnswerQuestion(bool accept, int ms, const std::function<bool(const TopWindow&)>& isQuestion = {});
+  bool AnswerQuestion(bool accept, int ms, const std::function<bool(const TopWindow&)>& isQuestion = {},
+                      TopWindow* answered = nullptr);
   // The stored port names of the synthesizer, as a start with it leaves them.
   void StoreSynthesizerPorts() { stage_.StorePreferences({"s MIDIInName=Vesk:out", "s MIDIOutName=Vesk:in"}); }
 

@@ -712,8 +712,9 @@ class LateTransfersJourney : public EditorJourney, public ::testing::WithParamIn
   // Once the transfer has been asked for: until its window goes (then the
   // synthesizer's memory tells right from wrong) or a question takes its
   // place (the failure in words, answered).
-  Try Await(const std::vector<uint8_t>& expected, const std::vector<Stretch>& stretches) {
-    const auto start = std::chrono::steady_clock::now();
+  // Times run from `start`, when the question before it was answered.
+  Try Await(const std::vector<uint8_t>& expected, const std::vector<Stretch>& stretches,
+            std::chrono::steady_clock::time_point start) {
     // (The progress window is the one window of its size; a failure's
     // words may be a short line.)
     const auto isQuestion = [](const TopWindow& w) {
@@ -748,10 +749,22 @@ class LateTransfersJourney : public EditorJourney, public ::testing::WithParamIn
     return {differ == 0 ? Outcome::kRight : Outcome::kWrong, seconds, where};
   }
 
+  // The question before a transfer, accepted, and gone: a loaded machine
+  // may leave it on the screen a while after the click, and it is no
+  // failure's words.
+  // `answered`: when the click took.
+  bool AcceptTheTransfer(std::chrono::steady_clock::time_point* answered) {
+    TopWindow question;
+    if (!AnswerQuestion(true, 5000, {}, &question)) return false;
+    *answered = std::chrono::steady_clock::now();
+    return WaitForWindowGone(question, 15000);
+  }
+
   Try TransmitAll(const std::vector<uint8_t>& held) {
     if (!ChooseUtility("Transmit All")) return {Outcome::kHang, 0, "the UTILITY menu did not open"};
-    if (!AcceptQuestion(5000)) return {Outcome::kHang, 0, "no question before Transmit All"};
-    return Await(held, kWholeMemory);
+    std::chrono::steady_clock::time_point start;
+    if (!AcceptTheTransfer(&start)) return {Outcome::kHang, 0, "no question before Transmit All, or it stayed"};
+    return Await(held, kWholeMemory, start);
   }
 
   // A data file of another instrument's banks and performances (seed),
@@ -764,8 +777,9 @@ class LateTransfersJourney : public EditorJourney, public ::testing::WithParamIn
     ClickIn(dialog, WindowMap::FileDialogRow(1));
     ClickIn(dialog, WindowMap::FileDialogButton("OK"));
     if (!WaitForWindowGone(dialog, 5000)) return {Outcome::kHang, 0, "the Load Data File dialog stayed open"};
-    if (!AcceptQuestion(5000)) return {Outcome::kHang, 0, "no question before loading"};
-    const Try t = Await(image, {{L::kProgBanks, L::kProgBanksSize}, {L::kCombis, L::kCombisSize}});
+    std::chrono::steady_clock::time_point start;
+    if (!AcceptTheTransfer(&start)) return {Outcome::kHang, 0, "no question before loading, or it stayed"};
+    const Try t = Await(image, {{L::kProgBanks, L::kProgBanksSize}, {L::kCombis, L::kCombisSize}}, start);
     if (t.outcome == Outcome::kRight) *holds = image;
     return t;
   }
