@@ -30,6 +30,12 @@ constexpr unsigned kReceiveLeadMs = 5;
 // a bound the user can wait for, and long transfers still get their runs.
 constexpr int kLateRuns = 8;
 constexpr uint64_t kLateBudgetUs = 6'000'000;
+// Nor does a run go again once the runs spoiled in its transfer (the
+// progress window's time) would take longer than this: a transfer of many
+// dumps, each spoiled again and again, fails within 15 s; one that a late
+// cycle meets every few seconds spends far less on spoiled runs, however
+// long a busy machine makes it.
+constexpr uint64_t kTransferSpoiledBoundUs = 9'000'000;
 // The longest wait for the link to fall quiet after a session (the notice
 // of a late cycle, what the late cycle still brings).
 constexpr unsigned kQuietCapMs = 500;
@@ -71,6 +77,8 @@ CRemoteMIDIImpl::~CRemoteMIDIImpl() {
 
 bool CRemoteMIDIImpl::UIActivate() {
   if (!session_.Progress().UIActivate(parentWindow)) return false;
+  windowSpoiledUs_ = 0;
+  windowOpen_ = true;
   if (out_ && out_->IsOpen()) {
     out_->ClearPendings();
     const uint8_t allSoundOff[3] = {static_cast<uint8_t>(0xB0 | (Ch() & 0x0F)), 0x78, 0x00};
@@ -81,6 +89,8 @@ bool CRemoteMIDIImpl::UIActivate() {
 
 void CRemoteMIDIImpl::UIDeactivate() {
   if (session_.Progress().IsShowing()) session_.Progress().UIDeactivate();
+  windowOpen_ = false;
+  windowSpoiledUs_ = 0;
   session_.Progress().ClearCancelled();
 }
 
@@ -134,8 +144,9 @@ int CRemoteMIDIImpl::DoSXSession(const SXRequest& request) {
 int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
   const uint64_t start = os::NowUs();
   for (int run = 1;; ++run) {
+    const uint64_t runStart = os::NowUs();
     const int r = RunSessionOnce(request);
-    if (r != kRemoteLate || run == kLateRuns || os::NowUs() - start >= kLateBudgetUs) {
+    if (r != kRemoteLate || !MayRunAgain(run, start, os::NowUs() - runStart)) {
       session_.Progress().SetNote("");
       return r;
     }
@@ -143,6 +154,14 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
     std::snprintf(note, sizeof note, "The MIDI system ran late: sending again (%d of %d)", run + 1, kLateRuns);
     session_.Progress().SetNote(note);
   }
+}
+
+bool CRemoteMIDIImpl::MayRunAgain(int run, uint64_t sessionStartUs, uint64_t runUs) {
+  if (run == kLateRuns || os::NowUs() - sessionStartUs >= kLateBudgetUs) return false;
+  if (!windowOpen_) return true;
+  // The next run is taken to be spoiled too, and as long as this one.
+  const uint64_t spoiled = windowSpoiledUs_ += runUs;
+  return spoiled + runUs <= kTransferSpoiledBoundUs;
 }
 
 int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {

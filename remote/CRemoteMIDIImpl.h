@@ -168,6 +168,10 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // have arrived twice or not at all, and every exchange may go twice (a
   // dump or a request taken twice does what it does once).
   int RunSession(const SXRequest& request);
+  // Whether a session whose run `run` (of `runUs`) the MIDI system spoiled
+  // goes again: within the session's bound, and within the transfer's (the
+  // time its runs spoiled so far, while the progress window shows).
+  bool MayRunAgain(int run, uint64_t sessionStartUs, uint64_t runUs);
   // One run of a session: its result, or kRemoteLate.
   int RunSessionOnce(const SXRequest& request);
   // The caller's thread: until a late cycle that met what crossed so far is
@@ -244,6 +248,10 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // before the session thread takes it).
   std::atomic<uint64_t> sessionLateBefore_{0};
   std::atomic<bool> sendDone_{false};  // the running session's send has ended
+  // While the progress window shows (one transfer): the time its spoiled
+  // runs took. The main thread resets it; a session's caller adds to it.
+  std::atomic<bool> windowOpen_{false};
+  std::atomic<uint64_t> windowSpoiledUs_{0};
   int connectFailure_ = 0;             // main thread
   // The session thread's: messages sent without an answer whose late check
   // is pending, and the late count before the first of them.

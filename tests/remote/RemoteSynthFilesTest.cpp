@@ -428,6 +428,43 @@ INSTANTIATE_TEST_SUITE_P(Runs, LateLoads,
                            return i.param.loads ? "SevenSpoiledRunsThenItArrives" : "EightSpoiledRunsFailInWords";
                          });
 
+// However many of its dumps the MIDI system spoils one after another, a
+// load ends within the user's sight. The wire carries 200 KB a second, as
+// JACK does, so a bank's run takes a second: banks A and B go right only at
+// their fifth run each, bank C never. Each bank alone stays within its own
+// bound; the load fails for the late MIDI system all the same within 15 s
+// of its start, and no bank in the synthesizer is anything but what it held
+// or what the file holds.
+TEST_F(RemoteSynthFilesTest, ALoadWhoseBanksAreSpoiledOneAfterAnotherFailsWithin15Seconds) {
+  SimSynthSettings settings = TestSynthSettings();
+  settings.slowWire = true;
+  settings.bytesPerSecond = 200'000;
+  SimSynthDevice& dev = Connected(settings, true);
+  ASSERT_TRUE(model->GetConnected());
+  CRemoteSynthImpl other(nullptr);
+  const std::string path = OthersAllDataFile(other);
+  ASSERT_FALSE(HasFailure());
+  const Bytes before = dev.Memory();
+
+  // A mark in the spoiled runs of banks A, B and C (five runs to a bank),
+  // as in the table above.
+  constexpr size_t kBankOnWire = 215346, kInto = 100'000;
+  for (size_t bank = 0; bank < 3; ++bank)
+    for (size_t run = 0; run < (bank < 2 ? 4u : 8u); ++run) dev.RunLateAfterReceiving(kInto + (bank * 5 + run) * kBankOnWire);
+  const uint64_t start = NowMs();
+  EXPECT_FALSE(model->LoadFile(path.c_str(), 0));
+  EXPECT_EQ(model->GetLoadSendFailure(), kRemoteLate);
+  EXPECT_LE(NowMs() - start, 15000u) << "the failure came too late";
+  const Bytes now = dev.Memory();
+  for (int bank = 0; bank < 4; ++bank) {
+    const size_t at = SimSynth::ProgOffset(bank, 0);
+    const Bytes held = Region(now.data(), at, L::kProgBankSize);
+    EXPECT_TRUE(held == Region(before.data(), at, L::kProgBankSize) ||
+                held == Region(other.GetRawChunk().data(), L::kProgBanks + bank * L::kProgBankSize, L::kProgBankSize))
+        << "bank " << bank << " is neither what the synthesizer held nor the file's";
+  }
+}
+
 TEST_F(RemoteSynthFilesTest, EmptyAndTooShortFilesFailToLoadAndChangeNothing) {
   PatternImage(8);
   model->GetRawChunk().SetMode(2);
