@@ -93,6 +93,10 @@ int CMIDIOut::EndBlocks() {
   return out && out->EndBlocks() ? 0 : Oskend::kRemoteFailed;
 }
 
+void CMIDIOut::DropBlocks() {
+  if (IMIDIOut* out = Output()) out->DropBlocks();
+}
+
 bool CMIDIOut::ClearPendings() {
   std::lock_guard<os::Lock> lock(gate_);
   if (!open_) return false;

@@ -47,6 +47,9 @@ class CMIDIOut : public IXThreadProc {
   // and the wait for every block sent so: 0, or Oskend::kRemoteFailed.
   int SendBlock(const void* data, unsigned len);
   int EndBlocks();
+  // The session thread, inside a WireHold: withdraws the blocks not gone
+  // out yet.
+  void DropBlocks();
   // Any thread: drops every queued message; false when closed.
   bool ClearPendings();
 

@@ -18,19 +18,21 @@ void CMIDIPacketParser::Reset() {
   buffer_.clear();
   total_ = 0;
   handedOn_ = false;
+  bufferUs_ = lastUs_ = 0;
 }
 
 void CMIDIPacketParser::ParseList(const os::midi::PacketList& list, IMIDIIn* port,
                                   IMIDIInCallback* callback) {
   for (size_t i = 0; i < list.size(); ++i) {
     const os::midi::Packet p = list[i];
-    if (p.length) ParsePacket(p.data, p.length, port, callback);
+    if (p.length) ParsePacket(p.timeUs, p.data, p.length, port, callback);
   }
   FlushFragment(port, callback);
 }
 
-void CMIDIPacketParser::ParsePacket(const uint8_t* data, size_t len, IMIDIIn* port,
+void CMIDIPacketParser::ParsePacket(uint64_t timeUs, const uint8_t* data, size_t len, IMIDIIn* port,
                                     IMIDIInCallback* callback) {
+  lastUs_ = timeUs;
   uint8_t msg[3];
   unsigned need = 0, have = 0;  // the short message being gathered
   for (size_t i = 0; i < len; ++i) {
@@ -74,6 +76,7 @@ void CMIDIPacketParser::ParsePacket(const uint8_t* data, size_t len, IMIDIIn* po
     if (b == 0xF0) {
       need = have = 0;
       buffer_.assign(1, b);
+      bufferUs_ = timeUs;
       total_ = 1;
       handedOn_ = false;
       state_ = kSysex;
@@ -104,6 +107,7 @@ void CMIDIPacketParser::FlushFragment(IMIDIIn* port, IMIDIInCallback* callback) 
   buffer_.pop_back();
   DeliverLong(port, callback);
   buffer_.assign(1, last);
+  bufferUs_ = lastUs_;
   handedOn_ = true;
 }
 
@@ -112,6 +116,7 @@ void CMIDIPacketParser::Drop(IMIDIIn* port, IMIDIInCallback* callback) {
   if (!handedOn_) return;
   handedOn_ = false;
   buffer_.push_back(0xF7);
+  bufferUs_ = lastUs_;
   DeliverLong(port, callback);
   buffer_.clear();
 }
@@ -120,7 +125,7 @@ void CMIDIPacketParser::DeliverShort(const uint8_t* data, unsigned len, IMIDIIn*
                                      IMIDIInCallback* callback) {
   if (!callback) return;
   try {
-    callback->OnMIDIShort(port, 0, data, len);
+    callback->OnMIDIShort(port, static_cast<long long>(lastUs_), data, len);
   } catch (...) {
     // A receiver's fault must not end the input thread.
     os::ReportCaughtException("CMIDIPacketParser::DeliverShort");
@@ -130,7 +135,8 @@ void CMIDIPacketParser::DeliverShort(const uint8_t* data, unsigned len, IMIDIIn*
 void CMIDIPacketParser::DeliverLong(IMIDIIn* port, IMIDIInCallback* callback) {
   if (!callback || buffer_.empty()) return;
   try {
-    callback->OnMIDILong(port, 0, buffer_.data(), static_cast<unsigned>(buffer_.size()));
+    callback->OnMIDILong(port, static_cast<long long>(bufferUs_), buffer_.data(),
+                         static_cast<unsigned>(buffer_.size()));
   } catch (...) {
     // A receiver's fault must not end the input thread.
     os::ReportCaughtException("CMIDIPacketParser::DeliverLong");

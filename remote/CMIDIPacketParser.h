@@ -16,6 +16,10 @@
 // lone F7 follows them at once: the receiver, which holds the message's
 // beginning, drops it and takes nothing of it as a message. Short messages
 // must be whole within one packet (running status is not supported).
+//
+// Each message or fragment goes with the time of the packet its first byte
+// came in (os::NowUs time): the link ties an answer to the exchange that
+// asked for it by when it began.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -33,7 +37,7 @@ class CMIDIPacketParser {
   void Reset();
   // Callbacks get `port` as the reading port; a null callback only parses.
   void ParseList(const os::midi::PacketList& list, IMIDIIn* port, IMIDIInCallback* callback);
-  void ParsePacket(const uint8_t* data, size_t len, IMIDIIn* port, IMIDIInCallback* callback);
+  void ParsePacket(uint64_t timeUs, const uint8_t* data, size_t len, IMIDIIn* port, IMIDIInCallback* callback);
   // Hands on the gathered part of a long SysEx but its last byte once it
   // reached kFragmentBytes.
   void FlushFragment(IMIDIIn* port, IMIDIInCallback* callback);
@@ -52,4 +56,6 @@ class CMIDIPacketParser {
   std::vector<uint8_t> buffer_;
   size_t total_ = 0;  // bytes of the current SysEx so far, handed on or not
   bool handedOn_ = false;  // a fragment of the current SysEx went to the receiver
+  uint64_t bufferUs_ = 0;  // when the buffer's first byte came
+  uint64_t lastUs_ = 0;    // the time of the packet parsed last
 };

@@ -25,23 +25,13 @@ constexpr unsigned kPairWaitMs = 50;
 constexpr unsigned kFilterPauseMs = 50;
 constexpr unsigned kStorePauseMs = 100;
 constexpr unsigned kReceiveLeadMs = 5;
-// A session during which the MIDI system ran late runs again, at most this
-// many times in all, and none starts once the first began this long ago:
-// a bound the user can wait for, and long transfers still get their runs.
-constexpr int kLateRuns = 8;
-constexpr uint64_t kLateBudgetUs = 6'000'000;
-// Nor does a run go again once the runs spoiled in its transfer (the
-// progress window's time) would take longer than this: a transfer of many
-// dumps, each spoiled again and again, fails within 15 s; one that a late
-// cycle meets every few seconds spends far less on spoiled runs, however
-// long a busy machine makes it.
-constexpr uint64_t kTransferSpoiledBoundUs = 9'000'000;
-// The longest wait for the link to fall quiet after a session (the notice
-// of a late cycle, what the late cycle still brings).
-constexpr unsigned kQuietCapMs = 500;
+// The longest wait for a late cycle's notice (a server that stopped its
+// cycles never gives it).
+constexpr unsigned kLateNoticeCapMs = 500;
 // Send-only messages sent one after the other whose late check is pending;
-// past this many, the next waits for the check.
-constexpr size_t kMaxUnsettled = 64;
+// past this many the oldest goes unjudged (their checks come a cycle after
+// each, so only a stopped MIDI system leaves so many).
+constexpr size_t kMaxUnsettled = 1024;
 constexpr uint16_t kNoPair = 0xFFFF;
 constexpr uint8_t kNoBankSelect = 255;
 
@@ -77,8 +67,7 @@ CRemoteMIDIImpl::~CRemoteMIDIImpl() {
 
 bool CRemoteMIDIImpl::UIActivate() {
   if (!session_.Progress().UIActivate(parentWindow)) return false;
-  windowSpoiledUs_ = 0;
-  windowOpen_ = true;
+  transfer_.Reset(true);
   if (out_ && out_->IsOpen()) {
     out_->ClearPendings();
     const uint8_t allSoundOff[3] = {static_cast<uint8_t>(0xB0 | (Ch() & 0x0F)), 0x78, 0x00};
@@ -89,8 +78,7 @@ bool CRemoteMIDIImpl::UIActivate() {
 
 void CRemoteMIDIImpl::UIDeactivate() {
   if (session_.Progress().IsShowing()) session_.Progress().UIDeactivate();
-  windowOpen_ = false;
-  windowSpoiledUs_ = 0;
+  transfer_.Reset(false);
   session_.Progress().ClearCancelled();
 }
 
@@ -142,26 +130,23 @@ int CRemoteMIDIImpl::DoSXSession(const SXRequest& request) {
 }
 
 int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
-  const uint64_t start = os::NowUs();
-  for (int run = 1;; ++run) {
+  SXLateRuns runs(transfer_, os::NowUs());
+  for (;;) {
     const uint64_t runStart = os::NowUs();
     const int r = RunSessionOnce(request);
-    if (r != kRemoteLate || !MayRunAgain(run, start, os::NowUs() - runStart)) {
+    if (r != kRemoteLate) {
       session_.Progress().SetNote("");
       return r;
     }
-    char note[96];
-    std::snprintf(note, sizeof note, "The MIDI system ran late: sending again (%d of %d)", run + 1, kLateRuns);
-    session_.Progress().SetNote(note);
+    runs.Spoiled(runStart, os::NowUs());
+    // A run that asks nothing (it took a message already on its way) cannot
+    // have it sent again.
+    if (!(request.flags & SXRequest::kSend) || !runs.MayGoAgain(os::NowUs())) {
+      session_.Progress().SetNote("");
+      return runs.Failure();
+    }
+    session_.Progress().SetNote(runs.Note());
   }
-}
-
-bool CRemoteMIDIImpl::MayRunAgain(int run, uint64_t sessionStartUs, uint64_t runUs) {
-  if (run == kLateRuns || os::NowUs() - sessionStartUs >= kLateBudgetUs) return false;
-  if (!windowOpen_) return true;
-  // The next run is taken to be spoiled too, and as long as this one.
-  const uint64_t spoiled = windowSpoiledUs_ += runUs;
-  return spoiled + runUs <= kTransferSpoiledBoundUs;
 }
 
 int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
@@ -177,9 +162,9 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
   const unsigned timeout = session_.TimeoutMs();
   const bool modal = session_.ShowsProgress();
   os::midi::System& midi = os::midi::System::Current();
-  const uint64_t late = midi.LateCycles(), lateAny = midi.LateCyclesAny();
-  sessionLateBefore_ = late;
-  sendDone_ = false;
+  const uint64_t lateAny = midi.LateCyclesAny();
+  TakeHeld();
+  watch_.Begin(os::NowUs(), request.flags & SXRequest::kSend, lateAny);
   work_.Set();
   int result = 0;
   if (waits) result = session_.Progress().Wait(timeout, modal);
@@ -189,41 +174,84 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
   session_.End();
   // A session that awaits nothing reports how its send went; the session
   // thread sees to a late cycle that meets it, so that nobody waits here.
-  if (!waits) return sendResult_;
-  // What the late cycle still brings arrives while no session waits for
-  // it, and is dropped; and a late cycle that met the last bytes is known.
-  WaitForQuiet();
-  return LateOr(result, late, lateAny);
-}
-
-void CRemoteMIDIImpl::WaitForQuiet() {
-  os::midi::System& midi = os::midi::System::Current();
-  const uint64_t end = os::NowUs() + kQuietCapMs * 1000ull;
-  for (uint64_t due; (due = midi.LateNoticeDueUs()) > 0 && os::NowUs() < end;) {
-    const auto ms = static_cast<unsigned>(std::min<uint64_t>((due + 999) / 1000, kQuietCapMs));
-    // Under the progress window its modal loop runs meanwhile.
-    if (UIWait(ms) < 0) return;
+  if (!waits) {
+    watch_.End();
+    return sendResult_;
   }
+  // Whether a late cycle met the run's own bytes is known a moment after
+  // they crossed; nothing of the answer reaches the model before.
+  AwaitLateNotice(watch_.LastOwnUs());
+  const bool spoiled = watch_.Spoiled(midi);
+  watch_.End();
+  result = LateOr(result, spoiled, lateAny);
+  Held held = TakeHeld();
+  return result == 0 ? Deliver(held) : result;
 }
 
-int CRemoteMIDIImpl::LateOr(int result, uint64_t lateBefore, uint64_t anyBefore) {
-  if (result == kRemoteAborted || result == kRemoteBusy) return result;
+void CRemoteMIDIImpl::AwaitLateNotice(uint64_t lastUs) {
+  PauseUntilLateNoticeKnown(lastUs, [this](unsigned ms) {
+    // Under the progress window its modal loop runs meanwhile.
+    return UIWait(ms) >= 0;
+  });
+}
+
+void CRemoteMIDIImpl::PauseUntilLateNoticeKnown(uint64_t lastUs, const std::function<bool(unsigned)>& pause) {
+  if (lastUs == 0) return;
   os::midi::System& midi = os::midi::System::Current();
+  const uint64_t end = os::NowUs() + kLateNoticeCapMs * 1000ull;
+  for (uint64_t due; (due = midi.LateNoticeDueUs(lastUs)) > 0 && os::NowUs() < end;)
+    if (!pause(static_cast<unsigned>(std::min<uint64_t>((due + 999) / 1000, kLateNoticeCapMs)))) return;
+}
+
+int CRemoteMIDIImpl::LateOr(int result, bool spoiled, uint64_t anyBefore) {
+  if (result == kRemoteAborted || result == kRemoteBusy) return result;
   // Also an exchange the synthesizer answered well: a block doubled and
   // another lost leave a dump of the right size with the wrong bytes.
-  if (midi.LateCycles() > lateBefore) return kRemoteLate;
+  if (spoiled) return kRemoteLate;
   // A failure that a late cycle may have caused, even one whose notice came
   // too late to be tied to the exchange's bytes: an answer written in a
   // late cycle and never read, a dump refused for blocks doubled or lost,
   // a message the input cut.
   const bool spoilable = result == kRemoteTimeout || result == kSynthStatus3 ||
                          (result == kRemoteFailed && PortsPresent());
-  if (spoilable && midi.LateCyclesAny() > anyBefore) return kRemoteLate;
+  if (spoilable && os::midi::System::Current().LateCyclesAny() > anyBefore) return kRemoteLate;
   return result;
 }
 
 bool CRemoteMIDIImpl::SpoiledWhileWaiting() {
-  return sendDone_ && os::midi::System::Current().LateCycles() > sessionLateBefore_;
+  if (!watch_.SendHasEnded()) return false;
+  os::midi::System& midi = os::midi::System::Current();
+  return watch_.Spoiled(midi) || watch_.AnswerLost(midi.LateCyclesAny(), os::NowUs());
+}
+
+CRemoteMIDIImpl::Held CRemoteMIDIImpl::TakeHeld() {
+  std::lock_guard<os::Lock> g(heldLock_);
+  Held held = std::move(held_);
+  held_ = Held();
+  return held;
+}
+
+void CRemoteMIDIImpl::Hold(const SXMessage& m) {
+  std::lock_guard<os::Lock> g(heldLock_);
+  held_.kind = m.kind;
+  held_.bank = m.bank;
+  held_.number = m.number;
+  held_.data.assign(m.data, m.data + m.size);
+}
+
+int CRemoteMIDIImpl::Deliver(const Held& held) {
+  IRemoteMIDICallback* cb = callback_;
+  if (held.kind == eSXKind::kNone || !cb) return 0;
+  const auto bank = static_cast<eBankID>(held.bank);
+  const uint8_t* data = held.data.data();
+  const auto size = static_cast<unsigned>(held.data.size());
+  switch (held.kind) {
+    case eSXKind::kCurProgDump: return cb->OnRcvCurProgDump(this, data, size);
+    case eSXKind::kCurCombiDump: return cb->OnRcvCurCombiDump(this, data, size);
+    case eSXKind::kProgDump: return cb->OnRcvProgDump(this, bank, held.number, data, size);
+    case eSXKind::kCombiDump: return cb->OnRcvCombiDump(this, bank, held.number, data, size);
+    default: return cb->OnRcvGlobalDump(this, data, size);
+  }
 }
 
 uint32_t CRemoteMIDIImpl::ThreadProc() {
@@ -233,68 +261,93 @@ uint32_t CRemoteMIDIImpl::ThreadProc() {
     const unsigned flags = session_.Flags();
     // What waits for an answer goes only after what went before it is
     // known to have arrived.
-    if (!unsettled_.empty() && ((flags & SXRequest::kWait) || unsettled_.size() >= kMaxUnsettled))
-      SettleSent();
+    if (flags & SXRequest::kWait) SettleSent(true);
     if (flags & SXRequest::kRecvProgress) SleepMs(kReceiveLeadMs);
-    int r = 0;
-    if ((flags & SXRequest::kSend) && out_) {
-      CMIDIOut::WireHold wire(*out_);
-      r = session_.HandleSendSysex(
-          [this](const uint8_t* p, unsigned n) { return out_->SendBlock(p, n); });
-      if (const int end = out_->EndBlocks(); r == 0) r = end;
-      if (r != 0) {
-        // Closes the message on the wire, so the instrument drops it.
-        const uint8_t eox = 0xF7;
-        out_->SendLong(&eox, 1);
-      }
-    } else if (flags & SXRequest::kSend) {
-      r = kRemoteFailed;
-    }
-    if (r == 0 && (flags & SXRequest::kSend) && !(flags & SXRequest::kWait)) {
-      if (unsettled_.empty()) unsettledLateBefore_ = sessionLateBefore_;
-      unsettled_.push_back(session_.Wire());
-    }
+    const uint64_t sendStart = os::NowUs();
+    const int r = SendRequest(flags);
+    watch_.SendEnded(os::NowUs());
+    if (r == 0 && (flags & SXRequest::kSend) && !(flags & SXRequest::kWait)) NoteSent(sendStart);
     // A failed send ends the wait at once: no answer can come to it.
     if (r != 0 || !(flags & SXRequest::kWait)) session_.Progress().NotifyEnd(r);
     sendResult_ = r;
-    sendDone_ = true;
     done_.Set();
   }
   unsettled_.clear();
   return 0;
 }
 
-bool CRemoteMIDIImpl::AwaitWork() {
-  if (unsettled_.empty()) return work_.Wait(XEvent::kInfinite);
-  const uint64_t due = os::midi::System::Current().LateNoticeDueUs();
-  if (due > 0 && work_.Wait(static_cast<unsigned>(std::min<uint64_t>((due + 999) / 1000, kQuietCapMs))))
-    return true;
-  if (os::midi::System::Current().LateNoticeDueUs() > 0 && running_) return false;
-  SettleSent();
-  return false;
+int CRemoteMIDIImpl::SendRequest(unsigned flags) {
+  if (!(flags & SXRequest::kSend)) return 0;
+  if (!out_) return kRemoteFailed;
+  CMIDIOut::WireHold wire(*out_);
+  int r = session_.HandleSendSysex([this](const uint8_t* p, unsigned n, bool last) {
+    if (last) watch_.LastBlock(os::NowUs());
+    return out_->SendBlock(p, n);
+  });
+  // Cancel stops the message at the next block: what is queued stays unsent.
+  if (r == kRemoteAborted)
+    out_->DropBlocks();
+  else if (const int end = out_->EndBlocks(); r == 0)
+    r = end;
+  if (r != 0) {
+    // Closes the message on the wire, so the instrument drops it.
+    const uint8_t eox = 0xF7;
+    out_->SendLong(&eox, 1);
+  }
+  return r;
 }
 
-void CRemoteMIDIImpl::SettleSent() {
+bool CRemoteMIDIImpl::AwaitWork() {
+  SettleSent(false);
+  if (unsettled_.empty()) return work_.Wait(XEvent::kInfinite);
+  const uint64_t due = os::midi::System::Current().LateNoticeDueUs(unsettled_.front().toUs);
+  return work_.Wait(static_cast<unsigned>(std::clamp<uint64_t>((due + 999) / 1000, 1, kLateNoticeCapMs)));
+}
+
+void CRemoteMIDIImpl::SettleSent(bool all) {
   os::midi::System& midi = os::midi::System::Current();
-  for (int run = 1; !unsettled_.empty() && running_; ++run) {
-    const uint64_t end = os::NowUs() + kQuietCapMs * 1000ull;
-    for (uint64_t due; (due = midi.LateNoticeDueUs()) > 0 && os::NowUs() < end;)
-      SleepMs(static_cast<unsigned>(std::min<uint64_t>((due + 999) / 1000, kQuietCapMs)));
-    if (midi.LateCycles() <= unsettledLateBefore_) break;
-    if (run == kLateRuns || !out_) {
+  while (!unsettled_.empty() && running_) {
+    Sent& first = unsettled_.front();
+    if (all)
+      PauseUntilLateNoticeKnown(first.toUs, [this](unsigned ms) {
+        SleepMs(ms);
+        return running_.load();
+      });
+    else if (midi.LateNoticeDueUs(first.toUs) > 0)
+      return;
+    if (!midi.LateMet(first.fromUs, first.toUs)) {
+      unsettled_.pop_front();
+      continue;
+    }
+    if (first.runs == SXLateRuns::kMaxRuns || !out_) {
       lateLost_.Count(unsettled_.size());
       lateLost_.Tell();
-      break;
+      unsettled_.clear();
+      return;
     }
-    // Again, in the order they went, so that the last value sent stays.
-    unsettledLateBefore_ = midi.LateCycles();
-    CMIDIOut::WireHold wire(*out_);
-    for (const auto& message : unsettled_)
-      for (size_t at = 0; at < message.size(); at += SXSessionCtx::kBlockBytes)
-        out_->SendLong(message.data() + at,
-                       static_cast<unsigned>(std::min<size_t>(SXSessionCtx::kBlockBytes, message.size() - at)));
+    SendAgainInOrder();
   }
-  unsettled_.clear();
+}
+
+void CRemoteMIDIImpl::NoteSent(uint64_t fromUs) {
+  unsettled_.push_back({session_.Wire(), fromUs, os::NowUs(), 1});
+  // Verdicts that never come (a MIDI system that stopped its cycles) keep
+  // no sender waiting: the oldest goes unjudged.
+  if (unsettled_.size() > kMaxUnsettled) unsettled_.pop_front();
+}
+
+void CRemoteMIDIImpl::SendAgainInOrder() {
+  // Every one from the spoiled one on, in the order they went, so that the
+  // last value sent stays.
+  CMIDIOut::WireHold wire(*out_);
+  for (Sent& message : unsettled_) {
+    message.fromUs = os::NowUs();
+    for (size_t at = 0; at < message.wire.size(); at += SXSessionCtx::kBlockBytes)
+      out_->SendLong(message.wire.data() + at,
+                     static_cast<unsigned>(std::min<size_t>(SXSessionCtx::kBlockBytes, message.wire.size() - at)));
+    message.toUs = os::NowUs();
+    ++message.runs;
+  }
 }
 
 // ---------------------------------------------------------------- connect
@@ -777,7 +830,7 @@ void CRemoteMIDIImpl::OnMIDIShort(IMIDIIn* port, long long, const void* data, un
   }
 }
 
-void CRemoteMIDIImpl::OnMIDILong(IMIDIIn* port, long long, const void* data, unsigned len) {
+void CRemoteMIDIImpl::OnMIDILong(IMIDIIn* port, long long time, const void* data, unsigned len) {
   if (!port || port != inPort_ || !data || len == 0) return;
   try {
     const auto* p = static_cast<const uint8_t*>(data);
@@ -788,13 +841,17 @@ void CRemoteMIDIImpl::OnMIDILong(IMIDIIn* port, long long, const void* data, uns
       return;
     }
     bool complete = true;
+    const auto us = static_cast<uint64_t>(std::max<long long>(time, 0));
     while (p < end) {
       if (*p == 0xF0) OnRcvCut();  // what we hold never ends now
       if (!rcv_.Inside()) {
         p = std::find(p, end, 0xF0);
         if (p == end) break;
         rcv_.Enter();
+        watch_.MessageBegins(us);
       }
+      // Every byte handed on so far has come by now.
+      watch_.MessageGoes(os::NowUs());
       const uint8_t* eox = std::find(p, end, 0xF7);
       complete = eox != end;
       rcv_.Write(p, static_cast<unsigned>(eox - p), complete);
@@ -803,7 +860,9 @@ void CRemoteMIDIImpl::OnMIDILong(IMIDIIn* port, long long, const void* data, uns
       rcv_.End();
       p = eox + 1;
     }
-    if (complete || session_.Active() || session_.Progress().IsShowing()) return;
+    // A big dump of the panel's own gets a window; the answer of a run that
+    // is over is nobody's.
+    if (complete || session_.Active() || session_.Progress().IsShowing() || watch_.MessageBegunInARun()) return;
     unsigned total = 0;
     SXSig header;
     if (rcv_.GetEstimation(&total, &header) && header.Bytes().size() >= 7 && total >= kBigDumpBytes)
@@ -817,7 +876,7 @@ void CRemoteMIDIImpl::OnMIDILong(IMIDIIn* port, long long, const void* data, uns
 void CRemoteMIDIImpl::OnRcvCut() {
   const SXRcvCtx::View v = rcv_.Get();
   if (!v.inside) return;
-  session_.NotifyEndRX(v.raw, v.rawLen, kRemoteFailed);
+  if (watch_.MessageIsTheRuns()) session_.NotifyEndRX(v.raw, v.rawLen, kRemoteFailed);
   rcv_.End();
 }
 
@@ -830,13 +889,19 @@ void CRemoteMIDIImpl::OnRcvSysEx(bool complete) {
       v = rcv_.Get();
     }
   }
+  // The run's answer: its bytes are the run's own from its first.
+  if (session_.Awaits(v.raw, v.rawLen)) watch_.MessageAnswers();
   if (!complete) {
-    if (v.decoding) session_.NotifyPosRX(v.raw, v.rawLen, v.written);
+    if (v.decoding && watch_.MessageIsTheRuns()) session_.NotifyPosRX(v.raw, v.rawLen, v.written);
     return;
   }
   const SXMessage m = v.decoding ? SXMessage::Decode(v.raw, v.rawLen, Ch(), v.data, v.dataLen)
                                  : SXMessage::Decode(v.raw, v.rawLen, Ch());
   IRemoteMIDICallback* cb = callback_;
+  // An answer that began in a run that is over, or before the run's
+  // request went whole, answers nothing and reaches nobody.
+  const bool runs = watch_.MessageIsTheRuns();
+  if (!runs && watch_.MessageBegunInARun() && (m.IsDump() || m.kind == eSXKind::kStatus)) return;
   int result = 0;
   switch (m.kind) {
     case eSXKind::kNone: return;
@@ -875,6 +940,9 @@ void CRemoteMIDIImpl::OnRcvSysEx(bool complete) {
     case eSXKind::kGlobalDump:
       if (!m.accepted) {
         result = m.result;
+      } else if (runs && session_.Awaits(v.raw, v.rawLen)) {
+        // The model takes it once the run is known whole (RunSessionOnce).
+        Hold(m);
       } else if (cb) {
         const auto bank = static_cast<eBankID>(m.bank);
         switch (m.kind) {
@@ -891,7 +959,7 @@ void CRemoteMIDIImpl::OnRcvSysEx(bool complete) {
       }
       break;
   }
-  session_.NotifyEndRX(v.raw, v.rawLen, result);
+  if (runs) session_.NotifyEndRX(v.raw, v.rawLen, result);
 }
 
 void CRemoteMIDIImpl::OnAsyncEvent(long a, long) {

@@ -4,6 +4,8 @@
 // its own sends, the caller waits), decodes what arrives on the system MIDI
 // thread and hands it to the model's callback.
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,7 +17,10 @@
 #include "platform/XThread.h"
 #include "remote/CMIDIOut.h"
 #include "remote/IMIDIIn.h"
+#include "remote/SXLateRuns.h"
+#include "remote/SXMessage.h"
 #include "remote/SXRcvCtx.h"
+#include "remote/SXRunWatch.h"
 #include "remote/SXSessionCtx.h"
 
 namespace Oskend {
@@ -163,37 +168,60 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   bool TryPair(std::unique_ptr<IMIDIIn>& in, const MIDIDevKey& inKey, const MIDIDevKey& outKey,
                unsigned attempt);
   // A session without the connected test (the identity check runs before).
-  // One during which the MIDI system ran late runs again (a few times,
-  // within a bound, as the progress window says): what crossed it then may
+  // One whose run a late cycle of the MIDI system spoiled runs again, as
+  // SXLateRuns says and the progress window tells: what crossed then may
   // have arrived twice or not at all, and every exchange may go twice (a
   // dump or a request taken twice does what it does once).
   int RunSession(const SXRequest& request);
-  // Whether a session whose run `run` (of `runUs`) the MIDI system spoiled
-  // goes again: within the session's bound, and within the transfer's (the
-  // time its runs spoiled so far, while the progress window shows).
-  bool MayRunAgain(int run, uint64_t sessionStartUs, uint64_t runUs);
-  // One run of a session: its result, or kRemoteLate.
+  // One run of a session: its result, or kRemoteLate. A dump that answers
+  // it reaches the model (on this thread) only once the run is known whole.
   int RunSessionOnce(const SXRequest& request);
-  // The caller's thread: until a late cycle that met what crossed so far is
-  // known (at most kQuietCapMs), under the progress window's modal loop
+  // The caller's thread: until a late cycle that met bytes crossing at
+  // lastUs is sure to be known, under the progress window's modal loop
   // when it shows.
-  void WaitForQuiet();
-  // The caller's thread: kRemoteLate when the MIDI system has noticed a
-  // late cycle that carried bytes since its count was `lateBefore`, or, for
-  // a failure a late cycle may cause (no answer, a dump refused, a message
-  // cut), any late cycle since `anyBefore`; else the result as it is. The user's abort and a busy
-  // link stay what they are.
-  int LateOr(int result, uint64_t lateBefore, uint64_t anyBefore);
-  // Any thread: the running session's send has ended and a late cycle met
-  // its bytes since it began.
+  void AwaitLateNotice(uint64_t lastUs);
+  // The one capped wait for a late cycle's notice: `pause` waits the
+  // milliseconds given, false to stop waiting.
+  void PauseUntilLateNoticeKnown(uint64_t lastUs, const std::function<bool(unsigned)>& pause);
+  // The caller's thread: kRemoteLate when a late cycle met the run's own
+  // bytes (`spoiled`), or, for a failure a late cycle may cause (no
+  // answer, a dump refused, a message cut), when any late cycle was noticed
+  // since the count was `anyBefore`; else the result as it is. The user's
+  // abort and a busy link stay what they are.
+  int LateOr(int result, bool spoiled, uint64_t anyBefore);
+  // Any thread (the progress wait's check): the running run's send has
+  // ended and a late cycle met its own bytes since it began, or lost its
+  // answer.
   bool SpoiledWhileWaiting();
-  // The session thread: waits for the next session; false when it woke
-  // for the late check of what was sent without an answer (SettleSent).
+  // The session thread: waits for the next session, settling meanwhile
+  // what was sent without an answer as its late checks come due; false
+  // when it woke for such a check.
   bool AwaitWork();
-  // The session thread: once a late cycle that met the messages sent
-  // without an answer since the last check is known, sends them again, in
-  // their order, until none meets them (a few times at most).
-  void SettleSent();
+  // The session thread: sends the running session's message (if it sends
+  // one): 0 or a failure code.
+  int SendRequest(unsigned flags);
+  // The session thread: judges the messages sent without an answer, oldest
+  // first; one a late cycle met goes again with every one after it, in
+  // their order (a few times at most). `all`: waits for every verdict
+  // (before an exchange that awaits an answer); else only those due.
+  void SettleSent(bool all);
+  // The session thread: the message just sent without an answer, its bytes
+  // crossed since fromUs, awaits its check.
+  void NoteSent(uint64_t fromUs);
+  void SendAgainInOrder();
+
+  // A dump that answers the running run, held until the run is known
+  // whole (input thread writes, the caller takes).
+  struct Held {
+    eSXKind kind = eSXKind::kNone;
+    int bank = 0, number = 0;
+    std::vector<uint8_t> data;
+  };
+  void Hold(const SXMessage& m);
+  Held TakeHeld();
+  // The caller's thread: hands a held dump to the model; its result.
+  int Deliver(const Held& held);
+
   void OnRcvSysEx(bool complete);
   // The input thread: the message being received ends unfinished. None of
   // it reaches the model; a session waiting for it fails at once.
@@ -244,19 +272,22 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   std::atomic<int> sendResult_{0};
   uint8_t songRunning_ = 0;
   std::atomic<int> filterState_{-1};
-  // The late count when the running session began (set by its caller
-  // before the session thread takes it).
-  std::atomic<uint64_t> sessionLateBefore_{0};
-  std::atomic<bool> sendDone_{false};  // the running session's send has ended
+  // The running run's own bytes, and its answer.
+  SXRunWatch watch_;
+  os::Lock heldLock_;
+  Held held_;
   // While the progress window shows (one transfer): the time its spoiled
   // runs took. The main thread resets it; a session's caller adds to it.
-  std::atomic<bool> windowOpen_{false};
-  std::atomic<uint64_t> windowSpoiledUs_{0};
+  SXLateRuns::Transfer transfer_;
   int connectFailure_ = 0;             // main thread
   // The session thread's: messages sent without an answer whose late check
-  // is pending, and the late count before the first of them.
-  std::vector<std::vector<uint8_t>> unsettled_;
-  uint64_t unsettledLateBefore_ = 0;
+  // is pending, with when they crossed and how often they went.
+  struct Sent {
+    std::vector<uint8_t> wire;
+    uint64_t fromUs, toUs;
+    int runs;
+  };
+  std::deque<Sent> unsettled_;
   os::DropReport lateLost_{"the MIDI system ran late each time they were sent, so the synthesizer may lack them"};
 };
 

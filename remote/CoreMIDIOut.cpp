@@ -109,6 +109,8 @@ bool CoreMIDIOut::SendBlock(const void* data, unsigned len) {
 
 bool CoreMIDIOut::EndBlocks() { return AwaitBlocks(0, kInfinite); }
 
+void CoreMIDIOut::DropBlocks() { AwaitBlocks(0, 0); }
+
 bool CoreMIDIOut::AwaitBlocks(unsigned ahead, unsigned timeoutMs) {
   std::deque<os::midi::SysexId> withdraw;
   {

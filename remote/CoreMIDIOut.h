@@ -20,6 +20,7 @@ class CoreMIDIOut : public IMIDIOut {
   bool SendLong(const void* data, unsigned len, unsigned timeoutMs) override;
   bool SendBlock(const void* data, unsigned len) override;
   bool EndBlocks() override;
+  void DropBlocks() override;
 
   // The wait of a SysEx send: a finite time-out as given; kInfinite becomes
   // twice the time the message takes on a 31,250-baud cable plus 2 s.

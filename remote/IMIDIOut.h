@@ -33,6 +33,9 @@ class IMIDIOut {
   static constexpr unsigned kBlocksAhead = 4;
   virtual bool SendBlock(const void* data, unsigned len) = 0;
   virtual bool EndBlocks() = 0;
+  // Withdraws the blocks that have not gone out yet (the message stops at
+  // the block on its way).
+  virtual void DropBlocks() = 0;
 };
 
 std::unique_ptr<IMIDIOut> MIDIOutCreate();

@@ -126,7 +126,9 @@ int ProgressWithUI::Wait(unsigned ms, bool modal) {
     start_ = HfcGetSystemTimeMs();
   }
   if (modal && IsShowing()) {
-    dispatch_->SetTimerPeriod(timerId_, kTimerPeriodMs);
+    // A wait shorter than the period (a pause of the link's own) ends on
+    // time.
+    dispatch_->SetTimerPeriod(timerId_, static_cast<long>(std::clamp<unsigned>(ms, 1, kTimerPeriodMs)));
     bool ran = true;
     // A break left over from an earlier end can stop the loop early; only
     // a recorded end (or a closed window) finishes the wait.

@@ -15,6 +15,10 @@ std::string RemoteStatusReason(int result) {
     case kRemoteLate:
       return "The MIDI system ran late each time, so parts of the transfer arrived twice or not at all. "
              "Try again with less load on the computer, or give the JACK server a larger buffer.";
+    case kRemoteLateNoTime:
+      return "The MIDI system ran late, so parts of the transfer arrived twice or not at all, and no time was "
+             "left to send them again. Try again with less load on the computer, or give the JACK server a "
+             "larger buffer.";
     case kSynthStatusOther: return "The synthesizer refused the request.";
     default: break;
   }

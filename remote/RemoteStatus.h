@@ -16,6 +16,9 @@ constexpr int kRemoteQueueFull = static_cast<int>(0x80000005u);  // timed output
 // The MIDI system ran late while the exchange was on its way, also when it
 // went again (what crossed then may have arrived twice or not at all).
 constexpr int kRemoteLate = static_cast<int>(0x80000006u);
+// The same, where the exchange went once and no time was left to send it
+// again (the transfer's bounds were used up).
+constexpr int kRemoteLateNoTime = static_cast<int>(0x80000007u);
 
 constexpr int kSynthStatus1 = static_cast<int>(0xC0000001u);
 constexpr int kSynthStatus2 = static_cast<int>(0xC0000002u);

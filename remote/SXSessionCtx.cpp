@@ -98,10 +98,14 @@ int SXSessionCtx::HandleSendSysex(const BlockSender& send) {
   }
   uint8_t block[kBlockBytes];
   unsigned fill = 0, sent = 0;
+  const unsigned total = [&] {
+    std::lock_guard<os::Lock> g(lock_);
+    return txTotal_;
+  }();
   // Sends the block once it is full.
   auto flushFull = [&]() -> int {
     if (fill < kBlockBytes) return 0;
-    if (int r = send(block, fill)) return r;
+    if (int r = send(block, fill, sent + fill >= total)) return r;
     sent += fill;
     fill = 0;
     NotifyPosTX(sent);
@@ -135,10 +139,15 @@ int SXSessionCtx::HandleSendSysex(const BlockSender& send) {
   }
   if (fill) {
     if (progress_.Cancelled()) return Oskend::kRemoteAborted;
-    if (int r = send(block, fill)) return r;
+    if (int r = send(block, fill, true)) return r;
   }
   NotifyPosTX(sent + fill);
   return 0;
+}
+
+bool SXSessionCtx::Awaits(const void* hdr, unsigned len) {
+  std::lock_guard<os::Lock> g(lock_);
+  return active_ && (request_.flags & SXRequest::kWait) && request_.expect.Concerns(hdr, len);
 }
 
 void SXSessionCtx::NotifyPosTX(unsigned sent) {

@@ -25,8 +25,9 @@ class SXSessionCtx {
   static constexpr const char* kRxText = "Receiving...";
   static constexpr const char* kTxRxText = "Transferring...";
 
-  // One block of the message on the wire: 0 or a failure code.
-  using BlockSender = std::function<int(const uint8_t* data, unsigned len)>;
+  // One block of the message on the wire (`last`: the one that ends it): 0
+  // or a failure code.
+  using BlockSender = std::function<int(const uint8_t* data, unsigned len, bool last)>;
 
   explicit SXSessionCtx(CHfcWindow* const& parent);  // main thread
   SXSessionCtx(const SXSessionCtx&) = delete;
@@ -51,6 +52,10 @@ class SXSessionCtx {
   // then the packed data and an F7. Stops at a failed block (its code) or
   // at the user's abort (kRemoteAborted).
   int HandleSendSysex(const BlockSender& send);
+
+  // Any thread: whether the running session waits for a message with this
+  // header (its answer or its status).
+  bool Awaits(const void* hdr, unsigned len);
 
   void NotifyPosTX(unsigned sent);
   void NotifyPosRX(const void* hdr, unsigned len, unsigned received);

@@ -137,7 +137,8 @@ std::string OskendBackgroundLayer::CommandErrorText(const std::string& title,
 std::string OskendBackgroundLayer::LoadErrorText(int sendFailure) {
   // A MIDI system that ran late is no fault of the file or the instrument:
   // the person learns that, and that trying again may do.
-  if (sendFailure == Oskend::kRemoteLate) return "Load Error\n" + Oskend::RemoteStatusReason(sendFailure);
+  if (sendFailure == Oskend::kRemoteLate || sendFailure == Oskend::kRemoteLateNoTime)
+    return "Load Error\n" + Oskend::RemoteStatusReason(sendFailure);
   return "Load Error";
 }
 

@@ -226,10 +226,10 @@ Status CombinedSystem::CreateClient(const std::string& name, std::unique_ptr<Cli
   return kOk;
 }
 
-uint64_t CombinedSystem::LateCycles() {
-  uint64_t n = 0;
-  for (auto& b : backends_) n += b->LateCycles();
-  return n;
+bool CombinedSystem::LateMet(uint64_t fromUs, uint64_t toUs) {
+  for (auto& b : backends_)
+    if (b->LateMet(fromUs, toUs)) return true;
+  return false;
 }
 
 uint64_t CombinedSystem::LateCyclesAny() {
@@ -238,9 +238,9 @@ uint64_t CombinedSystem::LateCyclesAny() {
   return n;
 }
 
-uint64_t CombinedSystem::LateNoticeDueUs() {
+uint64_t CombinedSystem::LateNoticeDueUs(uint64_t lastUs) {
   uint64_t due = 0;
-  for (auto& b : backends_) due = std::max(due, b->LateNoticeDueUs());
+  for (auto& b : backends_) due = std::max(due, b->LateNoticeDueUs(lastUs));
   return due;
 }
 

@@ -23,23 +23,26 @@ class System {
   virtual EndpointId Destination(size_t index) = 0;
   virtual Status GetProperty(EndpointId endpoint, Property property, std::string* value) = 0;
   virtual Status CreateClient(const std::string& name, std::unique_ptr<Client>* client) = 0;
-  // Any thread; never waits. How many times so far the system has noticed
-  // that a cycle that carried bytes ran late. What crossed it about then
-  // may have arrived twice or not at all (a JACK server that runs a late
-  // client's missed cycles back to back hands the same port buffer over
-  // twice), so an exchange during which the count went up is worth another
-  // try.
-  // The count only grows; 0 for systems that have no cycles.
-  virtual uint64_t LateCycles() { return 0; }
+  // Late cycles. On a system with cycles (JACK), a client that runs late
+  // has its missed cycles run back to back, and what crossed about then may
+  // have arrived twice, not at all, or in another cycle's place. Times are
+  // os::NowUs() times, as input packets carry them; a caller asks about the
+  // bytes of its own (the times they crossed), so that other traffic on the
+  // same ports neither makes it wait nor spoils it.
+  //
+  // Any thread; never waits. Whether a late cycle noticed so far may have
+  // spoiled bytes that crossed between fromUs and toUs. False for systems
+  // that have no cycles.
+  virtual bool LateMet(uint64_t fromUs, uint64_t toUs) { return false; }
   // Any thread; never waits. Microseconds from now until a late cycle that
-  // spoiled what has crossed so far is sure to be in LateCycles (a server
-  // tells of a late client a cycle later, on a thread of its own); 0 when
-  // it is already.
-  virtual uint64_t LateNoticeDueUs() { return 0; }
-  // Any thread; never waits. Every late cycle noticed, also those that
-  // carried no bytes of this process: a reply the instrument wrote in one
-  // may never have arrived.
-  virtual uint64_t LateCyclesAny() { return LateCycles(); }
+  // spoiled bytes crossing at lastUs is sure to be known to LateMet (a
+  // cycle is judged by the one after it; a server tells of a late client a
+  // cycle later still, on a thread of its own); 0 when it is already.
+  virtual uint64_t LateNoticeDueUs(uint64_t lastUs) { return 0; }
+  // Any thread; never waits. Every late cycle noticed so far, also those
+  // that met nothing of this process: a reply the instrument wrote in one
+  // may never have arrived. Only grows.
+  virtual uint64_t LateCyclesAny() { return 0; }
 
   static System& Current();
   // Installs a backend (null: none); returns the one installed before. The

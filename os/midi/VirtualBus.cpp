@@ -26,6 +26,8 @@ struct Transmission {
   std::vector<Packets> lists;
   size_t next = 0;
   SysexId sysex = 0;
+  bool late = false;  // a late cycle meets it on its way to the host
+  uint64_t notBeforeUs = 0;  // it goes on the wire no earlier
 };
 
 struct WireState {
@@ -78,9 +80,10 @@ struct VirtualBus::Core : std::enable_shared_from_this<Core> {
   std::set<uint64_t> clients;
   std::map<uint64_t, InPort> inPorts;
   std::map<SysexId, Send> sends;
-  std::atomic<uint64_t> late{0};     // late cycles noted that carried bytes
   std::atomic<uint64_t> lateAny{0};  // every late cycle noted
   std::atomic<uint64_t> noticesUntilUs{0};
+  std::mutex lateLock;          // held for no wait
+  std::vector<uint64_t> lateAt;  // when late cycles that met bytes were noted
   DeliveryThread up;    // to read procedures
   DeliveryThread down;  // to devices, and SysEx completions
 
@@ -104,7 +107,7 @@ struct VirtualBus::Core : std::enable_shared_from_this<Core> {
     WireState& w = toHost ? dev->state_->up : dev->state_->down;
     if (w.stepping || w.fifo.empty()) return;
     w.stepping = true;
-    ThreadFor(toHost).Post(std::max(NowUs(), w.freeAt), w.id, 0,
+    ThreadFor(toHost).Post(std::max({NowUs(), w.freeAt, w.fifo.front()->notBeforeUs}), w.id, 0,
                            [self = shared_from_this(), dev, toHost] { self->Step(dev, toHost); });
   }
 
@@ -117,7 +120,7 @@ struct VirtualBus::Core : std::enable_shared_from_this<Core> {
     if (shut || !st.plugged || w.fifo.empty()) return;
     std::shared_ptr<Transmission> tx = w.fifo.front();
     const Packets& list = tx->lists[tx->next++];
-    uint64_t t = std::max(NowUs(), w.freeAt);
+    uint64_t t = std::max({NowUs(), w.freeAt, tx->notBeforeUs});
     const uint64_t latency = w.settings.latencyUs;
     PacketList packets;
     std::vector<Received> arrived;
@@ -130,6 +133,7 @@ struct VirtualBus::Core : std::enable_shared_from_this<Core> {
     }
     w.freeAt = t;
     const uint64_t at = t + latency;
+    if (toHost && tx->late) up.Post(at, w.id, 0, [self = shared_from_this()] { self->NoteLate(true); });
     if (toHost) {
       for (auto& [id, port] : inPorts) {
         if (!port.sources.count(dev->source_)) continue;
@@ -147,6 +151,13 @@ struct VirtualBus::Core : std::enable_shared_from_this<Core> {
                   [self = shared_from_this(), id = tx->sysex] { self->CompleteSysex(id, kOk); });
     }
     KickLocked(dev, toHost);
+  }
+
+  void NoteLate(bool carriedBytes) {
+    lateAny.fetch_add(1);
+    if (!carriedBytes) return;
+    std::lock_guard<std::mutex> g(lateLock);
+    lateAt.push_back(NowUs());
   }
 
   void DeliverToPort(uint64_t id, const PacketList& packets) {
@@ -400,17 +411,21 @@ VirtualBus::~VirtualBus() {
   core_->Shutdown();
 }
 
-uint64_t VirtualBus::LateCycles() { return core_->late.load(); }
+bool VirtualBus::LateMet(uint64_t fromUs, uint64_t toUs) {
+  std::lock_guard<std::mutex> g(core_->lateLock);
+  return std::any_of(core_->lateAt.begin(), core_->lateAt.end(),
+                     [&](uint64_t t) { return fromUs <= t && t <= toUs; });
+}
 
 uint64_t VirtualBus::LateCyclesAny() { return core_->lateAny.load(); }
 
-void VirtualBus::NoteLateCycle(bool carriedBytes) {
-  core_->lateAny.fetch_add(1);
-  if (carriedBytes) core_->late.fetch_add(1);
-}
+void VirtualBus::NoteLateCycle(bool carriedBytes) { core_->NoteLate(carriedBytes); }
 
-uint64_t VirtualBus::LateNoticeDueUs() {
-  const uint64_t until = core_->noticesUntilUs.load(), now = NowUs();
+uint64_t VirtualBus::LateNoticeDueUs(uint64_t lastUs) {
+  // A late cycle is noted as the bytes it met cross: known once the time
+  // they crossed at has passed (what goes after is judged apart from them).
+  const uint64_t now = NowUs();
+  const uint64_t until = std::max(core_->noticesUntilUs.load(), lastUs + 1);
   return now < until ? until - now : 0;
 }
 
@@ -505,7 +520,7 @@ bool VirtualBus::Device::plugged() const {
   return state_->plugged;
 }
 
-void VirtualBus::Device::Emit(const void* data, size_t length) {
+void VirtualBus::Device::Emit(const void* data, size_t length, uint64_t notBeforeUs) {
   if (!data || length == 0) return;
   const Wire& w = state_->up.settings;
   const PacketSplitter splitter(w.maxPacketBytes, w.groupMessages);
@@ -517,15 +532,19 @@ void VirtualBus::Device::Emit(const void* data, size_t length) {
     tx->lists.emplace_back(std::make_move_iterator(packets.begin() + i),
                            std::make_move_iterator(packets.begin() + end));
   }
+  tx->notBeforeUs = notBeforeUs;
   std::lock_guard<os::Lock> g(core_->m);
   if (!state_->plugged) return;
   core_->EnqueueLocked(shared_from_this(), true, std::move(tx));
 }
 
-void VirtualBus::Device::EmitList(const std::vector<std::vector<uint8_t>>& packets) {
+void VirtualBus::Device::EmitList(const std::vector<std::vector<uint8_t>>& packets, bool late,
+                                  uint64_t notBeforeUs) {
   if (packets.empty()) return;
   auto tx = std::make_shared<Transmission>();
   tx->lists.push_back(packets);
+  tx->late = late;
+  tx->notBeforeUs = notBeforeUs;
   std::lock_guard<os::Lock> g(core_->m);
   if (!state_->plugged) return;
   core_->EnqueueLocked(shared_from_this(), true, std::move(tx));

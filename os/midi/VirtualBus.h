@@ -62,13 +62,15 @@ class VirtualBus : public System {
   EndpointId Destination(size_t index) override;
   Status GetProperty(EndpointId endpoint, Property property, std::string* value) override;
   Status CreateClient(const std::string& name, std::unique_ptr<Client>* client) override;
-  uint64_t LateCycles() override;
+  bool LateMet(uint64_t fromUs, uint64_t toUs) override;
   uint64_t LateCyclesAny() override;
-  // Any thread. Counts a late cycle, as a system that ran one does (one
-  // that carried bytes, or one in a pause); what it did to the packets on
-  // the wires is the test's own doing.
+  // Any thread. Notes a late cycle now, as a system that ran one does: one
+  // that spoiled what crosses at this moment, or one in a pause (it meets
+  // no bytes); what it did to the packets on the wires is the test's own
+  // doing.
   void NoteLateCycle(bool carriedBytes = true);
-  uint64_t LateNoticeDueUs() override;
+  // Late cycles met what crossed at lastUs once time has gone past it.
+  uint64_t LateNoticeDueUs(uint64_t lastUs) override;
   // Any thread. Until os::NowUs() reaches `us`, a late cycle's notice may
   // still come, as one may for a while after bytes crossed a JACK server.
   void HoldLateNoticesUntil(uint64_t us);
@@ -89,10 +91,15 @@ class VirtualBus::Device : public std::enable_shared_from_this<VirtualBus::Devic
 
   // Sends bytes to the host through the source, cut into packets and lists
   // as the device -> host wire says.
-  void Emit(const void* data, size_t length);
-  void Emit(const std::vector<uint8_t>& bytes) { Emit(bytes.data(), bytes.size()); }
-  // Sends exactly these packets as one packet list.
-  void EmitList(const std::vector<std::vector<uint8_t>>& packets);
+  // With notBeforeUs, they go on the wire no earlier (an instrument that
+  // takes its time to answer); what is emitted later waits behind them.
+  void Emit(const void* data, size_t length, uint64_t notBeforeUs = 0);
+  void Emit(const std::vector<uint8_t>& bytes, uint64_t notBeforeUs = 0) {
+    Emit(bytes.data(), bytes.size(), notBeforeUs);
+  }
+  // Sends exactly these packets as one packet list; with `late`, the bus
+  // notes a late cycle that spoiled them as they arrive.
+  void EmitList(const std::vector<std::vector<uint8_t>>& packets, bool late = false, uint64_t notBeforeUs = 0);
 
   // Called on the output delivery thread for every packet that arrives.
   // Setting it waits for a call in progress on another thread.

@@ -432,10 +432,12 @@ TEST_F(RemoteMIDIImplTest, CancelStopsASendWithALoneEndOfExclusive) {
   const size_t before = dev.Device().ReceivedBytes().size();
 
   std::string text;
+  size_t atCancel = 0;
   At(5000, [&] {
     auto* w = os::HeadlessProgressWindow::Current();
     ASSERT_NE(w, nullptr);
     text = w->text();
+    atCancel = dev.Device().ReceivedBytes().size() - before;
     w->PressCancel();
   });
   EXPECT_EQ(link->SendProgDump(0, -1, bank.data(), unsigned(bank.size()), true), kRemoteAborted);
@@ -448,7 +450,9 @@ TEST_F(RemoteMIDIImplTest, CancelStopsASendWithALoneEndOfExclusive) {
   const Bytes sent(got.begin() + before, got.end());
   ASSERT_GE(sent.size(), 2u);
   EXPECT_LT(sent.size(), 215346u);
-  EXPECT_EQ(sent.size() % 1024, 1u);  // whole blocks, then the lone F7
+  // The block on its way at most, then the lone F7: the blocks queued
+  // behind it stay unsent.
+  EXPECT_LE(sent.size(), atCancel + 1024 + 1);
   EXPECT_EQ(sent.back(), 0xF7);
   EXPECT_EQ(std::count(sent.begin(), sent.end(), 0xF7), 1);
 
@@ -661,21 +665,25 @@ std::vector<std::pair<int, int>> ParamsTaken(SimSynthDevice& dev) {
 }
 
 // A late cycle meets a parameter change: the instrument takes it twice and
-// loses the message after it. The session thread sends it again before the
-// next change goes, and its sender did not wait for that: the instrument
-// ends with both changes, each value where it belongs.
+// loses the message after it. Once the late cycle is known the session
+// thread sends again what went from the spoiled one on, in order, and no
+// sender waited for that: the instrument ends with both changes, each
+// value where it belongs.
 TEST_F(RemoteMIDIImplTest, AParameterChangeALateCycleMetGoesAgainWithoutItsSenderWaiting) {
   SimSynthDevice& dev = Connected();
   dev.With([](SimSynth& s) { s.ClearLog(); });
   dev.RunLateAfterReceiving(3, true);
   const uint64_t start = NowMs();
   EXPECT_EQ(link->SendParamChange(eMode_ProgEdit, 0x0102, 5), 0);
-  EXPECT_EQ(NowMs() - start, 0u) << "the sender waited";
   EXPECT_EQ(link->SendParamChange(eMode_ProgEdit, 0x0103, 9), 0);
-  // Each send ends once the instrument has taken it.
+  EXPECT_EQ(NowMs() - start, 0u) << "a sender waited";
+  XEvent later;
+  later.Create();
+  later.Wait(50);
   const auto taken = ParamsTaken(dev);
+  ASSERT_FALSE(taken.empty());
   EXPECT_EQ(taken.back(), std::make_pair(0x0103, 9));
-  EXPECT_EQ(std::count(taken.begin(), taken.end(), std::make_pair(0x0102, 5)), 2);
+  EXPECT_GE(std::count(taken.begin(), taken.end(), std::make_pair(0x0102, 5)), 2);
 }
 
 // The instrument's answer to a short exchange is written in a late cycle
@@ -707,6 +715,92 @@ TEST_F(RemoteMIDIImplTest, ADumpThatGoesAgainSaysWhyInTheProgressWindow) {
   // The note goes with the run it was about.
   EXPECT_EQ(texts.back().find("ran late"), std::string::npos);
   link->UIDeactivate();
+}
+
+// A late cycle in the middle of an exchange, at a time none of its own
+// bytes crossed (the synthesizer thinking over its answer; other traffic on
+// the ports): the exchange does not go again, nor wait longer for it.
+TEST_F(RemoteMIDIImplTest, ALateCycleBesideTheExchangesOwnBytesNeitherRerunsNorLengthensIt) {
+  SimSynthDevice& dev = Connected();
+  Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 200'000; });
+  const size_t handled = dev.MessagesHandled();
+  os::Thread other;
+  other.Start([&] {
+    XEvent never;
+    never.Create();
+    never.Wait(100);
+    bus.NoteLateCycle(true);
+  });
+  const uint64_t start = NowMs();
+  EXPECT_EQ(link->SendModeAndStateReq(), 0);
+  const uint64_t took = NowMs() - start;
+  other.Join();
+  EXPECT_EQ(dev.MessagesHandled() - handled, 1u) << "the exchange went again";
+  EXPECT_LT(took, 300u);
+}
+
+// Parameter changes sent one after the other while the MIDI system's word
+// on late cycles is slow to come (a knob dragged): no sender waits for it.
+TEST_F(RemoteMIDIImplTest, SendersOfMessagesThatAwaitNoAnswerNeverWaitForTheLateCheck) {
+  SimSynthDevice& dev = Connected();
+  dev.With([](SimSynth& s) { s.ClearLog(); });
+  bus.HoldLateNoticesUntil(os::NowUs() + 10'000'000);
+  uint64_t longest = 0;
+  for (int i = 0; i < 200; ++i) {
+    const uint64_t start = NowMs();
+    EXPECT_EQ(link->SendParamChange(eMode_ProgEdit, 0x0102, i & 0x7F), 0);
+    longest = std::max(longest, NowMs() - start);
+  }
+  EXPECT_EQ(longest, 0u) << "a sender waited";
+  EXPECT_EQ(ParamsTaken(dev).size(), 200u);
+}
+
+// The answer to a request that shows progress (it may take ten seconds to
+// come) is lost in a late cycle: the request goes again within a second of
+// that, not after the ten seconds.
+TEST_F(RemoteMIDIImplTest, AnAnswerALateCycleLostIsAskedForAgainWithinASecond) {
+  SimSynthDevice& dev = Connected();
+  dev.LoseNextAnswerInALateCycle();
+  const uint64_t start = NowMs();
+  EXPECT_EQ(link->SendProgDumpReq(1, -1), 0);
+  EXPECT_LT(NowMs() - start, 1000u);
+  const Bytes memory = dev.Memory();
+  const auto calls = model.Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().what, "prog");
+  EXPECT_EQ(calls.back().data, Region(memory, SimSynth::ProgOffset(1, 0), S::kProgBankSize));
+}
+
+// Bank C goes to the synthesizer over a 200 KB/s wire, and its answers
+// take 0.3 s to come back. The first run is spoiled on its way, and the
+// synthesizer's refusal of it comes while the second run is still going
+// out: it is nobody's answer, and the second run ends with the
+// synthesizer's own.
+TEST_F(RemoteMIDIImplTest, TheRefusalOfASpoiledRunIsNotTheNextRunsAnswer) {
+  SimSynthSettings s = OnChannel(3);
+  s.slowWire = true;
+  s.bytesPerSecond = 200'000;
+  SimSynthDevice& dev = Connected(s);
+  Set(dev, [](SimSynthSettings& st) { st.answerDelayUs = 300'000; });
+  const Bytes bank(S::kProgBankSize, 0x21);
+  dev.RunLateAfterReceiving(100'000);
+  EXPECT_EQ(link->SendProgDump(2, -1, bank.data(), S::kProgBankSize, false), 0);
+  EXPECT_EQ(Region(dev.Memory(), SimSynth::ProgOffset(2, 0), S::kProgBankSize), bank);
+}
+
+// A run spoiled with no time left for another (a bank that takes 7 s on a
+// slow wire is past the exchange's 6 s): the words say it went once.
+TEST_F(RemoteMIDIImplTest, ASpoiledRunWithNoTimeLeftForAnotherSaysSo) {
+  SimSynthSettings s = OnChannel(3);
+  s.slowWire = true;
+  s.bytesPerSecond = 30'000;
+  SimSynthDevice& dev = Connected(s);
+  const Bytes bank(S::kProgBankSize, 0x21);
+  dev.RunLateAfterReceiving(100'000);
+  const int r = link->SendProgDump(2, -1, bank.data(), S::kProgBankSize, false);
+  EXPECT_EQ(r, Oskend::kRemoteLateNoTime);
+  EXPECT_EQ(Oskend::RemoteStatusReason(r).find("each time"), std::string::npos) << Oskend::RemoteStatusReason(r);
+  EXPECT_NE(Oskend::RemoteStatusReason(r).find("ran late"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "os/Alert.h"
 #include "os/ProgressWindow.h"
 #include "remote/RemoteStatus.h"
+#include "remote/SynthSysEx.h"
 #include "tests/remote/ModelTestSupport.h"
 
 namespace vesk::test {
@@ -16,6 +17,7 @@ namespace {
 using namespace Oskend;
 using L = Oskend::RemoteSynthLayout;
 using Bytes = std::vector<uint8_t>;
+using S = Oskend::SynthSysEx;
 
 Bytes Region(const Bytes& b, size_t offset, size_t size) {
   return Bytes(b.begin() + offset, b.begin() + offset + size);
@@ -205,6 +207,71 @@ TEST_F(RemoteSynthTransferTest, ABankALateCycleDoubledOnItsWayBackIsAskedForAgai
   const Bytes image = ImageBody();
   EXPECT_EQ(Region(image, L::kProgBanks, 4 * kBank), Region(memory, L::kProgBanks, 4 * kBank));
 }
+
+// On the way back over a wire of 200 KB a second, as JACK carries, so that
+// a bank's answer takes a second and a run that a late cycle ends at once
+// leaves its answer still arriving. Each mark is a late cycle in an answer
+// (a piece doubled, and with losesNext the next one lost: the bank keeps
+// its size and holds wrong bytes), counted from the start of Receive All:
+// past the global block, into a program bank's answer, one bank's answer
+// after another. A bank whose answer was spoiled is asked for again, and
+// only an answer known whole reaches the image: Receive All ends with the
+// synthesizer's banks, or fails for the late MIDI system with the bank it
+// gave up on as the image held it.
+struct LateAnswers {
+  const char* what;
+  std::vector<size_t> marks;  // in answers to bank requests, counted in bank answers from A
+  bool losesNext;
+  bool receives;
+};
+
+void PrintTo(const LateAnswers& c, std::ostream* os) { *os << c.what; }
+
+class LateReceives : public RemoteSynthTransferTest, public ::testing::WithParamInterface<LateAnswers> {};
+
+TEST_P(LateReceives, OnlyAnAnswerKnownWholeReachesTheImage) {
+  const LateAnswers& c = GetParam();
+  SimSynthSettings settings = TestSynthSettings();
+  settings.slowWire = true;
+  settings.bytesPerSecond = 200'000;
+  SimSynthDevice& dev = Connected(settings);
+  ASSERT_TRUE(model->GetConnected());
+  dev.With([](SimSynth& s) {
+    Pattern(s, 9);
+    s.ClearLog();
+  });
+  const Bytes before = ImageBody();
+  const size_t global = S::DumpWireSize(false, S::kGlobalSize);
+  for (const size_t n : c.marks) dev.RunLateAfterSending(global + n * kBankOnWire + 100'000, c.losesNext);
+  int step = 0;
+  const uint64_t start = NowMs();
+  const int r = model->HandleReceiveAll("Receiving...", &step, false);
+  const Bytes memory = MemoryBody(dev.Memory());
+  const Bytes image = ImageBody();
+  if (c.receives) {
+    EXPECT_GE(r, 0);
+    EXPECT_EQ(Region(image, L::kProgBanks, 4 * kBank), Region(memory, L::kProgBanks, 4 * kBank))
+        << "a bank the late cycle spoiled reached the image";
+  } else {
+    EXPECT_EQ(r, kRemoteLate);
+    EXPECT_EQ(Region(image, L::kProgBanks, kBank), Region(memory, L::kProgBanks, kBank));
+    EXPECT_EQ(Region(image, L::kProgBanks + kBank, kBank), Region(before, L::kProgBanks + kBank, kBank))
+        << "the bank the receive gave up on is not what the image held";
+  }
+  EXPECT_LE(NowMs() - start, 15000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LateReceives,
+    ::testing::Values(
+        // Bank B's answer doubled in the middle; its run ends at once, and
+        // the next run does not take that answer, still arriving, as its own.
+        LateAnswers{"BankBDoubled", {1}, false, true},
+        // Every bank's first answer with a piece doubled and the next lost.
+        LateAnswers{"EveryBankDoubledAndLostOnce", {0, 2, 4, 6}, true, true},
+        // Bank B's answer spoiled in every run the link allows.
+        LateAnswers{"BankBSpoiledEachTime", {1, 2, 3, 4, 5, 6, 7, 8}, true, false}),
+    [](const ::testing::TestParamInfo<LateAnswers>& i) { return std::string(i.param.what); });
 
 TEST_F(RemoteSynthTransferTest, AFailedRecallStaysPendingAndIsReportedAndRetried) {
   SimSynthSettings s = TestSynthSettings();

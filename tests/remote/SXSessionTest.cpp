@@ -111,13 +111,15 @@ TEST_F(SXSessionTest, LongMessagesGoOutInBlocksWithSendProgress) {
   ASSERT_NE(window, nullptr);
 
   std::vector<unsigned> sizes;
+  std::vector<size_t> lastOnes;  // the blocks said to end the message
   Bytes wire;
   std::string afterFirst;
-  EXPECT_EQ(ctx.HandleSendSysex([&](const uint8_t* p, unsigned n) {
+  EXPECT_EQ(ctx.HandleSendSysex([&](const uint8_t* p, unsigned n, bool last) {
     if (sizes.size() == 1) {
       env.loop().RunPending();
       afterFirst = window->text();
     }
+    if (last) lastOnes.push_back(sizes.size());
     sizes.push_back(n);
     wire.insert(wire.end(), p, p + n);
     return 0;
@@ -125,6 +127,7 @@ TEST_F(SXSessionTest, LongMessagesGoOutInBlocksWithSendProgress) {
             0);
   env.loop().RunPending();
   ASSERT_EQ(sizes.size(), 211u);
+  EXPECT_EQ(lastOnes, std::vector<size_t>{210});
   EXPECT_EQ(sizes.front(), 1024u);
   EXPECT_EQ(sizes.back(), 306u);
   EXPECT_TRUE(wire == req.Wire());
@@ -138,7 +141,7 @@ TEST_F(SXSessionTest, LongMessagesGoOutInBlocksWithSendProgress) {
   // A failing block stops the message there with its code.
   ASSERT_EQ(ctx.Begin(req), 0);
   int blocks = 0;
-  EXPECT_EQ(ctx.HandleSendSysex([&](const uint8_t*, unsigned) {
+  EXPECT_EQ(ctx.HandleSendSysex([&](const uint8_t*, unsigned, bool) {
     return ++blocks == 3 ? Oskend::kRemoteFailed : 0;
   }),
             Oskend::kRemoteFailed);

@@ -22,6 +22,7 @@
 #include "os/midi/BackendCalls.h"
 #include "os/midi/EndpointTable.h"
 #include "os/midi/OutputPieces.h"
+#include "os/midi/jack/JackLateCycles.h"
 #include "os/midi/jack/JackPipe.h"
 #include "os/midi/jack/JackProcess.h"
 #include "os/midi/jack/JackWakeup.h"
@@ -45,11 +46,6 @@ constexpr size_t kDoneRingBytes = 64 * 1024;
 constexpr size_t kPacketsPerList = 64;
 constexpr unsigned kIdleWaitMs = 20;
 constexpr std::chrono::milliseconds kDrainGrace{50};
-// How late, at most, the server's notice of a late client reaches this
-// client's notification thread on a busy machine (beyond the cycle the
-// server takes to notice): its thread is no real-time one, and under load
-// (seen: 22-27 ms after the bytes, at 5-ms cycles) waits its turn.
-constexpr uint64_t kNoticeSlackUs = 30'000;
 
 void Quiet(const char*) {}
 
@@ -136,26 +132,10 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   std::atomic<RtSet*> rt{nullptr};
   std::atomic<bool> inProcess{false};
   std::atomic<uint64_t> cycles{0};  // process cycles ended
-  std::atomic<uint64_t> late{0};    // late cycles that carried bytes
-  std::atomic<uint64_t> lateAny{0};  // every late cycle noticed
-  // On the JACK clock (microseconds): the start of the last cycle that
-  // carried bytes, the length of a cycle, and, after a late cycle while no
-  // bytes crossed, until when bytes crossing make it count.
-  std::atomic<uint64_t> lastBusyUs{0};
-  // The same for bytes a client may have missed or read twice unseen (the
-  // port is exposed: see Link).
-  std::atomic<uint64_t> lastExposedUs{0};
-  std::atomic<uint64_t> periodUs{0};
-  std::atomic<uint64_t> watchUntilUs{0};
-  // The same after the server's notice, for exposed bytes only.
-  std::atomic<uint64_t> exposedWatchUntilUs{0};
-  // The process callback's: where the next cycle should start on the frame
-  // clock, and when the last one started.
-  jack_nframes_t nextCycleStart = 0;
-  uint64_t lastStartUs = 0;
-  bool cycleSeen = false;
-  // The notification thread's: the delay of the last xrun the driver told.
-  std::atomic<float> lastDriverDelay{0};
+  JackLateCycles lateCycles;
+  // Whether any port of this client's is exposed (see Link); the server's
+  // notice of a late client counts only then.
+  std::atomic<bool> anyExposed{false};
   // A connection between a port of this client and one of another's, as
   // the server's notices tell of it. The server orders the clients along
   // the connections made first (a later one that closes a loop only
@@ -173,7 +153,9 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   // The pipes by port, the links, and the direct links each peer has into
   // this client and from it; under a lock of their own, held for no call
   // into the server, so that a notice never waits for a thread that waits
-  // for the server.
+  // for the server. A link lives as long as both its ports: the server's
+  // notice that one of this client's own ports was disconnected comes
+  // after the port is gone, when it can no longer be told for ours.
   std::mutex connectLock;
   std::map<const jack_port_t*, JackOutPipe*> outByPort;
   std::map<const jack_port_t*, JackInPipe*> inByPort;
@@ -198,24 +180,14 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     Core* self = static_cast<Core*>(arg);
     self->inProcess.store(true);
     const uint64_t cycle = self->cycles.load();
-    uint64_t startUs = 0, lateFromUs = 0;
-    const bool skipped = self->CycleStart(frames, &startUs, &lateFromUs);
+    self->NoteCycle(frames);
     RtSet* set = self->rt.load();
-    bool in = false, out = false, exposed = false;
+    bool in = false, out = false;
     if (set) {
-      for (JackInPipe* p : set->ins) {
-        const bool got = p->Capture(self->client, frames);
-        in |= got;
-        exposed |= got && p->Exposed();
-      }
-      for (JackOutPipe* p : set->outs) {
-        const bool sent = p->Flush(frames, cycle, &self->doneRing);
-        out |= sent;
-        exposed |= sent && p->Exposed();
-      }
+      for (JackInPipe* p : set->ins) in |= p->Capture(self->client, frames);
+      for (JackOutPipe* p : set->outs) out |= p->Flush(frames, cycle, &self->doneRing);
     }
-    if (in || out) self->NoteBusy(startUs, exposed);
-    if (skipped) self->NoteLate(lateFromUs, startUs);
+    self->lateCycles.CycleEnded(jack_get_time());
     self->inProcess.store(false);
     self->cycles.fetch_add(1);
     if (in) self->inWake.Give();
@@ -223,104 +195,43 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     return 0;
   }
 
-  // A cycle that does not start where the last one ended on the frame
-  // clock: the server ran cycles without this client, which was late itself
-  // or waited for a client before it that was. True then, with the start of
-  // the cycle before in *lateFromUs: what crossed from there on may have
-  // been read twice or not at all.
-  bool CycleStart(jack_nframes_t frames, uint64_t* startUs, uint64_t* lateFromUs) {
+  // Process callback: where the cycle starts on the frame clock, and when
+  // it really began (the frame clock keeps its ideal pace when cycles run
+  // late), for the late-cycle rules.
+  void NoteCycle(jack_nframes_t frames) {
     jack_nframes_t start = 0;
     jack_time_t current = 0, next = 0;
     float period = 0;
-    if (jack_get_cycle_times(client, &start, &current, &next, &period) != 0) return false;
-    *startUs = current;
-    periodUs.store(static_cast<uint64_t>(period), std::memory_order_relaxed);
-    const bool skipped = cycleSeen && start != nextCycleStart;
-    *lateFromUs = lastStartUs;
-    cycleSeen = true;
-    nextCycleStart = start + frames;
-    lastStartUs = current;
-    return skipped;
+    if (jack_get_cycle_times(client, &start, &current, &next, &period) != 0) return;
+    lateCycles.CycleBegan(start, frames, current, jack_get_time(), static_cast<uint64_t>(period));
   }
 
-  // Process callback: bytes crossed in the cycle that started then; a late
-  // cycle seen just before counts now.
-  void NoteBusy(uint64_t startUs, bool exposed) {
-    lastBusyUs.store(startUs);
-    if (exposed) lastExposedUs.store(startUs);
-    // Both watches end (no short cut): one count for the one late cycle.
-    if (EndWatch(watchUntilUs, startUs) | (exposed && EndWatch(exposedWatchUntilUs, startUs))) late.fetch_add(1);
-  }
-
-  // True once for a watch that holds `startUs`.
-  static bool EndWatch(std::atomic<uint64_t>& watch, uint64_t startUs) {
-    uint64_t until = watch.load();
-    return until != 0 && until >= startUs && watch.compare_exchange_strong(until, 0);
-  }
-
-  // Lock-free: until when bytes crossing make a late cycle count.
-  void Watch(std::atomic<uint64_t>& watch, uint64_t atUs) {
-    const uint64_t until = atUs + 2 * std::max<uint64_t>(periodUs.load(std::memory_order_relaxed), 1);
-    uint64_t seen = watch.load();
-    while (seen < until && !watch.compare_exchange_weak(seen, until)) {
-    }
-  }
-
-  // Any thread, lock-free: something ran late from `fromUs` on, noticed at
-  // `atUs`. It counts when bytes crossed since; else when bytes cross in
-  // the two cycles after. (A late cycle in a pause spoils nothing.)
-  void NoteLate(uint64_t fromUs, uint64_t atUs) {
-    lateAny.fetch_add(1);
-    if (lastBusyUs.load() >= fromUs && lastBusyUs.load() != 0) {
-      late.fetch_add(1);
-      return;
-    }
-    Watch(watchUntilUs, atUs);
-  }
-
-  // Notification thread. The server tells of a client that was not done
-  // when the next cycle was due, whatever the order of the graph: the
-  // instrument late while it reads what this client wrote (it runs after
-  // this one) shows here only. The dummy driver tells a wake-up of its own
-  // a few microseconds late the same way, which spoils nothing; it alone
-  // sets a new delay with its notice.
+  // Notification thread: the server tells of a client that was not done
+  // when the next cycle was due, whatever the order of the graph.
   static int XRun(void* arg) {
     Core* self = static_cast<Core*>(arg);
-    const float delay = jack_get_xrun_delayed_usecs(self->client);
-    const bool driver = delay != self->lastDriverDelay.exchange(delay);
-    if (driver) return 0;
-    const uint64_t now = jack_get_time(), period = self->periodUs.load(std::memory_order_relaxed);
-    // Only exposed bytes: a client this one waits for in each cycle makes
-    // its cycles late too, which CycleStart sees, and a late client that
-    // none of this one's bytes go to or come from spoils none of them.
-    const uint64_t exposed = self->lastExposedUs.load();
-    // The late cycle began a cycle before the one the server noticed it in.
-    const uint64_t back = 2 * period + kNoticeSlackUs;
-    self->lateAny.fetch_add(1);
-    if (exposed != 0 && exposed + back >= now)
-      self->late.fetch_add(1);
-    else
-      self->Watch(self->exposedWatchUntilUs, now);
+    self->lateCycles.ServerNotice(jack_get_time(), jack_get_xrun_delayed_usecs(self->client),
+                                  self->anyExposed.load());
     return 0;
   }
 
-  // Any thread: microseconds until a late cycle that spoiled what crossed
-  // so far is sure to be counted.
-  uint64_t LateNoticeDueUs() {
-    const uint64_t busy = lastBusyUs.load(), exposed = lastExposedUs.load();
-    if (busy == 0) return 0;
-    const uint64_t period = periodUs.load(std::memory_order_relaxed);
-    // A skipped cycle is seen in the cycle after; the server's notice, a
-    // cycle later and on a thread that may wait its turn.
-    uint64_t due = busy + 3 * period;
-    if (exposed != 0) due = std::max(due, exposed + 3 * period + kNoticeSlackUs);
-    const uint64_t now = jack_get_time();
-    return due > now ? due - now : 0;
+  // Any thread: os::NowUs() time on the JACK clock. Both run on the
+  // monotonic clock, from different origins.
+  static uint64_t JackTimeOf(uint64_t us) {
+    const int64_t offset = int64_t(NowUs()) - int64_t(jack_get_time());
+    const int64_t t = int64_t(us) - offset;
+    return t > 0 ? uint64_t(t) : 0;
   }
 
   // Notification thread: a connection was made or ended.
   static void PortConnected(jack_port_id_t a, jack_port_id_t b, int connect, void* arg) {
     Core* self = static_cast<Core*>(arg);
+    if (!connect) {
+      // Known by its ports' ids: one of them may be gone already.
+      std::lock_guard<std::mutex> g(self->connectLock);
+      self->EndLinkLocked(self->links.find({a, b}));
+      return;
+    }
     const jack_port_t* src = jack_port_by_id(self->client, a);
     const jack_port_t* dst = jack_port_by_id(self->client, b);
     if (!src || !dst) return;
@@ -329,30 +240,57 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     const std::string other = jack_port_name(ourSrc ? dst : src);
     const std::string peer = other.substr(0, other.find(':'));
     std::lock_guard<std::mutex> g(self->connectLock);
-    self->NoteLinkLocked({a, b}, Link{ourSrc ? src : dst, peer, ourDst, false}, connect != 0);
-    if (connect && ourSrc) {
+    self->NoteLinkLocked({a, b}, Link{ourSrc ? src : dst, peer, ourDst, false});
+    if (ourSrc) {
       auto it = self->outByPort.find(src);
       if (it != self->outByPort.end()) it->second->NoteConnected(self->cycles.load());
     }
   }
 
   // Under connectLock.
-  void NoteLinkLocked(std::pair<jack_port_id_t, jack_port_id_t> key, Link link, bool made) {
+  void NoteLinkLocked(std::pair<jack_port_id_t, jack_port_id_t> key, Link link) {
     auto& into = directInto[link.peer];
     auto& from = directFrom[link.peer];
-    if (made) {
-      // As the server does: closing a loop, it carries last cycle's bytes.
-      link.direct = (link.intoUs ? from : into) == 0;
-      if (link.direct) ++(link.intoUs ? into : from);
-      links[key] = link;
-    } else {
-      auto it = links.find(key);
-      if (it == links.end()) return;
-      if (it->second.direct) --(it->second.intoUs ? into : from);
-      links.erase(it);
+    // As the server does: closing a loop, it carries last cycle's bytes.
+    link.direct = (link.intoUs ? from : into) == 0;
+    if (link.direct) ++(link.intoUs ? into : from);
+    links[key] = link;
+    UpdateExposedLocked();
+  }
+
+  // Under connectLock: the link ends (end() is no link).
+  void EndLinkLocked(std::map<std::pair<jack_port_id_t, jack_port_id_t>, Link>::iterator it) {
+    if (it == links.end()) return;
+    if (it->second.direct) --(it->second.intoUs ? directInto : directFrom)[it->second.peer];
+    links.erase(it);
+    UpdateExposedLocked();
+  }
+
+  // Under connectLock: one of this client's ports goes, and its links with
+  // it.
+  void ForgetPortLocked(const jack_port_t* port) {
+    outByPort.erase(port);
+    inByPort.erase(port);
+    for (auto it = links.begin(); it != links.end();) {
+      auto next = std::next(it);
+      if (it->second.ours == port) EndLinkLocked(it);
+      it = next;
     }
-    for (auto& [port, pipe] : inByPort) pipe->SetExposed(ExposedLocked(port));
-    for (auto& [port, pipe] : outByPort) pipe->SetExposed(ExposedLocked(port));
+    UpdateExposedLocked();
+  }
+
+  // Under connectLock.
+  void UpdateExposedLocked() {
+    bool any = false;
+    for (auto& [port, pipe] : inByPort) {
+      pipe->SetExposed(ExposedLocked(port));
+      any |= pipe->Exposed();
+    }
+    for (auto& [port, pipe] : outByPort) {
+      pipe->SetExposed(ExposedLocked(port));
+      any |= pipe->Exposed();
+    }
+    anyExposed.store(any);
   }
 
   // Under connectLock: a peer connected to the port runs late unseen.
@@ -365,9 +303,9 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     return false;
   }
 
-  void ForgetOutPipe(const JackOutPipe& pipe) {
+  void ForgetPipe(const jack_port_t* port) {
     std::lock_guard<std::mutex> g(connectLock);
-    outByPort.erase(pipe.port());
+    ForgetPortLocked(port);
   }
 
   static void PortRegistered(jack_port_id_t, int, void* arg) {
@@ -521,10 +459,12 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
       // Known before the connection's notice can come.
       std::lock_guard<std::mutex> g(connectLock);
       outByPort[port] = d->pipe.get();
+      // Exposed until the server tells of its connection.
+      anyExposed.store(true);
     }
     const int r = jack_connect(client, jack_port_name(port), e->key.c_str());
     if (r != 0 && r != EEXIST) {
-      ForgetOutPipe(*d->pipe);
+      ForgetPipe(port);
       jack_port_unregister(client, port);
       *status = kErrNoSuchEndpoint;
       return nullptr;
@@ -589,7 +529,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     if (it == dests.end()) return;
     std::shared_ptr<Dest> d = it->second;
     dests.erase(it);
-    ForgetOutPipe(*d->pipe);
+    ForgetPipe(d->pipe->port());
     PublishLocked();
     AwaitPastPublish(hold);
     if (ServerAlive()) jack_port_unregister(client, d->pipe->port());
@@ -679,10 +619,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     p = it->second;
     p->alive = false;
     inPorts.erase(it);
-    if (p->pipe) {
-      std::lock_guard<std::mutex> g(connectLock);
-      inByPort.erase(p->pipe->port());
-    }
+    if (p->pipe) ForgetPipe(p->pipe->port());
     PublishLocked();
     AwaitPastPublish(lock);
     if (ServerAlive() && p->pipe) jack_port_unregister(client, p->pipe->port());
@@ -826,6 +763,8 @@ class JackClient : public Client {
     {
       std::lock_guard<std::mutex> g(core_->connectLock);
       core_->inByPort[jp] = p->pipe.get();
+      // Exposed until the server tells of its connection.
+      core_->anyExposed.store(true);
     }
     core_->inPorts[id] = p;
     core_->PublishLocked();
@@ -907,7 +846,7 @@ std::unique_ptr<JackSystem> JackSystem::Open(const std::string& clientName, std:
   jack_set_port_connect_callback(client, &Core::PortConnected, core.get());
   jack_set_xrun_callback(client, &Core::XRun, core.get());
   // Driver xruns from before this client tell nothing about its cycles.
-  core->lastDriverDelay.store(jack_get_xrun_delayed_usecs(client));
+  core->lateCycles.StartWithDriverDelay(jack_get_xrun_delayed_usecs(client));
   if (jack_activate(client) != 0) {
     jack_client_close(client);
     JackProcess::RemoveClient(core->name);
@@ -929,11 +868,15 @@ JackSystem::~JackSystem() {
 
 std::string JackSystem::ClientName() const { return core_->name; }
 
-uint64_t JackSystem::LateCycles() { return core_->late.load(); }
+bool JackSystem::LateMet(uint64_t fromUs, uint64_t toUs) {
+  return core_->lateCycles.Met(Core::JackTimeOf(fromUs), Core::JackTimeOf(toUs));
+}
 
-uint64_t JackSystem::LateNoticeDueUs() { return core_->LateNoticeDueUs(); }
+uint64_t JackSystem::LateNoticeDueUs(uint64_t lastUs) {
+  return core_->lateCycles.DueUs(Core::JackTimeOf(lastUs), jack_get_time(), core_->anyExposed.load());
+}
 
-uint64_t JackSystem::LateCyclesAny() { return core_->lateAny.load(); }
+uint64_t JackSystem::LateCyclesAny() { return core_->lateCycles.Any(); }
 
 size_t JackSystem::SourceCount() {
   Monitor::Hold hold(core_->monitor.mutex());

@@ -15,16 +15,9 @@
 // was written has gone out, the connection ends). Input and
 // output cross the process callback through lock-free rings; input is
 // delivered on a thread of its own, SysEx sends are fed and completed on
-// another. A late cycle is counted (LateCycles) when it may have spoiled
-// bytes of this client's: on an asynchronous server, a client that runs
-// late has its missed cycles run back to back, and whoever it feeds reads
-// the same port buffer twice or misses one. Two signs are taken: a cycle
-// of this client's that does not start where its last one ended (it was
-// late, or waited for a late client it reads from), and the server's
-// notice of a client not done in time (whatever the graph's order: also
-// the instrument late while it reads from this one). Either counts only
-// when bytes crossed this client's ports in the cycles it touched; a late
-// cycle in a pause spoils nothing.
+// another. Late cycles (System::LateMet) follow JackLateCycles' rules; the
+// backend follows the server's connect notices to know which of its ports
+// are exposed to a client that runs after it.
 #include <memory>
 #include <string>
 
@@ -56,8 +49,8 @@ class JackSystem : public System {
   EndpointId Destination(size_t index) override;
   Status GetProperty(EndpointId endpoint, Property property, std::string* value) override;
   Status CreateClient(const std::string& name, std::unique_ptr<Client>* client) override;
-  uint64_t LateCycles() override;
-  uint64_t LateNoticeDueUs() override;
+  bool LateMet(uint64_t fromUs, uint64_t toUs) override;
+  uint64_t LateNoticeDueUs(uint64_t lastUs) override;
   uint64_t LateCyclesAny() override;
 
   struct Core;

@@ -36,6 +36,7 @@ struct SimSynthSettings {
   unsigned packetSize = 16;
   bool slowWire = false;       // pace the bytes like a serial MIDI cable
   unsigned bytesPerSecond = 3125;
+  uint64_t answerDelayUs = 0;  // think this long before each answer goes out
 };
 
 struct SimSynthEvent {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "os/Clock.h"
 #include "os/midi/MessageLength.h"
 
 namespace vesk::test {
@@ -58,8 +59,11 @@ std::vector<std::vector<uint8_t>> SimSynthDevice::ShortMessages() {
   return shortMessages_;
 }
 
-void SimSynthDevice::Emit(const std::vector<uint8_t>& msg) {
+void SimSynthDevice::Emit(const std::vector<uint8_t>& msg) { Send(msg, 0); }
+
+void SimSynthDevice::Send(const std::vector<uint8_t>& msg, uint64_t notBeforeUs) {
   size_t cut, late;
+  bool losesNext = false;
   {
     std::lock_guard<std::mutex> g(mutex_);
     if (std::exchange(loseNextAnswer_, false)) {
@@ -67,7 +71,7 @@ void SimSynthDevice::Emit(const std::vector<uint8_t>& msg) {
       return;
     }
     cut = unplugAfterSending_;
-    late = LateCycleIn(lateOut_, sent_, msg.size());
+    late = LateCycleIn(lateOut_, sent_, msg.size(), &losesNext);
     sent_ += msg.size();
   }
   if (cut && cut < msg.size()) {
@@ -77,16 +81,23 @@ void SimSynthDevice::Emit(const std::vector<uint8_t>& msg) {
   }
   if (late < msg.size()) {
     // In packets of a JACK event's size, each a list of its own as the
-    // wire sends them: the one the mark falls in goes out twice.
+    // wire sends them: the one the mark falls in goes out twice, the bus
+    // noting the late cycle as the second arrives (and, with losesNext,
+    // the one after it never comes).
     constexpr size_t kPiece = 256;
+    bool lose = false;
     for (size_t at = 0; at < msg.size(); at += kPiece) {
       const std::vector<uint8_t> piece(msg.begin() + at, msg.begin() + std::min(at + kPiece, msg.size()));
-      device_->EmitList({piece});
-      if (late >= at && late < at + kPiece) device_->EmitList({piece});
+      if (std::exchange(lose, false)) continue;
+      device_->EmitList({piece}, false, notBeforeUs);
+      if (late >= at && late < at + kPiece) {
+        device_->EmitList({piece}, true, notBeforeUs);
+        lose = losesNext;
+      }
     }
     return;
   }
-  device_->Emit(msg);
+  device_->Emit(msg, notBeforeUs);
 }
 
 void SimSynthDevice::Unplug() { device_->Unplug(); }
@@ -111,9 +122,9 @@ void SimSynthDevice::LoseNextAnswerInALateCycle() {
   loseNextAnswer_ = true;
 }
 
-void SimSynthDevice::RunLateAfterSending(size_t bytes) {
+void SimSynthDevice::RunLateAfterSending(size_t bytes, bool losesNext) {
   std::lock_guard<std::mutex> g(mutex_);
-  lateOut_.push_back({sent_ + bytes, false});
+  lateOut_.push_back({sent_ + bytes, losesNext});
 }
 
 size_t SimSynthDevice::LateCycleIn(std::vector<LateMark>& marks, size_t total, size_t length, bool* losesNext) {
@@ -121,8 +132,9 @@ size_t SimSynthDevice::LateCycleIn(std::vector<LateMark>& marks, size_t total, s
     if (it->at < total || it->at >= total + length) continue;
     const size_t at = it->at - total;
     if (losesNext) *losesNext = it->losesNext;
+    // On the way back the bus notes it as the doubled packet arrives.
+    if (&marks == &lateIn_) bus_.NoteLateCycle();
     marks.erase(it);
-    bus_.NoteLateCycle();
     return at;
   }
   return length;
@@ -150,13 +162,15 @@ void SimSynthDevice::OnPacket(const os::midi::VirtualBus::Received& packet) {
 
 void SimSynthDevice::OnMessage(const uint8_t* msg, size_t len) {
   std::vector<std::vector<uint8_t>> replies;
+  uint64_t delay;
   {
     std::lock_guard<std::mutex> g(mutex_);
     ++handled_;
     if (len <= 3) shortMessages_.emplace_back(msg, msg + len);
     replies = synth_.Handle(msg, static_cast<unsigned>(len));
+    delay = synth_.Settings().answerDelayUs;
   }
-  for (const auto& r : replies) Emit(r);
+  for (const auto& r : replies) Send(r, delay ? os::NowUs() + delay : 0);
 }
 
 }  // namespace vesk::test

@@ -46,14 +46,15 @@ class SimSynthDevice {
   // Sends only the first `bytes` of each answer, then unplugs (0: off).
   void UnplugAfterSending(size_t bytes);
   // A cycle the MIDI system runs late, as a JACK server that runs a late
-  // client's missed cycles back to back, and the bus counts it: once
+  // client's missed cycles back to back, and the bus notes it: once
   // `bytes` more from the editor have arrived, the packet that reaches the
   // mark is taken twice (and, with `losesNext`, the one after it never
   // comes: the message keeps its size and holds the wrong bytes). On the
   // way back, once `bytes` more of the answers have gone out, the packet
-  // (of 256 bytes) the mark falls in goes out twice.
+  // (of 256 bytes) the mark falls in goes out twice (and, with `losesNext`,
+  // the one after it never goes).
   void RunLateAfterReceiving(size_t bytes, bool losesNext = false);
-  void RunLateAfterSending(size_t bytes);
+  void RunLateAfterSending(size_t bytes, bool losesNext = false);
   // A cycle the MIDI system runs late while nothing crosses it, in which
   // the instrument's next answer is written and lost: the answer never
   // comes, and the bus counts a late cycle that carried no bytes.
@@ -63,6 +64,8 @@ class SimSynthDevice {
 
  private:
   void OnPacket(const os::midi::VirtualBus::Received& packet);
+  // Puts a message on the way to the editor, no earlier than notBeforeUs.
+  void Send(const std::vector<uint8_t>& msg, uint64_t notBeforeUs);
   void OnMessage(const uint8_t* msg, size_t len);
   struct LateMark {
     size_t at;  // the byte count it falls at

@@ -823,16 +823,17 @@ TEST(JackServerGone, PendingSendsEndWithAnErrorTheEndpointsGoAndNothingHangs) {
 }
 
 // On an asynchronous server, an instrument whose cycle runs late while a
-// dump crosses reads part of it twice or not at all. The backend counts
-// that, whichever of its two connections was made first: the instrument
-// reading first from the backend (it runs after the backend, which runs on
-// in time and hears of it only from the server) or the backend reading
-// first from the instrument (it waits for the late instrument). A late
-// cycle in a pause, with no bytes crossing, spoils nothing and is not
-// counted; so is a late client that none of the dump's bytes reach, when
-// the backend reads first (it then knows its own cycles would show the
-// instrument's lateness).
-enum class GraphOrder { kBackendReadsFirst, kBackendWritesFirst };
+// dump crosses reads part of it twice or not at all. The backend says so of
+// the dump's bytes, whichever of its two connections was made first: the
+// instrument reading first from the backend (it runs after the backend,
+// which runs on in time and hears of it only from the server) or the
+// backend reading first from the instrument (it waits for the late
+// instrument); also after the backend's ports were made anew (the records
+// of the connections go with their ports). A late cycle in a pause, with
+// no bytes crossing, spoils no dump before it; nor does a late client that
+// none of the dump's bytes reach, when the backend reads first (it then
+// knows its own cycles would show the instrument's lateness).
+enum class GraphOrder { kBackendReadsFirst, kBackendWritesFirst, kPortsRemadeThenWritesFirst };
 enum class Late { kInstrumentDuringTheDump, kInstrumentInAPause, kAnotherClientDuringTheDump };
 
 struct LateCase {
@@ -845,7 +846,21 @@ void PrintTo(const LateCase& c, std::ostream* os) { *os << c.what; }
 
 class JackLateCycles : public ::testing::TestWithParam<LateCase> {};
 
-TEST_P(JackLateCycles, AreCountedWhenTheyMeetBytesCrossingWhateverTheGraphOrder) {
+// When a send's bytes crossed, on the os::NowUs clock LateMet asks about.
+struct Crossed {
+  uint64_t fromUs, toUs;
+};
+
+// Whether the backend says a late cycle met those bytes, asked once it is
+// sure to know.
+bool MetOnceKnown(JackSystem& sys, const Crossed& c) {
+  const auto until = Clock::now() + std::chrono::seconds(2);
+  while (sys.LateNoticeDueUs(c.toUs) > 0 && Clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return sys.LateMet(c.fromUs, c.toUs);
+}
+
+TEST_P(JackLateCycles, AreSaidOfTheBytesTheyMetWhateverTheGraphOrder) {
 #if defined(__SANITIZE_THREAD__)
   // The late instrument reads the port buffer while the backend writes its
   // next cycle into it: the very race the count exists for, which an
@@ -869,26 +884,44 @@ TEST_P(JackLateCycles, AreCountedWhenTheyMeetBytesCrossingWhateverTheGraphOrder)
   ASSERT_NE(dst, 0u);
   ASSERT_NE(src, 0u);
   std::unique_ptr<Client> client;
-  ASSERT_EQ(sys->CreateClient("MIDIClient", &client), kOk);
   std::unique_ptr<InputPort> in;
-  ASSERT_EQ(client->CreateInputPort("in", [](const PacketList&) {}, &in), kOk);
   auto send = [&](const Bytes& bytes) {
     DoneBox done;
     SysexId id = 0;
+    const Crossed crossed{os::NowUs(), 0};
     EXPECT_EQ(client->SendSysex(dst, bytes.data(), bytes.size(), done.Fn(), &id), kOk);
     EXPECT_TRUE(done.Wait(5000));
+    return Crossed{crossed.fromUs, os::NowUs()};
   };
   const Bytes hello = SysexOf(16);
-  if (c.order == GraphOrder::kBackendReadsFirst) {
-    ASSERT_EQ(in->ConnectSource(src), kOk);
+  // The backend's ports, connected in the order asked.
+  auto wire = [&](bool readsFirst) {
+    ASSERT_EQ(sys->CreateClient("MIDIClient", &client), kOk);
+    ASSERT_EQ(client->CreateInputPort("in", [](const PacketList&) {}, &in), kOk);
+    const size_t before = atDevice.Size();
+    if (readsFirst) {
+      ASSERT_EQ(in->ConnectSource(src), kOk);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      send(hello);
+    } else {
+      send(hello);
+      ASSERT_TRUE(atDevice.WaitBytes(before + hello.size(), 5000));
+      ASSERT_EQ(in->ConnectSource(src), kOk);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    send(hello);
-  } else {
-    send(hello);
-    ASSERT_TRUE(atDevice.WaitBytes(hello.size(), 5000));
-    ASSERT_EQ(in->ConnectSource(src), kOk);
+  };
+  if (c.order == GraphOrder::kPortsRemadeThenWritesFirst) {
+    ASSERT_NO_FATAL_FAILURE(wire(true));
+    // The client and its ports go, and the connection that wrote to the
+    // instrument ends once nobody holds it.
+    in.reset();
+    client.reset();
+    for (int i = 0; i < 200 && device->Writers() > 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(device->Writers(), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_NO_FATAL_FAILURE(wire(c.order == GraphOrder::kBackendReadsFirst));
 
   const Bytes dump = SysexOf(64 * 1024);
   if (c.late == Late::kAnotherClientDuringTheDump) {
@@ -896,32 +929,38 @@ TEST_P(JackLateCycles, AreCountedWhenTheyMeetBytesCrossingWhateverTheGraphOrder)
     auto other = JackDevice::Open(d, &why);
     ASSERT_TRUE(other);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const uint64_t before = sys->LateCycles();
     other->LateAtNextCycle(30);
-    send(dump);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(sys->LateCycles(), before) << "a late client none of the bytes reach was counted";
+    EXPECT_FALSE(MetOnceKnown(*sys, send(dump))) << "a late client none of the bytes reach was said to meet them";
     return;
   }
   if (c.late == Late::kInstrumentInAPause) {
-    send(dump);
+    // A dump no late cycle met (a loaded machine runs clients late by
+    // itself now and then).
+    Crossed crossed{};
+    for (int i = 0; i < 5; ++i) {
+      crossed = send(dump);
+      if (!MetOnceKnown(*sys, crossed)) break;
+    }
+    ASSERT_FALSE(sys->LateMet(crossed.fromUs, crossed.toUs)) << "the machine ran every dump late by itself";
     // Long past the dump, with nothing crossing.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const uint64_t before = sys->LateCycles();
+    const uint64_t before = sys->LateCyclesAny();
     device->LateAtNextCycle(30);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(sys->LateCycles(), before) << "a late cycle with no bytes crossing was counted";
+    const auto until = Clock::now() + std::chrono::seconds(2);
+    while (sys->LateCyclesAny() == before && Clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(sys->LateCyclesAny(), before) << "the late cycle in the pause was not noticed at all";
+    EXPECT_FALSE(sys->LateMet(crossed.fromUs, crossed.toUs)) << "a late cycle in a pause was said to meet the dump before it";
     return;
   }
-  const uint64_t before = sys->LateCycles();
-  device->LateAtNextInput(30);
-  send(dump);
   // (What the instrument got may be short of the dump or hold part of it
-  // twice: that is why the count matters.)
-  const auto until = Clock::now() + std::chrono::milliseconds(2000);
-  while (sys->LateCycles() == before && Clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_GT(sys->LateCycles(), before) << "the instrument's late cycle was not counted";
+  // twice: that is why the backend must say so.) Three times, so that a
+  // notice the backend ignores cannot pass by luck.
+  for (int i = 0; i < 3; ++i) {
+    device->LateAtNextInput(30);
+    EXPECT_TRUE(MetOnceKnown(*sys, send(dump))) << "the instrument's late cycle was not said to meet dump " << i;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -932,7 +971,9 @@ INSTANTIATE_TEST_SUITE_P(
         LateCase{"BackendReadsFirstLateInAPause", GraphOrder::kBackendReadsFirst, Late::kInstrumentInAPause},
         LateCase{"BackendWritesFirstLateInAPause", GraphOrder::kBackendWritesFirst, Late::kInstrumentInAPause},
         LateCase{"BackendReadsFirstAnotherClientLate", GraphOrder::kBackendReadsFirst,
-                 Late::kAnotherClientDuringTheDump}),
+                 Late::kAnotherClientDuringTheDump},
+        LateCase{"PortsRemadeThenBackendWritesFirstLateDuringTheDump", GraphOrder::kPortsRemadeThenWritesFirst,
+                 Late::kInstrumentDuringTheDump}),
     [](const ::testing::TestParamInfo<LateCase>& i) { return std::string(i.param.what); });
 
 }  // namespace

@@ -1,0 +1,90 @@
+#include "os/midi/jack/JackLateCycles.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace os::midi {
+namespace {
+
+// The JACK clock read on two threads and carried through os::NowUs()
+// wobbles by microseconds: a cycle counts as begun after some bytes only
+// when it began this much later.
+constexpr uint64_t kWobbleUs = 200;
+// How often a wait for a cycle that has not come yet looks again.
+constexpr uint64_t kPollUs = 1'000;
+
+}  // namespace
+
+void JackLateCycles::Spans::Add(uint64_t fromUs, uint64_t toUs) {
+  Slot& slot = slots_[added_.load() % kSize];
+  slot.to.store(0);
+  slot.from.store(fromUs);
+  slot.to.store(std::max<uint64_t>(toUs, 1));
+  added_.fetch_add(1);
+}
+
+bool JackLateCycles::Spans::Meet(uint64_t fromUs, uint64_t toUs) const {
+  for (const Slot& slot : slots_) {
+    const uint64_t to = slot.to.load();
+    const uint64_t from = slot.from.load();
+    // A slot being written is skipped: its span is not known yet.
+    if (to == 0 || slot.to.load() != to) continue;
+    if (from <= toUs && fromUs <= to) return true;
+  }
+  return false;
+}
+
+void JackLateCycles::CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t dueUs, uint64_t runUs,
+                                uint64_t periodUs) {
+  period_.store(periodUs, std::memory_order_relaxed);
+  nextDueUs_ = dueUs + periodUs;
+  const bool skipped = cycleSeen_ && frameStart != nextFrame_;
+  cycleSeen_ = true;
+  nextFrame_ = frameStart + frames;
+  if (skipped) {
+    any_.fetch_add(1);
+    // From the cycle before (what it carried may have been read twice or
+    // not at all) to the two after it (the missed cycles run back to back).
+    skipped_.Add(lastRunUs_.load(), runUs + 2 * std::max<uint64_t>(periodUs, 1));
+  }
+  // Published after the span: a cycle seen to have begun has been judged.
+  lastRunUs_.store(runUs);
+}
+
+void JackLateCycles::CycleEnded(uint64_t endUs) {
+  const uint64_t due = std::exchange(nextDueUs_, 0);
+  if (due == 0 || endUs <= due) return;
+  any_.fetch_add(1);
+  skipped_.Add(lastRunUs_.load(), endUs + 2 * std::max<uint64_t>(Period(), 1));
+}
+
+void JackLateCycles::ServerNotice(uint64_t nowUs, float driverDelay, bool exposed) {
+  if (driverDelay != driverDelay_.exchange(driverDelay)) return;
+  any_.fetch_add(1);
+  // A client this one waits for in each cycle makes its cycles late too,
+  // which CycleBegan sees; only a port whose peer runs after it needs the
+  // notice.
+  if (!exposed) return;
+  const uint64_t period = std::max<uint64_t>(Period(), 1);
+  // The late cycle began a cycle before the one the server noticed it in,
+  // and the notice may have waited its turn; the client's missed cycles
+  // run once it has caught up.
+  const uint64_t back = 2 * period + kNoticeSlackUs;
+  noticed_.Add(nowUs > back ? nowUs - back : 0, nowUs + 2 * period + kCatchUpUs);
+}
+
+bool JackLateCycles::Met(uint64_t fromUs, uint64_t toUs) const {
+  return skipped_.Meet(fromUs, toUs) || noticed_.Meet(fromUs, toUs);
+}
+
+uint64_t JackLateCycles::DueUs(uint64_t lastUs, uint64_t nowUs, bool exposed) const {
+  const uint64_t period = std::max<uint64_t>(Period(), 1);
+  uint64_t due = 0;
+  // Judged by the next cycle's start; until it has come, look again soon
+  // (a loaded machine runs it late).
+  if (lastRunUs_.load() <= lastUs + kWobbleUs) due = std::max(lastUs + period + period / 2, nowUs + kPollUs);
+  if (exposed) due = std::max(due, lastUs + 2 * period + kNoticeSlackUs);
+  return due > nowUs ? due - nowUs : 0;
+}
+
+}  // namespace os::midi

@@ -1,0 +1,97 @@
+#pragma once
+// When a JACK client's bytes may have been spoiled by a late cycle: the
+// backend's rules in one place. On an asynchronous server a client that
+// runs late has its missed cycles run back to back, and whoever it feeds
+// reads one cycle's port buffer twice, misses it, or reads it in another
+// cycle's place. Two signs tell of it:
+//   - a cycle of this client's that does not start where its last one
+//     ended on the frame clock: the server ran cycles without it (it was
+//     late itself, or waited for a late client it reads from). Bytes that
+//     crossed in the cycle before and in the two after may be spoiled;
+//     whatever crossed at a time is judged once the next cycle began.
+//   - a cycle of this client's that ends after the next one was due: what
+//     it read may have been rewritten by a writer's next cycle meanwhile.
+//   - the server's notice of a client not done in time. It comes a cycle
+//     later, on a thread that may wait its turn, and counts only while a
+//     port of this client's is exposed: connected to a client that runs
+//     after it (it then never waits for that one, and only the notice
+//     tells). The late client's missed cycles run after it catches up, so
+//     bytes may be spoiled for a while after the notice. The dummy driver
+//     tells its own late wake-ups the same way, which spoil nothing; it
+//     alone sets a new delay with its notice.
+// Each sign becomes a span of JACK time (microseconds) in which crossing
+// bytes may be spoiled; a caller asks about the times its own bytes
+// crossed, so that other traffic never counts. Times are the JACK clock's
+// (jack_get_time), the times input events are stamped with.
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace os::midi {
+
+class JackLateCycles {
+ public:
+  // Beyond the cycle the server takes to notice, how late its notice may
+  // reach the notification thread on a busy machine (seen: 22-27 ms after
+  // the bytes, at 5-ms cycles): that thread is no real-time one.
+  static constexpr uint64_t kNoticeSlackUs = 30'000;
+  // How long after its notice a late client may still be catching up
+  // (seen: 85 ms after the notice of a client 100 ms late at 21-ms cycles;
+  // a client later than that is rare even on a loaded machine).
+  static constexpr uint64_t kCatchUpUs = 100'000;
+
+  // Process callback, first thing in each cycle: the cycle's first frame
+  // and length on the frame clock, when it was due to start, when the
+  // callback began and the length of a cycle in microseconds. Never blocks.
+  void CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t dueUs, uint64_t runUs, uint64_t periodUs);
+  // Process callback, last thing in each cycle: when it ended.
+  void CycleEnded(uint64_t endUs);
+  // Notification thread: the server told of a late client at `nowUs`, with
+  // the driver's delay then (jack_get_xrun_delayed_usecs); `exposed`:
+  // whether a port of this client's is exposed now.
+  void ServerNotice(uint64_t nowUs, float driverDelay, bool exposed);
+  // Before the client runs: the driver's delay at its start (late wake-ups
+  // before it tell nothing).
+  void StartWithDriverDelay(float driverDelay) { driverDelay_.store(driverDelay); }
+
+  // Any thread; never waits. Whether a late cycle noticed so far may have
+  // spoiled bytes that crossed between fromUs and toUs.
+  bool Met(uint64_t fromUs, uint64_t toUs) const;
+  // Any thread; never waits. Microseconds from nowUs until a late cycle
+  // that spoiled bytes crossing at lastUs is sure to be known to Met.
+  uint64_t DueUs(uint64_t lastUs, uint64_t nowUs, bool exposed) const;
+  // Any thread: every late cycle noticed so far, also those in a pause.
+  uint64_t Any() const { return any_.load(); }
+
+ private:
+  // The spans of one sign, written by one thread: the last kSize, enough
+  // for any exchange still waiting for its verdict.
+  class Spans {
+   public:
+    void Add(uint64_t fromUs, uint64_t toUs);
+    bool Meet(uint64_t fromUs, uint64_t toUs) const;
+
+   private:
+    static constexpr size_t kSize = 64;
+    struct Slot {
+      std::atomic<uint64_t> from{0}, to{0};  // to == 0: empty, or being written
+    };
+    std::array<Slot, kSize> slots_;
+    std::atomic<uint64_t> added_{0};
+  };
+
+  uint64_t Period() const { return period_.load(std::memory_order_relaxed); }
+
+  Spans skipped_, noticed_;
+  std::atomic<uint64_t> any_{0};
+  std::atomic<uint64_t> period_{0};
+  std::atomic<uint64_t> lastRunUs_{0};  // when the latest cycle's callback began
+  std::atomic<float> driverDelay_{0};
+  // The process callback's own.
+  uint32_t nextFrame_ = 0;
+  bool cycleSeen_ = false;
+  uint64_t nextDueUs_ = 0;  // when the cycle after the running one is due
+};
+
+}  // namespace os::midi

@@ -1,0 +1,24 @@
+#include "remote/SXLateRuns.h"
+
+#include <cstdio>
+
+#include "remote/RemoteStatus.h"
+
+void SXLateRuns::Spoiled(uint64_t runStartUs, uint64_t nowUs) {
+  ++spoiled_;
+  lastRunUs_ = nowUs - runStartUs;
+  if (transfer_.open.load()) transfer_.spoiledUs.fetch_add(lastRunUs_);
+}
+
+bool SXLateRuns::MayGoAgain(uint64_t nowUs) const {
+  if (spoiled_ >= kMaxRuns || nowUs - startUs_ >= kBudgetUs) return false;
+  return !transfer_.open.load() || transfer_.spoiledUs.load() + lastRunUs_ <= kTransferSpoiledUs;
+}
+
+std::string SXLateRuns::Note() const {
+  char note[96];
+  std::snprintf(note, sizeof note, "The MIDI system ran late: sending again (%d of %d)", spoiled_ + 1, kMaxRuns);
+  return note;
+}
+
+int SXLateRuns::Failure() const { return spoiled_ > 1 ? Oskend::kRemoteLate : Oskend::kRemoteLateNoTime; }

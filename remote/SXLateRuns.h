@@ -1,0 +1,53 @@
+#pragma once
+// Whether an exchange that a late cycle of the MIDI system spoiled goes
+// again, and what the user is told. Every exchange may go twice (a dump or
+// a request taken twice does what it does once), so a spoiled run goes
+// again, within bounds a user can wait for: at most kMaxRuns runs, none
+// begun kBudgetUs after the first, and, while a transfer's progress window
+// shows, none once the runs spoiled in the whole transfer would have taken
+// kTransferSpoiledUs (a transfer of many dumps, each spoiled again and
+// again, fails within 15 s; one a late cycle meets every few seconds spends
+// far less on spoiled runs, however long a busy machine makes it).
+//
+// Threads: an SXLateRuns lives on the caller's thread of one exchange; the
+// Transfer it shares is reset by the thread that owns the progress window.
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+class SXLateRuns {
+ public:
+  static constexpr int kMaxRuns = 8;
+  static constexpr uint64_t kBudgetUs = 6'000'000;
+  static constexpr uint64_t kTransferSpoiledUs = 9'000'000;
+
+  // The time spoiled runs took in the transfer whose window shows.
+  struct Transfer {
+    std::atomic<bool> open{false};
+    std::atomic<uint64_t> spoiledUs{0};
+    void Reset(bool nowOpen) {
+      spoiledUs.store(0);
+      open.store(nowOpen);
+    }
+  };
+
+  SXLateRuns(Transfer& transfer, uint64_t startUs) : transfer_(transfer), startUs_(startUs) {}
+
+  // A run that began at runStartUs was spoiled; it ended at nowUs.
+  void Spoiled(uint64_t runStartUs, uint64_t nowUs);
+  // Whether another run goes, at nowUs (taken to be spoiled too, and as long
+  // as the last).
+  bool MayGoAgain(uint64_t nowUs) const;
+  // The progress window's note for the run that goes next.
+  std::string Note() const;
+  // The failure once no run goes again: every run was spoiled
+  // (kRemoteLate), or the only one was and no time was left for another
+  // (kRemoteLateNoTime).
+  int Failure() const;
+
+ private:
+  Transfer& transfer_;
+  uint64_t startUs_;
+  int spoiled_ = 0;
+  uint64_t lastRunUs_ = 0;
+};

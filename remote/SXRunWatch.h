@@ -1,0 +1,79 @@
+#pragma once
+// One run of an exchange with the synthesizer: when its own bytes crossed
+// (the request going out, the message that answers it coming in), and so
+// whether a late cycle of the MIDI system met them. Only those bytes count:
+// a MIDI clock, the host's notes or the synthesizer's panel messages on the
+// same ports neither spoil the run nor lengthen its wait. An answer belongs
+// to the run it began in, and only if it began once the run's request had
+// been handed over whole (the synthesizer cannot answer before): what an
+// earlier run of the same exchange still brings is nobody's answer.
+//
+// Threads: Begin and End on the caller's thread; LastBlock and SendEnded
+// on the session thread; Message* on the input thread; the queries on any
+// thread.
+#include <atomic>
+#include <cstdint>
+
+namespace os::midi {
+class System;
+}
+
+class SXRunWatch {
+ public:
+  // How long after a late cycle noticed, with its request sent and no byte
+  // of an answer coming since, a run counts its answer as lost: a late
+  // cycle can eat a short answer whole, and a synthesizer answers within a
+  // few cycles.
+  static constexpr uint64_t kAnswerLostUs = 500'000;
+
+  // A run begins at nowUs, with `lateAny` late cycles noticed so far
+  // (System::LateCyclesAny). One that sends nothing (`sends` false) waits
+  // for the message already arriving, which it takes as its own.
+  void Begin(uint64_t nowUs, bool sends, uint64_t lateAny);
+  // The run is over: nothing that arrives from now on answers it.
+  void End();
+
+  // Session thread: the request's last block is about to be handed over.
+  void LastBlock(uint64_t nowUs) { lastBlockUs_.store(nowUs); }
+  // Session thread: the request has gone out whole (or failed).
+  void SendEnded(uint64_t nowUs) { sendEndUs_.store(nowUs > 0 ? nowUs : 1); }
+  bool SendHasEnded() const { return sendEndUs_.load() != 0; }
+
+  // Input thread: a message begins with a fragment stamped `us` (the
+  // time input packets carry), or goes on with one.
+  void MessageBegins(uint64_t us);
+  void MessageGoes(uint64_t us);
+  // Input thread: the message is the answer the run waits for (its header
+  // says so); its bytes are the run's own from its first.
+  void MessageAnswers();
+  // Input thread: whether the message arriving may answer the running run
+  // (it began in it, after the request went whole), and whether it began
+  // while some run waited (then it is that run's answer or nobody's).
+  bool MessageIsTheRuns() const;
+  bool MessageBegunInARun() const { return msgRun_.load() != 0; }
+
+  // Any thread: whether a late cycle met the run's own bytes so far.
+  bool Spoiled(os::midi::System& midi) const;
+  // Any thread: when the run's own bytes last crossed (0: none yet).
+  uint64_t LastOwnUs() const;
+  // The thread that waits for the answer (one at a time): the request went
+  // whole, a late cycle was noticed in the run, and for kAnswerLostUs since
+  // that was seen no byte of an answer came: a late cycle lost it.
+  bool AnswerLost(uint64_t lateAny, uint64_t nowUs);
+
+ private:
+  std::atomic<uint64_t> run_{0};  // the running run's number, 0 between runs
+  uint64_t nextRun_ = 1;          // the caller's
+  std::atomic<bool> sends_{true};
+  std::atomic<uint64_t> startUs_{0}, lastBlockUs_{0}, sendEndUs_{0};
+  uint64_t lateAnyAtStart_ = 0;
+  // The message arriving: the run it began in, its first and last
+  // fragments' times, and whether it answers the run.
+  std::atomic<uint64_t> msgRun_{0}, msgFirstUs_{0}, msgLastUs_{0};
+  std::atomic<bool> msgAnswers_{false};
+  // The answer's bytes so far (answerLastUs_ == 0: none).
+  std::atomic<uint64_t> answerFirstUs_{0}, answerLastUs_{0};
+  // AnswerLost's: since when a late cycle without an answer after it has
+  // been seen.
+  uint64_t lateSeen_ = 0, lostSinceUs_ = 0;
+};
