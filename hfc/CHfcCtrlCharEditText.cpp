@@ -301,7 +301,7 @@ bool CHfcCtrlCharEditText::StepKey(int key) {
 bool CHfcCtrlCharEditText::OnKeyDown(int chr, int, int mods) {
   if (HoldsMouseCapture()) return true;
   if (m_bEditing) {
-    if (CHfcEditTextEngine::TakesKeyDown(chr, mods)) m_pEngine->KeyDown(chr, mods);
+    if (CHfcEditTextEngine::TakesKeyDown(chr)) m_pEngine->KeyDown(chr, mods);
     return true;
   }
   return StepKey(chr);

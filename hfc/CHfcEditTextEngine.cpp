@@ -157,23 +157,10 @@ void CHfcEditTextEngine::MoveRight(bool shift) {
   NotifySelection();
 }
 
-bool CHfcEditTextEngine::TakesKeyDown(int key, int modifiers) {
-  return key < 32 || key == kKeyDelete || (modifiers & kModCommand) != 0;
-}
-
-void CHfcEditTextEngine::SelectAll() {
-  const int len = GetLength();
-  if (len == 0) return;
-  m_iCursor = len;
-  SetSelection(0, len);
-}
+bool CHfcEditTextEngine::TakesKeyDown(int key) { return key < 32 || key == kKeyDelete; }
 
 void CHfcEditTextEngine::KeyDown(int key, int modifiers) {
   const bool shift = (modifiers & kModShift) != 0;
-  if ((modifiers & kModCommand) != 0 && key >= 32) {
-    if (key == 'a' || key == 'A') SelectAll();
-    return;
-  }
   switch (key) {
     case kKeyBackspace:
       if (HasSelection()) {

@@ -27,7 +27,6 @@ class CHfcEditTextEngine {
   static constexpr int kKeyDown = 31;
   static constexpr int kKeyDelete = 127;
   static constexpr int kModShift = kHfcModShift;
-  static constexpr int kModCommand = kHfcModCommand;
   static constexpr unsigned int kMinCapacity = 1024;
   // The blink runs over 500 units, 20 a tick; the cursor shows in the
   // upper half.
@@ -50,11 +49,12 @@ class CHfcEditTextEngine {
   // A typed character: control codes and filtered characters are ignored;
   // a selection is replaced.
   virtual void Input(int c);
-  // Whether KeyDown acts on the key: the editing keys, and the shortcuts
-  // held with Command (the Control key), which type no character.
-  static bool TakesKeyDown(int key, int modifiers);
-  // The editing keys; Command-A selects the whole text, other shortcuts do
-  // nothing.
+  // Whether a key is one of KeyDown's (the control codes and forward
+  // delete); the printable rest reaches Input as a typed character, or,
+  // held with Command or Control, nowhere. Any thread.
+  static bool TakesKeyDown(int key);
+  // The editing keys; of the modifiers only Shift counts. A shortcut's
+  // letter is no editing key: it changes neither text nor selection.
   void KeyDown(int key, int modifiers);
   void OnReturn(int);
   void OnEsc(int);
@@ -64,8 +64,6 @@ class CHfcEditTextEngine {
   // Refuses empty and out-of-range selections, so it never clears one.
   void SetSelection(int start, int end);
   void DeleteSelection();
-  // Selects the whole text (nothing for an empty one).
-  void SelectAll();
   void InsertChar(int c);
   bool ExtendBuffer();
 

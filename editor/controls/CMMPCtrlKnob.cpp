@@ -301,7 +301,7 @@ void CMMPCtrlKnob::OnHfcEditTextEngineReturn(CHfcEditTextEngine*) {
 bool CMMPCtrlKnob::OnKeyDown(int chr, int, int mods) {
   if (HoldsMouseCapture()) return false;
   if (m_bEditing) {
-    if (CHfcEditTextEngine::TakesKeyDown(chr, mods)) m_pEngine->KeyDown(chr, mods);
+    if (CHfcEditTextEngine::TakesKeyDown(chr)) m_pEngine->KeyDown(chr, mods);
     return false;
   }
   const int step = m_bExtended ? m_iKeyStep : 1;

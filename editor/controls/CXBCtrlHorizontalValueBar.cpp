@@ -323,7 +323,7 @@ void CXBCtrlHorizontalValueBar::OnKeyLostFocus() { LeaveEdit(); }
 bool CXBCtrlHorizontalValueBar::OnKeyDown(int chr, int, int mods) {
   if (HoldsMouseCapture()) return false;
   if (m_bEditing) {
-    if (CHfcEditTextEngine::TakesKeyDown(chr, mods)) m_pEngine->KeyDown(chr, mods);
+    if (CHfcEditTextEngine::TakesKeyDown(chr)) m_pEngine->KeyDown(chr, mods);
     return false;
   }
   int value = GetIntValue();

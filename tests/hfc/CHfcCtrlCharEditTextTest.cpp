@@ -160,32 +160,44 @@ TEST_F(CharEdit, DoubleClickEditsTheWholeTextAndReturnReportsIt) {
   EXPECT_EQ(rig.Pixel(&edit, 41, 31), CellColour('x'));
 }
 
-// Ctrl+A (the Command shortcut) selects the whole text, as in any text
-// field; no shortcut types its letter.
-TEST_F(CharEdit, CtrlASelectsTheWholeTextAndNoShortcutTypesItsLetter) {
+// A letter held with Control (Command) or Super (Control) is a shortcut:
+// it types nothing, and the field has no shortcut of its own, so Control+A
+// leaves text, cursor and selection where they were. Editing keys held with
+// Control still edit.
+TEST_F(CharEdit, ShortcutLettersTypeNothingAndLeaveTheSelectionAlone) {
   Extended(0);
   rig.DoubleClick(45, 35);
   ASSERT_TRUE(edit.IsEditing());
+  const CHfcEditTextEngine& engine = *edit.GetEngine();
   rig.Key(XK_Right);
-  ASSERT_FALSE(edit.GetEngine()->HasSelection());
-  rig.Key(XK_a, ControlMask);
-  EXPECT_STREQ(edit.GetEngine()->GetText(), "AB");
-  EXPECT_EQ(edit.GetEngine()->GetSelectionStart(), 0);
-  EXPECT_EQ(edit.GetEngine()->GetSelectionEnd(), 2);
-  // Other shortcuts, with Control or the Super key, change nothing.
-  for (const uint32_t state : {ControlMask, Mod4Mask, ControlMask | ShiftMask}) {
-    rig.Key(XK_x, state);
-    rig.Key(XK_a, Mod4Mask);
+  rig.Key(XK_Left, ShiftMask);  // "B" selected, the cursor before it
+  ASSERT_EQ(engine.GetSelectionStart(), 1);
+  ASSERT_EQ(engine.GetSelectionEnd(), 2);
+  struct Shortcut {
+    uint32_t keysym;
+    uint32_t state;
+  };
+  for (const Shortcut s : {Shortcut{XK_a, ControlMask}, Shortcut{XK_A, ControlMask | ShiftMask},
+                           Shortcut{XK_a, Mod4Mask}, Shortcut{XK_x, ControlMask},
+                           Shortcut{XK_v, ControlMask}, Shortcut{XK_x, Mod4Mask}}) {
+    SCOPED_TRACE(testing::Message() << "keysym " << s.keysym << " state " << s.state);
+    rig.Key(s.keysym, s.state);
+    EXPECT_STREQ(engine.GetText(), "AB");
+    EXPECT_EQ(engine.GetSelectionStart(), 1);
+    EXPECT_EQ(engine.GetSelectionEnd(), 2);
+    EXPECT_EQ(engine.GetCursorPosition(), 1);
   }
-  EXPECT_STREQ(edit.GetEngine()->GetText(), "AB");
-  EXPECT_EQ(edit.GetEngine()->GetSelectionEnd(), 2);
+  // Typing replaces the one selected letter, not the whole text.
   rig.Type("z");
-  EXPECT_STREQ(edit.GetEngine()->GetText(), "z");
-  // An empty text has nothing to select.
-  rig.Key(XK_BackSpace);
+  EXPECT_STREQ(engine.GetText(), "Az");
+  // Without a selection Control+A selects nothing either.
   rig.Key(XK_a, ControlMask);
-  EXPECT_STREQ(edit.GetEngine()->GetText(), "");
-  EXPECT_FALSE(edit.GetEngine()->HasSelection());
+  EXPECT_FALSE(engine.HasSelection());
+  EXPECT_EQ(engine.GetCursorPosition(), 2);
+  rig.Key(XK_Left, ControlMask);
+  rig.Key(XK_Delete, ControlMask);
+  EXPECT_STREQ(engine.GetText(), "A");
+  EXPECT_EQ(engine.GetCursorPosition(), 1);
 }
 
 TEST_F(CharEdit, EscapeAndLosingTheFocusLeaveEditingWithoutReporting) {
