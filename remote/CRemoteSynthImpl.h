@@ -375,8 +375,13 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // (or at most every ten seconds).
   bool ReattachByScan();
   // Main thread: a connection made by `connect`, taken up as the
-  // connection's steps take one up.
+  // connection's steps take one up. The answer about edits made while the
+  // synthesizer was away goes to the synthesizer there when it is given;
+  // one that is gone by then, or goes before the steps end, leaves the
+  // editor as it was, away with its edits.
   bool TakeUp(const std::function<bool()>& connect);
+  // Main thread: the link closed, and the ports awaited again; false.
+  bool StayAway();
   void ResetAuditionArea();
   void ReportFailure(const char* title, int status);
   void BindSections();

@@ -65,7 +65,8 @@ int CRemoteSynthImpl::AskWithoutProgress(const char* text, int buttonSet, int st
 }
 
 bool CRemoteSynthImpl::RetryTransfer() {
-  if (link_->UIIsAborted()) return false;
+  // Ports that went stay gone: the synthesizer, back, is a connection anew.
+  if (link_->UIIsAborted() || !link_->PortsPresent()) return false;
   return AskWithoutProgress(RetryText().c_str(), 1, 3) == 1;
 }
 
@@ -505,7 +506,6 @@ bool CRemoteSynthImpl::TakeUp(const std::function<bool()>& connect) {
   return Attempt("CRemoteSynthImpl::Reattach", [&] {
     const ProgressShown progress(*link_);
     if (!connect()) return false;
-    awaitingPorts_ = false;
     // Found before the connection's steps, which load the edit buffers anew;
     // asked about before they show the pages anything else. Only receiving
     // everything would overwrite them: a pending recall sends them.
@@ -519,10 +519,37 @@ bool CRemoteSynthImpl::TakeUp(const std::function<bool()>& connect) {
       awaitingPorts_ = true;
       return false;
     }
+    // The question may stay open while the synthesizer goes, or goes and
+    // comes back: the ports opened before it are dead then, and the answer
+    // is for the synthesizer there now, if one answers.
+    if (!link_->PortsPresent()) {
+      link_->Disconnect();
+      if (!connect()) return StayAway();
+    }
+    const std::vector<std::uint8_t> shown = imageBytes_;
     CompleteConnection(standalone_, recall_);
+    // Gone again before the steps ended: what they received of it and
+    // brought into the image is not what the next one holds. The image
+    // goes back to what the editor showed, edits and all, which the next
+    // connection asks about again.
+    if (!link_->PortsPresent()) {
+      std::copy(shown.begin(), shown.end(), imageBytes_.begin());
+      OnApplyAll();
+      return StayAway();
+    }
+    // (Only now: a connection an exception ended is tried again.)
+    awaitingPorts_ = false;
     ForgetImageWhenAway();
     return true;
   });
+}
+
+bool CRemoteSynthImpl::StayAway() {
+  link_->Disconnect();
+  connected_ = false;
+  awaitingPorts_ = true;
+  PostConnectionState();
+  return false;
 }
 
 // ------------------------------------------------------------ received

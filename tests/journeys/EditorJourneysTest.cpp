@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "editor/controls/DrawnProgressWindow.h"
 #include "editor/shell/OskendBackgroundLayer.h"
@@ -371,6 +372,73 @@ TEST_F(Journey, ASynthesizerThatRestartsAfterAnEditMadeWhileItWasAwayAsksWhichSi
       EXPECT_FALSE(dumped()) << "the editor sent data after its edit was given up:" << stage_.RecordTail();
     }
   }
+}
+
+// The synthesizer stops and starts again, 3 s apart, while the question
+// about an edit made while it was away stands open. Return (keep) acts on
+// the synthesizer running then: no Retry alert about ports that are gone,
+// the edit stays on the page and reaches the synthesizer, whose stored
+// sounds stay as they were, and an edit made afterwards reaches it too.
+TEST_F(Journey, TheAnswerAboutAnEditMadeWhileTheSynthesizerWasAwayGoesToTheOneRunningWhenItIsGiven) {
+  ASSERT_NO_FATAL_FAILURE(StartConnected());
+  constexpr int kTop = 150, kHeight = 60;  // timbre 1's row of the Play page
+  const int width = View().width;
+  const std::vector<uint8_t> memory = stage_.SynthMemory();
+  ASSERT_FALSE(memory.empty());
+  const Point logo = Map().Panel(OskendBackgroundLayer::kIdLogo);
+  const Picture linked = Settled(logo.x - 20, logo.y - 10, 40, 20);
+  stage_.StopSynth();
+  ASSERT_TRUE(WaitForChange(linked, logo.x - 20, logo.y - 10, 40, 20, 10000)) << "the lost synthesizer was not noticed";
+  const Picture before = Settled(0, kTop, width, kHeight);
+  const Point knob = DragTimbre1Volume(*this);
+  ASSERT_TRUE(WaitForChange(before, 0, kTop, width, kHeight, 5000)) << "the edit did not show";
+  const Picture edited = Settled(0, kTop, width, kHeight);
+  ASSERT_TRUE(stage_.StartSynth());
+  // (The connection's progress window, which may show first, has one line
+  // of words; the question has several.)
+  const auto isQuestion = [](const TopWindow& w) { return w.rect.height > DrawnProgressWindow::kHeight; };
+  TopWindow question;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const auto& w : OtherWindows())
+      if (isQuestion(w)) {
+        question = w;
+        return true;
+      }
+    return false;
+  }, 30000)) << "no question about the edit made while the synthesizer was away:" << stage_.ScreenList();
+  size_t restart = 0;
+  for (int i = 0; i < 3; ++i) {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    stage_.StopSynth();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    restart = Received().size();
+    ASSERT_TRUE(stage_.StartSynth());
+  }
+  const Picture asked = SettledOnScreen(question.rect, 3000);
+  Key("Return");
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const auto& w : OtherWindows())
+      if (SameWindow(w, question) && stage_.x().Grab(w.rect).pixels == asked.pixels) return false;
+    return true;
+  }, 5000)) << "Return left the question open:" << stage_.ScreenList();
+  EXPECT_TRUE(WaitForReceived([](const SynthRecordLine& l) { return l.what == "dump" && l.words == std::vector<std::string>{"combination", "0", "0", "1"}; }, 30000, restart))
+      << "the edit kept did not reach the synthesizer running at the answer; it received:" << stage_.RecordTail()
+      << "\non the screen:" << stage_.ScreenList();
+  ASSERT_TRUE(WaitForOnlyTheEditorWindow(15000)) << "a window stayed open:" << stage_.ScreenList();
+  EXPECT_TRUE(WaitUntil([&] { return Shot(0, kTop, width, kHeight).pixels == edited.pixels; }, 10000))
+      << "the page no longer shows the edit that was kept";
+  const std::vector<uint8_t> now = stage_.SynthMemory();
+  ASSERT_FALSE(now.empty());
+  size_t differ = 0;
+  MemoryDifferences(memory, now, &differ, {{L::kCombiEditBuffer, L::kCombiSize}});
+  EXPECT_NE(differ, 0u) << "the synthesizer's performance does not hold the edit";
+  const std::string where =
+      MemoryDifferences(memory, now, &differ, {{L::kProgBanks, L::kProgBanksSize}, {L::kCombis, L::kCombisSize}});
+  EXPECT_EQ(differ, 0u) << "stored sounds of the synthesizer changed (offset:before->after):" << where;
+  // Connected for real: a new edit goes straight to it.
+  const size_t from = Received().size();
+  Drag(knob, {knob.x, knob.y + 20});
+  EXPECT_TRUE(WaitForReceived(IsParam, 5000, from)) << "an edit after the answer did not reach the synthesizer";
 }
 
 // The question about an edit made while the synthesizer was away comes up

@@ -465,6 +465,137 @@ std::string Runs(size_t from, size_t to, const std::function<bool(size_t)>& diff
   return runs;
 }
 
+// The synthesizer comes and goes while the question about the edits made
+// while it was away is open, or goes once it is answered: the answer is for
+// the synthesizer there when it is given, never the one the question found;
+// with none there, or one that goes before the connection ends, it stays
+// away with the edits, and the question is asked again when it is back.
+struct ComingAndGoing {
+  std::string what;
+  int restarts;        // stops and starts while the question is open
+  bool backAtAnswer;   // else it stopped, last, and is not back
+  size_t goesAfter;    // bytes the synthesizer there takes after the answer before it goes (0: it stays)
+  int answer;          // 1 OK: keep the edit, 2 Cancel
+};
+
+void PrintTo(const ComingAndGoing& c, std::ostream* os) { *os << c.what; }
+
+class ASynthesizerComingAndGoing : public RemoteSynthLostLinkTest,
+                                   public ::testing::WithParamInterface<ComingAndGoing> {
+ protected:
+  // The restarted synthesizers hold memories of their own.
+  SimSynthDevice& Start(uint32_t seed) {
+    SimSynthDevice& s = AddSynth(TestSynthSettings());
+    s.With([seed](SimSynth& synth) {
+      Pattern(synth, seed);
+      synth.ShapeAsInstrument();
+    });
+    return s;
+  }
+};
+
+// Answers the first question after `first` ran; later ones OK when they ask
+// about the edits again, else Cancel (a Retry would go on for ever).
+struct StagedAlert : os::HeadlessAlert {
+  std::function<int()> first;
+  int Run(const Request& request) override {
+    const bool again = !Transcript().empty() && request.explanation == Transcript().front().request.explanation;
+    Script(Transcript().empty() ? first() : again ? 1 : 2);
+    return HeadlessAlert::Run(request);
+  }
+};
+
+TEST_P(ASynthesizerComingAndGoing, GetsTheAnswerAndNeverLosesTheKeptEdit) {
+  constexpr int kTimbre1Volume = 0x202;
+  const ComingAndGoing c = GetParam();
+  Ready();
+  synths.front()->Unplug();
+  Tick();
+  ASSERT_FALSE(model->GetConnected());
+  ISection* performance = nullptr;
+  ASSERT_TRUE(model->GetEditBuffer(eMode_Combi)->FindSectionByPID(kTimbre1Volume, &performance));
+  const int volume = performance->GetParamI(kTimbre1Volume) == 33 ? 34 : 33;
+  performance->PutParamI(kTimbre1Volume, volume);
+
+  SimSynthDevice* there = &Start(77);
+  Bytes held;  // what the synthesizer there at the answer held then
+  std::function<int()> first = [&] {
+    for (int i = 0; i < c.restarts; ++i) {
+      there->Unplug();
+      there = i + 1 < c.restarts || c.backAtAnswer ? &Start(80 + static_cast<uint32_t>(i)) : nullptr;
+    }
+    if (there) held = there->Memory();
+    if (c.goesAfter) there->UnplugAfterReceiving(there->Device().ReceivedBytes().size() + c.goesAfter);
+    return c.answer;
+  };
+  os::Alert::SetFactory([&first] {
+    auto alert = std::make_unique<StagedAlert>();
+    alert->first = first;
+    return alert;
+  });
+  Tick();
+  env.loop().RunFor(1000);
+  const std::string question = os::HeadlessAlert::Transcript().empty()
+                                   ? std::string()
+                                   : os::HeadlessAlert::Transcript().front().request.explanation;
+  ASSERT_EQ(question.rfind("The sounds in the editor were changed while the Vesk was away.", 0), 0u)
+      << "no question about the edit";
+  const auto askedOnly = [&](size_t times) {
+    std::vector<std::string> asked;
+    for (const auto& shown : os::HeadlessAlert::Transcript()) asked.push_back(shown.request.explanation);
+    EXPECT_EQ(asked, std::vector<std::string>(times, question)) << "questions other than the one about the edit";
+  };
+  // Connected to that synthesizer, in step with the editor, and it keeps
+  // the stored sounds it held.
+  const auto inStep = [&](SimSynthDevice& synth) {
+    ASSERT_TRUE(model->GetConnected());
+    const Bytes now = synth.Memory();
+    const Bytes image = ImageBody();
+    const std::string apart =
+        Runs(0, image.size(), [&](size_t i) { return image[i] != now[i] && i != CHUNK_GLOBAL::kSendScratch; });
+    EXPECT_EQ(apart.substr(0, 200), "") << "bytes in which the editor and the synthesizer are not in step";
+    const std::string replaced =
+        Runs(L::kProgBanks, L::kProgEditBuffer, [&](size_t i) { return now[i] != held[i]; });
+    EXPECT_EQ(replaced.substr(0, 200), "") << "stored sounds of the synthesizer that were replaced";
+  };
+
+  if (c.backAtAnswer && !c.goesAfter) {
+    askedOnly(1);
+    ASSERT_NO_FATAL_FAILURE(inStep(*there));
+    const bool keep = c.answer == 1;
+    EXPECT_EQ(performance->GetParamI(kTimbre1Volume) == volume, keep);
+    const auto log = there->Log();
+    const bool dumped = std::any_of(log.begin(), log.end(),
+                                    [](const SimSynthEvent& e) { return e.kind == SimSynthEvent::kDumpReceived; });
+    EXPECT_EQ(dumped, keep) << "the synthesizer there at the answer did not get what the answer said";
+    return;
+  }
+  // Away still, with the edit; back, it is asked about again (and kept).
+  askedOnly(1);
+  EXPECT_FALSE(model->GetConnected());
+  EXPECT_EQ(performance->GetParamI(kTimbre1Volume), volume) << "the edit was lost";
+  Tick();
+  EXPECT_FALSE(model->GetConnected());
+  if (there) there->Unplug();
+  SimSynthDevice& back = Start(90);
+  held = back.Memory();
+  Tick();
+  env.loop().RunFor(1000);
+  askedOnly(2);
+  ASSERT_NO_FATAL_FAILURE(inStep(back));
+  EXPECT_EQ(performance->GetParamI(kTimbre1Volume), volume) << "the edit kept the second time was lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhileAsked, ASynthesizerComingAndGoing,
+    ::testing::Values(ComingAndGoing{"RestartsThreeTimesThenTheEditIsKept", 3, true, 0, 1},
+                      ComingAndGoing{"RestartsThreeTimesThenTheEditIsGivenUp", 3, true, 0, 2},
+                      ComingAndGoing{"IsGoneWhenTheEditIsKept", 1, false, 0, 1},
+                      ComingAndGoing{"IsGoneWhenTheEditIsGivenUp", 1, false, 0, 2},
+                      ComingAndGoing{"GoesAsTheConnectionBeginsAfterTheEditIsKept", 0, true, 1, 1},
+                      ComingAndGoing{"GoesWhileTheKeptEditIsSent", 0, true, 800, 1}),
+    [](const ::testing::TestParamInfo<ComingAndGoing>& info) { return info.param.what; });
+
 // Sounds loaded while the synthesizer was away, and the edits kept with OK.
 enum class Then { kNothing, kAnotherChosen, kAnotherChosenAndEdited };
 struct AwayLoad {
