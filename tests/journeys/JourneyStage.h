@@ -75,6 +75,12 @@ class JourneyStage {
   void MakeSynthLateEvery(unsigned ms, unsigned everyMs) {
     synthLate_ = {"--late-ms", std::to_string(ms), "--late-every", std::to_string(everyMs), "--late-on-signal", "1"};
   }
+  // The same, but the late cycle is the next one in which the synthesizer
+  // sends (before it writes its events): what it answers arrives spoiled.
+  void MakeSynthLateWhileSendingEvery(unsigned ms, unsigned everyMs) {
+    MakeSynthLateEvery(ms, everyMs);
+    synthLate_.insert(synthLate_.end(), {"--late-while-sending", "1"});
+  }
   void SynthLateFromNow();
 
   // A JACK command (jack_connect, jack_lsp, ...) run against the stage's

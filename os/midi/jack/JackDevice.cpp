@@ -42,6 +42,7 @@ struct JackDevice::State {
 
   std::atomic<unsigned> lateMs{0};       // at the next cycle with input
   std::atomic<unsigned> lateAnyMs{0};    // at the next cycle
+  std::atomic<unsigned> lateOutMs{0};    // at the next cycle with output
 
   static int Process(jack_nframes_t frames, void* arg) {
     State* s = static_cast<State*>(arg);
@@ -49,6 +50,9 @@ struct JackDevice::State {
     // A late cycle a test asked for: the callback's only wait.
     unsigned late = s->lateAnyMs.load(std::memory_order_relaxed) != 0 ? s->lateAnyMs.exchange(0) : 0;
     if (in && s->lateMs.load(std::memory_order_relaxed) != 0) late += s->lateMs.exchange(0);
+    // Before the writes, so that a reader running meanwhile finds the
+    // cycle before's events, and the missed cycles then write back to back.
+    if (!s->out->Empty() && s->lateOutMs.load(std::memory_order_relaxed) != 0) late += s->lateOutMs.exchange(0);
     if (late) std::this_thread::sleep_for(std::chrono::milliseconds(late));
     const bool out = s->out->Flush(frames, 0, nullptr);
     if (in || out) s->wake.Give();
@@ -174,6 +178,8 @@ size_t JackDevice::Pending() const {
 void JackDevice::LateAtNextInput(unsigned ms) { state_->lateMs.store(ms); }
 
 void JackDevice::LateAtNextCycle(unsigned ms) { state_->lateAnyMs.store(ms); }
+
+void JackDevice::LateAtNextOutput(unsigned ms) { state_->lateOutMs.store(ms); }
 
 uint64_t JackDevice::Dropped() const { return state_->in->Dropped(); }
 

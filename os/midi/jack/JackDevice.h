@@ -51,6 +51,10 @@ class JackDevice {
   void LateAtNextInput(unsigned ms);
   // The same for the next process cycle, whatever it brings.
   void LateAtNextCycle(unsigned ms);
+  // Any thread. The next process cycle that has events to write takes `ms`
+  // longer than a cycle lasts before it writes them, as a client preempted
+  // while it sends: until then its port holds the cycle before's events.
+  void LateAtNextOutput(unsigned ms);
   // Ports connected to the destination now.
   size_t Writers() const;
 

@@ -6,7 +6,7 @@
 //                      [--kill-after-sending BYTES] [--kill-after-receiving BYTES]
 //                      [--memory-out FILE] [--echo-params 1] [--short-out FILE]
 //                      [--late-ms MS [--late-at BYTES,BYTES... | --late-every MS]
-//                       [--late-on-signal 1]]
+//                       [--late-on-signal 1] [--late-while-sending 1]]
 //
 // Prints "ready" on the standard output once its ports exist. On SIGTERM it
 // writes its memory to the --memory-out file and ends; on SIGUSR1 it writes
@@ -36,7 +36,8 @@
 // says have arrived; with --late-on-signal, only once SIGUSR2 has come)
 // the next process cycle
 // that brings it events lasts MS milliseconds longer than a cycle, as a
-// client's does on a loaded machine.
+// client's does on a loaded machine; with --late-while-sending, the next
+// one that sends events does, before it writes them.
 #include <signal.h>
 #include <unistd.h>
 
@@ -117,7 +118,16 @@ struct Options {
   unsigned lateMs = 0;
   std::vector<size_t> lateAt;  // received byte counts, ascending
   unsigned lateEveryMs = 1000;
+  bool lateWhileSending = false;
 };
+
+// The delivery thread or the main one: the next late cycle asked for.
+void MakeLate(const Options& o, os::midi::JackDevice& dev) {
+  if (o.lateWhileSending)
+    dev.LateAtNextOutput(o.lateMs);
+  else
+    dev.LateAtNextInput(o.lateMs);
+}
 
 // "N,N,...", ascending.
 std::vector<size_t> ByteCounts(const std::string& list) {
@@ -172,7 +182,7 @@ class Instrument {
       std::lock_guard<std::mutex> g(m_);
       received_ += length;
       while (lateNext_ < options_.lateAt.size() && received_ >= options_.lateAt[lateNext_]) {
-        dev_.LateAtNextInput(options_.lateMs);
+        MakeLate(options_, dev_);
         ++lateNext_;
       }
       if (options_.killAfterReceiving && received_ >= options_.killAfterReceiving) Die();
@@ -299,6 +309,7 @@ int main(int argc, char** argv) {
     else if (k == "--late-at") o.lateAt = ByteCounts(v);
     else if (k == "--late-every") o.lateEveryMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--late-on-signal") g_late.store(v == "0");
+    else if (k == "--late-while-sending") o.lateWhileSending = v != "0";
     else {
       std::fprintf(stderr, "vesk_jack_simsynth: unknown option %s\n", k.c_str());
       return 2;
@@ -327,7 +338,7 @@ int main(int argc, char** argv) {
   while (!g_term.load()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (o.lateMs && o.lateAt.empty() && g_late.load() && std::chrono::steady_clock::now() >= lateAt) {
-      dev->LateAtNextInput(o.lateMs);
+      MakeLate(o, *dev);
       lateAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.lateEveryMs);
     }
     if (g_writeMemory.exchange(false)) instrument.WriteMemory();
