@@ -10,7 +10,9 @@
 // pauses, six times; "wait_s" is the median of what a person would wait,
 // in seconds, "wait_max_s" the longest.
 // BM_JackShortExchange/<traffic>: twenty global dump requests, each an
-// exchange that awaits its answer; "median_ms" and "max_ms" per exchange.
+// exchange that awaits its answer; "median_ms" and "max_ms" per exchange,
+// a failed one counted in too (it is waited for all the same) and in
+// "failed".
 // The traffic beside them: none ("quiet"), a clock byte every 20 ms from
 // the instrument into the editor's input ("clock"), or the host's notes
 // every 10 ms sent through the link's output by another thread as the
@@ -19,7 +21,9 @@
 // 10 ms, as a drag's mouse moves come (a call that took longer is followed
 // at once by the next, with no catching up), beside a clock byte every
 // 20 ms; "max_gap_ms" is the longest pause between two changes as they
-// reach the instrument, "max_call_ms" the longest one call took.
+// reach the instrument, "max_call_ms" the longest one call took, "failed"
+// the calls that failed. Where one change takes longer than 10 ms (a
+// cycle of 1024 frames) they go as fast as the link takes them.
 // bench/remote/jack/compare.sh runs them against an older commit.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -80,13 +84,15 @@ Spread SpreadOf(std::vector<double> samples) {
   return {(samples[(n - 1) / 2] + samples[n / 2]) / 2, samples.back()};
 }
 
-// Tells when the parameter change comes back, and counts the global dumps.
+// Tells when the parameter change comes back, and counts the global dumps
+// and the clock bytes.
 class EchoModel : public Oskend::IRemoteMIDICallback {
  public:
   std::mutex m;
   std::condition_variable cv;
   int echoes = 0;
   std::atomic<int> globalDumps{0};
+  std::atomic<int> clocks{0};
   bool Wait(int count) {
     std::unique_lock<std::mutex> lock(m);
     return cv.wait_for(lock, std::chrono::seconds(2), [&] { return echoes >= count; });
@@ -97,7 +103,8 @@ class EchoModel : public Oskend::IRemoteMIDICallback {
     cv.notify_all();
     return 0;
   }
-  int OnRcvShortMsg(Oskend::IRemoteMIDI*, long long, const void*, unsigned, eChgSource) override {
+  int OnRcvShortMsg(Oskend::IRemoteMIDI*, long long, const void* data, unsigned len, eChgSource) override {
+    if (len == 1 && *static_cast<const uint8_t*>(data) == 0xF8) ++clocks;
     return 0;
   }
   int OnRcvProgramChange(Oskend::IRemoteMIDI*, Oskend::eBankID, unsigned) override { return 0; }
@@ -201,6 +208,12 @@ class HostNotes {
 
 enum class Traffic { kQuiet, kClock, kNotes };
 
+// Whether the clock bytes kept coming into the editor meanwhile (one every
+// 20 ms; at least half of them, as a loaded machine may be slow).
+bool ClockRan(const EchoModel& model, int clocksBefore, Clock::time_point since) {
+  return (model.clocks - clocksBefore) * 40.0 >= MsSince(since);
+}
+
 // The notes in the instrument's record, once `sent` are there or a second
 // has passed.
 int NotesArrived(const std::string& record, int sent) {
@@ -240,24 +253,28 @@ void BM_JackShortExchange(benchmark::State& state, Traffic traffic) {
   // The traffic runs before the first exchange, as it would in a session.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   std::vector<double> ms;
+  int failed = 0;
+  const int clocksBefore = model.clocks;
+  const auto began = Clock::now();
   for (auto _ : state) {
     const auto start = Clock::now();
-    if (const int r = link->SendGlobalDumpReq(); r < 0) {
-      state.SkipWithError(("the exchange failed: " + std::to_string(r)).c_str());
-      break;
-    }
+    if (link->SendGlobalDumpReq() < 0) ++failed;
     ms.push_back(MsSince(start));
   }
   notes.Stop();
   const int answers = model.globalDumps;
+  if (traffic == Traffic::kClock && !ClockRan(model, clocksBefore, began))
+    state.SkipWithError("the clock bytes did not reach the editor");
   if (traffic == Traffic::kNotes && NotesArrived(record, notes.Sent()) < notes.Sent())
     state.SkipWithError("the host's notes did not all reach the instrument");
   std::remove(record.c_str());
   link.reset();
-  if (answers < static_cast<int>(ms.size())) state.SkipWithError("an exchange ended without its answer");
+  if (answers < static_cast<int>(ms.size()) - failed)
+    state.SkipWithError("an exchange ended well without its answer");
   const Spread spread = SpreadOf(ms);
   state.counters["median_ms"] = spread.median;
   state.counters["max_ms"] = spread.max;
+  state.counters["failed"] = failed;
 }
 BENCHMARK_CAPTURE(BM_JackShortExchange, quiet, Traffic::kQuiet)
     ->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
@@ -298,17 +315,17 @@ void BM_JackKnobDrag(benchmark::State& state) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   std::vector<double> callMs;
   auto due = Clock::now();
-  int value = 0;
+  int value = 0, failed = 0;
+  const int clocksBefore = model.clocks;
+  const auto began = Clock::now();
   for (auto _ : state) {
     std::this_thread::sleep_until(due);
     const auto start = Clock::now();
-    if (const int r = link->SendParamChange(0, 0x10, value++ & 0x7F); r < 0) {
-      state.SkipWithError(("a parameter change failed: " + std::to_string(r)).c_str());
-      break;
-    }
+    if (link->SendParamChange(0, 0x10, value++ & 0x7F) < 0) ++failed;
     callMs.push_back(MsSince(start));
     due = std::max(due + std::chrono::milliseconds(10), Clock::now());
   }
+  if (!ClockRan(model, clocksBefore, began)) state.SkipWithError("the clock bytes did not reach the editor");
   // Each change left on the wire before its call returned: all arrive soon.
   std::vector<long long> times;
   for (const auto end = Clock::now() + std::chrono::seconds(3);
@@ -316,7 +333,8 @@ void BM_JackKnobDrag(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   link.reset();
   std::remove(arrivals.c_str());
-  if (times.size() < callMs.size()) state.SkipWithError("not every parameter change arrived");
+  if (times.size() + static_cast<size_t>(failed) < callMs.size())
+    state.SkipWithError("a parameter change sent well did not arrive");
   std::vector<double> gaps;
   for (size_t i = 1; i < times.size(); ++i)
     gaps.push_back(static_cast<double>(times[i] - times[i - 1]) / 1000);
@@ -325,6 +343,7 @@ void BM_JackKnobDrag(benchmark::State& state) {
   state.counters["median_gap_ms"] = gap.median;
   state.counters["max_call_ms"] = call.max;
   state.counters["median_call_ms"] = call.median;
+  state.counters["failed"] = failed;
   // More than were sent: some went again after a late cycle met them.
   state.counters["arrivals"] = static_cast<double>(times.size());
 }

@@ -10,7 +10,7 @@
 #               /tmp/vesk-bench-compare); kept, so a second run builds only
 #               what changed
 #   -r ROUNDS   how many times each benchmark runs per commit and server
-#               (default 3); the table gives the median of the rounds
+#               (default 3)
 #   -c CONFIGS  which servers, comma-separated, of sync256, async1024 and
 #               async256 (default all three)
 #   -f FILTER   a --benchmark_filter regular expression (default all)
@@ -28,8 +28,10 @@
 # lock keeps a second comparison from running beside it (other work on
 # the machine still slows both; the load is printed before and after).
 #
-# The table: one line per benchmark and counter, the median over the
-# rounds for old and new, and new/old. Each round's JSON is kept in
+# The table: one line per benchmark and counter, for old and new over the
+# rounds: the largest of a counter named max_* or *_max_*, the sum of
+# "failed", the median of any other; and new/old. A benchmark that did not
+# run says why instead. Each round's JSON and output are kept in
 # DIR/results.
 set -euo pipefail
 
@@ -149,7 +151,7 @@ fixed = {"name", "run_name", "run_type", "repetitions", "repetition_index", "thr
          "iterations", "real_time", "cpu_time", "time_unit", "family_index",
          "per_family_instance_index", "aggregate_name", "error_occurred", "error_message"}
 values = {}   # (benchmark, counter, config, role) -> [value per round]
-errors = {}   # (benchmark, config, role) -> message
+errors = {}   # (benchmark, config, role) -> [message per round that skipped]
 order = []
 for path in sorted(glob.glob(os.path.join(results, "*.json"))):
     role, config, _ = os.path.basename(path)[:-5].split("-")
@@ -161,7 +163,7 @@ for path in sorted(glob.glob(os.path.join(results, "*.json"))):
     for b in data.get("benchmarks", []):
         name = re.sub(r"/(iterations:\d+|real_time)", "", b["name"])
         if b.get("error_occurred"):
-            errors[(name, config, role)] = b.get("error_message", "skipped")
+            errors.setdefault((name, config, role), []).append(b.get("error_message", "skipped"))
             continue
         for k, v in b.items():
             if k in fixed or not isinstance(v, (int, float)):
@@ -170,20 +172,25 @@ for path in sorted(glob.glob(os.path.join(results, "*.json"))):
                 order.append((name, k))
             values.setdefault((name, k, config, role), []).append(v)
 
+# The value over the rounds (None when none ran) and its text.
 def cell(name, counter, config, role):
     v = values.get((name, counter, config, role))
-    if v:
-        return statistics.median(v)
-    return errors.get((name, config, role), "-")
+    skipped = errors.get((name, config, role), [])
+    if not v:
+        return None, skipped[0] if skipped else "-"
+    if counter.startswith("max_") or "_max_" in counter:
+        x = max(v)
+    else:
+        x = sum(v) if counter == "failed" else statistics.median(v)
+    text = f"{x:.0f}" if abs(x) >= 1000 else f"{x:.4g}"
+    return x, text + (f" ({len(skipped)} skipped)" if skipped else "")
 
 rows = [("benchmark", "configuration", "old", "new", "new/old")]
 for name, counter in order:
     for config in configs:
-        o, n = cell(name, counter, config, "old"), cell(name, counter, config, "new")
-        number = lambda x: isinstance(x, (int, float))
-        ratio = f"{n / o:.2f}" if number(o) and number(n) and o else "-"
-        fmt = lambda x: f"{x:.4g}" if number(x) else str(x)
-        rows.append((f"{name} {counter}", config, fmt(o), fmt(n), ratio))
+        (o, old_text), (n, new_text) = cell(name, counter, config, "old"), cell(name, counter, config, "new")
+        ratio = f"{n / o:.2f}" if o and n is not None else "-"
+        rows.append((f"{name} {counter}", config, old_text, new_text, ratio))
 widths = [max(len(r[i]) for r in rows) for i in range(5)]
 for r in rows:
     print("  ".join(c.ljust(w) if i < 2 else c.rjust(w) for i, (c, w) in enumerate(zip(r, widths))))
