@@ -8,7 +8,8 @@
 // link hands it to the model is the round trip ("round_trip_us").
 // BM_JackReceiveAll: "Receive All" through the model with the protocol's
 // pauses, six times; "wait_s" is the median of what a person would wait,
-// in seconds, "wait_max_s" the longest.
+// in seconds, "wait_max_s" the longest, "failed" the runs that failed
+// (waited for all the same).
 // BM_JackShortExchange/<traffic>: twenty global dump requests, each an
 // exchange that awaits its answer; "median_ms" and "max_ms" per exchange,
 // a failed one counted in too (it is waited for all the same) and in
@@ -365,13 +366,11 @@ void BM_JackReceiveAll(benchmark::State& state) {
     return;
   }
   std::vector<double> waited;
+  int failed = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     int step = 0;
-    if (model->HandleReceiveAll("Receiving...", &step, false) < 0) {
-      state.SkipWithError("receive failed");
-      break;
-    }
+    if (model->HandleReceiveAll("Receiving...", &step, false) < 0) ++failed;
     waited.push_back(MsSince(start) / 1000);
     loop.RunPending();
   }
@@ -379,6 +378,7 @@ void BM_JackReceiveAll(benchmark::State& state) {
   const Spread spread = SpreadOf(waited);
   state.counters["wait_s"] = spread.median;
   state.counters["wait_max_s"] = spread.max;
+  state.counters["failed"] = failed;
 }
 BENCHMARK(BM_JackReceiveAll)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 
