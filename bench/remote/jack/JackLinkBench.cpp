@@ -7,24 +7,50 @@
 // instrument, which sends it back as from its panel; the time until the
 // link hands it to the model is the round trip ("round_trip_us").
 // BM_JackReceiveAll: "Receive All" through the model with the protocol's
-// pauses; "wait_s" is what a person would wait, in seconds.
+// pauses, six times; "wait_s" is the median of what a person would wait,
+// in seconds, "wait_max_s" the longest, "failed" the runs that failed
+// (waited for all the same).
+// BM_JackShortExchange/<traffic>: twenty global dump requests, each an
+// exchange that awaits its answer; "median_ms" and "max_ms" per exchange,
+// a failed one counted in too (it is waited for all the same) and in
+// "failed".
+// The traffic beside them: none ("quiet"), a clock byte every 20 ms from
+// the instrument into the editor's input ("clock"), or the host's notes
+// every 10 ms sent through the link's output by another thread as the
+// plug-in's worker sends them ("notes").
+// BM_JackKnobDrag: 200 parameter changes sent by the main thread one every
+// 10 ms, as a drag's mouse moves come (a call that took longer is followed
+// at once by the next, with no catching up), beside a clock byte every
+// 20 ms; "max_gap_ms" is the longest pause between two changes as they
+// reach the instrument, "max_call_ms" the longest one call took, "failed"
+// the calls that failed. Where one change takes longer than 10 ms (a
+// cycle of 1024 frames) they go as fast as the link takes them.
+// bench/remote/jack/compare.sh runs them against an older commit.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "bench/PrivateSettingsFolder.h"
+#include "os/Clock.h"
 #include "os/MainLoop.h"
 #include "os/midi/jack/JackSystem.h"
 #include "os/midi/machine/MachineMidi.h"
 #include "remote/CRemoteMIDIImpl.h"
 #include "remote/CRemoteSynthImpl.h"
 #include "tests/support/jacksynth/JackSynthProcess.h"
+#include "tests/support/jacksynth/SynthRecord.h"
 
 namespace {
 
@@ -42,12 +68,32 @@ std::vector<std::string> SynthOptions(bool echo) {
           "--echo-params", echo ? "1" : "0"};
 }
 
-// Tells when the parameter change comes back.
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The median (of the two middle samples for an even count) and the largest.
+struct Spread {
+  double median = 0;
+  double max = 0;
+};
+
+Spread SpreadOf(std::vector<double> samples) {
+  if (samples.empty()) return {};
+  std::sort(samples.begin(), samples.end());
+  const size_t n = samples.size();
+  return {(samples[(n - 1) / 2] + samples[n / 2]) / 2, samples.back()};
+}
+
+// Tells when the parameter change comes back, and counts the global dumps
+// and the clock bytes.
 class EchoModel : public Oskend::IRemoteMIDICallback {
  public:
   std::mutex m;
   std::condition_variable cv;
   int echoes = 0;
+  std::atomic<int> globalDumps{0};
+  std::atomic<int> clocks{0};
   bool Wait(int count) {
     std::unique_lock<std::mutex> lock(m);
     return cv.wait_for(lock, std::chrono::seconds(2), [&] { return echoes >= count; });
@@ -58,7 +104,8 @@ class EchoModel : public Oskend::IRemoteMIDICallback {
     cv.notify_all();
     return 0;
   }
-  int OnRcvShortMsg(Oskend::IRemoteMIDI*, long long, const void*, unsigned, eChgSource) override {
+  int OnRcvShortMsg(Oskend::IRemoteMIDI*, long long, const void* data, unsigned len, eChgSource) override {
+    if (len == 1 && *static_cast<const uint8_t*>(data) == 0xF8) ++clocks;
     return 0;
   }
   int OnRcvProgramChange(Oskend::IRemoteMIDI*, Oskend::eBankID, unsigned) override { return 0; }
@@ -75,7 +122,10 @@ class EchoModel : public Oskend::IRemoteMIDICallback {
   int OnRcvSongTimbreDump(Oskend::IRemoteMIDI*, int, const void*, unsigned) override { return 0; }
   int OnRcvSongCtrlDump(Oskend::IRemoteMIDI*, int, const void*, unsigned) override { return 0; }
   int OnRcvSongEventDump(Oskend::IRemoteMIDI*, int, const void*, unsigned) override { return 0; }
-  int OnRcvGlobalDump(Oskend::IRemoteMIDI*, const void*, unsigned) override { return 0; }
+  int OnRcvGlobalDump(Oskend::IRemoteMIDI*, const void*, unsigned) override {
+    ++globalDumps;
+    return 0;
+  }
   int OnRcvDrumkitDump(Oskend::IRemoteMIDI*, int, const void*, unsigned) override { return 0; }
   int OnRcvArpPatternDump(Oskend::IRemoteMIDI*, int, const void*, unsigned) override { return 0; }
   int OnRcvMasterVolumeChange(Oskend::IRemoteMIDI*, unsigned) override { return 0; }
@@ -119,6 +169,187 @@ void BM_JackParamRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_JackParamRoundTrip)->Unit(benchmark::kMicrosecond)->Iterations(200)->UseRealTime();
 
+// The host's notes as the plug-in's worker thread hands them to the link:
+// a note on or off every 10 ms, stamped with now in whole milliseconds (as
+// the worker stamps them with the audio block's start), on the link's own
+// output, while the main thread runs exchanges. With no link it sends
+// nothing.
+class HostNotes {
+ public:
+  explicit HostNotes(Oskend::CRemoteMIDIImpl* link) {
+    if (link) thread_ = std::thread([this, link] { Run(link); });
+  }
+  ~HostNotes() { Stop(); }
+  // Main thread: no note follows once it returns.
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  int Sent() const { return sent_; }
+
+ private:
+  // The notes' own thread.
+  void Run(Oskend::CRemoteMIDIImpl* link) {
+    auto next = Clock::now();
+    for (bool on = true; !stop_; on = !on) {
+      next += std::chrono::milliseconds(10);
+      std::this_thread::sleep_until(next);
+      const uint8_t note[3] = {static_cast<uint8_t>(on ? 0x90 : 0x80), 60,
+                               static_cast<uint8_t>(on ? 100 : 0)};
+      const auto wholeMsUs = static_cast<long long>(os::NowUs() / 1000 * 1000);
+      link->SendShortMsg(wholeMsUs, note, 3);
+      ++sent_;
+    }
+  }
+
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> sent_{0};
+};
+
+enum class Traffic { kQuiet, kClock, kNotes };
+
+// Whether the clock bytes kept coming into the editor meanwhile (one every
+// 20 ms; at least half of them, as a loaded machine may be slow).
+bool ClockRan(const EchoModel& model, int clocksBefore, Clock::time_point since) {
+  return (model.clocks - clocksBefore) * 40.0 >= MsSince(since);
+}
+
+// The notes in the instrument's record, once `sent` are there or a second
+// has passed.
+int NotesArrived(const std::string& record, int sent) {
+  int notes = 0;
+  using vesk::test::SynthRecord;
+  for (const auto end = Clock::now() + std::chrono::seconds(1);;) {
+    notes = 0;
+    for (const auto& line : SynthRecord::Only(SynthRecord::Read(record), "short"))
+      if (line.bytes.size() == 3 && (line.bytes[0] & 0xE0) == 0x80 && line.bytes[1] == 60) ++notes;
+    if (notes >= sent || Clock::now() >= end) return notes;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+void BM_JackShortExchange(benchmark::State& state, Traffic traffic) {
+  if (!JackRunning()) {
+    state.SkipWithError("no JACK server is running");
+    return;
+  }
+  os::MainLoop loop;
+  auto midi = os::midi::MachineMidi::Open("vesk-bench");
+  os::midi::System::Install(midi.get());
+  auto options = SynthOptions(false);
+  if (traffic == Traffic::kClock) options.insert(options.end(), {"--clock-every", "20"});
+  // The instrument's record of the notes, to know that they went.
+  const std::string record = "/tmp/vesk-bench-notes-" + std::to_string(getpid()) + ".txt";
+  std::remove(record.c_str());
+  if (traffic == Traffic::kNotes) options.insert(options.end(), {"--short-out", record});
+  vesk::test::JackSynthProcess synth(options);
+  EchoModel model;
+  auto link = std::make_unique<Oskend::CRemoteMIDIImpl>();
+  if (!synth.ok() || !link->Connect(&model, false)) {
+    state.SkipWithError("no connection");
+    return;
+  }
+  HostNotes notes(traffic == Traffic::kNotes ? link.get() : nullptr);
+  // The traffic runs before the first exchange, as it would in a session.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::vector<double> ms;
+  int failed = 0;
+  const int clocksBefore = model.clocks;
+  const auto began = Clock::now();
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (link->SendGlobalDumpReq() < 0) ++failed;
+    ms.push_back(MsSince(start));
+  }
+  notes.Stop();
+  const int answers = model.globalDumps;
+  if (traffic == Traffic::kClock && !ClockRan(model, clocksBefore, began))
+    state.SkipWithError("the clock bytes did not reach the editor");
+  if (traffic == Traffic::kNotes && NotesArrived(record, notes.Sent()) < notes.Sent())
+    state.SkipWithError("the host's notes did not all reach the instrument");
+  std::remove(record.c_str());
+  link.reset();
+  if (answers < static_cast<int>(ms.size()) - failed)
+    state.SkipWithError("an exchange ended well without its answer");
+  const Spread spread = SpreadOf(ms);
+  state.counters["median_ms"] = spread.median;
+  state.counters["max_ms"] = spread.max;
+  state.counters["failed"] = failed;
+}
+BENCHMARK_CAPTURE(BM_JackShortExchange, quiet, Traffic::kQuiet)
+    ->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK_CAPTURE(BM_JackShortExchange, clock, Traffic::kClock)
+    ->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK_CAPTURE(BM_JackShortExchange, notes, Traffic::kNotes)
+    ->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// The arrival times (steady-clock microseconds) in the instrument's
+// --arrivals-out file, in their order.
+std::vector<long long> ReadArrivals(const std::string& path) {
+  std::vector<long long> times;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) times.push_back(std::strtoll(line.c_str(), nullptr, 10));
+  return times;
+}
+
+void BM_JackKnobDrag(benchmark::State& state) {
+  if (!JackRunning()) {
+    state.SkipWithError("no JACK server is running");
+    return;
+  }
+  os::MainLoop loop;
+  auto midi = os::midi::MachineMidi::Open("vesk-bench");
+  os::midi::System::Install(midi.get());
+  const std::string arrivals = "/tmp/vesk-bench-arrivals-" + std::to_string(getpid()) + ".txt";
+  std::remove(arrivals.c_str());
+  auto options = SynthOptions(false);
+  options.insert(options.end(), {"--clock-every", "20", "--arrivals-out", arrivals});
+  vesk::test::JackSynthProcess synth(options);
+  EchoModel model;
+  auto link = std::make_unique<Oskend::CRemoteMIDIImpl>();
+  if (!synth.ok() || !link->Connect(&model, false)) {
+    state.SkipWithError("no connection");
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::vector<double> callMs;
+  auto due = Clock::now();
+  int value = 0, failed = 0;
+  const int clocksBefore = model.clocks;
+  const auto began = Clock::now();
+  for (auto _ : state) {
+    std::this_thread::sleep_until(due);
+    const auto start = Clock::now();
+    if (link->SendParamChange(0, 0x10, value++ & 0x7F) < 0) ++failed;
+    callMs.push_back(MsSince(start));
+    due = std::max(due + std::chrono::milliseconds(10), Clock::now());
+  }
+  if (!ClockRan(model, clocksBefore, began)) state.SkipWithError("the clock bytes did not reach the editor");
+  // Each change left on the wire before its call returned: all arrive soon.
+  std::vector<long long> times;
+  for (const auto end = Clock::now() + std::chrono::seconds(3);
+       (times = ReadArrivals(arrivals)).size() < callMs.size() && Clock::now() < end;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  link.reset();
+  std::remove(arrivals.c_str());
+  if (times.size() + static_cast<size_t>(failed) < callMs.size())
+    state.SkipWithError("a parameter change sent well did not arrive");
+  std::vector<double> gaps;
+  for (size_t i = 1; i < times.size(); ++i)
+    gaps.push_back(static_cast<double>(times[i] - times[i - 1]) / 1000);
+  const Spread gap = SpreadOf(gaps), call = SpreadOf(callMs);
+  state.counters["max_gap_ms"] = gap.max;
+  state.counters["median_gap_ms"] = gap.median;
+  state.counters["max_call_ms"] = call.max;
+  state.counters["median_call_ms"] = call.median;
+  state.counters["failed"] = failed;
+  // More than were sent: some went again after a late cycle met them.
+  state.counters["arrivals"] = static_cast<double>(times.size());
+}
+BENCHMARK(BM_JackKnobDrag)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+
 void BM_JackReceiveAll(benchmark::State& state) {
   if (!JackRunning()) {
     state.SkipWithError("no JACK server is running");
@@ -134,20 +365,21 @@ void BM_JackReceiveAll(benchmark::State& state) {
     state.SkipWithError("no connection");
     return;
   }
-  double waited = 0;
+  std::vector<double> waited;
+  int failed = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     int step = 0;
-    if (model->HandleReceiveAll("Receiving...", &step, false) < 0) {
-      state.SkipWithError("receive failed");
-      break;
-    }
-    waited += std::chrono::duration<double>(Clock::now() - start).count();
+    if (model->HandleReceiveAll("Receiving...", &step, false) < 0) ++failed;
+    waited.push_back(MsSince(start) / 1000);
     loop.RunPending();
   }
   model.reset();
-  state.counters["wait_s"] = waited / double(state.iterations());
+  const Spread spread = SpreadOf(waited);
+  state.counters["wait_s"] = spread.median;
+  state.counters["wait_max_s"] = spread.max;
+  state.counters["failed"] = failed;
 }
-BENCHMARK(BM_JackReceiveAll)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_JackReceiveAll)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 
 }  // namespace

@@ -7,6 +7,7 @@
 //                      [--memory-out FILE] [--echo-params 1] [--short-out FILE]
 //                      [--late-ms MS [--late-at BYTES,BYTES... | --late-every MS]
 //                       [--late-on-signal 1] [--late-while-sending 1]]
+//                      [--clock-every MS] [--arrivals-out FILE]
 //
 // Prints "ready" on the standard output once its ports exist. On SIGTERM it
 // writes its memory to the --memory-out file and ends; on SIGUSR1 it writes
@@ -38,6 +39,12 @@
 // that brings it events lasts MS milliseconds longer than a cycle, as a
 // client's does on a loaded machine; with --late-while-sending, the next
 // one that sends events does, before it writes them.
+// With --clock-every it sends a MIDI clock byte (F8) every MS milliseconds,
+// as an instrument whose sequencer runs does, from a thread of its own.
+// With --arrivals-out every parameter change it takes in is appended to
+// FILE with the time its bytes were handed to the instrument, one line
+// each: "MICROSECONDS SECTION 0xPARAM VALUE" (the steady clock's
+// microseconds), so that pauses between the changes of a knob drag show.
 #include <signal.h>
 #include <unistd.h>
 
@@ -47,6 +54,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -119,6 +127,8 @@ struct Options {
   std::vector<size_t> lateAt;  // received byte counts, ascending
   unsigned lateEveryMs = 1000;
   bool lateWhileSending = false;
+  unsigned clockEveryMs = 0;
+  std::string arrivalsOut;
 };
 
 // The delivery thread or the main one: the next late cycle asked for.
@@ -171,12 +181,15 @@ class Instrument {
     synth_.ShapeAsInstrument();
     synth_.Memory()[Oskend::CHUNK_GLOBAL::kMIDIChannel] = s.channel;
     if (!o.shortOut.empty()) shortLog_ = std::fopen(o.shortOut.c_str(), "ab");
+    if (!o.arrivalsOut.empty()) arrivalsLog_ = std::fopen(o.arrivalsOut.c_str(), "ab");
   }
   ~Instrument() {
     if (shortLog_) std::fclose(shortLog_);
+    if (arrivalsLog_) std::fclose(arrivalsLog_);
   }
 
   void OnBytes(const uint8_t* data, size_t length) {
+    const auto arrived = std::chrono::steady_clock::now();
     std::vector<std::vector<uint8_t>> messages;
     {
       std::lock_guard<std::mutex> g(m_);
@@ -200,6 +213,7 @@ class Instrument {
         replies = synth_.Handle(msg.data(), static_cast<unsigned>(msg.size()));
         const auto& log = synth_.Log();
         lines = RecordLines(msg, logged);
+        RecordArrivals(arrived, logged);
         if (options_.echoParams && log.size() > logged &&
             log.back().kind == vesk::test::SimSynthEvent::kParamChange)
           replies.push_back(synth_.PanelParamChange(static_cast<uint8_t>(log.back().section),
@@ -248,6 +262,19 @@ class Instrument {
     return lines;
   }
 
+  // The parameter changes among the log entries from `logged` on, with the
+  // time their bytes were handed over. The delivery thread, with m_ held.
+  void RecordArrivals(std::chrono::steady_clock::time_point arrived, size_t logged) {
+    if (!arrivalsLog_) return;
+    const auto& log = synth_.Log();
+    const long long us =
+        std::chrono::duration_cast<std::chrono::microseconds>(arrived.time_since_epoch()).count();
+    for (size_t i = logged; i < log.size(); ++i)
+      if (log[i].kind == vesk::test::SimSynthEvent::kParamChange)
+        std::fprintf(arrivalsLog_, "%lld %d 0x%04x %d\n", us, log[i].section, log[i].id, log[i].value);
+    std::fflush(arrivalsLog_);
+  }
+
   // Only the delivery thread (OnBytes) writes the record.
   void Record(const std::string& lines) {
     if (!shortLog_ || lines.empty()) return;
@@ -289,7 +316,20 @@ class Instrument {
   size_t lateNext_ = 0;  // the next of options_.lateAt
   size_t sent_ = 0;
   FILE* shortLog_ = nullptr;
+  FILE* arrivalsLog_ = nullptr;
 };
+
+// Sends a clock byte every `everyMs` until SIGTERM, on a steady schedule
+// (a late wake does not shift the ones after it). A thread of its own.
+void SendClock(os::midi::JackDevice& dev, unsigned everyMs) {
+  const uint8_t clock = 0xF8;
+  auto next = std::chrono::steady_clock::now();
+  while (!g_term.load()) {
+    next += std::chrono::milliseconds(everyMs);
+    std::this_thread::sleep_until(next);
+    dev.Emit(&clock, 1);
+  }
+}
 
 }  // namespace
 
@@ -310,6 +350,8 @@ int main(int argc, char** argv) {
     else if (k == "--late-every") o.lateEveryMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--late-on-signal") g_late.store(v == "0");
     else if (k == "--late-while-sending") o.lateWhileSending = v != "0";
+    else if (k == "--clock-every") o.clockEveryMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
+    else if (k == "--arrivals-out") o.arrivalsOut = v;
     else {
       std::fprintf(stderr, "vesk_jack_simsynth: unknown option %s\n", k.c_str());
       return 2;
@@ -333,6 +375,8 @@ int main(int argc, char** argv) {
   dev->SetReceiver([&](const uint8_t* d, size_t n) { instrument.OnBytes(d, n); });
   std::printf("ready %s %s\n", dev->SourceKey().c_str(), dev->DestinationKey().c_str());
   std::fflush(stdout);
+  std::thread clock;
+  if (o.clockEveryMs) clock = std::thread(SendClock, std::ref(*dev), o.clockEveryMs);
   uint64_t dropped = 0;
   auto lateAt = std::chrono::steady_clock::now();
   while (!g_term.load()) {
@@ -349,6 +393,7 @@ int main(int argc, char** argv) {
       dropped = now;
     }
   }
+  if (clock.joinable()) clock.join();
   dev->SetReceiver(nullptr);
   instrument.WriteMemory();
   dev.reset();
