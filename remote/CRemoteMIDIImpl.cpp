@@ -55,7 +55,7 @@ CRemoteMIDIImpl::CRemoteMIDIImpl()
   // The scan's own exchanges run before there is a connection to lose.
   // A wait ends too once a late cycle met the exchange's bytes after its
   // send: what comes of it is spoiled, and it goes again at once.
-  session_.Progress().SetLostCheck([this] { return (connected_ && !PortsPresent()) || SpoiledWhileWaiting(); });
+  session_.Progress().SetLostCheck([this] { return SynthGone() || SpoiledWhileWaiting(); });
 }
 
 CRemoteMIDIImpl::~CRemoteMIDIImpl() {
@@ -205,6 +205,10 @@ void CRemoteMIDIImpl::PauseUntilLateNoticeKnown(uint64_t lastUs, const std::func
 
 int CRemoteMIDIImpl::LateOr(int result, bool spoiled, uint64_t anyBefore) {
   if (result == kRemoteAborted || result == kRemoteBusy) return result;
+  // A synthesizer that went away is no late cycle's doing (a server
+  // waiting for a client that died runs its cycles late), and asking again
+  // cannot help.
+  if (SynthGone()) return spoiled && result == 0 ? kRemoteFailed : result;
   // Also an exchange the synthesizer answered well: a block doubled and
   // another lost leave a dump of the right size with the wrong bytes.
   if (spoiled) return kRemoteLate;
@@ -217,6 +221,8 @@ int CRemoteMIDIImpl::LateOr(int result, bool spoiled, uint64_t anyBefore) {
   if (spoilable && os::midi::System::Current().LateCyclesAny() > anyBefore) return kRemoteLate;
   return result;
 }
+
+bool CRemoteMIDIImpl::SynthGone() { return connected_ && !PortsPresent(); }
 
 bool CRemoteMIDIImpl::SpoiledWhileWaiting() {
   if (!watch_.SendHasEnded()) return false;

@@ -193,6 +193,8 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // ended and a late cycle met its own bytes since it began, or lost its
   // answer.
   bool SpoiledWhileWaiting();
+  // Any thread: connected, and the synthesizer's ports have gone.
+  bool SynthGone();
   // The session thread: waits for the next session, settling meanwhile
   // what was sent without an answer as its late checks come due; false
   // when it woke for such a check.

@@ -34,10 +34,11 @@ bool JackLateCycles::Spans::Meet(uint64_t fromUs, uint64_t toUs) const {
   return false;
 }
 
-void JackLateCycles::CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t dueUs, uint64_t runUs,
-                                uint64_t periodUs) {
+void JackLateCycles::CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t runUs, uint64_t periodUs) {
   period_.store(periodUs, std::memory_order_relaxed);
-  nextDueUs_ = dueUs + periodUs;
+  // (The server's estimate of when a cycle was due drifts from its clock
+  // after a stall; the callback's own start does not.)
+  nextDueUs_ = runUs + periodUs;
   const bool skipped = cycleSeen_ && frameStart != nextFrame_;
   cycleSeen_ = true;
   nextFrame_ = frameStart + frames;

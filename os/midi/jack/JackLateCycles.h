@@ -9,8 +9,9 @@
 //     late itself, or waited for a late client it reads from). Bytes that
 //     crossed in the cycle before and in the two after may be spoiled;
 //     whatever crossed at a time is judged once the next cycle began.
-//   - a cycle of this client's that ends after the next one was due: what
-//     it read may have been rewritten by a writer's next cycle meanwhile.
+//   - a cycle of this client's that lasts longer than a cycle (the machine
+//     held it up in the middle): what it read may have been rewritten by a
+//     writer's next cycle meanwhile.
 //   - the server's notice of a client not done in time. It comes a cycle
 //     later, on a thread that may wait its turn, and counts only while a
 //     port of this client's is exposed: connected to a client that runs
@@ -42,9 +43,9 @@ class JackLateCycles {
   static constexpr uint64_t kCatchUpUs = 100'000;
 
   // Process callback, first thing in each cycle: the cycle's first frame
-  // and length on the frame clock, when it was due to start, when the
-  // callback began and the length of a cycle in microseconds. Never blocks.
-  void CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t dueUs, uint64_t runUs, uint64_t periodUs);
+  // and length on the frame clock, when the callback began and the length
+  // of a cycle in microseconds. Never blocks.
+  void CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t runUs, uint64_t periodUs);
   // Process callback, last thing in each cycle: when it ended.
   void CycleEnded(uint64_t endUs);
   // Notification thread: the server told of a late client at `nowUs`, with
@@ -91,7 +92,7 @@ class JackLateCycles {
   // The process callback's own.
   uint32_t nextFrame_ = 0;
   bool cycleSeen_ = false;
-  uint64_t nextDueUs_ = 0;  // when the cycle after the running one is due
+  uint64_t nextDueUs_ = 0;  // when the running cycle has lasted a cycle
 };
 
 }  // namespace os::midi

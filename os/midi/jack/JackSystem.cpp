@@ -203,7 +203,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     jack_time_t current = 0, next = 0;
     float period = 0;
     if (jack_get_cycle_times(client, &start, &current, &next, &period) != 0) return;
-    lateCycles.CycleBegan(start, frames, current, jack_get_time(), static_cast<uint64_t>(period));
+    lateCycles.CycleBegan(start, frames, jack_get_time(), static_cast<uint64_t>(period));
   }
 
   // Notification thread: the server tells of a client that was not done
