@@ -612,6 +612,48 @@ TEST_F(JackBackend, ShortMessagesAndLongSysExCrossBothWaysByteForByte) {
   EXPECT_LE(atHost.times.back(), os::NowUs() + 50'000);
 }
 
+// Whether a late cycle met some bytes is known a cycle or so after they
+// crossed, whatever crosses the same ports after them: a MIDI clock coming
+// in, notes going out. (The server here is synchronous: nothing is late.)
+TEST_F(JackBackend, AVerdictOnBytesIsDueSoonAfterThemWhateverElseCrosses) {
+  auto c = NewClient();
+  auto in = Listen(*c);
+  std::unique_ptr<OutputPort> out;
+  ASSERT_EQ(c->CreateOutputPort("Output Port", &out), kOk);
+  // Clock bytes in and notes out every 5 ms, for up to two seconds.
+  std::atomic<bool> stop{false};
+  std::thread traffic([&] {
+    PacketList note;
+    const Bytes on = {0x90, 0x3C, 0x40};
+    note.Add(0, on.data(), on.size());
+    const Bytes clock = {0xF8};
+    for (int i = 0; i < 400 && !stop; ++i) {
+      device->Emit(clock);
+      out->Send(destination, note);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  ASSERT_TRUE(atHost.WaitBytes(1, 2000)) << "no clock byte crossed";
+  const Bytes dump = SysexOf(4096);
+  DoneBox done;
+  SysexId id = 0;
+  const uint64_t from = os::NowUs();
+  ASSERT_EQ(c->SendSysex(destination, dump.data(), dump.size(), done.Fn(), &id), kOk);
+  ASSERT_TRUE(done.Wait(5000));
+  const uint64_t to = os::NowUs();
+  const size_t crossedBefore = atHost.Size();
+  const auto start = Clock::now();
+  while (sys->LateNoticeDueUs(to) > 0 && Clock::now() - start < std::chrono::seconds(1))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto waited = Clock::now() - start;
+  // Traffic went on past the verdict.
+  ASSERT_TRUE(atHost.WaitBytes(crossedBefore + 2, 2000));
+  stop = true;
+  traffic.join();
+  EXPECT_LT(waited, std::chrono::milliseconds(100)) << "the verdict waited for traffic that was not the dump's";
+  EXPECT_FALSE(sys->LateMet(from, to));
+}
+
 TEST_F(JackBackend, AFloodOfShortMessagesArrivesInWholeMessagesAndDoesNotStallTheInput) {
   auto c = NewClient();
   auto in = Listen(*c);
