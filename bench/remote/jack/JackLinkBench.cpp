@@ -137,21 +137,32 @@ class EchoModel : public Oskend::IRemoteMIDICallback {
   int OnRcvPlayStopContinue(Oskend::IRemoteMIDI*, int, bool, bool) override { return 0; }
 };
 
+// The link over the machine's MIDI system to a stand-in synthesizer
+// process started with these options; Connected() false when either fails.
+struct LinkToSynth {
+  os::MainLoop loop;
+  std::unique_ptr<os::midi::CombinedSystem> midi = os::midi::MachineMidi::Open("vesk-bench");
+  bool installed = (os::midi::System::Install(midi.get()), true);
+  vesk::test::JackSynthProcess synth;
+  EchoModel model;
+  std::unique_ptr<Oskend::CRemoteMIDIImpl> link = std::make_unique<Oskend::CRemoteMIDIImpl>();
+
+  explicit LinkToSynth(const std::vector<std::string>& options) : synth(options) {}
+  bool Connected() { return synth.ok() && link->Connect(&model, false); }
+};
+
 void BM_JackParamRoundTrip(benchmark::State& state) {
   if (!JackRunning()) {
     state.SkipWithError("no JACK server is running");
     return;
   }
-  os::MainLoop loop;
-  auto midi = os::midi::MachineMidi::Open("vesk-bench");
-  os::midi::System::Install(midi.get());
-  vesk::test::JackSynthProcess synth(SynthOptions(true));
-  EchoModel model;
-  auto link = std::make_unique<Oskend::CRemoteMIDIImpl>();
-  if (!synth.ok() || !link->Connect(&model, false)) {
+  LinkToSynth to(SynthOptions(true));
+  if (!to.Connected()) {
     state.SkipWithError("no connection");
     return;
   }
+  EchoModel& model = to.model;
+  auto& link = to.link;
   double total = 0;
   int n = 0;
   for (auto _ : state) {
@@ -234,22 +245,19 @@ void BM_JackShortExchange(benchmark::State& state, Traffic traffic) {
     state.SkipWithError("no JACK server is running");
     return;
   }
-  os::MainLoop loop;
-  auto midi = os::midi::MachineMidi::Open("vesk-bench");
-  os::midi::System::Install(midi.get());
   auto options = SynthOptions(false);
   if (traffic == Traffic::kClock) options.insert(options.end(), {"--clock-every", "20"});
   // The instrument's record of the notes, to know that they went.
   const std::string record = "/tmp/vesk-bench-notes-" + std::to_string(getpid()) + ".txt";
   std::remove(record.c_str());
   if (traffic == Traffic::kNotes) options.insert(options.end(), {"--short-out", record});
-  vesk::test::JackSynthProcess synth(options);
-  EchoModel model;
-  auto link = std::make_unique<Oskend::CRemoteMIDIImpl>();
-  if (!synth.ok() || !link->Connect(&model, false)) {
+  LinkToSynth to(options);
+  if (!to.Connected()) {
     state.SkipWithError("no connection");
     return;
   }
+  EchoModel& model = to.model;
+  auto& link = to.link;
   HostNotes notes(traffic == Traffic::kNotes ? link.get() : nullptr);
   // The traffic runs before the first exchange, as it would in a session.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -299,20 +307,17 @@ void BM_JackKnobDrag(benchmark::State& state) {
     state.SkipWithError("no JACK server is running");
     return;
   }
-  os::MainLoop loop;
-  auto midi = os::midi::MachineMidi::Open("vesk-bench");
-  os::midi::System::Install(midi.get());
   const std::string arrivals = "/tmp/vesk-bench-arrivals-" + std::to_string(getpid()) + ".txt";
   std::remove(arrivals.c_str());
   auto options = SynthOptions(false);
   options.insert(options.end(), {"--clock-every", "20", "--arrivals-out", arrivals});
-  vesk::test::JackSynthProcess synth(options);
-  EchoModel model;
-  auto link = std::make_unique<Oskend::CRemoteMIDIImpl>();
-  if (!synth.ok() || !link->Connect(&model, false)) {
+  LinkToSynth to(options);
+  if (!to.Connected()) {
     state.SkipWithError("no connection");
     return;
   }
+  EchoModel& model = to.model;
+  auto& link = to.link;
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   std::vector<double> callMs;
   auto due = Clock::now();

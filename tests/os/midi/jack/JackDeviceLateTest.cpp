@@ -2,11 +2,7 @@
 // server of the test's own (the suite's server is synchronous, where a late
 // client only makes the whole cycle late): the late cycle waits for
 // something to send, and the backend that reads it sees it.
-#include <dirent.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,90 +15,19 @@
 #include "os/Clock.h"
 #include "os/midi/jack/JackDevice.h"
 #include "os/midi/jack/JackSystem.h"
-#include "tests/support/TempDir.h"
+#include "tests/os/midi/jack/OwnJackServer.h"
 
 namespace {
 
 using namespace os::midi;
-
-// An asynchronous server of the test's own, ended (and its shared memory
-// given back) when the test ends.
-class AsyncJackServer {
- public:
-  explicit AsyncJackServer(const std::string& name)
-      : name_(name + "-" + std::to_string(getpid())), env_("JACK_DEFAULT_SERVER", name_) {
-    const std::string cmd = "JACK_NO_AUDIO_RESERVATION=1 exec jackd -n " + name_ +
-                            " -t 200 -d dummy -r 48000 -p 1024 >/dev/null 2>&1";
-    pid_ = fork();
-    if (pid_ == 0) {
-      execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~AsyncJackServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      int i = 0;
-      while (waitpid(pid_, nullptr, WNOHANG) != pid_ && i++ < 500)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      if (i > 500) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-      }
-    }
-    if (DIR* shm = opendir("/dev/shm")) {
-      while (dirent* e = readdir(shm))
-        if (std::string(e->d_name).find("_" + name_ + "_") != std::string::npos)
-          unlink(("/dev/shm/" + std::string(e->d_name)).c_str());
-      closedir(shm);
-    }
-  }
-  AsyncJackServer(const AsyncJackServer&) = delete;
-  AsyncJackServer& operator=(const AsyncJackServer&) = delete;
-
-  std::unique_ptr<JackSystem> Open(std::string* why) {
-    std::unique_ptr<JackSystem> sys;
-    for (int i = 0; i < 100 && !sys && pid_ > 0; ++i) {
-      sys = JackSystem::Open("vesk-test", why);
-      if (!sys) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return sys;
-  }
-
- private:
-  std::string name_;
-  vesk::test::ScopedEnv env_;
-  pid_t pid_ = -1;
-};
-
-EndpointId SourceOf(JackSystem& sys, const std::string& client) {
-  for (int i = 0; i < 300; ++i) {
-    for (size_t k = 0; k < sys.SourceCount(); ++k) {
-      std::string v;
-      if (sys.GetProperty(sys.Source(k), Property::kDeviceName, &v) == kOk && v == client) return sys.Source(k);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return 0;
-}
+using vesk::test::EndpointOf;
+using vesk::test::OwnJackServer;
 
 std::vector<uint8_t> Dump(size_t total) {
   std::vector<uint8_t> b(total, 0x11);
   b.front() = 0xF0;
   b.back() = 0xF7;
   return b;
-}
-
-EndpointId DestinationOf(JackSystem& sys, const std::string& client) {
-  for (int i = 0; i < 300; ++i) {
-    for (size_t k = 0; k < sys.DestinationCount(); ++k) {
-      std::string v;
-      if (sys.GetProperty(sys.Destination(k), Property::kDeviceName, &v) == kOk && v == client)
-        return sys.Destination(k);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return 0;
 }
 
 // When the bytes of a stream arrived (os::NowUs times, as the packets
@@ -142,7 +67,7 @@ TEST_P(JackDeviceLate, TheLateCycleIsTheFirstThatSendsAndMeetsWhatItSends) {
   GTEST_SKIP() << "an asynchronous server races the late reader by design";
 #endif
   const bool readsFirst = GetParam();
-  AsyncJackServer server("vesk-devlate");
+  OwnJackServer server("vesk-devlate", false, 1024);
   std::string why;
   std::unique_ptr<JackSystem> sys = server.Open(&why);
   if (!sys) GTEST_SKIP() << "could not start a JACK server of the test's own: " << why;
@@ -152,7 +77,7 @@ TEST_P(JackDeviceLate, TheLateCycleIsTheFirstThatSendsAndMeetsWhatItSends) {
   ASSERT_TRUE(device);
   std::atomic<size_t> atDevice{0};
   device->SetReceiver([&](const uint8_t*, size_t n) { atDevice += n; });
-  const EndpointId src = SourceOf(*sys, "VeskDevLate"), dst = DestinationOf(*sys, "VeskDevLate");
+  const EndpointId src = EndpointOf(*sys, "VeskDevLate", true), dst = EndpointOf(*sys, "VeskDevLate", false);
   ASSERT_NE(src, 0u);
   ASSERT_NE(dst, 0u);
   std::unique_ptr<Client> client;
