@@ -91,7 +91,7 @@ TEST_P(JackDeviceLate, TheLateCycleIsTheFirstThatSendsAndMeetsWhatItSends) {
     SysexId id = 0;
     std::atomic<bool> done{false};
     ASSERT_EQ(client->SendSysex(dst, hello.data(), hello.size(), [&](Status) { done = true; }, &id), kOk);
-    for (int i = 0; i < 500 && atDevice.load() < hello.size(); ++i)
+    for (int i = 0; i < 500 && (atDevice.load() < hello.size() || !done.load()); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(done.load());
   };
