@@ -81,9 +81,10 @@ bool JackLateCycles::Met(uint64_t fromUs, uint64_t toUs) const {
 uint64_t JackLateCycles::DueUs(uint64_t lastUs, uint64_t nowUs, bool exposed) const {
   const uint64_t period = std::max<uint64_t>(Period(), 1);
   uint64_t due = 0;
-  // Judged by the next cycle's start; until it has come, look again soon
-  // (a loaded machine runs it late).
-  if (lastRunUs_.load() <= lastUs + kWobbleUs) due = std::max(lastUs + period + period / 2, nowUs + kPollUs);
+  // Judged by the next cycle's start: due a cycle after the latest began,
+  // and looked for again soon after when a loaded machine runs it late.
+  const uint64_t lastRun = lastRunUs_.load();
+  if (lastRun <= lastUs + kWobbleUs) due = std::max(lastRun + period + kPollUs / 2, nowUs + kPollUs);
   if (exposed) due = std::max(due, lastUs + 2 * period + kNoticeSlackUs);
   return due > nowUs ? due - nowUs : 0;
 }
