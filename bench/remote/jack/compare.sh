@@ -86,6 +86,11 @@ prepare() {
       # Only when they differ, so that a second run rebuilds nothing.
       cmp -s "$src/$f" "$wt/$f" || cp "$src/$f" "$wt/$f"
     done
+    # A stand-in device without late cycles while sending (which no
+    # benchmark asks for) keeps them where its reading cycles are.
+    if ! grep -q LateAtNextOutput "$wt/os/midi/jack/JackDevice.h"; then
+      sed -i 's/dev\.LateAtNextOutput(/dev.LateAtNextInput(/' "$wt/tests/support/jacksynth/main/JackSimSynthMain.cpp"
+    fi
   fi
   cmake -S "$wt" -B "$wt/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_TESTS=OFF \
     -DVESK_BENCH=ON -DVESK_WERROR=OFF >"$dir/results/$role-configure.log" 2>&1 ||
