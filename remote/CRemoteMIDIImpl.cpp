@@ -18,6 +18,7 @@
 namespace Oskend {
 
 using S = SynthSysEx;
+using Way = os::midi::System::Way;
 
 namespace {
 
@@ -180,7 +181,7 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
   }
   // Whether a late cycle met the run's own bytes is known a moment after
   // they crossed; nothing of the answer reaches the model before.
-  AwaitLateNotice(watch_.LastOwnUs());
+  AwaitLateNotice();
   const bool spoiled = watch_.Spoiled(midi);
   watch_.End();
   result = LateOr(result, spoiled, lateAny);
@@ -188,18 +189,19 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
   return result == 0 ? Deliver(held) : result;
 }
 
-void CRemoteMIDIImpl::AwaitLateNotice(uint64_t lastUs) {
-  PauseUntilLateNoticeKnown(lastUs, [this](unsigned ms) {
-    // Under the progress window its modal loop runs meanwhile.
-    return UIWait(ms) >= 0;
-  });
+void CRemoteMIDIImpl::AwaitLateNotice() {
+  os::midi::System& midi = os::midi::System::Current();
+  PauseWhileDue([&] { return watch_.DueUs(midi); },
+                [this](unsigned ms) {
+                  // Under the progress window its modal loop runs meanwhile.
+                  return UIWait(ms) >= 0;
+                });
 }
 
-void CRemoteMIDIImpl::PauseUntilLateNoticeKnown(uint64_t lastUs, const std::function<bool(unsigned)>& pause) {
-  if (lastUs == 0) return;
-  os::midi::System& midi = os::midi::System::Current();
+void CRemoteMIDIImpl::PauseWhileDue(const std::function<uint64_t()>& dueUs,
+                                    const std::function<bool(unsigned)>& pause) {
   const uint64_t end = os::NowUs() + kLateNoticeCapMs * 1000ull;
-  for (uint64_t due; (due = midi.LateNoticeDueUs(lastUs)) > 0 && os::NowUs() < end;)
+  for (uint64_t due; (due = dueUs()) > 0 && os::NowUs() < end;)
     if (!pause(static_cast<unsigned>(std::min<uint64_t>((due + 999) / 1000, kLateNoticeCapMs)))) return;
 }
 
@@ -225,7 +227,8 @@ int CRemoteMIDIImpl::LateOr(int result, bool spoiled, uint64_t anyBefore) {
 bool CRemoteMIDIImpl::SynthGone() { return connected_ && !PortsPresent(); }
 
 bool CRemoteMIDIImpl::SpoiledWhileWaiting() {
-  if (!watch_.SendHasEnded()) return false;
+  // (The link's own pauses between exchanges wait for no answer.)
+  if (!watch_.Running() || !watch_.SendHasEnded()) return false;
   os::midi::System& midi = os::midi::System::Current();
   return watch_.Spoiled(midi) || watch_.AnswerLost(midi.LateCyclesAny(), os::NowUs());
 }
@@ -306,7 +309,7 @@ int CRemoteMIDIImpl::SendRequest(unsigned flags) {
 bool CRemoteMIDIImpl::AwaitWork() {
   SettleSent(false);
   if (unsettled_.empty()) return work_.Wait(XEvent::kInfinite);
-  const uint64_t due = os::midi::System::Current().LateNoticeDueUs(unsettled_.front().toUs);
+  const uint64_t due = os::midi::System::Current().LateNoticeDueUs(Way::kOut, unsettled_.front().toUs);
   return work_.Wait(static_cast<unsigned>(std::clamp<uint64_t>((due + 999) / 1000, 1, kLateNoticeCapMs)));
 }
 
@@ -315,13 +318,14 @@ void CRemoteMIDIImpl::SettleSent(bool all) {
   while (!unsettled_.empty() && running_) {
     Sent& first = unsettled_.front();
     if (all)
-      PauseUntilLateNoticeKnown(first.toUs, [this](unsigned ms) {
-        SleepMs(ms);
-        return running_.load();
-      });
-    else if (midi.LateNoticeDueUs(first.toUs) > 0)
+      PauseWhileDue([&] { return midi.LateNoticeDueUs(Way::kOut, first.toUs); },
+                    [this](unsigned ms) {
+                      SleepMs(ms);
+                      return running_.load();
+                    });
+    else if (midi.LateNoticeDueUs(Way::kOut, first.toUs) > 0)
       return;
-    if (!midi.LateMet(first.fromUs, first.toUs)) {
+    if (!midi.LateMet(Way::kOut, first.fromUs, first.toUs)) {
       unsettled_.pop_front();
       continue;
     }

@@ -176,13 +176,14 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // One run of a session: its result, or kRemoteLate. A dump that answers
   // it reaches the model (on this thread) only once the run is known whole.
   int RunSessionOnce(const SXRequest& request);
-  // The caller's thread: until a late cycle that met bytes crossing at
-  // lastUs is sure to be known, under the progress window's modal loop
-  // when it shows.
-  void AwaitLateNotice(uint64_t lastUs);
-  // The one capped wait for a late cycle's notice: `pause` waits the
-  // milliseconds given, false to stop waiting.
-  void PauseUntilLateNoticeKnown(uint64_t lastUs, const std::function<bool(unsigned)>& pause);
+  // The caller's thread: until a late cycle that met the running run's own
+  // bytes is sure to be known, under the progress window's modal loop when
+  // it shows.
+  void AwaitLateNotice();
+  // The one capped wait for a late cycle's notice: while dueUs() says one
+  // may still come, `pause` waits the milliseconds given (false: stop
+  // waiting).
+  void PauseWhileDue(const std::function<uint64_t()>& dueUs, const std::function<bool(unsigned)>& pause);
   // The caller's thread: kRemoteLate when a late cycle met the run's own
   // bytes (`spoiled`), or, for a failure a late cycle may cause (no
   // answer, a dump refused, a message cut), when any late cycle was noticed

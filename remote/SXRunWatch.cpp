@@ -47,12 +47,18 @@ bool SXRunWatch::MessageIsTheRuns() const {
 
 bool SXRunWatch::Spoiled(os::midi::System& midi) const {
   const uint64_t sendEnd = sendEndUs_.load();
-  if (sends_.load() && sendEnd != 0 && midi.LateMet(startUs_.load(), sendEnd)) return true;
+  using Way = os::midi::System::Way;
+  if (sends_.load() && sendEnd != 0 && midi.LateMet(Way::kOut, startUs_.load(), sendEnd)) return true;
   const uint64_t answerLast = answerLastUs_.load();
-  return answerLast != 0 && midi.LateMet(answerFirstUs_.load(), answerLast);
+  return answerLast != 0 && midi.LateMet(Way::kIn, answerFirstUs_.load(), answerLast);
 }
 
-uint64_t SXRunWatch::LastOwnUs() const { return std::max(sendEndUs_.load(), answerLastUs_.load()); }
+uint64_t SXRunWatch::DueUs(os::midi::System& midi) const {
+  using Way = os::midi::System::Way;
+  const uint64_t sendEnd = sendEndUs_.load(), answerLast = answerLastUs_.load();
+  return std::max(sends_.load() && sendEnd != 0 ? midi.LateNoticeDueUs(Way::kOut, sendEnd) : 0,
+                  answerLast != 0 ? midi.LateNoticeDueUs(Way::kIn, answerLast) : 0);
+}
 
 bool SXRunWatch::AnswerLost(uint64_t lateAny, uint64_t nowUs) {
   if (!SendHasEnded() || lateAny == lateSeen_) return false;

@@ -32,6 +32,8 @@ class SXRunWatch {
   void Begin(uint64_t nowUs, bool sends, uint64_t lateAny);
   // The run is over: nothing that arrives from now on answers it.
   void End();
+  // Any thread: a run has begun and not ended.
+  bool Running() const { return run_.load() != 0; }
 
   // Session thread: the request's last block is about to be handed over.
   void LastBlock(uint64_t nowUs) { lastBlockUs_.store(nowUs); }
@@ -54,8 +56,9 @@ class SXRunWatch {
 
   // Any thread: whether a late cycle met the run's own bytes so far.
   bool Spoiled(os::midi::System& midi) const;
-  // Any thread: when the run's own bytes last crossed (0: none yet).
-  uint64_t LastOwnUs() const;
+  // Any thread: microseconds until a late cycle that met the run's own
+  // bytes so far is sure to be known (System::LateNoticeDueUs).
+  uint64_t DueUs(os::midi::System& midi) const;
   // The thread that waits for the answer (one at a time): the request went
   // whole, a late cycle was noticed in the run, and for kAnswerLostUs since
   // that was seen no byte of an answer came: a late cycle lost it.

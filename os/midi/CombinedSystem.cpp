@@ -226,9 +226,9 @@ Status CombinedSystem::CreateClient(const std::string& name, std::unique_ptr<Cli
   return kOk;
 }
 
-bool CombinedSystem::LateMet(uint64_t fromUs, uint64_t toUs) {
+bool CombinedSystem::LateMet(Way way, uint64_t fromUs, uint64_t toUs) {
   for (auto& b : backends_)
-    if (b->LateMet(fromUs, toUs)) return true;
+    if (b->LateMet(way, fromUs, toUs)) return true;
   return false;
 }
 
@@ -238,9 +238,9 @@ uint64_t CombinedSystem::LateCyclesAny() {
   return n;
 }
 
-uint64_t CombinedSystem::LateNoticeDueUs(uint64_t lastUs) {
+uint64_t CombinedSystem::LateNoticeDueUs(Way way, uint64_t lastUs) {
   uint64_t due = 0;
-  for (auto& b : backends_) due = std::max(due, b->LateNoticeDueUs(lastUs));
+  for (auto& b : backends_) due = std::max(due, b->LateNoticeDueUs(way, lastUs));
   return due;
 }
 

@@ -29,8 +29,8 @@ class CombinedSystem : public System {
   Status GetProperty(EndpointId endpoint, Property property, std::string* value) override;
   Status CreateClient(const std::string& name, std::unique_ptr<Client>* client) override;
   // Those of every backend together.
-  bool LateMet(uint64_t fromUs, uint64_t toUs) override;
-  uint64_t LateNoticeDueUs(uint64_t lastUs) override;
+  bool LateMet(Way way, uint64_t fromUs, uint64_t toUs) override;
+  uint64_t LateNoticeDueUs(Way way, uint64_t lastUs) override;
   uint64_t LateCyclesAny() override;
 
   // The backend that owns an id of the combination, and its own id there.

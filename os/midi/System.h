@@ -30,15 +30,18 @@ class System {
   // bytes of its own (the times they crossed), so that other traffic on the
   // same ports neither makes it wait nor spoils it.
   //
+  // Which way the bytes asked about crossed: out (sent) or in (received).
+  enum class Way { kOut, kIn };
   // Any thread; never waits. Whether a late cycle noticed so far may have
-  // spoiled bytes that crossed between fromUs and toUs. False for systems
-  // that have no cycles.
-  virtual bool LateMet(uint64_t fromUs, uint64_t toUs) { return false; }
+  // spoiled bytes that crossed the given way between fromUs and toUs.
+  // False for systems that have no cycles.
+  virtual bool LateMet(Way way, uint64_t fromUs, uint64_t toUs) { return false; }
   // Any thread; never waits. Microseconds from now until a late cycle that
-  // spoiled bytes crossing at lastUs is sure to be known to LateMet (a
-  // cycle is judged by the one after it; a server tells of a late client a
-  // cycle later still, on a thread of its own); 0 when it is already.
-  virtual uint64_t LateNoticeDueUs(uint64_t lastUs) { return 0; }
+  // spoiled bytes crossing the given way at lastUs is sure to be known to
+  // LateMet (what went out is judged by the cycle after; a server tells of
+  // a late client a cycle later still, on a thread of its own); 0 when it
+  // is already.
+  virtual uint64_t LateNoticeDueUs(Way way, uint64_t lastUs) { return 0; }
   // Any thread; never waits. Every late cycle noticed so far, also those
   // that met nothing of this process: a reply the instrument wrote in one
   // may never have arrived. Only grows.

@@ -411,7 +411,7 @@ VirtualBus::~VirtualBus() {
   core_->Shutdown();
 }
 
-bool VirtualBus::LateMet(uint64_t fromUs, uint64_t toUs) {
+bool VirtualBus::LateMet(Way, uint64_t fromUs, uint64_t toUs) {
   std::lock_guard<std::mutex> g(core_->lateLock);
   return std::any_of(core_->lateAt.begin(), core_->lateAt.end(),
                      [&](uint64_t t) { return fromUs <= t && t <= toUs; });
@@ -421,7 +421,7 @@ uint64_t VirtualBus::LateCyclesAny() { return core_->lateAny.load(); }
 
 void VirtualBus::NoteLateCycle(bool carriedBytes) { core_->NoteLate(carriedBytes); }
 
-uint64_t VirtualBus::LateNoticeDueUs(uint64_t lastUs) {
+uint64_t VirtualBus::LateNoticeDueUs(Way, uint64_t lastUs) {
   // A late cycle is noted as the bytes it met cross: known once the time
   // they crossed at has passed (what goes after is judged apart from them).
   const uint64_t now = NowUs();

@@ -62,7 +62,7 @@ class VirtualBus : public System {
   EndpointId Destination(size_t index) override;
   Status GetProperty(EndpointId endpoint, Property property, std::string* value) override;
   Status CreateClient(const std::string& name, std::unique_ptr<Client>* client) override;
-  bool LateMet(uint64_t fromUs, uint64_t toUs) override;
+  bool LateMet(Way way, uint64_t fromUs, uint64_t toUs) override;
   uint64_t LateCyclesAny() override;
   // Any thread. Notes a late cycle now, as a system that ran one does: one
   // that spoiled what crosses at this moment, or one in a pause (it meets
@@ -70,7 +70,7 @@ class VirtualBus : public System {
   // doing.
   void NoteLateCycle(bool carriedBytes = true);
   // Late cycles met what crossed at lastUs once time has gone past it.
-  uint64_t LateNoticeDueUs(uint64_t lastUs) override;
+  uint64_t LateNoticeDueUs(Way way, uint64_t lastUs) override;
   // Any thread. Until os::NowUs() reaches `us`, a late cycle's notice may
   // still come, as one may for a while after bytes crossed a JACK server.
   void HoldLateNoticesUntil(uint64_t us);

@@ -15,18 +15,19 @@ constexpr uint64_t kPollUs = 1'000;
 
 }  // namespace
 
-void JackLateCycles::Spans::Add(uint64_t fromUs, uint64_t toUs) {
+void JackLateCycles::Spans::Add(uint64_t fromUs, uint64_t inFromUs, uint64_t toUs) {
   Slot& slot = slots_[added_.load() % kSize];
   slot.to.store(0);
   slot.from.store(fromUs);
+  slot.inFrom.store(inFromUs);
   slot.to.store(std::max<uint64_t>(toUs, 1));
   added_.fetch_add(1);
 }
 
-bool JackLateCycles::Spans::Meet(uint64_t fromUs, uint64_t toUs) const {
+bool JackLateCycles::Spans::Meet(bool in, uint64_t fromUs, uint64_t toUs) const {
   for (const Slot& slot : slots_) {
     const uint64_t to = slot.to.load();
-    const uint64_t from = slot.from.load();
+    const uint64_t from = in ? slot.inFrom.load() : slot.from.load();
     // A slot being written is skipped: its span is not known yet.
     if (to == 0 || slot.to.load() != to) continue;
     if (from <= toUs && fromUs <= to) return true;
@@ -44,19 +45,24 @@ void JackLateCycles::CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t r
   nextFrame_ = frameStart + frames;
   if (skipped) {
     any_.fetch_add(1);
-    // From the cycle before (what it carried may have been read twice or
-    // not at all) to the two after it (the missed cycles run back to back).
-    skipped_.Add(lastRunUs_.load(), runUs + 2 * std::max<uint64_t>(periodUs, 1));
+    // What was written from the cycle before, and what is read from this
+    // one (across the gap), to the two after it (the missed cycles run
+    // back to back).
+    skipped_.Add(lastRunUs_.load(), runUs, runUs + 2 * std::max<uint64_t>(periodUs, 1));
   }
   // Published after the span: a cycle seen to have begun has been judged.
   lastRunUs_.store(runUs);
+  runningSince_.store(runUs);
 }
 
 void JackLateCycles::CycleEnded(uint64_t endUs) {
   const uint64_t due = std::exchange(nextDueUs_, 0);
-  if (due == 0 || endUs <= due) return;
-  any_.fetch_add(1);
-  skipped_.Add(lastRunUs_.load(), endUs + 2 * std::max<uint64_t>(Period(), 1));
+  if (due != 0 && endUs > due) {
+    any_.fetch_add(1);
+    const uint64_t began = lastRunUs_.load();
+    skipped_.Add(began, began, endUs + 2 * std::max<uint64_t>(Period(), 1));
+  }
+  runningSince_.store(0);
 }
 
 void JackLateCycles::ServerNotice(uint64_t nowUs, float driverDelay, bool exposed) {
@@ -71,20 +77,29 @@ void JackLateCycles::ServerNotice(uint64_t nowUs, float driverDelay, bool expose
   // and the notice may have waited its turn; the client's missed cycles
   // run once it has caught up.
   const uint64_t back = 2 * period + kNoticeSlackUs;
-  noticed_.Add(nowUs > back ? nowUs - back : 0, nowUs + 2 * period + kCatchUpUs);
+  const uint64_t from = nowUs > back ? nowUs - back : 0;
+  noticed_.Add(from, from, nowUs + 2 * period + kCatchUpUs);
 }
 
-bool JackLateCycles::Met(uint64_t fromUs, uint64_t toUs) const {
-  return skipped_.Meet(fromUs, toUs) || noticed_.Meet(fromUs, toUs);
+bool JackLateCycles::Met(bool in, uint64_t fromUs, uint64_t toUs) const {
+  return skipped_.Meet(in, fromUs, toUs) || noticed_.Meet(in, fromUs, toUs);
 }
 
-uint64_t JackLateCycles::DueUs(uint64_t lastUs, uint64_t nowUs, bool exposed) const {
+uint64_t JackLateCycles::DueUs(bool in, uint64_t lastUs, uint64_t nowUs, bool exposed) const {
   const uint64_t period = std::max<uint64_t>(Period(), 1);
   uint64_t due = 0;
-  // Judged by the next cycle's start: due a cycle after the latest began,
-  // and looked for again soon after when a loaded machine runs it late.
+  // Bytes read are judged once the cycle that read them has ended (the
+  // reader may take them from the ring while it still runs). Bytes written
+  // are judged by the next cycle's start: due a cycle after the latest
+  // began, and looked for again soon after when a loaded machine runs it
+  // late.
   const uint64_t lastRun = lastRunUs_.load();
-  if (lastRun <= lastUs + kWobbleUs) due = std::max(lastRun + period + kPollUs / 2, nowUs + kPollUs);
+  if (in) {
+    const uint64_t running = runningSince_.load();
+    if (running != 0 && running <= lastUs + kWobbleUs) due = nowUs + kPollUs;
+  } else if (lastRun <= lastUs + kWobbleUs) {
+    due = std::max(lastRun + period + kPollUs / 2, nowUs + kPollUs);
+  }
   if (exposed) due = std::max(due, lastUs + 2 * period + kNoticeSlackUs);
   return due > nowUs ? due - nowUs : 0;
 }

@@ -6,9 +6,13 @@
 // cycle's place. Two signs tell of it:
 //   - a cycle of this client's that does not start where its last one
 //     ended on the frame clock: the server ran cycles without it (it was
-//     late itself, or waited for a late client it reads from). Bytes that
-//     crossed in the cycle before and in the two after may be spoiled;
-//     whatever crossed at a time is judged once the next cycle began.
+//     late itself, or waited for a late client it reads from). What it
+//     missed of a client it reads shows as a gap before what that cycle
+//     reads: a message read across the gap is spoiled, one read whole
+//     before it is not. What it wrote in the cycle before may have been
+//     read twice or not at all. Either way bytes in the two cycles after
+//     may be spoiled too. Bytes read are judged by the cycle that read
+//     them, bytes written by the one after.
 //   - a cycle of this client's that lasts longer than a cycle (the machine
 //     held it up in the middle): what it read may have been rewritten by a
 //     writer's next cycle meanwhile.
@@ -57,11 +61,13 @@ class JackLateCycles {
   void StartWithDriverDelay(float driverDelay) { driverDelay_.store(driverDelay); }
 
   // Any thread; never waits. Whether a late cycle noticed so far may have
-  // spoiled bytes that crossed between fromUs and toUs.
-  bool Met(uint64_t fromUs, uint64_t toUs) const;
+  // spoiled bytes that were read (`in`) or written between fromUs and toUs.
+  bool Met(bool in, uint64_t fromUs, uint64_t toUs) const;
   // Any thread; never waits. Microseconds from nowUs until a late cycle
-  // that spoiled bytes crossing at lastUs is sure to be known to Met.
-  uint64_t DueUs(uint64_t lastUs, uint64_t nowUs, bool exposed) const;
+  // that spoiled bytes read (`in`) or written at lastUs is sure to be known
+  // to Met. Bytes read are judged by then, unless a port is exposed (the
+  // server's notice may still come).
+  uint64_t DueUs(bool in, uint64_t lastUs, uint64_t nowUs, bool exposed) const;
   // Any thread: every late cycle noticed so far, also those in a pause.
   uint64_t Any() const { return any_.load(); }
 
@@ -70,13 +76,14 @@ class JackLateCycles {
   // for any exchange still waiting for its verdict.
   class Spans {
    public:
-    void Add(uint64_t fromUs, uint64_t toUs);
-    bool Meet(uint64_t fromUs, uint64_t toUs) const;
+    // Bytes written from fromUs, and read from inFromUs, to toUs.
+    void Add(uint64_t fromUs, uint64_t inFromUs, uint64_t toUs);
+    bool Meet(bool in, uint64_t fromUs, uint64_t toUs) const;
 
    private:
     static constexpr size_t kSize = 64;
     struct Slot {
-      std::atomic<uint64_t> from{0}, to{0};  // to == 0: empty, or being written
+      std::atomic<uint64_t> from{0}, inFrom{0}, to{0};  // to == 0: empty, or being written
     };
     std::array<Slot, kSize> slots_;
     std::atomic<uint64_t> added_{0};
@@ -88,6 +95,7 @@ class JackLateCycles {
   std::atomic<uint64_t> any_{0};
   std::atomic<uint64_t> period_{0};
   std::atomic<uint64_t> lastRunUs_{0};  // when the latest cycle's callback began
+  std::atomic<uint64_t> runningSince_{0};  // the same while it runs, else 0
   std::atomic<float> driverDelay_{0};
   // The process callback's own.
   uint32_t nextFrame_ = 0;

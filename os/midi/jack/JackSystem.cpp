@@ -868,12 +868,13 @@ JackSystem::~JackSystem() {
 
 std::string JackSystem::ClientName() const { return core_->name; }
 
-bool JackSystem::LateMet(uint64_t fromUs, uint64_t toUs) {
-  return core_->lateCycles.Met(Core::JackTimeOf(fromUs), Core::JackTimeOf(toUs));
+bool JackSystem::LateMet(Way way, uint64_t fromUs, uint64_t toUs) {
+  return core_->lateCycles.Met(way == Way::kIn, Core::JackTimeOf(fromUs), Core::JackTimeOf(toUs));
 }
 
-uint64_t JackSystem::LateNoticeDueUs(uint64_t lastUs) {
-  return core_->lateCycles.DueUs(Core::JackTimeOf(lastUs), jack_get_time(), core_->anyExposed.load());
+uint64_t JackSystem::LateNoticeDueUs(Way way, uint64_t lastUs) {
+  return core_->lateCycles.DueUs(way == Way::kIn, Core::JackTimeOf(lastUs), jack_get_time(),
+                                 core_->anyExposed.load());
 }
 
 uint64_t JackSystem::LateCyclesAny() { return core_->lateCycles.Any(); }

@@ -49,8 +49,8 @@ class JackSystem : public System {
   EndpointId Destination(size_t index) override;
   Status GetProperty(EndpointId endpoint, Property property, std::string* value) override;
   Status CreateClient(const std::string& name, std::unique_ptr<Client>* client) override;
-  bool LateMet(uint64_t fromUs, uint64_t toUs) override;
-  uint64_t LateNoticeDueUs(uint64_t lastUs) override;
+  bool LateMet(Way way, uint64_t fromUs, uint64_t toUs) override;
+  uint64_t LateNoticeDueUs(Way way, uint64_t lastUs) override;
   uint64_t LateCyclesAny() override;
 
   struct Core;

@@ -137,8 +137,8 @@ TEST_P(JackDeviceLate, TheLateCycleIsTheFirstThatSendsAndMeetsWhatItSends) {
         break;
     }
     ASSERT_NE(lastUs, 0u) << "nothing of stream " << i << " arrived";
-    while (sys->LateNoticeDueUs(lastUs) > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(sys->LateMet(firstUs, lastUs)) << "no late cycle met the bytes of stream " << i;
+    while (sys->LateNoticeDueUs(System::Way::kIn, lastUs) > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(sys->LateMet(System::Way::kIn, firstUs, lastUs)) << "no late cycle met the bytes of stream " << i;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
 }

@@ -646,7 +646,7 @@ TEST_F(JackBackend, AVerdictOnBytesIsDueSoonAfterThemWhateverElseCrosses) {
   const uint64_t to = os::NowUs();
   const size_t crossedBefore = atHost.Size();
   const auto start = Clock::now();
-  while (sys->LateNoticeDueUs(to) > 0 && Clock::now() - start < std::chrono::seconds(1))
+  while (sys->LateNoticeDueUs(System::Way::kOut, to) > 0 && Clock::now() - start < std::chrono::seconds(1))
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const auto waited = Clock::now() - start;
   // Traffic went on past the verdict.
@@ -654,7 +654,7 @@ TEST_F(JackBackend, AVerdictOnBytesIsDueSoonAfterThemWhateverElseCrosses) {
   stop = true;
   traffic.join();
   EXPECT_LT(waited, std::chrono::milliseconds(100)) << "the verdict waited for traffic that was not the dump's";
-  EXPECT_FALSE(sys->LateMet(from, to));
+  EXPECT_FALSE(sys->LateMet(System::Way::kOut, from, to));
 }
 
 TEST_F(JackBackend, AFloodOfShortMessagesArrivesInWholeMessagesAndDoesNotStallTheInput) {
@@ -827,9 +827,9 @@ struct Crossed {
 // sure to know.
 bool MetOnceKnown(JackSystem& sys, const Crossed& c) {
   const auto until = Clock::now() + std::chrono::seconds(2);
-  while (sys.LateNoticeDueUs(c.toUs) > 0 && Clock::now() < until)
+  while (sys.LateNoticeDueUs(System::Way::kOut, c.toUs) > 0 && Clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return sys.LateMet(c.fromUs, c.toUs);
+  return sys.LateMet(System::Way::kOut, c.fromUs, c.toUs);
 }
 
 TEST_P(JackLateCycles, AreSaidOfTheBytesTheyMetWhateverTheGraphOrder) {
@@ -924,7 +924,7 @@ TEST_P(JackLateCycles, AreSaidOfTheBytesTheyMetWhateverTheGraphOrder) {
       crossed = send(dump);
       if (!MetOnceKnown(*sys, crossed)) break;
     }
-    ASSERT_FALSE(sys->LateMet(crossed.fromUs, crossed.toUs)) << "the machine ran every dump late by itself";
+    ASSERT_FALSE(sys->LateMet(System::Way::kOut, crossed.fromUs, crossed.toUs)) << "the machine ran every dump late by itself";
     // Long past the dump, with nothing crossing.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const uint64_t before = sys->LateCyclesAny();
@@ -933,7 +933,7 @@ TEST_P(JackLateCycles, AreSaidOfTheBytesTheyMetWhateverTheGraphOrder) {
     while (sys->LateCyclesAny() == before && Clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GT(sys->LateCyclesAny(), before) << "the late cycle in the pause was not noticed at all";
-    EXPECT_FALSE(sys->LateMet(crossed.fromUs, crossed.toUs)) << "a late cycle in a pause was said to meet the dump before it";
+    EXPECT_FALSE(sys->LateMet(System::Way::kOut, crossed.fromUs, crossed.toUs)) << "a late cycle in a pause was said to meet the dump before it";
     return;
   }
   // (What the instrument got may be short of the dump or hold part of it
