@@ -56,7 +56,13 @@ CRemoteMIDIImpl::CRemoteMIDIImpl()
   // The scan's own exchanges run before there is a connection to lose.
   // A wait ends too once a late cycle met the exchange's bytes after its
   // send: what comes of it is spoiled, and it goes again at once.
-  session_.Progress().SetLostCheck([this] { return SynthGone() || SpoiledWhileWaiting(); });
+  session_.Progress().SetLostCheck([this] {
+    if (SynthGone()) return true;
+    // (Before there is a connection, a failure alone would not say why.)
+    if (!SpoiledWhileWaiting()) return false;
+    endedByLate_ = true;
+    return true;
+  });
 }
 
 CRemoteMIDIImpl::~CRemoteMIDIImpl() {
@@ -166,6 +172,7 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
   const uint64_t lateAny = midi.LateCyclesAny();
   TakeHeld();
   watch_.Begin(os::NowUs(), request.flags & SXRequest::kSend, lateAny);
+  endedByLate_ = false;
   work_.Set();
   int result = 0;
   if (waits) result = session_.Progress().Wait(timeout, modal);
@@ -182,7 +189,7 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
   // Whether a late cycle met the run's own bytes is known a moment after
   // they crossed; nothing of the answer reaches the model before.
   AwaitLateNotice();
-  const bool spoiled = watch_.Spoiled(midi);
+  const bool spoiled = watch_.Spoiled(midi) || endedByLate_.exchange(false);
   watch_.End();
   result = LateOr(result, spoiled, lateAny);
   Held held = TakeHeld();

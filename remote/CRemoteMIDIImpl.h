@@ -277,6 +277,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   std::atomic<int> filterState_{-1};
   // The running run's own bytes, and its answer.
   SXRunWatch watch_;
+  // The running run's wait was ended by a late cycle that met its bytes or
+  // lost its answer.
+  std::atomic<bool> endedByLate_{false};
   os::Lock heldLock_;
   Held held_;
   // While the progress window shows (one transfer): the time its spoiled

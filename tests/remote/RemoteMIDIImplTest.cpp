@@ -698,6 +698,17 @@ TEST_F(RemoteMIDIImplTest, AShortExchangeWhoseAnswerALateCycleLostIsAskedAgain) 
   EXPECT_EQ(link->SendModeAndStateReq(), kRemoteTimeout);
 }
 
+// The same while the synthesizer is being found: its answer to the first
+// question is lost in a late cycle (a synthesizer switched on just then,
+// or a host starting beside it). The question goes again, and it is found.
+TEST_F(RemoteMIDIImplTest, ASynthesizerWhoseFirstAnswerALateCycleLostIsFound) {
+  SimSynthDevice& dev = AddSynth(OnChannel(3));
+  dev.LoseNextAnswerInALateCycle();
+  EXPECT_TRUE(ConnectScan()) << Oskend::RemoteStatusReason(link->LastConnectFailure());
+  EXPECT_EQ(link->LastConnectFailure(), 0);
+  EXPECT_EQ(link->GetGlobalChannel(), 3);
+}
+
 // A bank that a late cycle spoiled goes again, and the progress window says
 // why it starts over.
 TEST_F(RemoteMIDIImplTest, ADumpThatGoesAgainSaysWhyInTheProgressWindow) {
