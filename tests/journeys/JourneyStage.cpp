@@ -160,8 +160,9 @@ bool JourneyStage::Open() {
 
 bool JourneyStage::StartSynth() {
   End(synth_);
-  std::vector<std::string> argv{SynthProgram(), "--client", kSynthClient, "--seed", "11", "--channel", "2",
-                                 "--short-out", files_.File("record.txt"), "--memory-out", files_.File("memory.bin")};
+  std::vector<std::string> argv{SynthProgram(), "--client", kSynthClient, "--seed", std::to_string(synthSeed_),
+                                "--channel", "2", "--short-out", files_.File("record.txt"),
+                                "--memory-out", files_.File("memory.bin")};
   argv.insert(argv.end(), synthLate_.begin(), synthLate_.end());
   synth_ = Start(argv, "synth");
   const std::string out = synth_->spec().out;
@@ -237,11 +238,14 @@ bool JourneyStage::WaitForRecord(const std::function<bool(const SynthRecordLine&
       ms);
 }
 
-std::vector<uint8_t> JourneyStage::SynthMemory() {
+std::vector<uint8_t> JourneyStage::SynthMemory() { return SynthMemoryOn(SIGUSR1); }
+std::vector<uint8_t> JourneyStage::ChangeSynthMemory() { return SynthMemoryOn(SIGHUP); }
+
+std::vector<uint8_t> JourneyStage::SynthMemoryOn(int sig) {
   const std::string path = files_.File("memory.bin");
   std::remove(path.c_str());
   if (!SynthRunning()) return {};
-  synth_->Signal(SIGUSR1);
+  synth_->Signal(sig);
   if (!WaitUntil([&] { return Exists(path); }, 5000)) return {};
   const std::string bytes = ReadFile(path);
   if (bytes.size() != kSynthMemorySize) return {};
