@@ -54,7 +54,17 @@ LateTry AwaitTheEnd(JourneyStage& stage, const ExchangeWindows& windows, std::ch
   if (!ended) return {LateOutcome::kHang, seconds, stage.ScreenList()};
   if (!asked) return {LateOutcome::kRight, seconds, ""};
   EXPECT_TRUE(stage.Answer(words, true)) << "the failure's words could not be answered";
-  EXPECT_TRUE(WaitUntil([&] { return windows.shown().empty() && !windows.held(); }, 15000)) << stage.ScreenList();
+  // A question that follows them (whether to try again) is given up: its
+  // cancel button, or the default one of words that offer no other.
+  EXPECT_TRUE(WaitUntil([&] {
+    const auto shown = windows.shown();
+    for (const auto& w : shown)
+      if (isWords(w)) {
+        if (!stage.Answer(w, false)) stage.Answer(w, true);
+        return false;
+      }
+    return shown.empty() && !windows.held();
+  }, 15000)) << "a window of the failure stayed:" << stage.ScreenList();
   return {LateOutcome::kInWords, seconds, ""};
 }
 
