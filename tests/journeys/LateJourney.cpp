@@ -51,7 +51,9 @@ LateTry AwaitTheEnd(JourneyStage& stage, const ExchangeWindows& windows, std::ch
     if (gone == Clock::time_point{}) gone = now;
     return now - gone >= std::chrono::seconds(2);
   }, 120000);
-  if (!ended) return {LateOutcome::kHang, seconds, stage.ScreenList()};
+  if (!ended)
+    return {LateOutcome::kHang, seconds,
+            "on the screen:" + stage.ScreenList() + "\nthe synthesizer last received:" + stage.RecordTail(12)};
   if (!asked) return {LateOutcome::kRight, seconds, ""};
   EXPECT_TRUE(stage.Answer(words, true)) << "the failure's words could not be answered";
   // A question that follows them (whether to try again) is given up: its

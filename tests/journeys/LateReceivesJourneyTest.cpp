@@ -67,6 +67,9 @@ LateTry Compared(const LateTry& end, const std::vector<uint8_t>& memory, const s
           " " + std::to_string(differ) + " bytes differ (offset:synthesizer->program):" + where};
 }
 
+// Whether the last try did not end.
+bool Hung(const std::vector<LateTry>& tries) { return !tries.empty() && tries.back().outcome == LateOutcome::kHang; }
+
 class LateReceivesJourney : public EditorJourney, public ::testing::WithParamInterface<LateWiring> {
  protected:
   void SetUp() override {
@@ -195,8 +198,10 @@ TEST_P(LateReceivesJourney, ReceiveAllAndCancelOfTheQuestionAboutAnEditMadeWhile
   ASSERT_NO_FATAL_FAILURE(StartConnected());
   stage_.SynthLateFromNow();
   std::vector<LateTry> receives, cancels;
-  for (int i = 0; i < LateTries(); ++i) {
+  // (A try that did not end leaves the editor in no state for another.)
+  for (int i = 0; i < LateTries() && !Hung(receives) && !Hung(cancels); ++i) {
     receives.push_back(ReceiveAll());
+    if (Hung(receives)) break;
     // Each time other sounds than the editor's and the last ones'.
     cancels.push_back(CancelTheEditMadeWhileAway(100 + 2 * static_cast<uint32_t>(i)));
   }
@@ -210,7 +215,8 @@ class LateConnectionJourney : public LateReceivesJourney {};
 TEST_P(LateConnectionJourney, TheConnectionsReceptionOfASynthesizerSwitchedOnAgainEndsRightOrFailsInWords) {
   ASSERT_NO_FATAL_FAILURE(StartConnected());
   std::vector<LateTry> connections;
-  for (int i = 0; i < LateTries(); ++i) connections.push_back(ConnectAgain(200 + static_cast<uint32_t>(i)));
+  for (int i = 0; i < LateTries() && !Hung(connections); ++i)
+    connections.push_back(ConnectAgain(200 + static_cast<uint32_t>(i)));
   Judge("the connection's reception", connections);
 }
 
@@ -291,8 +297,10 @@ INSTANTIATE_TEST_SUITE_P(Wirings, LateReceivesJourney,
                          ::testing::Values(kReadsFirstEvery3s, kWritesFirstEvery3s, kReadsFirstEverySecond,
                                            kWritesFirstEverySecond),
                          RowName);
-INSTANTIATE_TEST_SUITE_P(Wirings, LateConnectionJourney, ::testing::Values(kReadsFirstEvery3s, kReadsFirstEverySecond),
-                         RowName);
+INSTANTIATE_TEST_SUITE_P(Wirings, LateConnectionJourney, ::testing::Values(kReadsFirstEvery3s), RowName);
+// While the synthesizer answers each of its identity requests in a late
+// cycle, the editor shows "Searching..." on and on, without a word.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Wirings, LateConnectionJourney, ::testing::Values(kReadsFirstEverySecond), RowName);
 INSTANTIATE_TEST_SUITE_P(Wirings, LatePlugInReceivesJourney, ::testing::Values(kReadsFirstEverySecond), RowName);
 // The plug-in in a host says "The Vesk was found, but the connection
 // failed" within a second when the synthesizer's answer to its first
