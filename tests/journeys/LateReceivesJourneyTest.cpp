@@ -297,15 +297,10 @@ INSTANTIATE_TEST_SUITE_P(Wirings, LateReceivesJourney,
                          ::testing::Values(kReadsFirstEvery3s, kWritesFirstEvery3s, kReadsFirstEverySecond,
                                            kWritesFirstEverySecond),
                          RowName);
-INSTANTIATE_TEST_SUITE_P(Wirings, LateConnectionJourney, ::testing::Values(kReadsFirstEvery3s), RowName);
-// While the synthesizer answers each of its identity requests in a late
-// cycle, the editor shows "Searching..." on and on, without a word.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Wirings, LateConnectionJourney, ::testing::Values(kReadsFirstEverySecond), RowName);
-INSTANTIATE_TEST_SUITE_P(Wirings, LatePlugInReceivesJourney, ::testing::Values(kReadsFirstEverySecond), RowName);
-// The plug-in in a host says "The Vesk was found, but the connection
-// failed" within a second when the synthesizer's answer to its first
-// question comes in a late cycle.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Wirings, LatePlugInReceivesJourney, ::testing::Values(kReadsFirstEvery3s), RowName);
+INSTANTIATE_TEST_SUITE_P(Wirings, LateConnectionJourney, ::testing::Values(kReadsFirstEvery3s, kReadsFirstEverySecond),
+                         RowName);
+INSTANTIATE_TEST_SUITE_P(Wirings, LatePlugInReceivesJourney, ::testing::Values(kReadsFirstEvery3s, kReadsFirstEverySecond),
+                         RowName);
 
 }  // namespace
 }  // namespace vesk::journey
