@@ -165,6 +165,13 @@ bool EditorJourney::AnswerQuestion(bool accept, int ms, const std::function<bool
   return stage_.Answer(question, accept);
 }
 
+bool EditorJourney::AcceptTheTransfer(std::chrono::steady_clock::time_point* answered) {
+  TopWindow question;
+  if (!AnswerQuestion(true, 5000, {}, &question)) return false;
+  *answered = std::chrono::steady_clock::now();
+  return WaitForWindowGone(question, 15000);
+}
+
 bool EditorJourney::FindWindowSized(int width, int height, os::XDisplayDriver::TopWindow* found) {
   for (const auto& w : OtherWindows())
     if (w.rect.width == width && w.rect.height == height) {

@@ -6,6 +6,7 @@
 // sanitizer report or a crash in any of its programs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +72,10 @@ class EditorJourney : public testing::Test {
   bool AcceptQuestion(int ms) { return AnswerQuestion(true, ms); }
   bool AnswerQuestion(bool accept, int ms, const std::function<bool(const TopWindow&)>& isQuestion = {},
                       TopWindow* answered = nullptr);
+  // The question before a transfer accepted, and gone: a loaded machine
+  // may leave it on the screen a while after the click, and it is no
+  // failure's words. `answered`: when the click took. The test's thread.
+  bool AcceptTheTransfer(std::chrono::steady_clock::time_point* answered);
   // The stored port names of the synthesizer, as a start with it leaves them.
   void StoreSynthesizerPorts() { stage_.StorePreferences({"s MIDIInName=Vesk:out", "s MIDIOutName=Vesk:in"}); }
 

@@ -4,19 +4,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <thread>
 
 #include "editor/controls/DrawnProgressWindow.h"
 #include "editor/shell/OskendBackgroundLayer.h"
-#include "model/CDirtyFlagSet.h"
-#include "model/ChunkGlobal.h"
 #include "model/ChunkRemoteSynth.h"
 #include "remote/Persist.h"
 #include "tests/journeys/EditorJourney.h"
+#include "tests/journeys/JourneyMemory.h"
+#include "tests/journeys/LateJourney.h"
 #include "tests/support/simsynth/SimSynth.h"
 
 namespace vesk::journey {
@@ -124,27 +122,7 @@ bool HoldsAll(const std::vector<SynthRecordLine>& lines, size_t from, const std:
   return true;
 }
 
-// A stretch of the synthesizer's memory.
-struct Stretch {
-  size_t at, size;
-};
 using L = Oskend::RemoteSynthLayout;
-const std::vector<Stretch> kWholeMemory{{0, Oskend::CHUNK_REMOTESYNTH::kSize}};
-
-// The bytes of those stretches at which two images of the synthesizer's
-// memory differ (the first few, "offset:a->b") and how many there are.
-std::string MemoryDifferences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, size_t* count,
-                              const std::vector<Stretch>& stretches = kWholeMemory) {
-  std::string where;
-  *count = 0;
-  for (const Stretch& s : stretches)
-    for (size_t i = s.at; i < std::min({s.at + s.size, a.size(), b.size()}); ++i)
-      // (The editor writes its own byte into the global block's scratch
-      // place before it sends the block.)
-      if (a[i] != b[i] && i != Oskend::CHUNK_GLOBAL::kSendScratch && ++*count <= 8)
-        where += " " + std::to_string(i) + ":" + std::to_string(a[i]) + "->" + std::to_string(b[i]);
-  return where;
-}
 
 TEST_F(Journey, ReceiveAllThenTransmitAllGiveTheSynthesizerBackItsWholeMemory) {
   ASSERT_NO_FATAL_FAILURE(StartConnected());
@@ -504,52 +482,12 @@ TEST_F(Journey, TheQuestionAboutAnEditMadeWhileTheSynthesizerWasAwayTakesTheKeys
   }
 }
 
-// A kind of data file, as a person saves one and loads it back.
-struct FileKind {
-  std::string description;  // in the dialogs' type pop-up
-  std::string name;         // the name the person gives the file
-  Oskend::FTYPE type;
-  std::vector<Stretch> held;  // what it holds of the instrument's memory
-  std::vector<std::string> sent;  // what loading it sends
-};
-
-// The memory a data file holds (the rest zeros), read as the program reads
-// it; empty when the file is not one of that kind.
-std::vector<uint8_t> MemoryInFile(const std::string& path, Oskend::FTYPE type) {
-  std::vector<uint8_t> bytes(Oskend::CHUNK_REMOTESYNTH::kSize);
-  Oskend::PERSISTPARAMS params;
-  params.image = Oskend::CHUNK_REMOTESYNTH(bytes.data());
-  CDirtyFlagSet dirty;
-  try {
-    if (!Oskend::PersistLoadStream(path.c_str(), 0, &params, dirty) || params.type != type) return {};
-  } catch (...) {
-    return {};
-  }
-  return bytes;
-}
-
 // The names a folder lists, but for hidden ones.
 std::vector<std::string> VisibleNames(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(folder))
     if (e.path().filename().string()[0] != '.') names.push_back(e.path().filename().string());
   return names;
-}
-
-// Opens a file dialog through the UTILITY menu and chooses its kind of file
-// in the type pop-up; the dialog.
-os::XDisplayDriver::TopWindow OpenFileDialog(EditorJourney& j, const std::string& item, const std::string& title,
-                                             const FileKind& kind) {
-  os::XDisplayDriver::TopWindow dialog;
-  EXPECT_TRUE(j.ChooseUtility(item)) << "the UTILITY menu did not open";
-  if (!j.WaitForWindowNamed(title, &dialog, 5000)) {
-    ADD_FAILURE() << "no " << title << " dialog:" << j.stage_.ScreenList();
-    return dialog;
-  }
-  const Point popUp = WindowMap::FileDialogTypePopUp();
-  EXPECT_TRUE(j.PopUpAndChoose(dialog.rect.x + popUp.x, dialog.rect.y + popUp.y, j.Map().FileDialogType(kind.description)))
-      << "the type pop-up of " << title << " did not open";
-  return dialog;
 }
 
 // Saves a file of that kind under its name, makes an edit that the file
@@ -617,15 +555,6 @@ TEST_F(Journey, SavingThePerformanceToAFileAndLoadingItBackGivesTheSynthesizerTh
       *this, {"Performance (*.VSKpf)", "Evening.VSKpf", Oskend::FTYPE::Combi, {{L::kCombiEditBuffer, L::kCombiSize}},
               {"dump combination 0 0 1", "dump combination 0 0 0"}});
 }
-
-// The performances, the program banks, the performance edit buffer and the
-// global block. (The file holds the current performance too: the program's
-// record of it, which the instrument keeps in no memory.)
-const FileKind kAllData{"All Data (*.VSKall)", "Evening.VSKall", Oskend::FTYPE::All,
-                        {{L::kCombis, L::kCombisSize}, {L::kProgBanks, L::kProgBanksSize},
-                         {L::kCombiEditBuffer, L::kCombiSize}, {L::kGlobal, L::kProgBanks - L::kGlobal}},
-                        {"dump global 0 0 0", "dump program-bank 0 -1 0", "dump program-bank 3 -1 0",
-                         "dump combinations 0 -1 0"}};
 
 TEST_F(Journey, SavingAllDataToAFileAndLoadingItBackGivesTheSynthesizerTheFilesMemory) {
   ExpectSavingAndLoadingBackGivesTheSynthesizerTheFilesMemory(*this, kAllData);
@@ -742,39 +671,17 @@ TEST_F(LateSynthesizerJourney, TransmitAllAndLoadAllDataLeaveEveryBankInTheSynth
 // set, each transfer is tried that many times and a row of figures printed
 // (the closing table of a measurement; its last two figures are the
 // slowest failure and the slowest transfer that ended right).
-struct LateWiring {
-  const char* name;
-  bool editorWritesFirst;
-  unsigned lateEveryMs;
-};
-
-void PrintTo(const LateWiring& w, std::ostream* os) { *os << w.name; }
-
 class LateTransfersJourney : public EditorJourney, public ::testing::WithParamInterface<LateWiring> {
  protected:
-  enum class Outcome { kRight, kInWords, kWrong, kHang };
-  struct Try {
-    Outcome outcome;
-    double seconds;
-    std::string detail;
-  };
+  using Outcome = LateOutcome;
+  using Try = LateTry;
 
   void SetUp() override {
-    stage_.SetServerMode({.synchronous = false, .periodFrames = PeriodFrames()});
+    // A cycle of 21 ms, as many people's servers run (and 5 ms at a
+    // measurement's request: VESK_LATE_PERIOD=256).
+    stage_.SetServerMode({.synchronous = false, .periodFrames = LatePeriodFrames()});
     stage_.MakeSynthLateEvery(30, GetParam().lateEveryMs);
     EditorJourney::SetUp();
-  }
-
-  // A cycle of 21 ms, as many people's servers run (and 5 ms at a
-  // measurement's request: VESK_LATE_PERIOD=256).
-  static unsigned PeriodFrames() {
-    const char* n = std::getenv("VESK_LATE_PERIOD");
-    return n && std::atoi(n) > 0 ? static_cast<unsigned>(std::atoi(n)) : 1024;
-  }
-
-  static int Tries() {
-    const char* n = std::getenv("VESK_LATE_TRIES");
-    return n && std::atoi(n) > 0 ? std::atoi(n) : 1;
   }
 
   // Once the transfer has been asked for: until its window goes (then the
@@ -783,49 +690,12 @@ class LateTransfersJourney : public EditorJourney, public ::testing::WithParamIn
   // Times run from `start`, when the question before it was answered.
   Try Await(const std::vector<uint8_t>& expected, const std::vector<Stretch>& stretches,
             std::chrono::steady_clock::time_point start) {
-    // (The progress window is the one window of its size; a failure's
-    // words may be a short line.)
-    const auto isQuestion = [](const TopWindow& w) {
-      return w.rect.width != DrawnProgressWindow::kWidth || w.rect.height != DrawnProgressWindow::kHeight;
-    };
-    bool asked = false;
-    WaitUntil([&] { return !OtherWindows().empty(); }, 5000);
-    // Ended once the program's windows stay gone for two seconds (the
-    // failure's words come a moment after the progress window goes).
-    auto gone = std::chrono::steady_clock::time_point{};
-    double seconds = 0;
-    const bool ended = WaitUntil([&] {
-      const auto windows = OtherWindows();
-      const auto now = std::chrono::steady_clock::now();
-      asked = std::any_of(windows.begin(), windows.end(), isQuestion);
-      if (asked || !windows.empty() || stage_.EditorShielded()) {
-        gone = {};
-        seconds = std::chrono::duration<double>(now - start).count();
-        return asked;
-      }
-      if (gone == std::chrono::steady_clock::time_point{}) gone = now;
-      return now - gone >= std::chrono::seconds(2);
-    }, 120000);
-    if (!ended) return {Outcome::kHang, seconds, stage_.ScreenList()};
-    if (asked) {
-      EXPECT_TRUE(AnswerQuestion(true, 5000, isQuestion)) << "the failure's words could not be answered";
-      EXPECT_TRUE(WaitForOnlyTheEditorWindow(15000)) << stage_.ScreenList();
-      return {Outcome::kInWords, seconds, ""};
-    }
+    const Try end =
+        AwaitTheEnd(stage_, {[&] { return OtherWindows(); }, [&] { return stage_.EditorShielded(); }}, start);
+    if (end.outcome != Outcome::kRight) return end;
     size_t differ = 0;
     const std::string where = MemoryDifferences(expected, stage_.SynthMemory(), &differ, stretches);
-    return {differ == 0 ? Outcome::kRight : Outcome::kWrong, seconds, where};
-  }
-
-  // The question before a transfer, accepted, and gone: a loaded machine
-  // may leave it on the screen a while after the click, and it is no
-  // failure's words.
-  // `answered`: when the click took.
-  bool AcceptTheTransfer(std::chrono::steady_clock::time_point* answered) {
-    TopWindow question;
-    if (!AnswerQuestion(true, 5000, {}, &question)) return false;
-    *answered = std::chrono::steady_clock::now();
-    return WaitForWindowGone(question, 15000);
+    return {differ == 0 ? Outcome::kRight : Outcome::kWrong, end.seconds, where};
   }
 
   Try TransmitAll(const std::vector<uint8_t>& held) {
@@ -854,26 +724,7 @@ class LateTransfersJourney : public EditorJourney, public ::testing::WithParamIn
 
   // The row of the measurement, and what each try must have been.
   void Judge(const std::string& what, const std::vector<Try>& tries) {
-    int right = 0, words = 0, wrong = 0, hang = 0;
-    double slowestError = 0, slowestRight = 0;
-    for (const Try& t : tries) {
-      if (t.outcome == Outcome::kRight) slowestRight = std::max(slowestRight, t.seconds);
-      right += t.outcome == Outcome::kRight;
-      words += t.outcome == Outcome::kInWords;
-      wrong += t.outcome == Outcome::kWrong;
-      hang += t.outcome == Outcome::kHang;
-      if (t.outcome == Outcome::kInWords) slowestError = std::max(slowestError, t.seconds);
-      EXPECT_NE(t.outcome, Outcome::kWrong) << what << ": a wrong memory was taken for right:" << t.detail;
-      EXPECT_NE(t.outcome, Outcome::kHang) << what << ": it did not end: " << t.detail;
-      if (GetParam().lateEveryMs >= 3000) {
-        EXPECT_EQ(t.outcome, Outcome::kRight) << what << " failed although the synthesizer was late only every "
-                                              << GetParam().lateEveryMs << " ms" << stage_.EditorErrors();
-      } else if (t.outcome == Outcome::kInWords) {
-        EXPECT_LE(t.seconds, 15.0) << what << ": the failure came after " << t.seconds << " s";
-      }
-    }
-    std::printf("| %s, %s | %zu | %d | %d | %d | %d | %.1f s | %.1f s |\n", GetParam().name, what.c_str(), tries.size(),
-                right, words, wrong, hang, slowestError, slowestRight);
+    JudgeLateTries(GetParam(), what, tries, stage_.EditorErrors());
   }
 };
 
@@ -887,7 +738,7 @@ TEST_P(LateTransfersJourney, TransmitAllAndLoadAllDataEndRightOrFailInWords) {
   ASSERT_FALSE(holds.empty()) << "the synthesizer did not write its memory";
   stage_.SynthLateFromNow();
   std::vector<Try> transmits, loads;
-  for (int i = 0; i < Tries(); ++i) {
+  for (int i = 0; i < LateTries(); ++i) {
     transmits.push_back(TransmitAll(holds));
     // Two files in turn: a spoiled load left as it was cannot pass for the
     // one before it.

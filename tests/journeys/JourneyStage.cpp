@@ -160,8 +160,9 @@ bool JourneyStage::Open() {
 
 bool JourneyStage::StartSynth() {
   End(synth_);
-  std::vector<std::string> argv{SynthProgram(), "--client", kSynthClient, "--seed", "11", "--channel", "2",
-                                 "--short-out", files_.File("record.txt"), "--memory-out", files_.File("memory.bin")};
+  std::vector<std::string> argv{SynthProgram(), "--client", kSynthClient, "--seed", std::to_string(synthSeed_),
+                                "--channel", "2", "--short-out", files_.File("record.txt"),
+                                "--memory-out", files_.File("memory.bin")};
   argv.insert(argv.end(), synthLate_.begin(), synthLate_.end());
   synth_ = Start(argv, "synth");
   const std::string out = synth_->spec().out;
@@ -188,7 +189,8 @@ bool JourneyStage::RewireEditorWritingFirst() {
   std::string listing;
   if (!Jack({"jack_lsp", "-c"}, &listing)) return false;
   const std::string synthIn = std::string(kSynthClient) + ":in", synthOut = std::string(kSynthClient) + ":out";
-  std::string editorOut, editorIn, port;
+  std::vector<std::string> writers, readers;
+  std::string port;
   std::istringstream lines(listing);
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("   ", 0) != 0) {
@@ -196,10 +198,21 @@ bool JourneyStage::RewireEditorWritingFirst() {
       continue;
     }
     const std::string peer = line.substr(3);
-    if (port == synthIn) editorOut = peer;
-    if (port == synthOut) editorIn = peer;
+    if (port == synthIn) writers.push_back(peer);
+    if (port == synthOut) readers.push_back(peer);
   }
-  if (editorOut.empty() || editorIn.empty()) return false;
+  // The editor's two ports are those of the client that both writes to the
+  // synthesizer and reads from it: the standalone program's own client may
+  // write to it a moment too, from a port of its own that comes and goes.
+  const auto client = [](const std::string& p) { return p.substr(0, p.find(':')); };
+  std::string editorOut, editorIn;
+  for (const std::string& w : writers)
+    for (const std::string& r : readers)
+      if (client(w) == client(r)) {
+        editorOut = w;
+        editorIn = r;
+      }
+  if (editorOut.empty()) return false;
   return Jack({"jack_disconnect", synthOut, editorIn}) && Jack({"jack_disconnect", editorOut, synthIn}) &&
          Jack({"jack_connect", editorOut, synthIn}) && Jack({"jack_connect", synthOut, editorIn});
 }
@@ -237,11 +250,14 @@ bool JourneyStage::WaitForRecord(const std::function<bool(const SynthRecordLine&
       ms);
 }
 
-std::vector<uint8_t> JourneyStage::SynthMemory() {
+std::vector<uint8_t> JourneyStage::SynthMemory() { return SynthMemoryOn(SIGUSR1); }
+std::vector<uint8_t> JourneyStage::ChangeSynthMemory() { return SynthMemoryOn(SIGHUP); }
+
+std::vector<uint8_t> JourneyStage::SynthMemoryOn(int sig) {
   const std::string path = files_.File("memory.bin");
   std::remove(path.c_str());
   if (!SynthRunning()) return {};
-  synth_->Signal(SIGUSR1);
+  synth_->Signal(sig);
   if (!WaitUntil([&] { return Exists(path); }, 5000)) return {};
   const std::string bytes = ReadFile(path);
   if (bytes.size() != kSynthMemorySize) return {};

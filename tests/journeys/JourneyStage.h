@@ -7,7 +7,9 @@
 // same journeys run against a ThreadSanitizer build too. Every process is
 // ended by its recorded pid when the stage goes; the programs' errors are
 // read for sanitizer reports (Reports()).
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,6 +84,13 @@ class JourneyStage {
     synthLate_.insert(synthLate_.end(), {"--late-while-sending", "1"});
   }
   void SynthLateFromNow();
+  // Before StartSynth, after one of the two above: the synthesizer started
+  // next is late from its start on (its first answer, to whoever finds it,
+  // included), without waiting for SynthLateFromNow.
+  void MakeSynthLateFromItsStart() {
+    const auto at = std::find(synthLate_.begin(), synthLate_.end(), "--late-on-signal");
+    if (at != synthLate_.end()) synthLate_.erase(at, at + 2);
+  }
 
   // A JACK command (jack_connect, jack_lsp, ...) run against the stage's
   // server: whether it ended well, and what it wrote in *out.
@@ -114,6 +123,13 @@ class JourneyStage {
   // The instrument's whole memory, written by it on request; empty when it
   // does not answer within a few seconds.
   std::vector<uint8_t> SynthMemory();
+  // Before StartSynth: the pattern the synthesizer's memory starts with
+  // (11 unless set), so that one started again may hold other sounds.
+  void SetSynthSeed(uint32_t seed) { synthSeed_ = seed; }
+  // The synthesizer's memory made another pattern's behind the editor's
+  // back, as sounds loaded into the instrument by hand are; its new memory
+  // (empty as SynthMemory's).
+  std::vector<uint8_t> ChangeSynthMemory();
 
   // The editor's stored settings, as the program reads them at start.
   void StorePreferences(const std::vector<std::string>& lines);
@@ -164,6 +180,8 @@ class JourneyStage {
   // Ends a process; one that ended by itself other than with status 0 is
   // noted among the reports.
   void End(std::unique_ptr<JourneyProcess>& p);
+  // The memory the synthesizer writes on that signal.
+  std::vector<uint8_t> SynthMemoryOn(int sig);
   TempDir files_;
   std::unique_ptr<PrivateShm> shm_;
   std::unique_ptr<JourneyProcess> xvfb_, jackd_, synth_, editor_;
@@ -171,6 +189,7 @@ class JourneyStage {
   std::string display_, jackName_, why_;
   ServerMode serverMode_;
   std::vector<std::string> synthLate_;
+  uint32_t synthSeed_ = 11;
   std::vector<std::string> errorFiles_;
   std::map<std::string, int> names_;
   std::string crashes_;

@@ -12,7 +12,10 @@
 // Prints "ready" on the standard output once its ports exist. On SIGTERM it
 // writes its memory to the --memory-out file and ends; on SIGUSR1 it writes
 // it there and goes on (into a fresh file put in place whole, so a reader
-// that waits for the file never sees half of it). With --echo-params it
+// that waits for the file never sees half of it). On SIGHUP its memory
+// becomes that of the next seed, as another set of sounds loaded into the
+// instrument behind the editor's back would change it, and it writes the
+// new memory to the --memory-out file. With --echo-params it
 // sends every parameter change it is given back, as from its panel. With
 // --short-out every message it receives is appended to FILE as it arrives
 // (after what an earlier process wrote there),
@@ -72,10 +75,12 @@ namespace {
 std::atomic<bool> g_term{false};
 std::atomic<bool> g_writeMemory{false};
 std::atomic<bool> g_late{true};
+std::atomic<bool> g_reseed{false};
 
 void OnTerm(int) { g_term.store(true); }
 void OnWriteMemory(int) { g_writeMemory.store(true); }
 void OnLate(int) { g_late.store(true); }
+void OnReseed(int) { g_reseed.store(true); }
 
 const char* KindName(int kind) {
   switch (kind) {
@@ -230,6 +235,16 @@ class Instrument {
     }
   }
 
+  // The memory of another seed, shaped as the instrument's; its channel
+  // stays. The main thread.
+  void Reseed(uint32_t seed) {
+    std::lock_guard<std::mutex> g(m_);
+    const uint8_t channel = synth_.Memory()[Oskend::CHUNK_GLOBAL::kMIDIChannel];
+    synth_.FillPattern(seed);
+    synth_.ShapeAsInstrument();
+    synth_.Memory()[Oskend::CHUNK_GLOBAL::kMIDIChannel] = channel;
+  }
+
   void WriteMemory() {
     if (options_.memoryOut.empty()) return;
     std::lock_guard<std::mutex> g(m_);
@@ -361,6 +376,7 @@ int main(int argc, char** argv) {
   signal(SIGINT, OnTerm);
   signal(SIGUSR1, OnWriteMemory);
   signal(SIGUSR2, OnLate);
+  signal(SIGHUP, OnReseed);
   os::midi::JackDevice::Desc desc;
   desc.clientName = o.client;
   desc.manufacturer = "TAVO";
@@ -384,6 +400,10 @@ int main(int argc, char** argv) {
     if (o.lateMs && o.lateAt.empty() && g_late.load() && std::chrono::steady_clock::now() >= lateAt) {
       MakeLate(o, *dev);
       lateAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.lateEveryMs);
+    }
+    if (g_reseed.exchange(false)) {
+      instrument.Reseed(++o.seed);
+      instrument.WriteMemory();
     }
     if (g_writeMemory.exchange(false)) instrument.WriteMemory();
     // What the editor sent and never reached the instrument is said aloud.
