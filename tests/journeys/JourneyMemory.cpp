@@ -37,16 +37,18 @@ const FileKind kAllData{"All Data (*.VSKall)", "Evening.VSKall", Oskend::FTYPE::
                         {"dump global 0 0 0", "dump program-bank 0 -1 0", "dump program-bank 3 -1 0",
                          "dump combinations 0 -1 0"}};
 
-std::vector<uint8_t> MemoryInFile(const std::string& path, Oskend::FTYPE type) {
+std::vector<uint8_t> MemoryInFile(const std::string& path, Oskend::FTYPE type, Oskend::FXBFILTERINFO* filter) {
   std::vector<uint8_t> bytes(Oskend::CHUNK_REMOTESYNTH::kSize);
   Oskend::PERSISTPARAMS params;
   params.image = Oskend::CHUNK_REMOTESYNTH(bytes.data());
+  if (filter) params.filter = *filter;
   CDirtyFlagSet dirty;
   try {
     if (!Oskend::PersistLoadStream(path.c_str(), 0, &params, dirty) || params.type != type) return {};
   } catch (...) {
     return {};
   }
+  if (filter) *filter = params.filter;
   return bytes;
 }
 

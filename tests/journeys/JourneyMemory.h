@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/FXBFILTERINFO.h"
 #include "os/xdrive/XDisplayDriver.h"
 #include "remote/FTYPE.h"
 
@@ -41,8 +42,10 @@ struct FileKind {
 extern const FileKind kAllData;
 
 // The memory a data file holds (the rest zeros), read as the program reads
-// it; empty when the file is not one of that kind.
-std::vector<uint8_t> MemoryInFile(const std::string& path, Oskend::FTYPE type);
+// it; empty when the file is not one of that kind. With `filter`, what it
+// says is taken, and it is given back as the file had it.
+std::vector<uint8_t> MemoryInFile(const std::string& path, Oskend::FTYPE type,
+                                  Oskend::FXBFILTERINFO* filter = nullptr);
 
 // Opens a file dialog through the UTILITY menu and chooses its kind of file
 // in the type pop-up; the dialog.

@@ -31,9 +31,7 @@
 
 #include "editor/controls/DrawnProgressWindow.h"
 #include "editor/shell/OskendBackgroundLayer.h"
-#include "model/CDirtyFlagSet.h"
 #include "model/ChunkRemoteSynth.h"
-#include "remote/Persist.h"
 #include "tests/journeys/EditorJourney.h"
 #include "tests/journeys/JourneyMemory.h"
 #include "tests/journeys/LateJourney.h"
@@ -224,20 +222,13 @@ TEST_P(LateConnectionJourney, TheConnectionsReceptionOfASynthesizerSwitchedOnAga
 // the plug-in reads one; empty when it is none or does not hold every
 // program bank and performance.
 std::vector<uint8_t> MemoryInBankChunk(const std::string& path) {
-  std::vector<uint8_t> bytes(Oskend::CHUNK_REMOTESYNTH::kSize);
-  Oskend::PERSISTPARAMS params;
-  params.image = Oskend::CHUNK_REMOTESYNTH(bytes.data());
   // Everything a bank chunk may hold is taken.
-  params.filter.bytes[Oskend::FXBFILTERINFO::kCombiCount] = Oskend::FXBFILTERINFO::kMaxCombis;
-  params.filter.bytes[Oskend::FXBFILTERINFO::kBankMask] = Oskend::FXBFILTERINFO::kAllBanks;
-  params.filter.bytes[Oskend::FXBFILTERINFO::kProgCount] = Oskend::FXBFILTERINFO::kMaxProgs;
-  CDirtyFlagSet dirty;
-  try {
-    if (!Oskend::PersistLoadStream(path.c_str(), 0, &params, dirty) || params.type != Oskend::FTYPE::Bank) return {};
-  } catch (...) {
-    return {};
-  }
-  const Oskend::FXBFILTERINFO& held = params.filter;
+  Oskend::FXBFILTERINFO held;
+  held.bytes[Oskend::FXBFILTERINFO::kCombiCount] = Oskend::FXBFILTERINFO::kMaxCombis;
+  held.bytes[Oskend::FXBFILTERINFO::kBankMask] = Oskend::FXBFILTERINFO::kAllBanks;
+  held.bytes[Oskend::FXBFILTERINFO::kProgCount] = Oskend::FXBFILTERINFO::kMaxProgs;
+  const std::vector<uint8_t> bytes = MemoryInFile(path, Oskend::FTYPE::Bank, &held);
+  if (bytes.empty()) return {};
   for (int b = 0; b < 4; ++b)
     if (!held.HasBank(b)) return {};
   if (held.CombiCount() != Oskend::FXBFILTERINFO::kMaxCombis || held.ProgCount() != Oskend::FXBFILTERINFO::kMaxProgs)
