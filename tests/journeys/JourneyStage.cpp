@@ -13,6 +13,7 @@
 
 #include "editor/controls/DrawnAlert.h"
 #include "tests/support/XvfbServer.h"
+#include "tests/support/jacksynth/WritingFirst.h"
 
 namespace vesk::journey {
 
@@ -185,36 +186,13 @@ bool JourneyStage::Jack(const std::vector<std::string>& argv, std::string* out) 
 }
 
 bool JourneyStage::RewireEditorWritingFirst() {
-  // "jack_lsp -c": each port, then the ports it is connected to, indented.
   std::string listing;
   if (!Jack({"jack_lsp", "-c"}, &listing)) return false;
-  const std::string synthIn = std::string(kSynthClient) + ":in", synthOut = std::string(kSynthClient) + ":out";
-  std::vector<std::string> writers, readers;
-  std::string port;
-  std::istringstream lines(listing);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("   ", 0) != 0) {
-      port = line;
-      continue;
-    }
-    const std::string peer = line.substr(3);
-    if (port == synthIn) writers.push_back(peer);
-    if (port == synthOut) readers.push_back(peer);
-  }
-  // The editor's two ports are those of the client that both writes to the
-  // synthesizer and reads from it: the standalone program's own client may
-  // write to it a moment too, from a port of its own that comes and goes.
-  const auto client = [](const std::string& p) { return p.substr(0, p.find(':')); };
-  std::string editorOut, editorIn;
-  for (const std::string& w : writers)
-    for (const std::string& r : readers)
-      if (client(w) == client(r)) {
-        editorOut = w;
-        editorIn = r;
-      }
-  if (editorOut.empty()) return false;
-  return Jack({"jack_disconnect", synthOut, editorIn}) && Jack({"jack_disconnect", editorOut, synthIn}) &&
-         Jack({"jack_connect", editorOut, synthIn}) && Jack({"jack_connect", synthOut, editorIn});
+  const auto commands = vesk::test::WritingFirst::Commands(listing, kSynthClient);
+  if (commands.empty()) return false;
+  for (const auto& command : commands)
+    if (!Jack(command)) return false;
+  return true;
 }
 
 void JourneyStage::StopSynth() { End(synth_); }

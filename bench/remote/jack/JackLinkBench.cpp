@@ -25,6 +25,9 @@
 // reach the instrument, "max_call_ms" the longest one call took, "failed"
 // the calls that failed. Where one change takes longer than 10 ms (a
 // cycle of 1024 frames) they go as fast as the link takes them.
+// With VESK_BENCH_WRITES_FIRST=1 in the environment, each benchmark remakes
+// its connections with the link's output first once it has connected (the
+// other graph order: the synthesizer runs after the link in each cycle).
 // bench/remote/jack/compare.sh runs them against an older commit.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -51,6 +54,7 @@
 #include "remote/CRemoteSynthImpl.h"
 #include "tests/support/jacksynth/JackSynthProcess.h"
 #include "tests/support/jacksynth/SynthRecord.h"
+#include "tests/support/jacksynth/WritingFirst.h"
 
 namespace {
 
@@ -63,9 +67,37 @@ bool JackRunning() {
 
 using vesk::bench::PrivateSettingsFolder;
 
+std::string SynthClient() { return "VeskBench" + std::to_string(getpid()); }
+
 std::vector<std::string> SynthOptions(bool echo) {
-  return {"--client", "VeskBench" + std::to_string(getpid()), "--channel", "2",
-          "--echo-params", echo ? "1" : "0"};
+  return {"--client", SynthClient(), "--channel", "2", "--echo-params", echo ? "1" : "0"};
+}
+
+std::string Quoted(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// The graph order the environment asks for, once connected: false when the
+// connections could not be made anew.
+bool InTheAskedOrder() {
+  const char* asked = std::getenv("VESK_BENCH_WRITES_FIRST");
+  if (!asked || std::string(asked) != "1") return true;
+  std::string listing;
+  if (FILE* lsp = popen("jack_lsp -c", "r")) {
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, lsp)) > 0;) listing.append(buf, n);
+    if (pclose(lsp) != 0) return false;
+  }
+  const auto commands = vesk::test::WritingFirst::Commands(listing, SynthClient());
+  if (commands.empty()) return false;
+  for (const auto& command : commands) {
+    std::string line;
+    for (const std::string& word : command) line += Quoted(word) + " ";
+    if (std::system(line.c_str()) != 0) return false;
+  }
+  return true;
 }
 
 double MsSince(Clock::time_point start) {
@@ -148,7 +180,7 @@ struct LinkToSynth {
   std::unique_ptr<Oskend::CRemoteMIDIImpl> link = std::make_unique<Oskend::CRemoteMIDIImpl>();
 
   explicit LinkToSynth(const std::vector<std::string>& options) : synth(options) {}
-  bool Connected() { return synth.ok() && link->Connect(&model, false); }
+  bool Connected() { return synth.ok() && link->Connect(&model, false) && InTheAskedOrder(); }
 };
 
 void BM_JackParamRoundTrip(benchmark::State& state) {
@@ -366,7 +398,7 @@ void BM_JackReceiveAll(benchmark::State& state) {
   os::midi::System::Install(midi.get());
   vesk::test::JackSynthProcess synth(SynthOptions(false));
   auto model = std::make_unique<Oskend::CRemoteSynthImpl>(nullptr);
-  if (!synth.ok() || !model->Connect(false, false)) {
+  if (!synth.ok() || !model->Connect(false, false) || !InTheAskedOrder()) {
     state.SkipWithError("no connection");
     return;
   }

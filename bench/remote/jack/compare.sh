@@ -2,7 +2,7 @@
 # The link's JACK benchmarks (JackLinkBench.cpp) of two commits side by side.
 #
 #   bench/remote/jack/compare.sh [-o OLD] [-n NEW] [-d DIR] [-r ROUNDS]
-#                                [-c CONFIGS] [-f FILTER] [-j JOBS]
+#                                [-c CONFIGS] [-f FILTER] [-j JOBS] [-w]
 #
 #   -o OLD      the older commit (default 57a6faa)
 #   -n NEW      the newer commit (default HEAD of this checkout)
@@ -15,13 +15,16 @@
 #               async256 (default all three)
 #   -f FILTER   a --benchmark_filter regular expression (default all)
 #   -j JOBS     build jobs (default: ninja's own)
+#   -w          the other graph order: each benchmark remakes its
+#               connections with the link's output first (the synthesizer
+#               then runs after the link in each cycle)
 #
 # Each commit is checked out in a worktree of its own (DIR/old, DIR/new)
 # and built in Release with the benchmarks on and the tests off (the
 # benchmark builds the stand-in synthesizer itself). A commit whose
-# benchmark file lacks these benchmarks gets this checkout's benchmark
-# file, the stand-in's main and the stand-in's message assembler it needs,
-# nothing else: its link and MIDI code stay as they were. Then for each
+# benchmark file lacks these benchmarks (or the graph-order option) gets
+# this checkout's benchmark file, the stand-in's main, the stand-in's
+# message assembler and the rewiring helper it needs, nothing else: its link and MIDI code stay as they were. Then for each
 # round and each server configuration a JACK server of its own (dummy
 # driver, 48 kHz) starts, the old build's benchmarks run, the server ends,
 # and the same for the new build: one benchmark process at a time, and a
@@ -42,7 +45,8 @@ rounds=3
 configs=sync256,async1024,async256
 filter=.
 jobs=()
-while getopts "o:n:d:r:c:f:j:h" opt; do
+writes_first=0
+while getopts "o:n:d:r:c:f:j:wh" opt; do
   case $opt in
     o) old=$OPTARG ;;
     n) new=$OPTARG ;;
@@ -51,6 +55,7 @@ while getopts "o:n:d:r:c:f:j:h" opt; do
     c) configs=$OPTARG ;;
     f) filter=$OPTARG ;;
     j) jobs=(-j "$OPTARG") ;;
+    w) writes_first=1 ;;
     *) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 2 ;;
   esac
 done
@@ -59,6 +64,7 @@ src=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
 bench_file=bench/remote/jack/JackLinkBench.cpp
 # What the benchmarks need beside the link; copied into a commit that lacks them.
 support=("$bench_file" tests/support/jacksynth/main/JackSimSynthMain.cpp
+         tests/support/jacksynth/WritingFirst.h tests/support/jacksynth/WritingFirst.cpp
          tests/support/simsynth/SimSynthAssembler.h tests/support/simsynth/SimSynthAssembler.cpp)
 
 mkdir -p "$dir/results"
@@ -80,7 +86,7 @@ prepare() {
   else
     git -C "$src" worktree add -q --detach "$wt" "$sha"
   fi
-  if ! grep -q BM_JackKnobDrag "$wt/$bench_file" 2>/dev/null; then
+  if ! grep -q VESK_BENCH_WRITES_FIRST "$wt/$bench_file" 2>/dev/null; then
     echo "$role ($sha): the benchmark and the stand-in's files copied from $src" >&2
     for f in "${support[@]}"; do
       # Only when they differ, so that a second run rebuilds nothing.
@@ -118,7 +124,7 @@ run() {
     async256) period=256 ;;
     *) echo "compare.sh: unknown configuration $config" >&2; exit 2 ;;
   esac
-  export JACK_DEFAULT_SERVER=$server JACK_NO_AUDIO_RESERVATION=1
+  export JACK_DEFAULT_SERVER=$server JACK_NO_AUDIO_RESERVATION=1 VESK_BENCH_WRITES_FIRST=$writes_first
   jackd -n "$server" "${sync[@]}" -t 200 -d dummy -r 48000 -p "$period" >"$dir/results/jackd.log" 2>&1 &
   jack_pid=$!
   if ! jack_wait -s "$server" -w -t 10 >/dev/null 2>&1; then
@@ -133,7 +139,7 @@ run() {
 }
 
 started=$(date +%s)
-echo "old $old_sha, new $new_sha; load before: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+echo "old $old_sha, new $new_sha$([ $writes_first = 1 ] && echo ", the link's output connected first"); load before: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 prepare old "$old_sha"
 prepare new "$new_sha"
 built=$(date +%s)
