@@ -29,6 +29,9 @@ constexpr unsigned kReceiveLeadMs = 5;
 // The longest wait for a late cycle's notice (a server that stopped its
 // cycles never gives it).
 constexpr unsigned kLateNoticeCapMs = 500;
+// How soon after an exchange returned a pause counts as the caller's rest
+// right after it (nothing of the caller's own came between).
+constexpr uint64_t kPauseFollowsUs = 50'000;
 // Send-only messages sent one after the other whose late check is pending;
 // past this many the oldest goes unjudged (their checks come a cycle after
 // each, so only a stopped MIDI system leaves so many).
@@ -108,6 +111,18 @@ void CRemoteMIDIImpl::UIProgress(unsigned total, unsigned pos, const char* text)
 }
 
 int CRemoteMIDIImpl::UIWait(unsigned ms) {
+  // A pause made at once after an exchange is the synthesizer's rest after
+  // its reply: it runs from the reply, so that the wait for the exchange's
+  // verdict, which came after the reply, counts in it.
+  const uint64_t now = os::NowUs(), replyUs = replyUs_.exchange(0);
+  if (replyUs != 0 && now - returnedUs_.load() <= kPauseFollowsUs) {
+    const uint64_t restedMs = (now - replyUs) / 1000;
+    ms = restedMs >= ms ? 0 : ms - static_cast<unsigned>(restedMs);
+  }
+  return Pause(ms);
+}
+
+int CRemoteMIDIImpl::Pause(unsigned ms) {
   if (aborted_) return kRemoteAborted;
   if (int r = session_.Begin(SXRequest())) return r;
   ProgressWithUI& p = session_.Progress();
@@ -137,12 +152,15 @@ int CRemoteMIDIImpl::DoSXSession(const SXRequest& request) {
 }
 
 int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
+  replyUs_ = 0;
   SXLateRuns runs(transfer_, os::NowUs());
   for (;;) {
     const uint64_t runStart = os::NowUs();
     const int r = RunSessionOnce(request);
     if (r != kRemoteLate) {
       session_.Progress().SetNote("");
+      if (r < 0 || !(request.flags & SXRequest::kWait)) replyUs_ = 0;
+      returnedUs_ = os::NowUs();
       return r;
     }
     runs.Spoiled(runStart, os::NowUs());
@@ -176,6 +194,7 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
   work_.Set();
   int result = 0;
   if (waits) result = session_.Progress().Wait(timeout, modal);
+  replyUs_ = os::NowUs();
   if (session_.Progress().Cancelled()) rcv_.Abort();
   // Every send ends: a block that cannot go out fails within its bound.
   done_.Wait(XEvent::kInfinite);
@@ -201,7 +220,7 @@ void CRemoteMIDIImpl::AwaitLateNotice() {
   PauseWhileDue([&] { return watch_.DueUs(midi); },
                 [this](unsigned ms) {
                   // Under the progress window its modal loop runs meanwhile.
-                  return UIWait(ms) >= 0;
+                  return Pause(ms) >= 0;
                 });
 }
 

@@ -53,6 +53,8 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   bool UIIsAborted() override;
   bool UIConfigure(const char* text, unsigned max, unsigned scale, unsigned offset) override;
   void UIProgress(unsigned total, unsigned pos, const char* text) override;
+  // The caller's thread. A pause made at once after an exchange that got
+  // its reply runs from the reply.
   int UIWait(unsigned ms) override;
 
   bool Connect(IRemoteMIDICallback* callback, bool standalone) override;
@@ -235,6 +237,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // Closes and frees the output (main thread).
   void DropOutput();
   void SleepMs(unsigned ms);
+  // The caller's thread: waits ms, under the progress window's modal loop
+  // when it shows; kRemoteAborted after Abort.
+  int Pause(unsigned ms);
   bool ForeignPort();
   uint8_t Ch() const { return channel_.load(); }
   // The channel the link talks on, whoever sets it (any thread).
@@ -286,6 +291,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // runs took. The main thread resets it; a session's caller adds to it.
   SXLateRuns::Transfer transfer_;
   int connectFailure_ = 0;             // main thread
+  // When the last exchange's reply came (0: it got none, or a pause has used
+  // it), and when the exchange returned (written by its caller).
+  std::atomic<uint64_t> replyUs_{0}, returnedUs_{0};
   // The session thread's: messages sent without an answer whose late check
   // is pending, with when they crossed and how often they went.
   struct Sent {

@@ -750,6 +750,42 @@ TEST_F(RemoteMIDIImplTest, ALateCycleBesideTheExchangesOwnBytesNeitherRerunsNorL
   EXPECT_LT(took, 300u);
 }
 
+// The caller pauses after an exchange (a transfer rests the synthesizer
+// between its requests) while the MIDI system's word on late cycles came
+// well after the reply, as it does on a port a late client may meet
+// unseen: the pause runs from the reply, so the wait for the verdict counts
+// in it, and the synthesizer still rests the whole pause. A pause after
+// other work of the caller's is whole. (The bus answers at once.)
+TEST_F(RemoteMIDIImplTest, APauseRightAfterAnExchangeRunsFromItsReply) {
+  struct Case {
+    const char* name;
+    uint64_t verdictMs, workMs, pauseMs;
+    uint64_t atLeastMs, belowMs;  // from the request to the pause's end
+  };
+  const Case cases[] = {
+      {"verdict longer than the pause", 300, 0, 200, 300, 420},
+      {"verdict shorter than the pause", 100, 0, 300, 300, 370},
+      {"other work between", 100, 100, 200, 400, 480},
+  };
+  Connected();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint64_t start = NowMs();
+    bus.HoldLateNoticesUntil(os::NowUs() + c.verdictMs * 1000);
+    ASSERT_EQ(link->SendModeAndStateReq(), 0);
+    EXPECT_GE(NowMs() - start, c.verdictMs - 5) << "the exchange did not wait for its verdict";
+    if (c.workMs) {
+      XEvent work;
+      work.Create();
+      work.Wait(static_cast<unsigned>(c.workMs));
+    }
+    EXPECT_EQ(link->UIWait(static_cast<unsigned>(c.pauseMs)), 0);
+    const uint64_t took = NowMs() - start;
+    EXPECT_GE(took, c.atLeastMs);
+    EXPECT_LT(took, c.belowMs);
+  }
+}
+
 // Parameter changes sent one after the other while the MIDI system's word
 // on late cycles is slow to come (a knob dragged): no sender waits for it.
 TEST_F(RemoteMIDIImplTest, SendersOfMessagesThatAwaitNoAnswerNeverWaitForTheLateCheck) {
