@@ -159,7 +159,7 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
     const int r = RunSessionOnce(request);
     if (r != kRemoteLate) {
       session_.Progress().SetNote("");
-      if (r < 0 || !(request.flags & SXRequest::kWait)) replyUs_ = 0;
+      if (r < 0) replyUs_ = 0;
       returnedUs_ = os::NowUs();
       return r;
     }
@@ -193,8 +193,10 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
   endedByLate_ = false;
   work_.Set();
   int result = 0;
-  if (waits) result = session_.Progress().Wait(timeout, modal);
-  replyUs_ = os::NowUs();
+  if (waits) {
+    result = session_.Progress().Wait(timeout, modal);
+    replyUs_ = os::NowUs();
+  }
   if (session_.Progress().Cancelled()) rcv_.Abort();
   // Every send ends: a block that cannot go out fails within its bound.
   done_.Wait(XEvent::kInfinite);
@@ -219,7 +221,8 @@ void CRemoteMIDIImpl::AwaitLateNotice() {
   os::midi::System& midi = os::midi::System::Current();
   PauseWhileDue([&] { return watch_.DueUs(midi); },
                 [this](unsigned ms) {
-                  // Under the progress window its modal loop runs meanwhile.
+                  // Under a transfer's progress window its modal loop runs
+                  // meanwhile (a lone exchange's own window has closed).
                   return Pause(ms) >= 0;
                 });
 }

@@ -179,8 +179,8 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // it reaches the model (on this thread) only once the run is known whole.
   int RunSessionOnce(const SXRequest& request);
   // The caller's thread: until a late cycle that met the running run's own
-  // bytes is sure to be known, under the progress window's modal loop when
-  // it shows.
+  // bytes is sure to be known, under a transfer's progress window's modal
+  // loop when one shows.
   void AwaitLateNotice();
   // The one capped wait for a late cycle's notice: while dueUs() says one
   // may still come, `pause` waits the milliseconds given (false: stop
