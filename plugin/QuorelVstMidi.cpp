@@ -18,6 +18,11 @@ uint64_t WholeMsNowUs() {
 
 constexpr uint8_t kNoBankSelect = 0xFF;
 
+// No host block lasts this long: a message this far behind its predecessor
+// follows a jump of the clock (its millisecond count wraps after 49.7
+// days), not the jitter of block starts, and keeps its own time.
+constexpr long long kLongestHoldUs = 10'000'000;
+
 }  // namespace
 
 QuorelVstMidi::QuorelVstMidi(AudioEffectX& effect) : effect_(effect) {
@@ -175,8 +180,8 @@ void QuorelVstMidi::DrainFromHost() {
       handedOver = true;
       break;
     }
-    const long long time =
-        static_cast<long long>(blockStart_) + static_cast<long long>(static_cast<float>(m.time) * factor);
+    const long long time = InHostOrder(static_cast<long long>(blockStart_) +
+                                       static_cast<long long>(static_cast<float>(m.time) * factor));
     // The model's output also updates its sections (and tells their
     // listeners), which allocates: the worker hands it over, with
     // the time taken here. The low 32 bits of microseconds suffice for a
@@ -187,6 +192,20 @@ void QuorelVstMidi::DrainFromHost() {
       hostMidiLost_.Count();
   }
   if (handedOver) workerWake_.Signal();
+}
+
+// A block's start is the clock when the host calls, cut to whole
+// milliseconds, while its messages spread over the block's length: the
+// next block can start before the last ones of this block are due. The
+// link sends in time order, so a note-off would follow the next note-on of
+// its key and cut the new note short. A cable keeps the order: a message
+// is never due before the one the host gave before it, and due together
+// they keep the order in which they were queued.
+long long QuorelVstMidi::InHostOrder(long long time) {
+  const long long behind = lastHostTime_ - time;
+  if (behind > 0 && behind <= kLongestHoldUs) time = lastHostTime_;
+  lastHostTime_ = time;
+  return time;
 }
 
 void QuorelVstMidi::DrainToHost() {

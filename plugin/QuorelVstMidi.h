@@ -106,6 +106,9 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
 
   // Audio thread.
   void DrainFromHost();
+  // The time a host message leaves at: its own, or its predecessor's when
+  // that is later, so that the host's messages keep their order.
+  long long InHostOrder(long long time);
   void DrainToHost();
   // Worker thread.
   void ForwardFromHost();
@@ -132,6 +135,8 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   std::unique_ptr<VstMidiEvent[]> hostMidiEvents_;
   // The audio thread's own.
   uint64_t blockStart_ = 0;
+  // When the host's last message leaves.
+  long long lastHostTime_ = 0;
   std::atomic<bool> bypassed_{false};
   std::atomic<bool> midiOutToHost_{false};
   std::atomic<int> audioOutCh_{0};

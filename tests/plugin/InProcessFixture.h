@@ -3,6 +3,7 @@
 // clock, with a model that records what the plug-in asks of it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -50,11 +51,16 @@ class RecordingModel : public Oskend::CRemoteSynthImpl {
   std::optional<Oskend::SSoundIndex> current;
   std::function<void()> onDelete;
 
+  // What was handed to the output so far: `sent` holds that many entries
+  // once a test thread has read it.
+  std::atomic<size_t> handed{0};
+
   bool RTMIDIOut(long long time, const void* bytes, unsigned length, eChgSource source) override {
-    if (passMidi) return CRemoteSynthImpl::RTMIDIOut(time, bytes, length, source);
     const auto* b = static_cast<const uint8_t*>(bytes);
     sent.push_back({time, {b[0], b[1], b[2]}, length, source, std::this_thread::get_id()});
-    return true;
+    const bool ok = !passMidi || CRemoteSynthImpl::RTMIDIOut(time, bytes, length, source);
+    handed.fetch_add(1, std::memory_order_release);
+    return ok;
   }
   Oskend::SSoundIndex PutCurSound(const Oskend::SSoundIndex& s) override {
     selected.push_back(s);
