@@ -82,67 +82,85 @@ class HostNoteOrder : public InProcess, public testing::WithParamInterface<NoteO
     for (size_t i = handedBefore; i < handed; ++i) due += model().sent[i].time < soon ? 1 : 0;
     return Await([&] { return device->MessagesHandled() >= heardBefore + due; });
   }
+
+  // Each message of the stream: the time its block's start and its place
+  // in the block give it (what it would leave at, order aside), and the
+  // start of its block.
+  struct Stream {
+    std::vector<long long> own;
+    std::vector<long long> blockStart;
+  };
+  // The host plays the case's stream, block by block at uneven moments.
+  void Play(const NoteOrderCase& c, Stream* stream) {
+    const size_t handledBefore = device->MessagesHandled();
+    const size_t handedBefore = model().handed.load(std::memory_order_acquire);
+    const int count = Count(c);
+    const double periodUs = c.frames * 1e6 / c.rate;
+    const int blocks = static_cast<int>(static_cast<int64_t>(count - 1) * c.rate / c.perSecond / c.frames) + 1;
+    const float factor = 1000000.0f / c.rate;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int64_t> jitter(-static_cast<int64_t>(c.jitterUs),
+                                                  static_cast<int64_t>(c.jitterUs));
+    const uint64_t t0 = os::NowUs() + 10'000;
+    uint64_t call = 0;
+    int next = 0;
+    for (int k = 0; k < blocks; ++k) {
+      call = std::max<uint64_t>(call, t0 + static_cast<uint64_t>(k * periodUs) + jitter(random));
+      env.clock().Advance(call - std::min(call, os::NowUs()));
+      const long long start = static_cast<long long>(os::NowUs() / 1000 * 1000);
+      Events events;
+      for (; next < count; ++next) {
+        const int64_t frame = static_cast<int64_t>(next) * static_cast<int64_t>(c.rate) / c.perSecond;
+        if (frame >= static_cast<int64_t>(k + 1) * c.frames) break;
+        const auto offset = static_cast<int32_t>(frame - static_cast<int64_t>(k) * c.frames);
+        events.push_back({NoteNumbered(next), offset});
+        stream->own.push_back(start + static_cast<long long>(static_cast<float>(offset) * factor));
+        stream->blockStart.push_back(start);
+        // The host's list holds 64 events; a longer block comes in parts.
+        if (events.size() == 64) {
+          host.Deliver(events);
+          events.clear();
+        }
+      }
+      host.Process(events, c.frames);
+      ASSERT_TRUE(AwaitBlockGone(handedBefore + static_cast<size_t>(next), handedBefore, handledBefore))
+          << "block " << k;
+    }
+    ASSERT_EQ(next, count);
+  }
+  static int Count(const NoteOrderCase& c) { return static_cast<int>(c.perSecond * c.lengthMs / 1000); }
+  // The notes the synthesizer heard after the first `before` short messages.
+  std::vector<std::vector<uint8_t>> NotesHeard(size_t before) {
+    std::vector<std::vector<uint8_t>> heard = device->ShortMessages();
+    heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(before));
+    std::erase_if(heard, [](const std::vector<uint8_t>& m) { return (m[0] & 0xE0) != 0x80; });
+    return heard;
+  }
+  // The host's messages handed to the link after the first `before`.
+  std::vector<Sent> HostMessagesHanded(size_t before) {
+    std::vector<Sent> sent(model().sent.begin() + static_cast<std::ptrdiff_t>(before), model().sent.end());
+    std::erase_if(sent, [](const Sent& m) { return m.source != eChgSource_HostMIDI; });
+    return sent;
+  }
 };
 
 TEST_P(HostNoteOrder, TheSynthesizerHearsTheHostsMessagesInTheirOrderAndNoneLaterThanTheOrderAsks) {
   const NoteOrderCase c = GetParam();
+  const int count = Count(c);
   host.Dispatch(effSetSampleRate, 0, 0, nullptr, c.rate);
   const size_t heardBefore = device->ShortMessages().size();
-  const size_t handledBefore = device->MessagesHandled();
   const size_t handedBefore = model().handed.load(std::memory_order_acquire);
-  const int count = static_cast<int>(c.perSecond * c.lengthMs / 1000);
-  const double periodUs = c.frames * 1e6 / c.rate;
-  const int blocks = static_cast<int>(static_cast<int64_t>(count - 1) * c.rate / c.perSecond / c.frames) + 1;
-  const float factor = 1000000.0f / c.rate;
-  std::mt19937 random(7);
-  std::uniform_int_distribution<int64_t> jitter(-static_cast<int64_t>(c.jitterUs),
-                                                static_cast<int64_t>(c.jitterUs));
-  const uint64_t t0 = os::NowUs() + 10'000;
-  uint64_t call = 0;
-  // Each message's time as the block's start and its place in the block
-  // give it: what it would leave at, order aside.
-  std::vector<long long> own;
-  // And the start of the block that carried it.
-  std::vector<long long> blockOf;
-  int next = 0;
-  for (int k = 0; k < blocks; ++k) {
-    call = std::max<uint64_t>(call, t0 + static_cast<uint64_t>(k * periodUs) + jitter(random));
-    env.clock().Advance(call - std::min(call, os::NowUs()));
-    const long long start = static_cast<long long>(os::NowUs() / 1000 * 1000);
-    Events events;
-    for (; next < count; ++next) {
-      const int64_t frame = static_cast<int64_t>(next) * static_cast<int64_t>(c.rate) / c.perSecond;
-      if (frame >= static_cast<int64_t>(k + 1) * c.frames) break;
-      const auto offset = static_cast<int32_t>(frame - static_cast<int64_t>(k) * c.frames);
-      events.push_back({NoteNumbered(next), offset});
-      own.push_back(start + static_cast<long long>(static_cast<float>(offset) * factor));
-      blockOf.push_back(start);
-      // The host's list holds 64 events; a longer block comes in parts.
-      if (events.size() == 64) {
-        host.Deliver(events);
-        events.clear();
-      }
-    }
-    host.Process(events, c.frames);
-    ASSERT_TRUE(AwaitBlockGone(handedBefore + static_cast<size_t>(next), handedBefore, handledBefore))
-        << "block " << k;
-  }
-  ASSERT_EQ(next, count);
-  // The notes the synthesizer heard since the stream began.
-  const auto notes = [&] {
-    std::vector<std::vector<uint8_t>> heard = device->ShortMessages();
-    heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(heardBefore));
-    std::erase_if(heard, [](const std::vector<uint8_t>& m) { return (m[0] & 0xE0) != 0x80; });
-    return heard;
-  };
-  ASSERT_TRUE(env.loop().RunUntil([&] { return notes().size() >= static_cast<size_t>(count); }, 10'000));
-  const std::vector<std::vector<uint8_t>> heard = notes();
+  Stream stream;
+  ASSERT_NO_FATAL_FAILURE(Play(c, &stream));
+  ASSERT_TRUE(env.loop().RunUntil([&] { return NotesHeard(heardBefore).size() >= static_cast<size_t>(count); },
+                                  10'000));
+
+  const std::vector<std::vector<uint8_t>> heard = NotesHeard(heardBefore);
   ASSERT_EQ(heard.size(), static_cast<size_t>(count));
   int swapped = 0, firstWrong = -1;
-  for (int i = 0; i < count; ++i) {
-    const int n = NumberOfNote(heard[static_cast<size_t>(i)]);
-    if (i > 0 && n < NumberOfNote(heard[static_cast<size_t>(i) - 1])) ++swapped;
-    if (firstWrong < 0 && heard[static_cast<size_t>(i)] != NoteNumbered(i)) firstWrong = i;
+  for (size_t i = 0; i < heard.size(); ++i) {
+    if (i > 0 && NumberOfNote(heard[i]) < NumberOfNote(heard[i - 1])) ++swapped;
+    if (firstWrong < 0 && heard[i] != NoteNumbered(static_cast<int>(i))) firstWrong = static_cast<int>(i);
   }
   EXPECT_EQ(swapped, 0) << swapped << " of " << count - 1 << " neighbours swapped";
   EXPECT_EQ(firstWrong, -1) << "message " << firstWrong << " is another";
@@ -150,19 +168,17 @@ TEST_P(HostNoteOrder, TheSynthesizerHearsTheHostsMessagesInTheirOrderAndNoneLate
   // Order asks a message to wait for the one before it, and for no more;
   // and none is due later after its block's start than the block lasts,
   // the most any message waited before.
-  std::vector<Sent> sent(model().sent.begin() + static_cast<std::ptrdiff_t>(handedBefore), model().sent.end());
-  std::erase_if(sent, [](const Sent& m) { return m.source != eChgSource_HostMIDI; });
+  const std::vector<Sent> sent = HostMessagesHanded(handedBefore);
   ASSERT_EQ(sent.size(), static_cast<size_t>(count));
-  const auto blockUs = static_cast<long long>(static_cast<float>(c.frames) * factor);
+  const auto blockUs = static_cast<long long>(static_cast<float>(c.frames) * (1000000.0f / c.rate));
   long long maxAdded = 0, sumAdded = 0;
   int tooLate = 0;
-  for (int i = 0; i < count; ++i) {
-    const long long t = sent[static_cast<size_t>(i)].time;
-    const long long mine = own[static_cast<size_t>(i)];
-    const long long allowed = i > 0 ? std::max(mine, sent[static_cast<size_t>(i) - 1].time) : mine;
-    if (t > allowed || t < mine || t - blockOf[static_cast<size_t>(i)] > blockUs) ++tooLate;
-    maxAdded = std::max(maxAdded, t - mine);
-    sumAdded += t - mine;
+  for (size_t i = 0; i < sent.size(); ++i) {
+    const long long t = sent[i].time, own = stream.own[i];
+    const long long allowed = i > 0 ? std::max(own, sent[i - 1].time) : own;
+    if (t > allowed || t < own || t - stream.blockStart[i] > blockUs) ++tooLate;
+    maxAdded = std::max(maxAdded, t - own);
+    sumAdded += t - own;
   }
   EXPECT_EQ(tooLate, 0) << "messages due before their own time, after the order needs them or later than a "
                             "block after their block's start";
