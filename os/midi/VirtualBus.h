@@ -74,6 +74,10 @@ class VirtualBus : public System {
   // Any thread. Until os::NowUs() reaches `us`, a late cycle's notice may
   // still come, as one may for a while after bytes crossed a JACK server.
   void HoldLateNoticesUntil(uint64_t us);
+  // Before any late cycle is noted: each becomes known `us` after it was
+  // noted, as a JACK server whose graph runs the reader before the writer
+  // tells of one two cycles and a wake-up later.
+  void DelayLateNotices(uint64_t us);
 
   struct Core;
 

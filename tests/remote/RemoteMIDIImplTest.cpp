@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "model/XEUtils.h"
 #include "os/ProgressWindow.h"
@@ -848,6 +849,62 @@ TEST_F(RemoteMIDIImplTest, ASpoiledRunWithNoTimeLeftForAnotherSaysSo) {
   EXPECT_EQ(r, Oskend::kRemoteLateNoTime);
   EXPECT_EQ(Oskend::RemoteStatusReason(r).find("each time"), std::string::npos) << Oskend::RemoteStatusReason(r);
   EXPECT_NE(Oskend::RemoteStatusReason(r).find("ran late"), std::string::npos);
+}
+
+// A program bank's answer on the wire, which carries 200 KB a second as
+// JACK does.
+constexpr size_t kBankAnswerBytes = 215346;
+
+SimSynthSettings AtJackSpeed() {
+  SimSynthSettings s = OnChannel(3);
+  s.slowWire = true;
+  s.bytesPerSecond = 200'000;
+  return s;
+}
+
+// The input thread is pre-empted as the spoiled answer of run 1 comes
+// whole, until run 2 has asked again: that answer is run 1's, never run
+// 2's, and the bank the model gets is the synthesizer's own.
+TEST_F(RemoteMIDIImplTest, AnAnswerOfARunIsNeverTheNextRunsWhateverThreadRunsWhen) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  // Its last pieces: the bank is whole before its run sees the late cycle.
+  dev.RunLateAfterSending(kBankAnswerBytes - 600, true);
+  const size_t handled = dev.MessagesHandled();
+  bool held = false;
+  link->SetGateHook([&] {
+    if (std::exchange(held, true)) return;
+    XEvent tick;
+    tick.Create();
+    for (int i = 0; i < 3000 && dev.MessagesHandled() < handled + 2; ++i) tick.Wait(1);
+  });
+  const int r = link->SendProgDumpReq(1, -1);
+  link->SetGateHook(nullptr);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(r, 0) << Oskend::RemoteStatusReason(r);
+  EXPECT_EQ(dev.MessagesHandled(), handled + 2) << "the bank was not asked for again";
+  const auto calls = model.Calls("prog");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].data, Region(dev.Memory(), SimSynth::ProgOffset(1, 0), S::kProgBankSize))
+      << "the spoiled answer of the first run reached the model";
+}
+
+// Cancel while a bank, whole by now, waits for its run's verdict, and the
+// late cycle that spoiled it is not known yet: the receive gives up and
+// the model gets nothing.
+TEST_F(RemoteMIDIImplTest, CancelWhileTheVerdictIsAwaitedLeavesTheModelAsItWas) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  bus.DelayLateNotices(300'000);
+  dev.RunLateAfterSending(kBankAnswerBytes - 20'000, true);
+  ASSERT_TRUE(link->UIActivate());
+  // The answer is whole after about 1,080 ms, its late cycle known after
+  // about 1,280 ms and the verdict due after about 1,380 ms.
+  At(1180, [] { os::HeadlessProgressWindow::Current()->PressCancel(); });
+  const uint64_t start = NowMs();
+  const int r = link->SendProgDumpReq(1, -1);
+  link->UIDeactivate();
+  EXPECT_GE(NowMs() - start, 1180u) << "the exchange ended before the cancel";
+  EXPECT_EQ(r, kRemoteAborted) << Oskend::RemoteStatusReason(r);
+  EXPECT_TRUE(model.Calls("prog").empty()) << "a bank whose verdict was not due reached the model";
 }
 
 }  // namespace
