@@ -171,10 +171,33 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
       return runs.Failure();
     }
     session_.Progress().SetNote(runs.Note());
+    if (watch_.RequestSpoiled(os::midi::System::Current()) && (request.flags & SXRequest::kWait) &&
+        request.header != SXRequest::Identity().header) {
+      if (const int r = AwaitSpoiledRunsAnswers(request, runs); r != 0) {
+        session_.Progress().SetNote("");
+        return r;
+      }
+    }
   }
 }
 
-int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
+int CRemoteMIDIImpl::AwaitSpoiledRunsAnswers(const SXRequest& request, SXLateRuns& runs) {
+  // The synthesizer answers in order: whatever the spoiled request brings
+  // comes before the reply to an identity request sent after it, and the
+  // gate drops every answer that arrives meanwhile.
+  SXRequest marker = SXRequest::Identity();
+  if (request.flags & (SXRequest::kSendProgress | SXRequest::kRecvProgress)) marker.flags |= SXRequest::kRecvProgress;
+  marker.timeoutMs = std::max(marker.timeoutMs, SXSessionCtx::TimeoutFor(request));
+  for (;;) {
+    const uint64_t start = os::NowUs();
+    const int r = RunSessionOnce(marker, true);
+    if (r != kRemoteLate) return std::min(r, 0);
+    runs.Spoiled(start, os::NowUs());
+    if (!runs.MayGoAgain(os::NowUs())) return runs.Failure();
+  }
+}
+
+int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker) {
   if (!running_) return kRemoteFailed;
   if (aborted_) return kRemoteAborted;
   if (int r = session_.Begin(request)) return r;
@@ -188,7 +211,7 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
   const bool modal = session_.ShowsProgress();
   os::midi::System& midi = os::midi::System::Current();
   const uint64_t lateAny = midi.LateCyclesAny();
-  OpenRun(request.flags & SXRequest::kSend, lateAny);
+  OpenRun(request.flags & SXRequest::kSend, lateAny, marker);
   endedByLate_ = false;
   work_.Set();
   int result = 0;
@@ -217,9 +240,10 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
   return result == 0 ? Deliver(held) : result;
 }
 
-void CRemoteMIDIImpl::OpenRun(bool sends, uint64_t lateAny) {
+void CRemoteMIDIImpl::OpenRun(bool sends, uint64_t lateAny, bool marker) {
   std::lock_guard<os::Lock> g(gate_);
   held_ = Held();
+  marker_ = marker;
   watch_.Begin(os::NowUs(), sends, lateAny);
 }
 
@@ -979,7 +1003,10 @@ CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcv
   // An answer that began in a run that is over, or before the run's
   // request went whole, answers nothing and reaches nobody.
   if (!watch_.MessageIsTheRuns()) return answer && watch_.MessageBegunInARun() ? Gate::kDrop : Gate::kPass;
-  if (!answer || (m.accepted && m.IsDump() && !session_.Awaits(v.raw, v.rawLen))) return Gate::kPass;
+  const bool awaited = session_.Awaits(v.raw, v.rawLen);
+  // While a marker runs, every answer but its own is a spoiled run's.
+  if (marker_ && answer && !awaited) return Gate::kDrop;
+  if (!answer || (m.accepted && m.IsDump() && !awaited)) return Gate::kPass;
   // The model takes a dump once the run is known whole (RunSessionOnce).
   if (m.IsDump() && m.accepted) HoldLocked(m);
   session_.NotifyEndRX(v.raw, v.rawLen, m.IsDump() && m.accepted ? 0 : m.result);

@@ -181,10 +181,16 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   int RunSession(const SXRequest& request);
   // One run of a session: its result, or kRemoteLate. A dump that answers
   // it reaches the model (on this thread) only once the run is known whole.
-  int RunSessionOnce(const SXRequest& request);
+  // `marker`: the run is the marker of AwaitSpoiledRunsAnswers.
+  int RunSessionOnce(const SXRequest& request, bool marker = false);
+  // The caller's thread, before a run goes again after one whose request a
+  // late cycle met: waits, behind a marker (an identity request), until
+  // what the synthesizer still answers that request has come and gone. 0,
+  // or the failure the exchange ends with.
+  int AwaitSpoiledRunsAnswers(const SXRequest& request, SXLateRuns& runs);
   // The caller's thread: a run begins (nothing held), or ends (nothing
   // that arrives from then on is its), in one step against the gate.
-  void OpenRun(bool sends, uint64_t lateAny);
+  void OpenRun(bool sends, uint64_t lateAny, bool marker);
   void CloseRun();
   // The caller's thread: until a late cycle that met the last run's own
   // bytes is sure to be known, under a transfer's progress window's modal
@@ -317,6 +323,7 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // message, and the dump it holds (held_).
   os::Lock gate_;
   Held held_;
+  bool marker_ = false;  // the running run is a marker (under gate_)
   // While the progress window shows (one transfer): the time its spoiled
   // runs took. The main thread resets it; a session's caller adds to it.
   SXLateRuns::Transfer transfer_;

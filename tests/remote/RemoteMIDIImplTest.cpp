@@ -907,5 +907,100 @@ TEST_F(RemoteMIDIImplTest, CancelWhileTheVerdictIsAwaitedLeavesTheModelAsItWas) 
   EXPECT_TRUE(model.Calls("prog").empty()) << "a bank whose verdict was not due reached the model";
 }
 
+// One exchange, its answer taking its time, and one late cycle of the MIDI
+// system: in the request (the synthesizer refuses it, or takes a message
+// whole twice and answers twice), in the answer, or at a moment neither
+// crosses; in both JACK graph orders (late cycles known at once, or two
+// cycles and 30 ms later). Whatever run its result comes from, it is
+// true: success only when the synthesizer holds what was sent, or the
+// answer taken is whole and its own; a failure only when the answer came
+// later than the exchange waits (1 s for a short one), whatever the late
+// cycle did.
+enum class Exchange { kProgram, kBank, kGlobal, kMode };
+enum class LateIn { kRequest, kAnswer, kNeither };
+
+struct Ordered {
+  Exchange exchange;
+  uint64_t delayMs;
+  LateIn late;
+  bool exposed;
+};
+
+void PrintTo(const Ordered& c, std::ostream* os) {
+  static const char* const kExchange[] = {"program", "bank", "global", "mode"};
+  static const char* const kLate[] = {"request", "answer", "neither"};
+  *os << kExchange[int(c.exchange)] << " answered after " << c.delayMs << " ms, late cycle in the "
+      << kLate[int(c.late)] << (c.exposed ? ", known late" : "");
+}
+
+class RerunsTakeTheirOwnAnswers : public RemoteMIDIImplTest, public ::testing::WithParamInterface<Ordered> {};
+
+TEST_P(RerunsTakeTheirOwnAnswers, TheVerdictIsTrue) {
+  const Ordered& c = GetParam();
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  Set(dev, [&](SimSynthSettings& s) { s.answerDelayUs = c.delayMs * 1000; });
+  if (c.exposed) bus.DelayLateNotices(41'000);
+  Bytes sent(c.exchange == Exchange::kGlobal ? S::kGlobalSize : S::kProgSize);
+  for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<uint8_t>((i * 7 + 3) & 0x7F);
+  // Requests past one packet of the wire have a middle packet doubled; a
+  // short one is taken twice.
+  const size_t requestBytes = c.exchange == Exchange::kProgram  ? S::DumpWireSize(false, S::kProgSize)
+                              : c.exchange == Exchange::kGlobal ? S::DumpWireSize(false, S::kGlobalSize)
+                                                                : 8;
+  const size_t answerBytes = c.exchange == Exchange::kBank ? kBankAnswerBytes : S::kStatusLen;
+  os::Thread beside;
+  if (c.late == LateIn::kRequest) dev.RunLateAfterReceiving(requestBytes > 256 ? 300 : 3);
+  if (c.late == LateIn::kAnswer) dev.RunLateAfterSending(answerBytes > 256 ? answerBytes / 2 : 3);
+  if (c.late == LateIn::kNeither)
+    beside.Start([&] {
+      XEvent wait;
+      wait.Create();
+      wait.Wait(static_cast<unsigned>(c.delayMs / 2));
+      bus.NoteLateCycle(true);
+    });
+  int r = 0;
+  switch (c.exchange) {
+    case Exchange::kProgram: r = link->SendProgDump(1, 5, sent.data(), S::kProgSize, false); break;
+    case Exchange::kBank: r = link->SendProgDumpReq(2, -1); break;
+    case Exchange::kGlobal: r = link->SendGlobalDump(sent.data(), S::kGlobalSize); break;
+    case Exchange::kMode: r = link->SendModeChange(eMode_ProgPlay); break;
+  }
+  if (c.late == LateIn::kNeither) beside.Join();
+  if (r < 0) {
+    EXPECT_TRUE(c.delayMs >= 1000 && c.exchange == Exchange::kProgram) << Oskend::RemoteStatusReason(r);
+    EXPECT_TRUE(r == kRemoteTimeout || r == Oskend::kRemoteLate) << Oskend::RemoteStatusReason(r);
+    return;
+  }
+  const Bytes memory = dev.Memory();
+  switch (c.exchange) {
+    case Exchange::kProgram:
+      EXPECT_EQ(Region(memory, SimSynth::ProgOffset(1, 5), S::kProgSize), sent);
+      break;
+    case Exchange::kBank: {
+      const auto calls = model.Calls("prog");
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].data, Region(memory, SimSynth::ProgOffset(2, 0), S::kProgBankSize));
+      break;
+    }
+    case Exchange::kGlobal:
+      EXPECT_EQ(Region(memory, SimSynth::kGlobalOffset, S::kGlobalSize), sent);
+      break;
+    case Exchange::kMode:
+      dev.With([](SimSynth& s) { EXPECT_EQ(s.Mode(), eMode_ProgPlay); });
+      break;
+  }
+}
+
+std::vector<Ordered> EveryOrder() {
+  std::vector<Ordered> cases;
+  for (const Exchange e : {Exchange::kProgram, Exchange::kBank, Exchange::kGlobal, Exchange::kMode})
+    for (const uint64_t ms : {100, 300, 700, 1500})
+      for (const LateIn late : {LateIn::kRequest, LateIn::kAnswer, LateIn::kNeither})
+        for (const bool exposed : {false, true}) cases.push_back({e, ms, late, exposed});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RerunsTakeTheirOwnAnswers, ::testing::ValuesIn(EveryOrder()));
+
 }  // namespace
 }  // namespace vesk::test
