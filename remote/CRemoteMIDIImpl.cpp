@@ -255,7 +255,7 @@ void CRemoteMIDIImpl::CloseRun() {
 int CRemoteMIDIImpl::AwaitLateNotice() {
   os::midi::System& midi = os::midi::System::Current();
   int gaveUp = 0;
-  PauseWhileDue([&] { return watch_.DueUs(midi); },
+  PauseWhileDue(os::NowUs() + kLateNoticeCapMs * 1000ull, [&] { return watch_.DueUs(midi); },
                 [&](unsigned ms) {
                   // Under a transfer's progress window its modal loop runs
                   // meanwhile (a lone exchange's own window has closed). A
@@ -271,11 +271,10 @@ int CRemoteMIDIImpl::AwaitLateNotice() {
   return gaveUp;
 }
 
-void CRemoteMIDIImpl::PauseWhileDue(const std::function<uint64_t()>& dueUs,
+void CRemoteMIDIImpl::PauseWhileDue(uint64_t endUs, const std::function<uint64_t()>& dueUs,
                                     const std::function<bool(unsigned)>& pause) {
-  const uint64_t end = os::NowUs() + kLateNoticeCapMs * 1000ull;
-  for (uint64_t due; (due = dueUs()) > 0 && os::NowUs() < end;)
-    if (!pause(static_cast<unsigned>(std::min<uint64_t>((due + 999) / 1000, kLateNoticeCapMs)))) return;
+  for (uint64_t due, now; (due = dueUs()) > 0 && (now = os::NowUs()) < endUs;)
+    if (!pause(static_cast<unsigned>((std::min(due, endUs - now) + 999) / 1000))) return;
 }
 
 int CRemoteMIDIImpl::LateOr(int result, bool spoiled, uint64_t anyBefore) {
@@ -384,21 +383,31 @@ int CRemoteMIDIImpl::SendRequest(unsigned flags) {
 bool CRemoteMIDIImpl::AwaitWork() {
   SettleSent(false);
   if (unsettled_.empty()) return work_.Wait(XEvent::kInfinite);
-  const uint64_t due = os::midi::System::Current().LateNoticeDueUs(Way::kOut, unsettled_.front().toUs);
-  return work_.Wait(static_cast<unsigned>(std::clamp<uint64_t>((due + 999) / 1000, 1, kLateNoticeCapMs)));
+  const uint64_t now = os::NowUs(), sentUs = unsettled_.front().toUs;
+  const uint64_t giveUpUs = sentUs + kLateNoticeCapMs * 1000ull;
+  // A notice that stays a moment away (a server that stopped its cycles
+  // says so every time) is looked for ever more rarely: the wait grows
+  // with the time waited so far, up to when the message is judged as it
+  // is.
+  const uint64_t due = std::max(os::midi::System::Current().LateNoticeDueUs(Way::kOut, sentUs), (now - sentUs) / 4);
+  const uint64_t waitUs = std::min(due, giveUpUs > now ? giveUpUs - now : 0);
+  return work_.Wait(static_cast<unsigned>(std::clamp<uint64_t>((waitUs + 999) / 1000, 1, kLateNoticeCapMs)));
 }
 
 void CRemoteMIDIImpl::SettleSent(bool all) {
   os::midi::System& midi = os::midi::System::Current();
+  // One deadline for every verdict awaited here: however many messages wait
+  // for theirs, the exchange behind them waits no longer than for one.
+  const uint64_t end = os::NowUs() + kLateNoticeCapMs * 1000ull;
   while (!unsettled_.empty() && running_) {
     Sent& first = unsettled_.front();
     if (all)
-      PauseWhileDue([&] { return midi.LateNoticeDueUs(Way::kOut, first.toUs); },
+      PauseWhileDue(end, [&] { return midi.LateNoticeDueUs(Way::kOut, first.toUs); },
                     [this](unsigned ms) {
                       SleepMs(ms);
                       return running_.load();
                     });
-    else if (midi.LateNoticeDueUs(Way::kOut, first.toUs) > 0)
+    else if (os::NowUs() < first.toUs + kLateNoticeCapMs * 1000ull && midi.LateNoticeDueUs(Way::kOut, first.toUs) > 0)
       return;
     if (!midi.LateMet(Way::kOut, first.fromUs, first.toUs)) {
       unsettled_.pop_front();

@@ -198,9 +198,10 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // pause) when the caller gave up meanwhile.
   int AwaitLateNotice();
   // The one capped wait for a late cycle's notice: while dueUs() says one
-  // may still come, `pause` waits the milliseconds given (false: stop
-  // waiting).
-  void PauseWhileDue(const std::function<uint64_t()>& dueUs, const std::function<bool(unsigned)>& pause);
+  // may still come, and at most until endUs, `pause` waits the
+  // milliseconds given (false: stop waiting).
+  void PauseWhileDue(uint64_t endUs, const std::function<uint64_t()>& dueUs,
+                     const std::function<bool(unsigned)>& pause);
   // The caller's thread: kRemoteLate when a late cycle met the run's own
   // bytes (`spoiled`), or, for a failure a late cycle may cause (no
   // answer, a dump refused, a message cut), when any late cycle was noticed
@@ -223,7 +224,8 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // The session thread: judges the messages sent without an answer, oldest
   // first; one a late cycle met goes again with every one after it, in
   // their order (a few times at most). `all`: waits for every verdict
-  // (before an exchange that awaits an answer); else only those due.
+  // (before an exchange that awaits an answer), all of them within one
+  // capped wait; else only those due, or waited for past the cap.
   void SettleSent(bool all);
   // The session thread: the message just sent without an answer, its bytes
   // crossed since fromUs, awaits its check.

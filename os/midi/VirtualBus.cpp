@@ -83,6 +83,8 @@ struct VirtualBus::Core : std::enable_shared_from_this<Core> {
   std::atomic<uint64_t> lateAny{0};  // every late cycle noted
   std::atomic<uint64_t> noticesUntilUs{0};
   std::atomic<uint64_t> noticeDelayUs{0};
+  std::atomic<bool> noticesStopped{false};
+  std::atomic<uint64_t> noticeQueries{0};
   std::mutex lateLock;          // held for no wait
   std::vector<uint64_t> lateAt;  // when late cycles that met bytes were noted
   std::vector<uint64_t> anyAt;   // when every late cycle was noted (with a delay only)
@@ -434,6 +436,8 @@ void VirtualBus::NoteLateCycle(bool carriedBytes) { core_->NoteLate(carriedBytes
 uint64_t VirtualBus::LateNoticeDueUs(Way, uint64_t lastUs) {
   // A late cycle is noted as the bytes it met cross: known once the time
   // they crossed at has passed (what goes after is judged apart from them).
+  core_->noticeQueries.fetch_add(1);
+  if (core_->noticesStopped.load()) return 1000;
   const uint64_t now = NowUs();
   const uint64_t until = std::max(core_->noticesUntilUs.load(), lastUs + 1 + core_->noticeDelayUs.load());
   return now < until ? until - now : 0;
@@ -442,6 +446,10 @@ uint64_t VirtualBus::LateNoticeDueUs(Way, uint64_t lastUs) {
 void VirtualBus::HoldLateNoticesUntil(uint64_t us) { core_->noticesUntilUs.store(us); }
 
 void VirtualBus::DelayLateNotices(uint64_t us) { core_->noticeDelayUs.store(us); }
+
+void VirtualBus::StopLateNotices() { core_->noticesStopped.store(true); }
+
+uint64_t VirtualBus::LateNoticeQueries() const { return core_->noticeQueries.load(); }
 
 std::shared_ptr<VirtualBus::Device> VirtualBus::AddDevice(const DeviceDesc& desc) {
   std::shared_ptr<Device> dev(new Device);

@@ -78,6 +78,11 @@ class VirtualBus : public System {
   // noted, as a JACK server whose graph runs the reader before the writer
   // tells of one two cycles and a wake-up later.
   void DelayLateNotices(uint64_t us);
+  // From now on a notice is always a millisecond away and never comes, as
+  // with a JACK server that stopped its cycles.
+  void StopLateNotices();
+  // How often LateNoticeDueUs was asked so far.
+  uint64_t LateNoticeQueries() const;
 
   struct Core;
 

@@ -851,6 +851,30 @@ TEST_F(RemoteMIDIImplTest, ASpoiledRunWithNoTimeLeftForAnotherSaysSo) {
   EXPECT_NE(Oskend::RemoteStatusReason(r).find("ran late"), std::string::npos);
 }
 
+// The MIDI system stopped its cycles (a JACK server stopped or frozen): a
+// late cycle's notice is always a moment away and never comes. Messages
+// that await no answer wait for their verdicts together: the exchange
+// behind three of them waits half a second for them all, not for each,
+// and meanwhile the session thread looks for the verdicts ever more
+// rarely, not every millisecond.
+TEST_F(RemoteMIDIImplTest, VerdictsThatNeverComeShareOneDeadlineAndFewWakeUps) {
+  SimSynthDevice& dev = Connected();
+  dev.With([](SimSynth& s) { s.ClearLog(); });
+  bus.StopLateNotices();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(link->SendParamChange(eMode_ProgEdit, 0x0102, i), 0);
+  const uint64_t start = NowMs();
+  EXPECT_EQ(link->SendModeAndStateReq(), 0);
+  // Half a second for the three verdicts, and half for the exchange's own.
+  EXPECT_LT(NowMs() - start, 1100u);
+  EXPECT_EQ(link->SendParamChange(eMode_ProgEdit, 0x0103, 9), 0);
+  const uint64_t asked = bus.LateNoticeQueries();
+  XEvent idle;
+  idle.Create();
+  idle.Wait(600);
+  EXPECT_LT(bus.LateNoticeQueries() - asked, 100u) << "the session thread woke every millisecond";
+  EXPECT_EQ(ParamsTaken(dev).size(), 4u);
+}
+
 // A program bank's answer on the wire, which carries 200 KB a second as
 // JACK does.
 constexpr size_t kBankAnswerBytes = 215346;
