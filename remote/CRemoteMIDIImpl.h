@@ -148,9 +148,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // Any thread: the short messages refused so far because the output was
   // full.
   uint64_t DroppedShortMessages() const { return dropped_.Total(); }
-  // Tests only, set before the exchange it concerns: called on the input
-  // thread as a whole message that began in a run comes to be judged (a
-  // thread pre-empted there).
+  // Tests only, set on the caller's thread before the exchange it
+  // concerns: called on the input thread as a whole message that began in
+  // a run comes to be judged (a thread pre-empted there).
   void SetGateHook(std::function<void()> hook) { gateHook_ = std::move(hook); }
 
  private:
@@ -244,6 +244,8 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   Held TakeHeld();
   // The caller's thread: hands a held dump to the model; its result.
   int Deliver(const Held& held);
+  // The caller's thread (a held dump) or the input thread (one that
+  // answers no run): the model's callback for a dump, and its result.
   int DeliverDump(eSXKind kind, int bank, int number, const uint8_t* data, unsigned size);
 
   // The input thread: a message, whole or not, comes through the gate.
