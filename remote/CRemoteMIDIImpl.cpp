@@ -171,10 +171,33 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
       return runs.Failure();
     }
     session_.Progress().SetNote(runs.Note());
+    if (watch_.RequestSpoiled(os::midi::System::Current()) && (request.flags & SXRequest::kWait) &&
+        request.header != SXRequest::Identity().header) {
+      if (const int r = AwaitSpoiledRunsAnswers(request, runs); r != 0) {
+        session_.Progress().SetNote("");
+        return r;
+      }
+    }
   }
 }
 
-int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
+int CRemoteMIDIImpl::AwaitSpoiledRunsAnswers(const SXRequest& request, SXLateRuns& runs) {
+  // The synthesizer answers in order: whatever the spoiled request brings
+  // comes before the reply to an identity request sent after it, and the
+  // gate drops every answer that arrives meanwhile.
+  SXRequest marker = SXRequest::Identity();
+  if (request.flags & (SXRequest::kSendProgress | SXRequest::kRecvProgress)) marker.flags |= SXRequest::kRecvProgress;
+  marker.timeoutMs = std::max(marker.timeoutMs, SXSessionCtx::TimeoutFor(request));
+  for (;;) {
+    const uint64_t start = os::NowUs();
+    const int r = RunSessionOnce(marker, true);
+    if (r != kRemoteLate) return std::min(r, 0);
+    runs.Spoiled(start, os::NowUs());
+    if (!runs.MayGoAgain(os::NowUs())) return runs.Failure();
+  }
+}
+
+int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker) {
   if (!running_) return kRemoteFailed;
   if (aborted_) return kRemoteAborted;
   if (int r = session_.Begin(request)) return r;
@@ -188,8 +211,7 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
   const bool modal = session_.ShowsProgress();
   os::midi::System& midi = os::midi::System::Current();
   const uint64_t lateAny = midi.LateCyclesAny();
-  TakeHeld();
-  watch_.Begin(os::NowUs(), request.flags & SXRequest::kSend, lateAny);
+  OpenRun(request.flags & SXRequest::kSend, lateAny, marker);
   endedByLate_ = false;
   work_.Set();
   int result = 0;
@@ -200,38 +222,59 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request) {
   if (session_.Progress().Cancelled()) rcv_.Abort();
   // Every send ends: a block that cannot go out fails within its bound.
   done_.Wait(XEvent::kInfinite);
+  // From here on nothing that arrives is the run's: what of it is still on
+  // its way reaches nobody.
+  CloseRun();
   session_.End();
   // A session that awaits nothing reports how its send went; the session
   // thread sees to a late cycle that meets it, so that nobody waits here.
-  if (!waits) {
-    watch_.End();
-    return sendResult_;
-  }
+  if (!waits) return sendResult_;
   // Whether a late cycle met the run's own bytes is known a moment after
-  // they crossed; nothing of the answer reaches the model before.
-  AwaitLateNotice();
+  // they crossed; nothing of the answer reaches the model before, and
+  // nothing at all when the caller gives up meanwhile.
+  const int gaveUp = AwaitLateNotice();
   const bool spoiled = watch_.Spoiled(midi) || endedByLate_.exchange(false);
-  watch_.End();
-  result = LateOr(result, spoiled, lateAny);
   Held held = TakeHeld();
+  if (gaveUp < 0) return gaveUp;
+  result = LateOr(result, spoiled, lateAny);
   return result == 0 ? Deliver(held) : result;
 }
 
-void CRemoteMIDIImpl::AwaitLateNotice() {
-  os::midi::System& midi = os::midi::System::Current();
-  PauseWhileDue([&] { return watch_.DueUs(midi); },
-                [this](unsigned ms) {
-                  // Under a transfer's progress window its modal loop runs
-                  // meanwhile (a lone exchange's own window has closed).
-                  return Pause(ms) >= 0;
-                });
+void CRemoteMIDIImpl::OpenRun(bool sends, uint64_t lateAny, bool marker) {
+  std::lock_guard<os::Lock> g(gate_);
+  held_ = Held();
+  marker_ = marker;
+  watch_.Begin(os::NowUs(), sends, lateAny);
 }
 
-void CRemoteMIDIImpl::PauseWhileDue(const std::function<uint64_t()>& dueUs,
+void CRemoteMIDIImpl::CloseRun() {
+  std::lock_guard<os::Lock> g(gate_);
+  watch_.End();
+}
+
+int CRemoteMIDIImpl::AwaitLateNotice() {
+  os::midi::System& midi = os::midi::System::Current();
+  int gaveUp = 0;
+  PauseWhileDue(os::NowUs() + kLateNoticeCapMs * 1000ull, [&] { return watch_.DueUs(midi); },
+                [&](unsigned ms) {
+                  // Under a transfer's progress window its modal loop runs
+                  // meanwhile (a lone exchange's own window has closed). A
+                  // pause refused because another caller's exchange runs
+                  // still waits its time.
+                  const int r = Pause(ms);
+                  if (r == kRemoteBusy)
+                    SleepMs(ms);
+                  else if (r < 0)
+                    gaveUp = r;
+                  return gaveUp == 0;
+                });
+  return gaveUp;
+}
+
+void CRemoteMIDIImpl::PauseWhileDue(uint64_t endUs, const std::function<uint64_t()>& dueUs,
                                     const std::function<bool(unsigned)>& pause) {
-  const uint64_t end = os::NowUs() + kLateNoticeCapMs * 1000ull;
-  for (uint64_t due; (due = dueUs()) > 0 && os::NowUs() < end;)
-    if (!pause(static_cast<unsigned>(std::min<uint64_t>((due + 999) / 1000, kLateNoticeCapMs)))) return;
+  for (uint64_t due, now; (due = dueUs()) > 0 && (now = os::NowUs()) < endUs;)
+    if (!pause(static_cast<unsigned>((std::min(due, endUs - now) + 999) / 1000))) return;
 }
 
 int CRemoteMIDIImpl::LateOr(int result, bool spoiled, uint64_t anyBefore) {
@@ -263,14 +306,13 @@ bool CRemoteMIDIImpl::SpoiledWhileWaiting() {
 }
 
 CRemoteMIDIImpl::Held CRemoteMIDIImpl::TakeHeld() {
-  std::lock_guard<os::Lock> g(heldLock_);
+  std::lock_guard<os::Lock> g(gate_);
   Held held = std::move(held_);
   held_ = Held();
   return held;
 }
 
-void CRemoteMIDIImpl::Hold(const SXMessage& m) {
-  std::lock_guard<os::Lock> g(heldLock_);
+void CRemoteMIDIImpl::HoldLocked(const SXMessage& m) {
   held_.kind = m.kind;
   held_.bank = m.bank;
   held_.number = m.number;
@@ -278,16 +320,19 @@ void CRemoteMIDIImpl::Hold(const SXMessage& m) {
 }
 
 int CRemoteMIDIImpl::Deliver(const Held& held) {
+  if (held.kind == eSXKind::kNone) return 0;
+  return DeliverDump(held.kind, held.bank, held.number, held.data.data(), static_cast<unsigned>(held.data.size()));
+}
+
+int CRemoteMIDIImpl::DeliverDump(eSXKind kind, int bank, int number, const uint8_t* data, unsigned size) {
   IRemoteMIDICallback* cb = callback_;
-  if (held.kind == eSXKind::kNone || !cb) return 0;
-  const auto bank = static_cast<eBankID>(held.bank);
-  const uint8_t* data = held.data.data();
-  const auto size = static_cast<unsigned>(held.data.size());
-  switch (held.kind) {
+  if (!cb) return 0;
+  const auto b = static_cast<eBankID>(bank);
+  switch (kind) {
     case eSXKind::kCurProgDump: return cb->OnRcvCurProgDump(this, data, size);
     case eSXKind::kCurCombiDump: return cb->OnRcvCurCombiDump(this, data, size);
-    case eSXKind::kProgDump: return cb->OnRcvProgDump(this, bank, held.number, data, size);
-    case eSXKind::kCombiDump: return cb->OnRcvCombiDump(this, bank, held.number, data, size);
+    case eSXKind::kProgDump: return cb->OnRcvProgDump(this, b, number, data, size);
+    case eSXKind::kCombiDump: return cb->OnRcvCombiDump(this, b, number, data, size);
     default: return cb->OnRcvGlobalDump(this, data, size);
   }
 }
@@ -338,21 +383,31 @@ int CRemoteMIDIImpl::SendRequest(unsigned flags) {
 bool CRemoteMIDIImpl::AwaitWork() {
   SettleSent(false);
   if (unsettled_.empty()) return work_.Wait(XEvent::kInfinite);
-  const uint64_t due = os::midi::System::Current().LateNoticeDueUs(Way::kOut, unsettled_.front().toUs);
-  return work_.Wait(static_cast<unsigned>(std::clamp<uint64_t>((due + 999) / 1000, 1, kLateNoticeCapMs)));
+  const uint64_t now = os::NowUs(), sentUs = unsettled_.front().toUs;
+  const uint64_t giveUpUs = sentUs + kLateNoticeCapMs * 1000ull;
+  // A notice that stays a moment away (a server that stopped its cycles
+  // says so every time) is looked for ever more rarely: the wait grows
+  // with the time waited so far, up to when the message is judged as it
+  // is.
+  const uint64_t due = std::max(os::midi::System::Current().LateNoticeDueUs(Way::kOut, sentUs), (now - sentUs) / 4);
+  const uint64_t waitUs = std::min(due, giveUpUs > now ? giveUpUs - now : 0);
+  return work_.Wait(static_cast<unsigned>(std::clamp<uint64_t>((waitUs + 999) / 1000, 1, kLateNoticeCapMs)));
 }
 
 void CRemoteMIDIImpl::SettleSent(bool all) {
   os::midi::System& midi = os::midi::System::Current();
+  // One deadline for every verdict awaited here: however many messages wait
+  // for theirs, the exchange behind them waits no longer than for one.
+  const uint64_t end = os::NowUs() + kLateNoticeCapMs * 1000ull;
   while (!unsettled_.empty() && running_) {
     Sent& first = unsettled_.front();
     if (all)
-      PauseWhileDue([&] { return midi.LateNoticeDueUs(Way::kOut, first.toUs); },
+      PauseWhileDue(end, [&] { return midi.LateNoticeDueUs(Way::kOut, first.toUs); },
                     [this](unsigned ms) {
                       SleepMs(ms);
                       return running_.load();
                     });
-    else if (midi.LateNoticeDueUs(Way::kOut, first.toUs) > 0)
+    else if (os::NowUs() < first.toUs + kLateNoticeCapMs * 1000ull && midi.LateNoticeDueUs(Way::kOut, first.toUs) > 0)
       return;
     if (!midi.LateMet(Way::kOut, first.fromUs, first.toUs)) {
       unsettled_.pop_front();
@@ -915,7 +970,10 @@ void CRemoteMIDIImpl::OnMIDILong(IMIDIIn* port, long long time, const void* data
 void CRemoteMIDIImpl::OnRcvCut() {
   const SXRcvCtx::View v = rcv_.Get();
   if (!v.inside) return;
-  if (watch_.MessageIsTheRuns()) session_.NotifyEndRX(v.raw, v.rawLen, kRemoteFailed);
+  {
+    std::lock_guard<os::Lock> g(gate_);
+    if (watch_.MessageIsTheRuns()) session_.NotifyEndRX(v.raw, v.rawLen, kRemoteFailed);
+  }
   rcv_.End();
 }
 
@@ -928,77 +986,69 @@ void CRemoteMIDIImpl::OnRcvSysEx(bool complete) {
       v = rcv_.Get();
     }
   }
-  // The run's answer: its bytes are the run's own from its first.
-  if (session_.Awaits(v.raw, v.rawLen)) watch_.MessageAnswers();
-  if (!complete) {
-    if (v.decoding && watch_.MessageIsTheRuns()) session_.NotifyPosRX(v.raw, v.rawLen, v.written);
-    return;
-  }
+  GateFragment(v, complete);
+  if (!complete) return;
   const SXMessage m = v.decoding ? SXMessage::Decode(v.raw, v.rawLen, Ch(), v.data, v.dataLen)
                                  : SXMessage::Decode(v.raw, v.rawLen, Ch());
-  IRemoteMIDICallback* cb = callback_;
+  if (m.kind == eSXKind::kNone) return;
+  if (gateHook_ && watch_.MessageBegunInARun()) gateHook_();
+  if (GateWhole(m, v) != Gate::kPass) return;
+  const int result = PassOn(m);
+  // A run it answers (a reply the model took) ends, if it still runs.
+  std::lock_guard<os::Lock> g(gate_);
+  if (watch_.MessageIsTheRuns()) session_.NotifyEndRX(v.raw, v.rawLen, result);
+}
+
+void CRemoteMIDIImpl::GateFragment(const SXRcvCtx::View& v, bool complete) {
+  std::lock_guard<os::Lock> g(gate_);
+  // The run's answer: its bytes are the run's own from its first.
+  if (session_.Awaits(v.raw, v.rawLen)) watch_.MessageAnswers();
+  if (!complete && v.decoding && watch_.MessageIsTheRuns()) session_.NotifyPosRX(v.raw, v.rawLen, v.written);
+}
+
+CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcvCtx::View& v) {
+  const bool answer = m.IsDump() || m.kind == eSXKind::kStatus;
+  std::lock_guard<os::Lock> g(gate_);
   // An answer that began in a run that is over, or before the run's
   // request went whole, answers nothing and reaches nobody.
-  const bool runs = watch_.MessageIsTheRuns();
-  if (!runs && watch_.MessageBegunInARun() && (m.IsDump() || m.kind == eSXKind::kStatus)) return;
-  int result = 0;
+  if (!watch_.MessageIsTheRuns()) return answer && watch_.MessageBegunInARun() ? Gate::kDrop : Gate::kPass;
+  const bool awaited = session_.Awaits(v.raw, v.rawLen);
+  // While a marker runs, every answer but its own is a spoiled run's.
+  if (marker_ && answer && !awaited) return Gate::kDrop;
+  if (!answer || (m.accepted && m.IsDump() && !awaited)) return Gate::kPass;
+  // The model takes a dump once the run is known whole (RunSessionOnce).
+  if (m.IsDump() && m.accepted) HoldLocked(m);
+  session_.NotifyEndRX(v.raw, v.rawLen, m.IsDump() && m.accepted ? 0 : m.result);
+  return Gate::kTaken;
+}
+
+int CRemoteMIDIImpl::PassOn(const SXMessage& m) {
+  IRemoteMIDICallback* cb = callback_;
   switch (m.kind) {
-    case eSXKind::kNone: return;
     case eSXKind::kIdentityReply: {
       std::lock_guard<os::Lock> g(records_);
       inquiry_ = m.inquiry;
       UseChannel(m.channel);
-      break;
+      return 0;
     }
-    case eSXKind::kMasterVolume:
-      if (cb) cb->OnRcvMasterVolumeChange(this, m.volume);
-      break;
-    case eSXKind::kStatus: result = m.result; break;
-    case eSXKind::kParamChange:
-      if (cb) result = cb->OnRcvParamChange(this, m.section, m.id, m.value);
-      break;
+    case eSXKind::kMasterVolume: return cb ? cb->OnRcvMasterVolumeChange(this, m.volume) : 0;
+    case eSXKind::kParamChange: return cb ? cb->OnRcvParamChange(this, m.section, m.id, m.value) : 0;
     case eSXKind::kModeAndState:
       {
         std::lock_guard<os::Lock> g(records_);
         modeAndState_ = m.modeAndState;
       }
       mode_ = m.mode;
-      if (cb) cb->OnRcvModeAndState(this, &modeAndState_);
-      break;
+      return cb ? cb->OnRcvModeAndState(this, &modeAndState_) : 0;
     case eSXKind::kModeChange:
       mode_ = m.mode;
-      if (cb) cb->OnRcvModeChange(this, static_cast<eMode>(m.mode));
-      break;
+      return cb ? cb->OnRcvModeChange(this, static_cast<eMode>(m.mode)) : 0;
     case eSXKind::kSysExFilter:
       if (m.filterState >= 0) filterState_ = m.filterState;
-      break;
-    case eSXKind::kCurProgDump:
-    case eSXKind::kCurCombiDump:
-    case eSXKind::kProgDump:
-    case eSXKind::kCombiDump:
-    case eSXKind::kGlobalDump:
-      if (!m.accepted) {
-        result = m.result;
-      } else if (runs && session_.Awaits(v.raw, v.rawLen)) {
-        // The model takes it once the run is known whole (RunSessionOnce).
-        Hold(m);
-      } else if (cb) {
-        const auto bank = static_cast<eBankID>(m.bank);
-        switch (m.kind) {
-          case eSXKind::kCurProgDump: result = cb->OnRcvCurProgDump(this, m.data, m.size); break;
-          case eSXKind::kCurCombiDump: result = cb->OnRcvCurCombiDump(this, m.data, m.size); break;
-          case eSXKind::kProgDump:
-            result = cb->OnRcvProgDump(this, bank, m.number, m.data, m.size);
-            break;
-          case eSXKind::kCombiDump:
-            result = cb->OnRcvCombiDump(this, bank, m.number, m.data, m.size);
-            break;
-          default: result = cb->OnRcvGlobalDump(this, m.data, m.size); break;
-        }
-      }
-      break;
+      return 0;
+    case eSXKind::kStatus: return m.result;
+    default: return m.accepted ? DeliverDump(m.kind, m.bank, m.number, m.data, m.size) : m.result;
   }
-  if (runs) session_.NotifyEndRX(v.raw, v.rawLen, result);
 }
 
 void CRemoteMIDIImpl::OnAsyncEvent(long a, long) {

@@ -148,6 +148,10 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // Any thread: the short messages refused so far because the output was
   // full.
   uint64_t DroppedShortMessages() const { return dropped_.Total(); }
+  // Tests only, set on the caller's thread before the exchange it
+  // concerns: called on the input thread as a whole message that began in
+  // a run comes to be judged (a thread pre-empted there).
+  void SetGateHook(std::function<void()> hook) { gateHook_ = std::move(hook); }
 
  private:
   bool ConnectFrame(IRemoteMIDICallback* callback, bool standalone, int form,
@@ -177,15 +181,27 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   int RunSession(const SXRequest& request);
   // One run of a session: its result, or kRemoteLate. A dump that answers
   // it reaches the model (on this thread) only once the run is known whole.
-  int RunSessionOnce(const SXRequest& request);
-  // The caller's thread: until a late cycle that met the running run's own
+  // `marker`: the run is the marker of AwaitSpoiledRunsAnswers.
+  int RunSessionOnce(const SXRequest& request, bool marker = false);
+  // The caller's thread, before a run goes again after one whose request a
+  // late cycle met: waits, behind a marker (an identity request), until
+  // what the synthesizer still answers that request has come and gone. 0,
+  // or the failure the exchange ends with.
+  int AwaitSpoiledRunsAnswers(const SXRequest& request, SXLateRuns& runs);
+  // The caller's thread: a run begins (nothing held), or ends (nothing
+  // that arrives from then on is its), in one step against the gate.
+  void OpenRun(bool sends, uint64_t lateAny, bool marker);
+  void CloseRun();
+  // The caller's thread: until a late cycle that met the last run's own
   // bytes is sure to be known, under a transfer's progress window's modal
-  // loop when one shows.
-  void AwaitLateNotice();
+  // loop when one shows. 0, or kRemoteAborted (or another failure of the
+  // pause) when the caller gave up meanwhile.
+  int AwaitLateNotice();
   // The one capped wait for a late cycle's notice: while dueUs() says one
-  // may still come, `pause` waits the milliseconds given (false: stop
-  // waiting).
-  void PauseWhileDue(const std::function<uint64_t()>& dueUs, const std::function<bool(unsigned)>& pause);
+  // may still come, and at most until endUs, `pause` waits the
+  // milliseconds given (false: stop waiting).
+  void PauseWhileDue(uint64_t endUs, const std::function<uint64_t()>& dueUs,
+                     const std::function<bool(unsigned)>& pause);
   // The caller's thread: kRemoteLate when a late cycle met the run's own
   // bytes (`spoiled`), or, for a failure a late cycle may cause (no
   // answer, a dump refused, a message cut), when any late cycle was noticed
@@ -208,7 +224,8 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // The session thread: judges the messages sent without an answer, oldest
   // first; one a late cycle met goes again with every one after it, in
   // their order (a few times at most). `all`: waits for every verdict
-  // (before an exchange that awaits an answer); else only those due.
+  // (before an exchange that awaits an answer), all of them within one
+  // capped wait; else only those due, or waited for past the cap.
   void SettleSent(bool all);
   // The session thread: the message just sent without an answer, its bytes
   // crossed since fromUs, awaits its check.
@@ -222,12 +239,33 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
     int bank = 0, number = 0;
     std::vector<uint8_t> data;
   };
-  void Hold(const SXMessage& m);
+  // The input thread, with gate_ held.
+  void HoldLocked(const SXMessage& m);
   Held TakeHeld();
   // The caller's thread: hands a held dump to the model; its result.
   int Deliver(const Held& held);
+  // The caller's thread (a held dump) or the input thread (one that
+  // answers no run): the model's callback for a dump, and its result.
+  int DeliverDump(eSXKind kind, int bank, int number, const uint8_t* data, unsigned size);
 
+  // The input thread: a message, whole or not, comes through the gate.
   void OnRcvSysEx(bool complete);
+  // The gate, on the input thread. Whether a message is the running run's
+  // is decided, and acted on, under gate_, which the caller also takes to
+  // begin and end a run: a run switch falls wholly before or after. A
+  // fragment of the run's answer is marked as the run's own bytes and
+  // shows its progress.
+  void GateFragment(const SXRcvCtx::View& v, bool complete);
+  enum class Gate { kDrop, kTaken, kPass };
+  // A whole message: kDrop for an answer of a run that is over (or that
+  // began before its request went whole); kTaken for the running run's
+  // answer or status, which ends its wait (a dump held until the run is
+  // known whole); else kPass: the model takes it (PassOn), then a run it
+  // answers ends if it still runs.
+  Gate GateWhole(const SXMessage& m, const SXRcvCtx::View& v);
+  // The input thread: hands a message to the model; the result a run it
+  // answers ends with.
+  int PassOn(const SXMessage& m);
   // The input thread: the message being received ends unfinished. None of
   // it reaches the model; a session waiting for it fails at once.
   void OnRcvCut();
@@ -285,8 +323,11 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // The running run's wait was ended by a late cycle that met its bytes or
   // lost its answer.
   std::atomic<bool> endedByLate_{false};
-  os::Lock heldLock_;
+  // The gate: the run switches, the input thread's verdict on a whole
+  // message, and the dump it holds (held_).
+  os::Lock gate_;
   Held held_;
+  bool marker_ = false;  // the running run is a marker (under gate_)
   // While the progress window shows (one transfer): the time its spoiled
   // runs took. The main thread resets it; a session's caller adds to it.
   SXLateRuns::Transfer transfer_;
@@ -302,6 +343,7 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
     int runs;
   };
   std::deque<Sent> unsettled_;
+  std::function<void()> gateHook_;
   os::DropReport lateLost_{"the MIDI system ran late each time they were sent, so the synthesizer may lack them"};
 };
 

@@ -53,6 +53,11 @@ bool SXRunWatch::Spoiled(os::midi::System& midi) const {
   return answerLast != 0 && midi.LateMet(Way::kIn, answerFirstUs_.load(), answerLast);
 }
 
+bool SXRunWatch::RequestSpoiled(os::midi::System& midi) const {
+  const uint64_t sendEnd = sendEndUs_.load();
+  return sends_.load() && sendEnd != 0 && midi.LateMet(os::midi::System::Way::kOut, startUs_.load(), sendEnd);
+}
+
 uint64_t SXRunWatch::DueUs(os::midi::System& midi) const {
   using Way = os::midi::System::Way;
   const uint64_t sendEnd = sendEndUs_.load(), answerLast = answerLastUs_.load();

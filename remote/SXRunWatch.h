@@ -56,6 +56,10 @@ class SXRunWatch {
 
   // Any thread: whether a late cycle met the run's own bytes so far.
   bool Spoiled(os::midi::System& midi) const;
+  // Any thread, also once the run is over: a late cycle met its request on
+  // the way out, so the synthesizer may still answer what it took of it
+  // (a refusal, or two answers to a message taken twice).
+  bool RequestSpoiled(os::midi::System& midi) const;
   // Any thread: microseconds until a late cycle that met the run's own
   // bytes so far is sure to be known (System::LateNoticeDueUs).
   uint64_t DueUs(os::midi::System& midi) const;

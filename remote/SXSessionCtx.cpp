@@ -39,10 +39,12 @@ int SXSessionCtx::Begin(const SXRequest& request) {
   return 0;
 }
 
-unsigned SXSessionCtx::TimeoutMs() const {
-  const unsigned f = request_.flags;
+unsigned SXSessionCtx::TimeoutMs() const { return TimeoutFor(request_); }
+
+unsigned SXSessionCtx::TimeoutFor(const SXRequest& request) {
+  const unsigned f = request.flags;
   if (!(f & SXRequest::kWait)) return 0;
-  if (request_.timeoutMs) return request_.timeoutMs;
+  if (request.timeoutMs) return request.timeoutMs;
   return f & (SXRequest::kSendProgress | SXRequest::kRecvProgress) ? kProgressTimeoutMs
                                                                    : kDefaultTimeoutMs;
 }

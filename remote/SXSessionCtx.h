@@ -40,6 +40,8 @@ class SXSessionCtx {
   int Begin(const Oskend::SXRequest& request);
   // The wait of step "caller": 0 when the session awaits nothing.
   unsigned TimeoutMs() const;
+  // Any thread: the wait a session of this request would have.
+  static unsigned TimeoutFor(const Oskend::SXRequest& request);
   bool Waits() const;
   bool ShowsProgress() const;
   void End();

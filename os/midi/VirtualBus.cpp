@@ -82,8 +82,12 @@ struct VirtualBus::Core : std::enable_shared_from_this<Core> {
   std::map<SysexId, Send> sends;
   std::atomic<uint64_t> lateAny{0};  // every late cycle noted
   std::atomic<uint64_t> noticesUntilUs{0};
+  std::atomic<uint64_t> noticeDelayUs{0};
+  std::atomic<bool> noticesStopped{false};
+  std::atomic<uint64_t> noticeQueries{0};
   std::mutex lateLock;          // held for no wait
   std::vector<uint64_t> lateAt;  // when late cycles that met bytes were noted
+  std::vector<uint64_t> anyAt;   // when every late cycle was noted (with a delay only)
   DeliveryThread up;    // to read procedures
   DeliveryThread down;  // to devices, and SysEx completions
 
@@ -155,10 +159,13 @@ struct VirtualBus::Core : std::enable_shared_from_this<Core> {
 
   void NoteLate(bool carriedBytes) {
     lateAny.fetch_add(1);
-    if (!carriedBytes) return;
     std::lock_guard<std::mutex> g(lateLock);
-    lateAt.push_back(NowUs());
+    if (noticeDelayUs.load() != 0) anyAt.push_back(NowUs());
+    if (carriedBytes) lateAt.push_back(NowUs());
   }
+
+  // Whether a late cycle noted at `at` is known by now.
+  bool Known(uint64_t at) const { return at + noticeDelayUs.load() <= NowUs(); }
 
   void DeliverToPort(uint64_t id, const PacketList& packets) {
     ReadProc proc;
@@ -414,22 +421,35 @@ VirtualBus::~VirtualBus() {
 bool VirtualBus::LateMet(Way, uint64_t fromUs, uint64_t toUs) {
   std::lock_guard<std::mutex> g(core_->lateLock);
   return std::any_of(core_->lateAt.begin(), core_->lateAt.end(),
-                     [&](uint64_t t) { return fromUs <= t && t <= toUs; });
+                     [&](uint64_t t) { return fromUs <= t && t <= toUs && core_->Known(t); });
 }
 
-uint64_t VirtualBus::LateCyclesAny() { return core_->lateAny.load(); }
+uint64_t VirtualBus::LateCyclesAny() {
+  if (core_->noticeDelayUs.load() == 0) return core_->lateAny.load();
+  std::lock_guard<std::mutex> g(core_->lateLock);
+  return static_cast<uint64_t>(
+      std::count_if(core_->anyAt.begin(), core_->anyAt.end(), [&](uint64_t t) { return core_->Known(t); }));
+}
 
 void VirtualBus::NoteLateCycle(bool carriedBytes) { core_->NoteLate(carriedBytes); }
 
 uint64_t VirtualBus::LateNoticeDueUs(Way, uint64_t lastUs) {
   // A late cycle is noted as the bytes it met cross: known once the time
   // they crossed at has passed (what goes after is judged apart from them).
+  core_->noticeQueries.fetch_add(1);
+  if (core_->noticesStopped.load()) return 1000;
   const uint64_t now = NowUs();
-  const uint64_t until = std::max(core_->noticesUntilUs.load(), lastUs + 1);
+  const uint64_t until = std::max(core_->noticesUntilUs.load(), lastUs + 1 + core_->noticeDelayUs.load());
   return now < until ? until - now : 0;
 }
 
 void VirtualBus::HoldLateNoticesUntil(uint64_t us) { core_->noticesUntilUs.store(us); }
+
+void VirtualBus::DelayLateNotices(uint64_t us) { core_->noticeDelayUs.store(us); }
+
+void VirtualBus::StopLateNotices() { core_->noticesStopped.store(true); }
+
+uint64_t VirtualBus::LateNoticeQueries() const { return core_->noticeQueries.load(); }
 
 std::shared_ptr<VirtualBus::Device> VirtualBus::AddDevice(const DeviceDesc& desc) {
   std::shared_ptr<Device> dev(new Device);

@@ -74,6 +74,15 @@ class VirtualBus : public System {
   // Any thread. Until os::NowUs() reaches `us`, a late cycle's notice may
   // still come, as one may for a while after bytes crossed a JACK server.
   void HoldLateNoticesUntil(uint64_t us);
+  // Before any late cycle is noted: each becomes known `us` after it was
+  // noted, as a JACK server whose graph runs the reader before the writer
+  // tells of one two cycles and a wake-up later.
+  void DelayLateNotices(uint64_t us);
+  // From now on a notice is always a millisecond away and never comes, as
+  // with a JACK server that stopped its cycles.
+  void StopLateNotices();
+  // How often LateNoticeDueUs was asked so far.
+  uint64_t LateNoticeQueries() const;
 
   struct Core;
 

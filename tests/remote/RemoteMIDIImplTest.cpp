@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "model/XEUtils.h"
 #include "os/ProgressWindow.h"
@@ -849,6 +850,181 @@ TEST_F(RemoteMIDIImplTest, ASpoiledRunWithNoTimeLeftForAnotherSaysSo) {
   EXPECT_EQ(Oskend::RemoteStatusReason(r).find("each time"), std::string::npos) << Oskend::RemoteStatusReason(r);
   EXPECT_NE(Oskend::RemoteStatusReason(r).find("ran late"), std::string::npos);
 }
+
+// The MIDI system stopped its cycles (a JACK server stopped or frozen): a
+// late cycle's notice is always a moment away and never comes. Messages
+// that await no answer wait for their verdicts together: the exchange
+// behind three of them waits half a second for them all, not for each,
+// and meanwhile the session thread looks for the verdicts ever more
+// rarely, not every millisecond.
+TEST_F(RemoteMIDIImplTest, VerdictsThatNeverComeShareOneDeadlineAndFewWakeUps) {
+  SimSynthDevice& dev = Connected();
+  dev.With([](SimSynth& s) { s.ClearLog(); });
+  bus.StopLateNotices();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(link->SendParamChange(eMode_ProgEdit, 0x0102, i), 0);
+  const uint64_t start = NowMs();
+  EXPECT_EQ(link->SendModeAndStateReq(), 0);
+  // Half a second for the three verdicts, and half for the exchange's own.
+  EXPECT_LT(NowMs() - start, 1100u);
+  EXPECT_EQ(link->SendParamChange(eMode_ProgEdit, 0x0103, 9), 0);
+  const uint64_t asked = bus.LateNoticeQueries();
+  XEvent idle;
+  idle.Create();
+  idle.Wait(600);
+  EXPECT_LT(bus.LateNoticeQueries() - asked, 100u) << "the session thread woke every millisecond";
+  EXPECT_EQ(ParamsTaken(dev).size(), 4u);
+}
+
+// A program bank's answer on the wire, which carries 200 KB a second as
+// JACK does.
+constexpr size_t kBankAnswerBytes = 215346;
+
+SimSynthSettings AtJackSpeed() {
+  SimSynthSettings s = OnChannel(3);
+  s.slowWire = true;
+  s.bytesPerSecond = 200'000;
+  return s;
+}
+
+// The input thread is pre-empted as the spoiled answer of run 1 comes
+// whole, until run 2 has asked again: that answer is run 1's, never run
+// 2's, and the bank the model gets is the synthesizer's own.
+TEST_F(RemoteMIDIImplTest, AnAnswerOfARunIsNeverTheNextRunsWhateverThreadRunsWhen) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  // Its last pieces: the bank is whole before its run sees the late cycle.
+  dev.RunLateAfterSending(kBankAnswerBytes - 600, true);
+  const size_t handled = dev.MessagesHandled();
+  bool held = false;
+  link->SetGateHook([&] {
+    if (std::exchange(held, true)) return;
+    XEvent tick;
+    tick.Create();
+    for (int i = 0; i < 3000 && dev.MessagesHandled() < handled + 2; ++i) tick.Wait(1);
+  });
+  const int r = link->SendProgDumpReq(1, -1);
+  link->SetGateHook(nullptr);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(r, 0) << Oskend::RemoteStatusReason(r);
+  EXPECT_EQ(dev.MessagesHandled(), handled + 2) << "the bank was not asked for again";
+  const auto calls = model.Calls("prog");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].data, Region(dev.Memory(), SimSynth::ProgOffset(1, 0), S::kProgBankSize))
+      << "the spoiled answer of the first run reached the model";
+}
+
+// Cancel while a bank, whole by now, waits for its run's verdict, and the
+// late cycle that spoiled it is not known yet: the receive gives up and
+// the model gets nothing.
+TEST_F(RemoteMIDIImplTest, CancelWhileTheVerdictIsAwaitedLeavesTheModelAsItWas) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  bus.DelayLateNotices(300'000);
+  dev.RunLateAfterSending(kBankAnswerBytes - 20'000, true);
+  ASSERT_TRUE(link->UIActivate());
+  // The answer is whole after about 1,080 ms, its late cycle known after
+  // about 1,280 ms and the verdict due after about 1,380 ms.
+  At(1180, [] { os::HeadlessProgressWindow::Current()->PressCancel(); });
+  const uint64_t start = NowMs();
+  const int r = link->SendProgDumpReq(1, -1);
+  link->UIDeactivate();
+  EXPECT_GE(NowMs() - start, 1180u) << "the exchange ended before the cancel";
+  EXPECT_EQ(r, kRemoteAborted) << Oskend::RemoteStatusReason(r);
+  EXPECT_TRUE(model.Calls("prog").empty()) << "a bank whose verdict was not due reached the model";
+}
+
+// One exchange, its answer taking its time, and one late cycle of the MIDI
+// system: in the request (the synthesizer refuses it, or takes a message
+// whole twice and answers twice), in the answer, or at a moment neither
+// crosses; in both JACK graph orders (late cycles known at once, or two
+// cycles and 30 ms later). Whatever run its result comes from, it is
+// true: success only when the synthesizer holds what was sent, or the
+// answer taken is whole and its own; a failure only when the answer came
+// later than the exchange waits (1 s for a short one), whatever the late
+// cycle did.
+enum class Exchange { kProgram, kBank, kGlobal, kMode };
+enum class LateIn { kRequest, kAnswer, kNeither };
+
+struct Ordered {
+  Exchange exchange;
+  uint64_t delayMs;
+  LateIn late;
+  bool exposed;
+};
+
+void PrintTo(const Ordered& c, std::ostream* os) {
+  static const char* const kExchange[] = {"program", "bank", "global", "mode"};
+  static const char* const kLate[] = {"request", "answer", "neither"};
+  *os << kExchange[int(c.exchange)] << " answered after " << c.delayMs << " ms, late cycle in the "
+      << kLate[int(c.late)] << (c.exposed ? ", known late" : "");
+}
+
+class RerunsTakeTheirOwnAnswers : public RemoteMIDIImplTest, public ::testing::WithParamInterface<Ordered> {};
+
+TEST_P(RerunsTakeTheirOwnAnswers, TheVerdictIsTrue) {
+  const Ordered& c = GetParam();
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  Set(dev, [&](SimSynthSettings& s) { s.answerDelayUs = c.delayMs * 1000; });
+  if (c.exposed) bus.DelayLateNotices(41'000);
+  Bytes sent(c.exchange == Exchange::kGlobal ? S::kGlobalSize : S::kProgSize);
+  for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<uint8_t>((i * 7 + 3) & 0x7F);
+  // Requests past one packet of the wire have a middle packet doubled; a
+  // short one is taken twice.
+  const size_t requestBytes = c.exchange == Exchange::kProgram  ? S::DumpWireSize(false, S::kProgSize)
+                              : c.exchange == Exchange::kGlobal ? S::DumpWireSize(false, S::kGlobalSize)
+                                                                : 8;
+  const size_t answerBytes = c.exchange == Exchange::kBank ? kBankAnswerBytes : S::kStatusLen;
+  os::Thread beside;
+  if (c.late == LateIn::kRequest) dev.RunLateAfterReceiving(requestBytes > 256 ? 300 : 3);
+  if (c.late == LateIn::kAnswer) dev.RunLateAfterSending(answerBytes > 256 ? answerBytes / 2 : 3);
+  if (c.late == LateIn::kNeither)
+    beside.Start([&] {
+      XEvent wait;
+      wait.Create();
+      wait.Wait(static_cast<unsigned>(c.delayMs / 2));
+      bus.NoteLateCycle(true);
+    });
+  int r = 0;
+  switch (c.exchange) {
+    case Exchange::kProgram: r = link->SendProgDump(1, 5, sent.data(), S::kProgSize, false); break;
+    case Exchange::kBank: r = link->SendProgDumpReq(2, -1); break;
+    case Exchange::kGlobal: r = link->SendGlobalDump(sent.data(), S::kGlobalSize); break;
+    case Exchange::kMode: r = link->SendModeChange(eMode_ProgPlay); break;
+  }
+  if (c.late == LateIn::kNeither) beside.Join();
+  if (r < 0) {
+    EXPECT_TRUE(c.delayMs >= 1000 && c.exchange == Exchange::kProgram) << Oskend::RemoteStatusReason(r);
+    EXPECT_TRUE(r == kRemoteTimeout || r == Oskend::kRemoteLate) << Oskend::RemoteStatusReason(r);
+    return;
+  }
+  const Bytes memory = dev.Memory();
+  switch (c.exchange) {
+    case Exchange::kProgram:
+      EXPECT_EQ(Region(memory, SimSynth::ProgOffset(1, 5), S::kProgSize), sent);
+      break;
+    case Exchange::kBank: {
+      const auto calls = model.Calls("prog");
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].data, Region(memory, SimSynth::ProgOffset(2, 0), S::kProgBankSize));
+      break;
+    }
+    case Exchange::kGlobal:
+      EXPECT_EQ(Region(memory, SimSynth::kGlobalOffset, S::kGlobalSize), sent);
+      break;
+    case Exchange::kMode:
+      dev.With([](SimSynth& s) { EXPECT_EQ(s.Mode(), eMode_ProgPlay); });
+      break;
+  }
+}
+
+std::vector<Ordered> EveryOrder() {
+  std::vector<Ordered> cases;
+  for (const Exchange e : {Exchange::kProgram, Exchange::kBank, Exchange::kGlobal, Exchange::kMode})
+    for (const uint64_t ms : {100, 300, 700, 1500})
+      for (const LateIn late : {LateIn::kRequest, LateIn::kAnswer, LateIn::kNeither})
+        for (const bool exposed : {false, true}) cases.push_back({e, ms, late, exposed});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RerunsTakeTheirOwnAnswers, ::testing::ValuesIn(EveryOrder()));
 
 }  // namespace
 }  // namespace vesk::test

@@ -8,6 +8,7 @@
 #include "os/Alert.h"
 #include "os/ProgressWindow.h"
 #include "remote/RemoteStatus.h"
+#include "remote/SXLateRuns.h"
 #include "remote/SynthSysEx.h"
 #include "tests/remote/ModelTestSupport.h"
 
@@ -272,6 +273,52 @@ INSTANTIATE_TEST_SUITE_P(
         // Bank B's answer spoiled in every run the link allows.
         LateAnswers{"BankBSpoiledEachTime", {1, 2, 3, 4, 5, 6, 7, 8}, true, false}),
     [](const ::testing::TestParamInfo<LateAnswers>& i) { return std::string(i.param.what); });
+
+// Bank B's answer is spoiled in every run (a piece doubled, the next lost)
+// a little before its end, and each late cycle becomes known only two
+// cycles and a wake-up after the bytes it met, as when JACK runs the
+// editor's input before the writer: what is left of the answer completes
+// while the run waits for its verdict. The receive gives up in words, and
+// bank B stays the image's old bytes: the spoiled answer never reaches it.
+struct VerdictWait {
+  size_t beforeEnd;  // where each late cycle falls, counted back from the answer's end
+  uint64_t noticeUs;
+};
+
+void PrintTo(const VerdictWait& c, std::ostream* os) {
+  *os << c.beforeEnd << " bytes before the end, known after " << c.noticeUs << " us";
+}
+
+class SpoiledNearTheEnd : public RemoteSynthTransferTest, public ::testing::WithParamInterface<VerdictWait> {};
+
+TEST_P(SpoiledNearTheEnd, TheAnswerCompletingWhileItsRunAwaitsItsVerdictNeverReachesTheImage) {
+  const VerdictWait& c = GetParam();
+  SimSynthSettings settings = TestSynthSettings();
+  settings.slowWire = true;
+  settings.bytesPerSecond = 200'000;
+  SimSynthDevice& dev = Connected(settings);
+  ASSERT_TRUE(model->GetConnected());
+  bus.DelayLateNotices(c.noticeUs);
+  dev.With([](SimSynth& s) { Pattern(s, 9); });
+  const Bytes before = ImageBody();
+  const size_t global = S::DumpWireSize(false, S::kGlobalSize);
+  for (size_t n = 1; n <= size_t(SXLateRuns::kMaxRuns); ++n)
+    dev.RunLateAfterSending(global + (n + 1) * kBankOnWire - c.beforeEnd, true);
+  int step = 0;
+  const int r = model->HandleReceiveAll("Receiving...", &step, false);
+  EXPECT_EQ(r, kRemoteLate) << RemoteStatusReason(r);
+  EXPECT_NE(RemoteStatusReason(r).find("ran late"), std::string::npos) << RemoteStatusReason(r);
+  EXPECT_EQ(step, 1);
+  const Bytes memory = MemoryBody(dev.Memory());
+  const Bytes image = ImageBody();
+  EXPECT_EQ(Region(image, L::kProgBanks, kBank), Region(memory, L::kProgBanks, kBank));
+  EXPECT_EQ(Region(image, L::kProgBanks + kBank, 3 * kBank), Region(before, L::kProgBanks + kBank, 3 * kBank))
+      << "a spoiled answer reached the image";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SpoiledNearTheEnd,
+                         ::testing::Values(VerdictWait{25'000, 41'000}, VerdictWait{28'000, 41'000},
+                                           VerdictWait{31'000, 41'000}));
 
 TEST_F(RemoteSynthTransferTest, AFailedRecallStaysPendingAndIsReportedAndRetried) {
   SimSynthSettings s = TestSynthSettings();
