@@ -130,6 +130,17 @@ struct X11Window::Impl {
   // The pointer is to be captured, and is.
   bool wantsGrab = false;
   bool grabbed = false;
+  // The last picture shown, kept by the server as the window's background:
+  // a part of the window that another window uncovers (a menu taken down)
+  // is drawn again by the server at once, not left black until this
+  // program's next redraw, which a loaded machine may hold for a while.
+  Pixmap backing = 0;
+  int backingWidth = 0;
+  int backingHeight = 0;
+
+  // A pixmap of the picture's size as the background; true when it was
+  // made anew (its content is then undefined).
+  bool SizeBacking(int width, int height);
 
   // A press or release of the left, middle or right button, with the
   // presses counted.
@@ -149,6 +160,7 @@ struct X11Window::Impl {
       if (c) XFreeCursor(display, c);
     if (gc) XFreeGC(display, gc);
     if (window && !destroyed) XDestroyWindow(display, window);
+    if (backing) XFreePixmap(display, backing);
     // Errors of the requests above are still answered while closing.
     XSync(display, False);
     XCloseDisplay(display);
@@ -195,7 +207,11 @@ std::unique_ptr<X11Window> X11Window::Make(const char* displayName, uint64_t par
   impl->window = XCreateWindow(d, parent, x, y, width, height, 0, vi.depth, InputOutput, vi.visual,
                                CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attrs);
   if (!impl->window) return nullptr;
-  impl->gc = XCreateGC(d, impl->window, 0, nullptr);
+  // Copies from the background pixmap never need exposures (and would
+  // otherwise bring a NoExpose event for each).
+  XGCValues values{};
+  values.graphics_exposures = False;
+  impl->gc = XCreateGC(d, impl->window, GCGraphicsExposures, &values);
   impl->topLevel = topLevel;
   if (topLevel) {
     impl->stateAtom = XInternAtom(d, "WM_STATE", False);
@@ -270,8 +286,6 @@ bool X11Window::Present(const uint32_t* picture, int pictureWidth, int pictureHe
   if (!picture || impl_->destroyed) return false;
   WindowRect r = area;
   if (!ClipArea(pictureWidth, pictureHeight, &r)) return false;
-  const int w = r.right - r.left;
-  const int h = r.bottom - r.top;
   // The picture's words already are the visual's pixels; Xlib swaps bytes
   // when the server's order differs.
   XImage* image = XCreateImage(impl_->display, impl_->visual, impl_->depth, ZPixmap, 0,
@@ -279,10 +293,36 @@ bool X11Window::Present(const uint32_t* picture, int pictureWidth, int pictureHe
                                pictureWidth, pictureHeight, 32, pictureWidth * 4);
   if (!image) return false;
   image->byte_order = LSBFirst;
-  XPutImage(impl_->display, impl_->window, impl_->gc, image, r.left, r.top, r.left, r.top, w, h);
+  // A new background takes the whole picture; the window then shows the
+  // area from it, so that what the server redraws by itself and what the
+  // window shows are one.
+  if (impl_->SizeBacking(pictureWidth, pictureHeight))
+    XPutImage(impl_->display, impl_->backing, impl_->gc, image, 0, 0, 0, 0, pictureWidth, pictureHeight);
+  else if (impl_->backing)
+    XPutImage(impl_->display, impl_->backing, impl_->gc, image, r.left, r.top, r.left, r.top,
+              r.right - r.left, r.bottom - r.top);
+  if (impl_->backing)
+    XCopyArea(impl_->display, impl_->backing, impl_->window, impl_->gc, r.left, r.top, r.right - r.left,
+              r.bottom - r.top, r.left, r.top);
+  else
+    XPutImage(impl_->display, impl_->window, impl_->gc, image, r.left, r.top, r.left, r.top,
+              r.right - r.left, r.bottom - r.top);
   image->data = nullptr;  // the picture is not ours to free
   XDestroyImage(image);
   XFlush(impl_->display);
+  return true;
+}
+
+bool X11Window::Impl::SizeBacking(int width, int height) {
+  if (backing && backingWidth == width && backingHeight == height) return false;
+  const Pixmap made = XCreatePixmap(display, window, width, height, depth);
+  if (!made) return false;
+  // The window shows what it showed until the new picture is copied in.
+  XSetWindowBackgroundPixmap(display, window, made);
+  if (backing) XFreePixmap(display, backing);
+  backing = made;
+  backingWidth = width;
+  backingHeight = height;
   return true;
 }
 

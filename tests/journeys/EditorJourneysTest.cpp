@@ -837,7 +837,12 @@ TEST_F(Journey, APressOutsideAnOpenMenuClosesItAndTheWindowTakesTheClicksThatFol
       }
       ASSERT_TRUE(WaitForWindowGone(menu, 5000)) << "the menu stayed open:" << stage_.ScreenList();
       ASSERT_TRUE(WaitForOnlyTheEditorWindow(5000)) << "a window stayed open:" << stage_.ScreenList();
-      EXPECT_FALSE(WaitForChange(page, 0, kPageTop, width, kPageBottom - kPageTop, 1000))
+      // The place the menu left is drawn again a moment after it goes (a
+      // loaded machine holds that a while): the page as before, then no
+      // change for a second.
+      const auto shown = [&] { return Shot(0, kPageTop, width, kPageBottom - kPageTop).pixels; };
+      EXPECT_TRUE(WaitUntil([&] { return shown() == page.pixels; }, 5000) &&
+                  !WaitForChange(page, 0, kPageTop, width, kPageBottom - kPageTop, 1000))
           << "the press that closed the menu switched the page";
     }
   }
