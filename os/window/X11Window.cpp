@@ -152,6 +152,12 @@ struct X11Window::Impl {
   // the pointer's focus and, in the same breath, a gain of its own: no loss
   // at all for the window.
   bool IsRegainedAtOnce(const XFocusChangeEvent& f);
+  // The keys held as the window takes the focus (the server tells them
+  // right after the gain): their presses that follow are the server's
+  // auto-repeat, not new presses. A key held since before (a Return that
+  // answered another window, whose release never came) would otherwise
+  // press the default button of each window that opens.
+  void TakeHeldKeys(const XKeymapEvent& k);
 
   ~Impl() {
     if (!display) return;
@@ -203,7 +209,7 @@ std::unique_ptr<X11Window> X11Window::Make(const char* displayName, uint64_t par
   attrs.border_pixel = 0;
   attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                      KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask |
-                     PropertyChangeMask;
+                     PropertyChangeMask | KeymapStateMask;
   impl->window = XCreateWindow(d, parent, x, y, width, height, 0, vi.depth, InputOutput, vi.visual,
                                CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attrs);
   if (!impl->window) return nullptr;
@@ -536,6 +542,12 @@ KeyEvent X11Window::Impl::KeyEventOf(XKeyEvent& k, bool press) {
   return e;
 }
 
+void X11Window::Impl::TakeHeldKeys(const XKeymapEvent& k) {
+  keysDown.clear();
+  for (unsigned int code = 8; code < 256; ++code)
+    if (k.key_vector[code / 8] & (1 << (code % 8))) keysDown.insert(code);
+}
+
 bool X11Window::Impl::IsRegainedAtOnce(const XFocusChangeEvent& f) {
   if (f.type != FocusOut || f.detail != NotifyPointer || XEventsQueued(display, QueuedAfterReading) == 0)
     return false;
@@ -569,6 +581,9 @@ void X11Window::Handle(void* raw) {
       DeliverExpose({x.x, x.y, x.x + x.width, x.y + x.height});
       return;
     }
+    case KeymapNotify:
+      impl_->TakeHeldKeys(ev.xkeymap);
+      return;
     case FocusIn:
     case FocusOut:
       if (impl_->IsRegainedAtOnce(ev.xfocus)) return;
