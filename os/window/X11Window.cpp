@@ -138,9 +138,12 @@ struct X11Window::Impl {
   int backingWidth = 0;
   int backingHeight = 0;
 
-  // A pixmap of the picture's size as the background; true when it was
-  // made anew (its content is then undefined).
+  // A pixmap of that size as the background; true when it was made anew
+  // (black then, as the window was before).
   bool SizeBacking(int width, int height);
+  // Back to the plain background: the pixmap would be tiled over a window
+  // grown past it.
+  void DropBacking();
 
   // A press or release of the left, middle or right button, with the
   // presses counted.
@@ -258,6 +261,7 @@ WindowPoint X11Window::ScreenOrigin() const {
 
 bool X11Window::Resize(int width, int height) {
   if (width < 1 || height < 1) return false;
+  if (width > width_ || height > height_) impl_->DropBacking();
   XResizeWindow(impl_->display, impl_->window, width, height);
   width_ = width;
   height_ = height;
@@ -301,8 +305,9 @@ bool X11Window::Present(const uint32_t* picture, int pictureWidth, int pictureHe
   image->byte_order = LSBFirst;
   // A new background takes the whole picture; the window then shows the
   // area from it, so that what the server redraws by itself and what the
-  // window shows are one.
-  if (impl_->SizeBacking(pictureWidth, pictureHeight))
+  // window shows are one. It covers the window too (a window may be larger
+  // than its picture: the host's, whose picture is its menu strip).
+  if (impl_->SizeBacking(std::max(pictureWidth, width_), std::max(pictureHeight, height_)))
     XPutImage(impl_->display, impl_->backing, impl_->gc, image, 0, 0, 0, 0, pictureWidth, pictureHeight);
   else if (impl_->backing)
     XPutImage(impl_->display, impl_->backing, impl_->gc, image, r.left, r.top, r.left, r.top,
@@ -323,6 +328,8 @@ bool X11Window::Impl::SizeBacking(int width, int height) {
   if (backing && backingWidth == width && backingHeight == height) return false;
   const Pixmap made = XCreatePixmap(display, window, width, height, depth);
   if (!made) return false;
+  XSetForeground(display, gc, 0);
+  XFillRectangle(display, made, gc, 0, 0, width, height);
   // The window shows what it showed until the new picture is copied in.
   XSetWindowBackgroundPixmap(display, window, made);
   if (backing) XFreePixmap(display, backing);
@@ -330,6 +337,13 @@ bool X11Window::Impl::SizeBacking(int width, int height) {
   backingWidth = width;
   backingHeight = height;
   return true;
+}
+
+void X11Window::Impl::DropBacking() {
+  if (!backing) return;
+  XSetWindowBackground(display, window, 0);
+  XFreePixmap(display, backing);
+  backing = 0;
 }
 
 void X11Window::SetCursor(CursorId id) {
@@ -449,6 +463,7 @@ void X11Window::ApplySizeLimits() {
 
 void X11Window::OnConfigured(int width, int height) {
   const bool sized = width != width_ || height != height_;
+  if (width > width_ || height > height_) impl_->DropBacking();
   width_ = width;
   height_ = height;
   if (!impl_->topLevel) return;
