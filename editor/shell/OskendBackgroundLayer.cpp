@@ -637,8 +637,13 @@ void OskendBackgroundLayer::UpdateLogoSwitches() {
   CHfcControl* logo = GetControlById(kIdLogo);
   if (!logo || !m_pRemoteSynth) return;
   bool checked = false;
+  // The link opens its ports before the connection is taken up, and stays
+  // open under the question about edits made while the synthesizer was
+  // away, whether or not the synthesizer is still there: only a connection
+  // the model has taken up lights the logo.
   const bool connected =
-      m_pRemoteSynth->GetMIDIConnectionState(nullptr, nullptr, nullptr, nullptr, &checked);
+      m_pRemoteSynth->GetMIDIConnectionState(nullptr, nullptr, nullptr, nullptr, &checked) &&
+      m_pRemoteSynth->GetConnected();
   logo->SetIntValue(connected ? (checked ? 1 : 0) : 0, true);
 }
 

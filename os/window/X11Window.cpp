@@ -130,6 +130,20 @@ struct X11Window::Impl {
   // The pointer is to be captured, and is.
   bool wantsGrab = false;
   bool grabbed = false;
+  // The last picture shown, kept by the server as the window's background:
+  // a part of the window that another window uncovers (a menu taken down)
+  // is drawn again by the server at once, not left black until this
+  // program's next redraw, which a loaded machine may hold for a while.
+  Pixmap backing = 0;
+  int backingWidth = 0;
+  int backingHeight = 0;
+
+  // A pixmap of that size as the background; true when it was made anew
+  // (black then, as the window was before).
+  bool SizeBacking(int width, int height);
+  // Back to the plain background: the pixmap would be tiled over a window
+  // grown past it.
+  void DropBacking();
 
   // A press or release of the left, middle or right button, with the
   // presses counted.
@@ -141,6 +155,12 @@ struct X11Window::Impl {
   // the pointer's focus and, in the same breath, a gain of its own: no loss
   // at all for the window.
   bool IsRegainedAtOnce(const XFocusChangeEvent& f);
+  // The keys held as the window takes the focus (the server tells them
+  // right after the gain): their presses that follow are the server's
+  // auto-repeat, not new presses. A key held since before (a Return that
+  // answered another window, whose release never came) would otherwise
+  // press the default button of each window that opens.
+  void TakeHeldKeys(const XKeymapEvent& k);
 
   ~Impl() {
     if (!display) return;
@@ -149,6 +169,7 @@ struct X11Window::Impl {
       if (c) XFreeCursor(display, c);
     if (gc) XFreeGC(display, gc);
     if (window && !destroyed) XDestroyWindow(display, window);
+    if (backing) XFreePixmap(display, backing);
     // Errors of the requests above are still answered while closing.
     XSync(display, False);
     XCloseDisplay(display);
@@ -191,11 +212,15 @@ std::unique_ptr<X11Window> X11Window::Make(const char* displayName, uint64_t par
   attrs.border_pixel = 0;
   attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                      KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask |
-                     PropertyChangeMask;
+                     PropertyChangeMask | KeymapStateMask;
   impl->window = XCreateWindow(d, parent, x, y, width, height, 0, vi.depth, InputOutput, vi.visual,
                                CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attrs);
   if (!impl->window) return nullptr;
-  impl->gc = XCreateGC(d, impl->window, 0, nullptr);
+  // Copies from the background pixmap never need exposures (and would
+  // otherwise bring a NoExpose event for each).
+  XGCValues values{};
+  values.graphics_exposures = False;
+  impl->gc = XCreateGC(d, impl->window, GCGraphicsExposures, &values);
   impl->topLevel = topLevel;
   if (topLevel) {
     impl->stateAtom = XInternAtom(d, "WM_STATE", False);
@@ -236,6 +261,7 @@ WindowPoint X11Window::ScreenOrigin() const {
 
 bool X11Window::Resize(int width, int height) {
   if (width < 1 || height < 1) return false;
+  if (width > width_ || height > height_) impl_->DropBacking();
   XResizeWindow(impl_->display, impl_->window, width, height);
   width_ = width;
   height_ = height;
@@ -270,8 +296,6 @@ bool X11Window::Present(const uint32_t* picture, int pictureWidth, int pictureHe
   if (!picture || impl_->destroyed) return false;
   WindowRect r = area;
   if (!ClipArea(pictureWidth, pictureHeight, &r)) return false;
-  const int w = r.right - r.left;
-  const int h = r.bottom - r.top;
   // The picture's words already are the visual's pixels; Xlib swaps bytes
   // when the server's order differs.
   XImage* image = XCreateImage(impl_->display, impl_->visual, impl_->depth, ZPixmap, 0,
@@ -279,11 +303,47 @@ bool X11Window::Present(const uint32_t* picture, int pictureWidth, int pictureHe
                                pictureWidth, pictureHeight, 32, pictureWidth * 4);
   if (!image) return false;
   image->byte_order = LSBFirst;
-  XPutImage(impl_->display, impl_->window, impl_->gc, image, r.left, r.top, r.left, r.top, w, h);
+  // A new background takes the whole picture; the window then shows the
+  // area from it, so that what the server redraws by itself and what the
+  // window shows are one. It covers the window too (a window may be larger
+  // than its picture: the host's, whose picture is its menu strip).
+  if (impl_->SizeBacking(std::max(pictureWidth, width_), std::max(pictureHeight, height_)))
+    XPutImage(impl_->display, impl_->backing, impl_->gc, image, 0, 0, 0, 0, pictureWidth, pictureHeight);
+  else if (impl_->backing)
+    XPutImage(impl_->display, impl_->backing, impl_->gc, image, r.left, r.top, r.left, r.top,
+              r.right - r.left, r.bottom - r.top);
+  if (impl_->backing)
+    XCopyArea(impl_->display, impl_->backing, impl_->window, impl_->gc, r.left, r.top, r.right - r.left,
+              r.bottom - r.top, r.left, r.top);
+  else
+    XPutImage(impl_->display, impl_->window, impl_->gc, image, r.left, r.top, r.left, r.top,
+              r.right - r.left, r.bottom - r.top);
   image->data = nullptr;  // the picture is not ours to free
   XDestroyImage(image);
   XFlush(impl_->display);
   return true;
+}
+
+bool X11Window::Impl::SizeBacking(int width, int height) {
+  if (backing && backingWidth == width && backingHeight == height) return false;
+  const Pixmap made = XCreatePixmap(display, window, width, height, depth);
+  if (!made) return false;
+  XSetForeground(display, gc, 0);
+  XFillRectangle(display, made, gc, 0, 0, width, height);
+  // The window shows what it showed until the new picture is copied in.
+  XSetWindowBackgroundPixmap(display, window, made);
+  if (backing) XFreePixmap(display, backing);
+  backing = made;
+  backingWidth = width;
+  backingHeight = height;
+  return true;
+}
+
+void X11Window::Impl::DropBacking() {
+  if (!backing) return;
+  XSetWindowBackground(display, window, 0);
+  XFreePixmap(display, backing);
+  backing = 0;
 }
 
 void X11Window::SetCursor(CursorId id) {
@@ -403,6 +463,7 @@ void X11Window::ApplySizeLimits() {
 
 void X11Window::OnConfigured(int width, int height) {
   const bool sized = width != width_ || height != height_;
+  if (width > width_ || height > height_) impl_->DropBacking();
   width_ = width;
   height_ = height;
   if (!impl_->topLevel) return;
@@ -496,6 +557,12 @@ KeyEvent X11Window::Impl::KeyEventOf(XKeyEvent& k, bool press) {
   return e;
 }
 
+void X11Window::Impl::TakeHeldKeys(const XKeymapEvent& k) {
+  keysDown.clear();
+  for (unsigned int code = 8; code < 256; ++code)
+    if (k.key_vector[code / 8] & (1 << (code % 8))) keysDown.insert(code);
+}
+
 bool X11Window::Impl::IsRegainedAtOnce(const XFocusChangeEvent& f) {
   if (f.type != FocusOut || f.detail != NotifyPointer || XEventsQueued(display, QueuedAfterReading) == 0)
     return false;
@@ -529,6 +596,9 @@ void X11Window::Handle(void* raw) {
       DeliverExpose({x.x, x.y, x.x + x.width, x.y + x.height});
       return;
     }
+    case KeymapNotify:
+      impl_->TakeHeldKeys(ev.xkeymap);
+      return;
     case FocusIn:
     case FocusOut:
       if (impl_->IsRegainedAtOnce(ev.xfocus)) return;

@@ -5,7 +5,10 @@
 // the main loop reads it every 10 ms (and whenever Pump is called) and hands
 // the events to the sink. Other clients may drop files and text on it (the
 // X drag-and-drop protocol). Needs a TrueColor visual of depth 24 or 32 with
-// the usual red, green and blue masks; creation fails otherwise.
+// the usual red, green and blue masks; creation fails otherwise. The server
+// keeps the last picture presented and draws it again wherever another
+// window uncovers this one; a key held as the window takes the focus goes
+// on there as a repeat, never as a new press.
 #include <memory>
 #include <string>
 #include <vector>

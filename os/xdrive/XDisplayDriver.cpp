@@ -135,6 +135,16 @@ bool XDisplayDriver::Tap(const std::string& keyName) {
   return sym != NoSymbol && Key(sym);
 }
 
+bool XDisplayDriver::Hold(const std::string& keyName, bool down) {
+  Display* d = impl_->display;
+  const KeySym sym = XStringToKeysym(keyName.c_str());
+  const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+  if (code == 0) return false;
+  XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+  XSync(d, False);
+  return true;
+}
+
 bool XDisplayDriver::Type(const std::string& text) {
   for (const char c : text) {
     const std::string name = c == '.' ? "period" : c == ' ' ? "space" : c == '-' ? "minus"

@@ -52,6 +52,9 @@ class XDisplayDriver {
   bool Tap(const std::string& keyName);
   // Characters typed one after the other (letters, digits, '.', ' ', '-').
   bool Type(const std::string& text);
+  // A key pressed (or let go) alone: held between the two, the server
+  // repeats it to whichever window has the focus.
+  bool Hold(const std::string& keyName, bool down);
 
   // What a window manager does when the person clicks a window's close box:
   // asks the window's owner to close it (WM_DELETE_WINDOW).

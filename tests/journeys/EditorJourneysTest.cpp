@@ -805,6 +805,54 @@ TEST_F(Journey, LockWindowAndUnlockWindowKeepThePageThePersonIsOn) {
   ASSERT_NO_FATAL_FAILURE(ExpectTheWindowCommandKeepsThePage(*this, "Unlock Window"));
 }
 
+// A second copy of the program is refused, in words, and its message is
+// answered with Return sent to it by a tool whose release never comes (the
+// tool fails on the window gone at the press): the server repeats the held
+// Return to whichever window has the focus. The running copy's Settings and
+// About open and stay open all the same: a key held before a window took
+// the focus is no press of its default button.
+TEST_F(Journey, AReturnHeldSinceASecondCopyWasRefusedLeavesSettingsAndAboutOpen) {
+  ASSERT_NO_FATAL_FAILURE(StartConnected());
+  std::unique_ptr<JourneyProcess> second = stage_.LaunchSecondEditor();
+  TopWindow message;
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto others = OtherWindows();
+    if (others.size() != 1) return false;
+    message = others[0];
+    return true;
+  }, 30000)) << "the second copy said nothing:" << stage_.ScreenList();
+  SettledOnScreen(message.rect, 3000);
+  struct Held {
+    os::XDisplayDriver& x;
+    ~Held() { x.Hold("Return", false); }
+  } held{stage_.x()};
+  ASSERT_TRUE(stage_.x().Hold("Return", true));
+  ASSERT_TRUE(WaitUntil([&] { return !second->Running(); }, 10000)) << "the second copy did not end:" << stage_.ScreenList();
+  ASSERT_TRUE(WaitForOnlyTheEditorWindow(5000)) << "a window stayed open:" << stage_.ScreenList();
+
+  ASSERT_TRUE(ChooseMenu("Audio", "Settings...")) << "the Audio menu did not open:" << stage_.ScreenList();
+  TopWindow settings;
+  ASSERT_TRUE(WaitUntil([&] { return FindWindowSized(WindowMap::SettingsWidth(), WindowMap::SettingsHeight(), &settings); }, 5000))
+      << "no Settings window:" << stage_.ScreenList();
+  EXPECT_FALSE(WaitUntil([&] { return !FindWindowSized(WindowMap::SettingsWidth(), WindowMap::SettingsHeight(), &settings); }, 1500))
+      << "the Settings window closed by itself";
+  const Point cancel = WindowMap::SettingsButton("Cancel");
+  stage_.x().Click(settings.rect.x + cancel.x, settings.rect.y + cancel.y);
+  ASSERT_TRUE(WaitForOnlyTheEditorWindow(5000)) << "the Settings window stayed open:" << stage_.ScreenList();
+
+  ASSERT_TRUE(ChooseMenu("Help", "About Vesk Editor")) << "the Help menu did not open:" << stage_.ScreenList();
+  TopWindow about;
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto others = OtherWindows();
+    if (others.size() != 1) return false;
+    about = others[0];
+    return true;
+  }, 5000)) << "no About box:" << stage_.ScreenList();
+  EXPECT_FALSE(WaitUntil([&] { return OtherWindows().empty(); }, 1500)) << "the About box closed by itself";
+  stage_.x().CloseBox(about.id);
+  EXPECT_TRUE(WaitForOnlyTheEditorWindow(5000)) << "the About box stayed open:" << stage_.ScreenList();
+}
+
 // An open menu (of the menu strip, UTILITY's, the logo's) closes on a press
 // outside it, on the page or beside the window. That press only closes it:
 // the tab it lands on is not chosen; and the window takes the clicks that
@@ -837,7 +885,12 @@ TEST_F(Journey, APressOutsideAnOpenMenuClosesItAndTheWindowTakesTheClicksThatFol
       }
       ASSERT_TRUE(WaitForWindowGone(menu, 5000)) << "the menu stayed open:" << stage_.ScreenList();
       ASSERT_TRUE(WaitForOnlyTheEditorWindow(5000)) << "a window stayed open:" << stage_.ScreenList();
-      EXPECT_FALSE(WaitForChange(page, 0, kPageTop, width, kPageBottom - kPageTop, 1000))
+      // The place the menu left is drawn again a moment after it goes (a
+      // loaded machine holds that a while): the page as before, then no
+      // change for a second.
+      const auto shown = [&] { return Shot(0, kPageTop, width, kPageBottom - kPageTop).pixels; };
+      EXPECT_TRUE(WaitUntil([&] { return shown() == page.pixels; }, 5000) &&
+                  !WaitForChange(page, 0, kPageTop, width, kPageBottom - kPageTop, 1000))
           << "the press that closed the menu switched the page";
     }
   }

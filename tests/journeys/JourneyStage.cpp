@@ -261,12 +261,19 @@ void JourneyStage::LaunchEditor() {
   mkdir(files_.File("home").c_str(), 0755);
   mkdir(files_.File("lock").c_str(), 0755);
   End(editor_);
+  editor_ = Start({EditorProgram()}, "editor", EditorEnv());
+}
+
+std::map<std::string, std::string> JourneyStage::EditorEnv() const {
   // A home of its own (settings, the instance lock) and this build's plug-in.
-  editor_ = Start({EditorProgram()}, "editor",
-                  {{"HOME", files_.File("home")},
-                   {"XDG_CONFIG_HOME", ""},
-                   {"VESK_LOCK_DIR", files_.File("lock")},
-                   {"VESK_PLUGIN_PATH", PlugInPath()}});
+  return {{"HOME", files_.File("home")},
+          {"XDG_CONFIG_HOME", ""},
+          {"VESK_LOCK_DIR", files_.File("lock")},
+          {"VESK_PLUGIN_PATH", PlugInPath()}};
+}
+
+std::unique_ptr<JourneyProcess> JourneyStage::LaunchSecondEditor() {
+  return Start({EditorProgram()}, "second-editor", EditorEnv());
 }
 
 bool JourneyStage::WaitForEditorWindow() {

@@ -138,6 +138,9 @@ class JourneyStage {
   // `Vesk Editor` started with a home folder of its own; then a wait until
   // its window shows the plug-in's view.
   void LaunchEditor();
+  // Another copy of the program, started as the first one was (same home,
+  // lock folder and plug-in): the one instance allowed refuses it.
+  std::unique_ptr<JourneyProcess> LaunchSecondEditor();
   bool WaitForEditorWindow();
   bool EditorRunning();
   void StopEditor();
@@ -177,6 +180,8 @@ class JourneyStage {
 
  private:
   std::map<std::string, std::string> Env() const;
+  // What the editor program is started with over Env().
+  std::map<std::string, std::string> EditorEnv() const;
   // Ends a process; one that ended by itself other than with status 0 is
   // noted among the reports.
   void End(std::unique_ptr<JourneyProcess>& p);

@@ -654,6 +654,74 @@ TEST_F(RootLayer, ALostLinkGreysTheLogoOnly) {
   EXPECT_EQ(ink(), lit);
 }
 
+// Answers the question about the edits made while the synthesizer was away
+// once `whileOpen` ran; any other alert gets its default answer.
+class AwayQuestion : public os::HeadlessAlert {
+ public:
+  explicit AwayQuestion(std::function<int()> whileOpen) : whileOpen_(std::move(whileOpen)) {}
+  int Run(const Request& request) override {
+    if (request.explanation.rfind("The sounds in the editor were changed while", 0) == 0) Script(whileOpen_());
+    return HeadlessAlert::Run(request);
+  }
+
+ private:
+  std::function<int()> whileOpen_;
+};
+
+// The synthesizer, back after an edit made while it was away, is asked
+// about before it is taken up: while that question is open the editor is
+// not connected, and the logo says so, also when the synthesizer goes
+// again and stays away for a minute; connected again, the logo lights.
+TEST_F(RootLayer, TheLogoStaysGreyWhileTheQuestionAboutAnEditMadeWhileAwayIsOpen) {
+  constexpr int kMasterTune = static_cast<int>(0x80000100u);  // the global block's byte 0
+  auto logo = [&] { return Ctl(Root::kIdLogo)->GetIntValue(); };
+  ASSERT_EQ(logo(), 1);
+  h_.device().Unplug();
+  h_.Idle(2100);
+  h_.Idle();
+  ASSERT_EQ(logo(), 0);
+  Oskend::ISection* global = h_.synth()->GetGlobal();
+  global->PutParamI(kMasterTune, global->GetParamI(kMasterTune) == 17 ? 18 : 17);
+
+  std::vector<int> shown;  // the logo while the question is open
+  bool goneAgain = false;
+  struct Headless {
+    ~Headless() { os::Alert::SetFactory(nullptr); }
+  } headless;
+  os::Alert::SetFactory([&] {
+    return std::make_unique<AwayQuestion>([&] {
+      h_.Idle(2100);
+      h_.Idle();
+      shown.push_back(logo());
+      if (!goneAgain) {
+        goneAgain = true;
+        h_.device().Unplug();
+        for (int second = 0; second < 60; second += 2) h_.Idle(2000);
+        h_.Idle();
+        shown.push_back(logo());
+      }
+      return 1;  // keep the edit
+    });
+  });
+  h_.PlugInAnother(77);
+  h_.Idle(2100);
+  h_.Idle();
+  ASSERT_EQ(shown.size(), 2u) << "no question about the edit";
+  EXPECT_EQ(shown[0], 0) << "the logo lit while the question was open";
+  EXPECT_EQ(shown[1], 0) << "the logo lit while the question was open and the synthesizer away";
+  EXPECT_FALSE(h_.synth()->GetConnected());
+  EXPECT_EQ(logo(), 0) << "the logo lit with the synthesizer away";
+
+  h_.PlugInAnother(78);
+  h_.Idle(2100);
+  h_.Idle(1000);
+  h_.Idle();
+  ASSERT_EQ(shown.size(), 3u) << "the question was not asked again";
+  EXPECT_EQ(shown[2], 0) << "the logo lit while the question was open";
+  ASSERT_TRUE(h_.synth()->GetConnected());
+  EXPECT_EQ(logo(), 1) << "the logo did not light once connected";
+}
+
 TEST_F(RootLayer, TheLogoOffersAllSoundOffAndTheAbout) {
   auto aboutShown = [&] {
     for (int i = 0; i < h_.window().GetLayerCount(); ++i)

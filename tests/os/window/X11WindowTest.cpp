@@ -4,6 +4,7 @@
 // The X headers come after the test framework, whose names they would shadow.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <poll.h>
 #include <signal.h>
@@ -274,6 +275,72 @@ TEST_F(UnderXvfb, TakingTheFocusUnderThePointerIsNoLossOfIt) {
   EXPECT_FALSE(top->HasFocus());
   EXPECT_EQ(sink.focus, (std::vector<bool>{true, false}));
   XCloseDisplay(other);
+}
+
+// A key held down as the window takes the focus (a Return that answered
+// another window, whose release never came) is not a new press there: the
+// presses the server's auto-repeat sends on are repeats, or each window
+// that opens would take Return for its default button. A key pressed
+// after the focus came is a press as always.
+TEST_F(UnderXvfb, AKeyHeldBeforeTheWindowTookTheFocusRepeatsThereAndIsNoNewPress) {
+  TestEnvironment env;
+  auto top = os::X11Window::CreateTopLevel(display(), 30, 20, 64, 48, "held");
+  ASSERT_NE(top, nullptr);
+  top->Show();
+  Sink sink;
+  top->SetSink(&sink);
+  auto settle = [&] {
+    top->Sync();
+    top->Pump();
+    env.loop().RunPending();
+  };
+  settle();
+  Display* other = XOpenDisplay(display());
+  ASSERT_NE(other, nullptr);
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(other, &event, &error, &major, &minor)) {
+    XCloseDisplay(other);
+    GTEST_SKIP() << "no XTest extension";
+  }
+  const KeyCode ret = XKeysymToKeycode(other, XK_Return);
+  const Window elsewhere = XCreateSimpleWindow(other, DefaultRootWindow(other), 200, 200, 10, 10, 0, 0, 0);
+  XMapWindow(other, elsewhere);
+  XSync(other, False);
+  XSetInputFocus(other, elsewhere, RevertToPointerRoot, CurrentTime);
+  XTestFakeKeyEvent(other, ret, True, CurrentTime);
+  XSync(other, False);
+
+  ASSERT_TRUE(top->RequestFocus());
+  settle();
+  ASSERT_TRUE(top->HasFocus());
+  // What the server's auto-repeat delivers: another press, no release.
+  XEvent repeat{};
+  repeat.xkey.type = KeyPress;
+  repeat.xkey.display = other;
+  repeat.xkey.window = static_cast<Window>(top->NativeId());
+  repeat.xkey.root = DefaultRootWindow(other);
+  repeat.xkey.keycode = ret;
+  repeat.xkey.same_screen = True;
+  XSendEvent(other, repeat.xkey.window, False, KeyPressMask, &repeat);
+  XSync(other, False);
+  settle();
+  XTestFakeKeyEvent(other, ret, False, CurrentTime);
+  XSync(other, False);
+  settle();
+  // Pressed and let go while the window has the focus.
+  XTestFakeKeyEvent(other, ret, True, CurrentTime);
+  XTestFakeKeyEvent(other, ret, False, CurrentTime);
+  XSync(other, False);
+  settle();
+  XCloseDisplay(other);
+
+  std::vector<os::KeyEvent::Kind> kinds;
+  for (const os::KeyEvent& k : sink.keys) {
+    EXPECT_EQ(k.chr, 13);
+    kinds.push_back(k.kind);
+  }
+  using K = os::KeyEvent::Kind;
+  EXPECT_EQ(kinds, (std::vector<K>{K::kRepeat, K::kUp, K::kDown, K::kUp}));
 }
 
 TEST(X11DropTarget, UriListsGiveLocalPaths) {

@@ -65,20 +65,34 @@ class PageHarness::Editor : public CHfcVstEditor {
 
 PageHarness::PageHarness() : PageHarness(Options{}) {}
 
+std::unique_ptr<SimSynthDevice> PageHarness::MakeDevice(uint32_t seed) {
+  SimSynthSettings settings;
+  settings.channel = 2;
+  auto device = std::make_unique<SimSynthDevice>(bus_, settings, "Vesk", "Vesk");
+  device->With([seed](SimSynth& s) {
+    s.FillPattern(seed);
+    s.ShapeAsInstrument();
+    s.Memory()[Oskend::CHUNK_GLOBAL::kMIDIChannel] = s.Settings().channel;
+  });
+  return device;
+}
+
+SimSynthDevice& PageHarness::PlugInAnother(uint32_t seed) {
+  if (device_) {
+    device_->Unplug();
+    unplugged_.push_back(std::move(device_));
+  }
+  device_ = MakeDevice(seed);
+  return *device_;
+}
+
 PageHarness::PageHarness(Options options) {
   os::midi::System::Install(&bus_);
   os::HeadlessAlert::Reset();
   managers_ = ResourceManager::Initialize() && FontManager::Initialize();
   model_ = std::make_unique<Oskend::CRemoteSynthImpl>(nullptr);
   if (options.connect) {
-    SimSynthSettings settings;
-    settings.channel = 2;
-    device_ = std::make_unique<SimSynthDevice>(bus_, settings, "Vesk", "Vesk");
-    device_->With([](SimSynth& s) {
-      s.FillPattern(11);
-      s.ShapeAsInstrument();
-      s.Memory()[Oskend::CHUNK_GLOBAL::kMIDIChannel] = s.Settings().channel;
-    });
+    device_ = MakeDevice(11);
     model_->Connect(false, true);
     env_.loop().RunPending();
     if (options.programMode) {
@@ -95,6 +109,7 @@ PageHarness::~PageHarness() {
   editor_.reset();
   model_.reset();
   device_.reset();
+  unplugged_.clear();
   env_.loop().RunPending();
   os::midi::System::Install(nullptr);
   os::HeadlessAlert::Reset();

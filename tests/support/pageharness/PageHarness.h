@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "os/midi/VirtualBus.h"
 #include "remote/CRemoteSynthImpl.h"
@@ -59,6 +60,10 @@ class PageHarness {
   Oskend::CRemoteSynthImpl& model() { return *model_; }
   // The simulated synthesizer (only with Options::connect).
   SimSynthDevice& device() { return *device_; }
+  // The synthesizer unplugged and another one of its kind plugged in under
+  // the same port names, its memory filled from `seed`: a restarted
+  // instrument. device() is the new one from then on.
+  SimSynthDevice& PlugInAnother(uint32_t seed);
   CHfcVstEditor& window();
   TestEnvironment& env() { return env_; }
 
@@ -97,12 +102,16 @@ class PageHarness {
 
  private:
   class Editor;
+  std::unique_ptr<SimSynthDevice> MakeDevice(uint32_t seed);
 
   TempDir config_;
   ScopedEnv configHome_{"XDG_CONFIG_HOME", config_.path()};
   TestEnvironment env_;
   os::midi::VirtualBus bus_;
   std::unique_ptr<SimSynthDevice> device_;
+  // Synthesizers unplugged for another: kept until the end, as answers of
+  // theirs may still be on their way.
+  std::vector<std::unique_ptr<SimSynthDevice>> unplugged_;
   std::unique_ptr<Oskend::CRemoteSynthImpl> model_;
   std::unique_ptr<Editor> editor_;
   bool managers_ = false;
