@@ -35,11 +35,16 @@ bool JackLateCycles::Spans::Meet(bool in, uint64_t fromUs, uint64_t toUs) const 
   return false;
 }
 
-void JackLateCycles::CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t runUs, uint64_t periodUs) {
+void JackLateCycles::CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t runUs, uint64_t periodUs,
+                                uint64_t nextUs) {
   period_.store(periodUs, std::memory_order_relaxed);
-  // (The server's estimate of when a cycle was due drifts from its clock
-  // after a stall; the callback's own start does not.)
-  nextDueUs_ = runUs + periodUs;
+  // A callback that began late in its period (a client it reads from took
+  // long, or the machine woke it late) meets the next cycle sooner than a
+  // cycle after its own start: the writers it reads are driven again then,
+  // whether or not it is done. The frame clock's estimate of that start
+  // drifts from its clock after a stall, the callback's own start does
+  // not: the earlier of the two bounds it.
+  nextDueUs_ = nextUs != 0 ? std::min(runUs + periodUs, nextUs) : runUs + periodUs;
   const bool skipped = cycleSeen_ && frameStart != nextFrame_;
   cycleSeen_ = true;
   nextFrame_ = frameStart + frames;

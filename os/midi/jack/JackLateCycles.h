@@ -3,7 +3,7 @@
 // backend's rules in one place. On an asynchronous server a client that
 // runs late has its missed cycles run back to back, and whoever it feeds
 // reads one cycle's port buffer twice, misses it, or reads it in another
-// cycle's place. Two signs tell of it:
+// cycle's place. Three signs tell of it:
 //   - a cycle of this client's that does not start where its last one
 //     ended on the frame clock: the server ran cycles without it (it was
 //     late itself, or waited for a late client it reads from). What it
@@ -13,9 +13,10 @@
 //     read twice or not at all. Either way bytes in the two cycles after
 //     may be spoiled too. Bytes read are judged by the cycle that read
 //     them, bytes written by the one after.
-//   - a cycle of this client's that lasts longer than a cycle (the machine
-//     held it up in the middle): what it read may have been rewritten by a
-//     writer's next cycle meanwhile.
+//   - a cycle of this client's that ends after the next cycle was due to
+//     begin (the machine held it up in the middle, however late in its
+//     period it began): a writer's next cycle may have rewritten what it
+//     was reading meanwhile.
 //   - the server's notice of a client not done in time. It comes a cycle
 //     later, on a thread that may wait its turn, and counts only while a
 //     port of this client's is exposed: connected to a client that runs
@@ -47,9 +48,10 @@ class JackLateCycles {
   static constexpr uint64_t kCatchUpUs = 100'000;
 
   // Process callback, first thing in each cycle: the cycle's first frame
-  // and length on the frame clock, when the callback began and the length
-  // of a cycle in microseconds. Never blocks.
-  void CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t runUs, uint64_t periodUs);
+  // and length on the frame clock, when the callback began, the length of
+  // a cycle in microseconds and when the next cycle is due to begin (the
+  // frame clock's estimate). Never blocks.
+  void CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t runUs, uint64_t periodUs, uint64_t nextUs);
   // Process callback, last thing in each cycle: when it ended.
   void CycleEnded(uint64_t endUs);
   // Notification thread: the server told of a late client at `nowUs`, with
@@ -100,7 +102,7 @@ class JackLateCycles {
   // The process callback's own.
   uint32_t nextFrame_ = 0;
   bool cycleSeen_ = false;
-  uint64_t nextDueUs_ = 0;  // when the running cycle has lasted a cycle
+  uint64_t nextDueUs_ = 0;  // when the next cycle may rewrite what the running one reads
 };
 
 }  // namespace os::midi
