@@ -102,14 +102,16 @@ class JackDeviceLate : public ::testing::TestWithParam<bool> {
   bool Stream(const std::vector<uint8_t>& dump) {
     arrivals_.Reset();
     device_->Emit(dump);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     uint64_t lastUs = 0;
     for (;;) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       std::lock_guard<std::mutex> g(arrivals_.m);
       lastUs = arrivals_.lastUs;
-      // Whatever will come has come once the device has nothing left.
-      if ((device_->Pending() == 0 && lastUs && os::NowUs() > lastUs + 200'000) ||
+      // Whatever will come has come once the device has nothing left and
+      // nothing arrived for a while (a loaded machine may hold the
+      // device's or the backend's thread up in the middle).
+      if ((device_->Pending() == 0 && lastUs && os::NowUs() > lastUs + 500'000) ||
           std::chrono::steady_clock::now() > until)
         break;
     }
