@@ -26,8 +26,11 @@ std::string MemoryDifferences(const std::vector<uint8_t>& a, const std::vector<u
     for (size_t i = s.at; i < std::min({s.at + s.size, a.size(), b.size()}); ++i)
       // (The editor writes its own byte into the global block's scratch
       // place before it sends the block.)
+      // (Appended piece by piece: g++ 12 at -O3 takes "text" + a temporary
+      // string for an overlapping copy.)
       if (a[i] != b[i] && i != Oskend::CHUNK_GLOBAL::kSendScratch && ++*count <= 8)
-        where += " " + std::to_string(i) + ":" + std::to_string(a[i]) + "->" + std::to_string(b[i]);
+        where.append(" ").append(std::to_string(i)).append(":").append(std::to_string(a[i]))
+            .append("->").append(std::to_string(b[i]));
   return where;
 }
 

@@ -68,7 +68,9 @@ class JourneyStage {
   // as many bytes from the editor as each of `atBytes` says have arrived.
   void MakeSynthLate(unsigned ms, const std::vector<size_t>& atBytes) {
     std::string at;
-    for (const size_t n : atBytes) at += (at.empty() ? "" : ",") + std::to_string(n);
+    // (Appended piece by piece: g++ 12 at -O3 takes "text" + a temporary
+    // string for an overlapping copy.)
+    for (const size_t n : atBytes) at.append(at.empty() ? "" : ",").append(std::to_string(n));
     synthLate_ = {"--late-ms", std::to_string(ms), "--late-at", at};
   }
 

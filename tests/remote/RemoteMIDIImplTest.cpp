@@ -383,7 +383,9 @@ TEST_F(RemoteMIDIImplTest, AMessageTheInputDropsNeverReachesTheModel) {
     env.loop().RunFor(100);
     std::vector<std::string> reached;
     for (const auto& call : model.Calls()) {
-      const std::string size = call.data.empty() ? "" : " " + std::to_string(call.data.size());
+      // (Appended: g++ 12 at -O3 takes "text" + a temporary string for an
+      // overlapping copy.)
+      const std::string size = call.data.empty() ? "" : std::string(" ").append(std::to_string(call.data.size()));
       reached.push_back(call.what + size);
     }
     EXPECT_EQ(reached, c.reached);

@@ -460,7 +460,10 @@ std::string Runs(size_t from, size_t to, const std::function<bool(size_t)>& diff
     }
     const size_t start = i;
     while (i < to && differ(i)) ++i;
-    runs += " " + std::to_string(start) + (i - 1 > start ? "-" + std::to_string(i - 1) : "");
+    // (Appended piece by piece: g++ 12 at -O3 takes "text" + a temporary
+    // string for an overlapping copy.)
+    runs.append(" ").append(std::to_string(start));
+    if (i - 1 > start) runs.append("-").append(std::to_string(i - 1));
   }
   return runs;
 }

@@ -24,6 +24,18 @@ void JackLateCycles::Spans::Add(uint64_t fromUs, uint64_t inFromUs, uint64_t toU
   added_.fetch_add(1);
 }
 
+uint64_t JackLateCycles::Spans::CopyEnded(uint64_t afterUs, uint64_t extendUs, Spans* into) const {
+  uint64_t latest = afterUs;
+  for (const Slot& slot : slots_) {
+    const uint64_t to = slot.to.load();
+    const uint64_t from = slot.from.load(), inFrom = slot.inFrom.load();
+    if (to == 0 || slot.to.load() != to || to <= afterUs) continue;
+    into->Add(from, inFrom, to + extendUs);
+    latest = std::max(latest, to);
+  }
+  return latest;
+}
+
 bool JackLateCycles::Spans::Meet(bool in, uint64_t fromUs, uint64_t toUs) const {
   for (const Slot& slot : slots_) {
     const uint64_t to = slot.to.load();
@@ -35,11 +47,16 @@ bool JackLateCycles::Spans::Meet(bool in, uint64_t fromUs, uint64_t toUs) const 
   return false;
 }
 
-void JackLateCycles::CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t runUs, uint64_t periodUs) {
+void JackLateCycles::CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t runUs, uint64_t periodUs,
+                                uint64_t nextUs) {
   period_.store(periodUs, std::memory_order_relaxed);
   // (The server's estimate of when a cycle was due drifts from its clock
   // after a stall; the callback's own start does not.)
-  nextDueUs_ = runUs + periodUs;
+  longDueUs_ = runUs + periodUs;
+  // A callback that began late in its period (a client it reads from took
+  // long, or the machine woke it late) meets the next cycle sooner: the
+  // earlier of the two bounds it.
+  nextDueUs_ = nextUs != 0 ? std::min(longDueUs_, nextUs) : longDueUs_;
   const bool skipped = cycleSeen_ && frameStart != nextFrame_;
   cycleSeen_ = true;
   nextFrame_ = frameStart + frames;
@@ -56,11 +73,22 @@ void JackLateCycles::CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t r
 }
 
 void JackLateCycles::CycleEnded(uint64_t endUs) {
-  const uint64_t due = std::exchange(nextDueUs_, 0);
-  if (due != 0 && endUs > due) {
+  const uint64_t longDue = std::exchange(longDueUs_, 0), nextDue = std::exchange(nextDueUs_, 0);
+  const uint64_t began = lastRunUs_.load();
+  const uint64_t to = endUs + 2 * std::max<uint64_t>(Period(), 1);
+  if (longDue != 0 && endUs > longDue) {
     any_.fetch_add(1);
-    const uint64_t began = lastRunUs_.load();
-    skipped_.Add(began, began, endUs + 2 * std::max<uint64_t>(Period(), 1));
+    skipped_.Add(began, began, to);
+  } else if (nextDue != 0 && endUs > nextDue) {
+    // Into the next cycle for less than a cycle. An asynchronous server
+    // drives the writers this cycle reads again meanwhile, and tells of a
+    // client not done in time; a synchronous one waits for it, and nothing
+    // was spoiled. So it counts once the notice is there: come while it
+    // ran (here), or after it (ServerNotice). Of the stores of the notice
+    // and of the overrun, each side reads the other's after its own.
+    overran_.Add(began, began, endUs);
+    overrunEndUs_.store(endUs);
+    if (noticeUs_.load() >= began) skipped_.Add(began, began, to);
   }
   runningSince_.store(0);
 }
@@ -68,15 +96,22 @@ void JackLateCycles::CycleEnded(uint64_t endUs) {
 void JackLateCycles::ServerNotice(uint64_t nowUs, float driverDelay, bool exposed) {
   if (driverDelay != driverDelay_.exchange(driverDelay)) return;
   any_.fetch_add(1);
+  noticeUs_.store(nowUs);
+  const uint64_t period = std::max<uint64_t>(Period(), 1);
+  // The late cycle began a cycle before the one the server noticed it in,
+  // and the notice may have waited its turn.
+  const uint64_t back = 2 * period + kNoticeSlackUs;
+  // This client's own cycles that ran into the next one (CycleEnded) and
+  // ended since the notice before, as late as a busy machine hands a
+  // notice over.
+  const uint64_t window = 2 * period + kCatchUpUs;
+  overrunsSeenUs_ = overran_.CopyEnded(std::max(overrunsSeenUs_, nowUs > window ? nowUs - window : 0),
+                                       2 * period, &noticed_);
   // A client this one waits for in each cycle makes its cycles late too,
   // which CycleBegan sees; only a port whose peer runs after it needs the
   // notice.
   if (!exposed) return;
-  const uint64_t period = std::max<uint64_t>(Period(), 1);
-  // The late cycle began a cycle before the one the server noticed it in,
-  // and the notice may have waited its turn; the client's missed cycles
-  // run once it has caught up.
-  const uint64_t back = 2 * period + kNoticeSlackUs;
+  // The client's missed cycles run once it has caught up.
   const uint64_t from = nowUs > back ? nowUs - back : 0;
   noticed_.Add(from, from, nowUs + 2 * period + kCatchUpUs);
 }
@@ -101,6 +136,11 @@ uint64_t JackLateCycles::DueUs(bool in, uint64_t lastUs, uint64_t nowUs, bool ex
     due = std::max(lastRun + period + kPollUs / 2, nowUs + kPollUs);
   }
   if (exposed) due = std::max(due, lastUs + 2 * period + kNoticeSlackUs);
+  // The cycle that took the bytes, or the one after it, ran into the next
+  // cycle: whether that spoiled anything only the server's notice tells.
+  const uint64_t overrun = overrunEndUs_.load();
+  if (overrun != 0 && lastUs <= overrun + kWobbleUs && overrun <= lastUs + 2 * period + kWobbleUs)
+    due = std::max(due, overrun + 2 * period + kNoticeSlackUs);
   return due > nowUs ? due - nowUs : 0;
 }
 

@@ -3,7 +3,7 @@
 // backend's rules in one place. On an asynchronous server a client that
 // runs late has its missed cycles run back to back, and whoever it feeds
 // reads one cycle's port buffer twice, misses it, or reads it in another
-// cycle's place. Two signs tell of it:
+// cycle's place. Three signs tell of it:
 //   - a cycle of this client's that does not start where its last one
 //     ended on the frame clock: the server ran cycles without it (it was
 //     late itself, or waited for a late client it reads from). What it
@@ -13,9 +13,13 @@
 //     read twice or not at all. Either way bytes in the two cycles after
 //     may be spoiled too. Bytes read are judged by the cycle that read
 //     them, bytes written by the one after.
-//   - a cycle of this client's that lasts longer than a cycle (the machine
-//     held it up in the middle): what it read may have been rewritten by a
-//     writer's next cycle meanwhile.
+//   - a cycle of this client's that ends after the next cycle was due to
+//     begin (the machine held it up in the middle, however late in its
+//     period it began): a writer's next cycle may have rewritten what it
+//     was reading meanwhile, and a reader's read what it was writing. One
+//     that lasted less than a cycle counts only with the server's notice
+//     (below) of a client not done in time, whether or not a port is
+//     exposed: a synchronous server waits for the late cycle instead.
 //   - the server's notice of a client not done in time. It comes a cycle
 //     later, on a thread that may wait its turn, and counts only while a
 //     port of this client's is exposed: connected to a client that runs
@@ -47,9 +51,10 @@ class JackLateCycles {
   static constexpr uint64_t kCatchUpUs = 100'000;
 
   // Process callback, first thing in each cycle: the cycle's first frame
-  // and length on the frame clock, when the callback began and the length
-  // of a cycle in microseconds. Never blocks.
-  void CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t runUs, uint64_t periodUs);
+  // and length on the frame clock, when the callback began, the length of
+  // a cycle in microseconds and when the next cycle is due to begin (the
+  // frame clock's estimate). Never blocks.
+  void CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t runUs, uint64_t periodUs, uint64_t nextUs);
   // Process callback, last thing in each cycle: when it ended.
   void CycleEnded(uint64_t endUs);
   // Notification thread: the server told of a late client at `nowUs`, with
@@ -79,6 +84,9 @@ class JackLateCycles {
     // Bytes written from fromUs, and read from inFromUs, to toUs.
     void Add(uint64_t fromUs, uint64_t inFromUs, uint64_t toUs);
     bool Meet(bool in, uint64_t fromUs, uint64_t toUs) const;
+    // Adds to `into` each span that ended after afterUs, extendUs longer;
+    // returns the latest end (afterUs when none did).
+    uint64_t CopyEnded(uint64_t afterUs, uint64_t extendUs, Spans* into) const;
 
    private:
     static constexpr size_t kSize = 64;
@@ -92,15 +100,25 @@ class JackLateCycles {
   uint64_t Period() const { return period_.load(std::memory_order_relaxed); }
 
   Spans skipped_, noticed_;
+  // Cycles of this client's that ran into the next one for less than a
+  // cycle, to their ends, waiting for a notice (the process callback's).
+  Spans overran_;
   std::atomic<uint64_t> any_{0};
   std::atomic<uint64_t> period_{0};
   std::atomic<uint64_t> lastRunUs_{0};  // when the latest cycle's callback began
   std::atomic<uint64_t> runningSince_{0};  // the same while it runs, else 0
   std::atomic<float> driverDelay_{0};
+  // When the latest of overran_ ended, and when the latest notice came
+  // (0: never).
+  std::atomic<uint64_t> overrunEndUs_{0};
+  std::atomic<uint64_t> noticeUs_{0};
+  // The notification thread's: the latest end of overran_ a notice counted.
+  uint64_t overrunsSeenUs_ = 0;
   // The process callback's own.
   uint32_t nextFrame_ = 0;
   bool cycleSeen_ = false;
-  uint64_t nextDueUs_ = 0;  // when the running cycle has lasted a cycle
+  uint64_t longDueUs_ = 0;  // when the running cycle has lasted a cycle
+  uint64_t nextDueUs_ = 0;  // when the next cycle is due to begin
 };
 
 }  // namespace os::midi

@@ -2,7 +2,9 @@
 
 #include <jack/midiport.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "os/midi/jack/JackTurn.h"
 
@@ -20,7 +22,7 @@ JackInPipe::JackInPipe(jack_port_t* port, size_t ringBytes) : port_(port), ring_
 
 JackInPipe::~JackInPipe() = default;
 
-bool JackInPipe::Capture(jack_client_t* client, jack_nframes_t frames) {
+bool JackInPipe::Capture(jack_client_t* client, jack_nframes_t frames, std::atomic<unsigned>* holdUs) {
   void* buffer = jack_port_get_buffer(port_, frames);
   if (!buffer || !ring_.ok()) return false;
   // The port's buffer, written by the cycle of the client that feeds it.
@@ -30,6 +32,8 @@ bool JackInPipe::Capture(jack_client_t* client, jack_nframes_t frames) {
   // when cycles run late.
   const uint64_t time = jack_get_time();
   (void)client;
+  if (n > 0 && holdUs && holdUs->load(std::memory_order_relaxed) != 0)
+    std::this_thread::sleep_for(std::chrono::microseconds(holdUs->exchange(0)));
   bool any = false;
   for (uint32_t i = 0; i < n; ++i) {
     jack_midi_event_t ev;

@@ -23,8 +23,9 @@ class JackInPipe {
 
   jack_port_t* port() const { return port_; }
   // Process callback: copies the cycle's events into the ring. True when
-  // any arrived.
-  bool Capture(jack_client_t* client, jack_nframes_t frames);
+  // any arrived. With a non-zero *holdUs (a test's), a cycle that finds
+  // events stops that long before it copies them, and clears it.
+  bool Capture(jack_client_t* client, jack_nframes_t frames, std::atomic<unsigned>* holdUs = nullptr);
   // The one reader thread: the next event and its time in microseconds on
   // the JACK clock.
   bool Pop(uint64_t* jackTimeUs, std::vector<uint8_t>* bytes);

@@ -20,7 +20,10 @@ size_t JackRing::WriteSpace() const { return ring_ ? jack_ringbuffer_write_space
 
 void JackRing::Write(const void* data, size_t length) {
   if (!ring_ || length == 0) return;
-  jack_ringbuffer_data_t parts[2];
+  // Zeroed first: libjack fills both halves, but the compiler cannot see
+  // that, and where two writes are inlined one after the other it takes the
+  // second half for what the first write's vector left on the stack.
+  jack_ringbuffer_data_t parts[2] = {};
   jack_ringbuffer_get_write_vector(ring_, parts);
   {
     // Published before the ring's index moves.
@@ -34,7 +37,7 @@ void JackRing::Write(const void* data, size_t length) {
 }
 
 void JackRing::CopyOut(void* out, size_t length) const {
-  jack_ringbuffer_data_t parts[2];
+  jack_ringbuffer_data_t parts[2] = {};  // as in Write
   jack_ringbuffer_get_read_vector(ring_, parts);
   const JackTurn turn(ring_);
   char* to = static_cast<char*>(out);

@@ -133,6 +133,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   std::atomic<bool> inProcess{false};
   std::atomic<uint64_t> cycles{0};  // process cycles ended
   JackLateCycles lateCycles;
+  std::atomic<unsigned> holdReadUs{0};  // see HoldNextRead
   // Whether any port of this client's is exposed (see Link); the server's
   // notice of a late client counts only then.
   std::atomic<bool> anyExposed{false};
@@ -184,7 +185,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     RtSet* set = self->rt.load();
     bool in = false, out = false;
     if (set) {
-      for (JackInPipe* p : set->ins) in |= p->Capture(self->client, frames);
+      for (JackInPipe* p : set->ins) in |= p->Capture(self->client, frames, &self->holdReadUs);
       for (JackOutPipe* p : set->outs) out |= p->Flush(frames, cycle, &self->doneRing);
     }
     self->lateCycles.CycleEnded(jack_get_time());
@@ -203,7 +204,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     jack_time_t current = 0, next = 0;
     float period = 0;
     if (jack_get_cycle_times(client, &start, &current, &next, &period) != 0) return;
-    lateCycles.CycleBegan(start, frames, jack_get_time(), static_cast<uint64_t>(period));
+    lateCycles.CycleBegan(start, frames, jack_get_time(), static_cast<uint64_t>(period), next);
   }
 
   // Notification thread: the server tells of a client that was not done
@@ -878,6 +879,8 @@ uint64_t JackSystem::LateNoticeDueUs(Way way, uint64_t lastUs) {
 }
 
 uint64_t JackSystem::LateCyclesAny() { return core_->lateCycles.Any(); }
+
+void JackSystem::HoldNextRead(unsigned us) { core_->holdReadUs.store(us); }
 
 size_t JackSystem::SourceCount() {
   Monitor::Hold hold(core_->monitor.mutex());

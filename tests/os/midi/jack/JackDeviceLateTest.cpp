@@ -1,7 +1,7 @@
-// The stand-in instrument late while it sends, on an asynchronous JACK
-// server of the test's own (the suite's server is synchronous, where a late
-// client only makes the whole cycle late): the late cycle waits for
-// something to send, and the backend that reads it sees it.
+// The stand-in instrument late while it sends, and the backend held while
+// it reads, on an asynchronous JACK server of the test's own (the suite's
+// server is synchronous, where a late client only makes the whole cycle
+// late): the backend says so of the bytes the late cycle spoiled.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,26 +30,117 @@ std::vector<uint8_t> Dump(size_t total) {
   return b;
 }
 
-// When the bytes of a stream arrived (os::NowUs times, as the packets
-// carry them and LateMet asks).
+// The bytes of a stream as they arrived, and when (os::NowUs times, as
+// the packets carry them and LateMet asks).
 struct Arrivals {
   std::mutex m;
   uint64_t firstUs = 0, lastUs = 0;
-  size_t bytes = 0;
+  std::vector<uint8_t> bytes;
   void Add(const PacketList& l) {
     std::lock_guard<std::mutex> g(m);
     for (size_t i = 0; i < l.size(); ++i) {
       if (!firstUs) firstUs = l[i].timeUs;
       lastUs = std::max(lastUs, l[i].timeUs);
+      bytes.insert(bytes.end(), l[i].data, l[i].data + l[i].length);
     }
-    bytes += l.TotalBytes();
   }
   void Reset() {
     std::lock_guard<std::mutex> g(m);
     firstUs = lastUs = 0;
-    bytes = 0;
+    bytes.clear();
   }
 };
+
+// The backend and the stand-in instrument on an asynchronous server of the
+// test's own at 1024 frames (21.3-ms cycles), wired both ways in the order
+// the parameter asks: reading first (the backend's cycles wait for the
+// instrument's) or writing first (the instrument runs after the backend,
+// and the backend reads its buffer of the cycle before).
+class JackDeviceLate : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "an asynchronous server races the late reader by design";
+#endif
+    std::string why;
+    sys_ = server_.Open(&why);
+    if (!sys_) GTEST_SKIP() << "could not start a JACK server of the test's own: " << why;
+    JackDevice::Desc d;
+    d.clientName = "VeskDevLate";
+    device_ = JackDevice::Open(d, &why);
+    ASSERT_TRUE(device_);
+    device_->SetReceiver([this](const uint8_t*, size_t n) { atDevice_ += n; });
+    const EndpointId src = EndpointOf(*sys_, "VeskDevLate", true), dst = EndpointOf(*sys_, "VeskDevLate", false);
+    ASSERT_NE(src, 0u);
+    ASSERT_NE(dst, 0u);
+    ASSERT_EQ(sys_->CreateClient("MIDIClient", &client_), kOk);
+    ASSERT_EQ(client_->CreateInputPort("in", [this](const PacketList& l) { arrivals_.Add(l); }, &in_), kOk);
+    // The backend's output to the device, made before or after its input.
+    const auto hello = Dump(16);
+    auto greet = [&] {
+      SysexId id = 0;
+      std::atomic<bool> done{false};
+      ASSERT_EQ(client_->SendSysex(dst, hello.data(), hello.size(), [&](Status) { done = true; }, &id), kOk);
+      for (int i = 0; i < 500 && (atDevice_.load() < hello.size() || !done.load()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ASSERT_TRUE(done.load());
+    };
+    if (GetParam()) {
+      ASSERT_EQ(in_->ConnectSource(src), kOk);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      ASSERT_NO_FATAL_FAILURE(greet());
+    } else {
+      ASSERT_NO_FATAL_FAILURE(greet());
+      ASSERT_EQ(in_->ConnectSource(src), kOk);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+
+  // Sends the stream from the instrument and waits until whatever will
+  // come of it has come, then until the backend's verdict on it is due.
+  // False when nothing arrived.
+  bool Stream(const std::vector<uint8_t>& dump) {
+    arrivals_.Reset();
+    device_->Emit(dump);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    uint64_t lastUs = 0;
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::lock_guard<std::mutex> g(arrivals_.m);
+      lastUs = arrivals_.lastUs;
+      // Whatever will come has come once the device has nothing left and
+      // nothing arrived for a while (a loaded machine may hold the
+      // device's or the backend's thread up in the middle).
+      if ((device_->Pending() == 0 && lastUs && os::NowUs() > lastUs + 500'000) ||
+          std::chrono::steady_clock::now() > until)
+        break;
+    }
+    if (lastUs == 0) return false;
+    while (sys_->LateNoticeDueUs(System::Way::kIn, lastUs) > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+  }
+
+  bool Met() {
+    std::lock_guard<std::mutex> g(arrivals_.m);
+    return sys_->LateMet(System::Way::kIn, arrivals_.firstUs, arrivals_.lastUs);
+  }
+  std::vector<uint8_t> Arrived() {
+    std::lock_guard<std::mutex> g(arrivals_.m);
+    return arrivals_.bytes;
+  }
+
+  OwnJackServer server_{"vesk-devlate", false, 1024};
+  std::unique_ptr<JackSystem> sys_;
+  // The inbox outlives the device and the client whose threads write it.
+  std::atomic<size_t> atDevice_{0};
+  Arrivals arrivals_;
+  std::unique_ptr<JackDevice> device_;
+  std::unique_ptr<Client> client_;
+  std::unique_ptr<InputPort> in_;
+};
+
+constexpr unsigned kLateMs = 100;
 
 // Cycles with nothing to send pass in time however long the late cycle
 // waits; the first that sends is late, and the backend says the stream's
@@ -58,62 +149,16 @@ struct Arrivals {
 // writing first (the device runs after it, and it reads the device's
 // buffer of the cycle before: only the server's notice tells, and what the
 // device lost arrives after it caught up).
-class JackDeviceLate : public ::testing::TestWithParam<bool> {};
-
-constexpr unsigned kLateMs = 100;
-
 TEST_P(JackDeviceLate, TheLateCycleIsTheFirstThatSendsAndMeetsWhatItSends) {
-#if defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "an asynchronous server races the late reader by design";
-#endif
-  const bool readsFirst = GetParam();
-  OwnJackServer server("vesk-devlate", false, 1024);
-  std::string why;
-  std::unique_ptr<JackSystem> sys = server.Open(&why);
-  if (!sys) GTEST_SKIP() << "could not start a JACK server of the test's own: " << why;
-  JackDevice::Desc d;
-  d.clientName = "VeskDevLate";
-  auto device = JackDevice::Open(d, &why);
-  ASSERT_TRUE(device);
-  std::atomic<size_t> atDevice{0};
-  device->SetReceiver([&](const uint8_t*, size_t n) { atDevice += n; });
-  const EndpointId src = EndpointOf(*sys, "VeskDevLate", true), dst = EndpointOf(*sys, "VeskDevLate", false);
-  ASSERT_NE(src, 0u);
-  ASSERT_NE(dst, 0u);
-  std::unique_ptr<Client> client;
-  ASSERT_EQ(sys->CreateClient("MIDIClient", &client), kOk);
-  Arrivals arrivals;
-  std::unique_ptr<InputPort> in;
-  ASSERT_EQ(client->CreateInputPort("in", [&](const PacketList& l) { arrivals.Add(l); }, &in), kOk);
-  // The backend's output to the device, made before or after its input.
-  const auto hello = Dump(16);
-  auto greet = [&] {
-    SysexId id = 0;
-    std::atomic<bool> done{false};
-    ASSERT_EQ(client->SendSysex(dst, hello.data(), hello.size(), [&](Status) { done = true; }, &id), kOk);
-    for (int i = 0; i < 500 && (atDevice.load() < hello.size() || !done.load()); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(done.load());
-  };
-  if (readsFirst) {
-    ASSERT_EQ(in->ConnectSource(src), kOk);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_NO_FATAL_FAILURE(greet());
-  } else {
-    ASSERT_NO_FATAL_FAILURE(greet());
-    ASSERT_EQ(in->ConnectSource(src), kOk);
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-
   // A loaded machine runs a cycle late now and then by itself: one quiet
   // wait of three shows that the device's late cycle still waits (asked
   // for again each time, it would come in every one).
   bool quiet = false;
   for (int i = 0; i < 3 && !quiet; ++i) {
-    const uint64_t idleBefore = sys->LateCyclesAny();
-    device->LateAtNextOutput(kLateMs);
+    const uint64_t idleBefore = sys_->LateCyclesAny();
+    device_->LateAtNextOutput(kLateMs);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    quiet = sys->LateCyclesAny() == idleBefore;
+    quiet = sys_->LateCyclesAny() == idleBefore;
   }
   EXPECT_TRUE(quiet) << "a cycle with nothing to send ran late";
 
@@ -121,26 +166,46 @@ TEST_P(JackDeviceLate, TheLateCycleIsTheFirstThatSendsAndMeetsWhatItSends) {
   // waits for the first), as long as a loaded machine may hold a client up.
   const auto dump = Dump(96 * 1024);
   for (int i = 0; i < 3; ++i) {
-    if (i > 0) device->LateAtNextOutput(kLateMs);
-    arrivals.Reset();
-    device->Emit(dump);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    uint64_t firstUs = 0, lastUs = 0;
-    for (;;) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      std::lock_guard<std::mutex> g(arrivals.m);
-      firstUs = arrivals.firstUs;
-      lastUs = arrivals.lastUs;
-      // Whatever will come has come once the device has nothing left.
-      if ((device->Pending() == 0 && lastUs && os::NowUs() > lastUs + 200'000) ||
-          std::chrono::steady_clock::now() > until)
-        break;
-    }
-    ASSERT_NE(lastUs, 0u) << "nothing of stream " << i << " arrived";
-    while (sys->LateNoticeDueUs(System::Way::kIn, lastUs) > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(sys->LateMet(System::Way::kIn, firstUs, lastUs)) << "no late cycle met the bytes of stream " << i;
+    if (i > 0) device_->LateAtNextOutput(kLateMs);
+    ASSERT_TRUE(Stream(dump)) << "nothing of stream " << i << " arrived";
+    EXPECT_TRUE(Met()) << "no late cycle met the bytes of stream " << i;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
+}
+
+// A backend cycle that begins late in its period (the device takes 14 ms
+// of the 21.3 before it writes) and is held 12 ms while it reads: less than
+// a cycle, yet past the start of the next. Reading first, the server drives
+// the device's next cycle then, which rewrites the buffer the backend is
+// still copying: the stream arrives spoiled, and must be said to be met.
+// Writing first, the device waits for the backend, and the stream arrives
+// whole: a hold that ends in time is no late cycle. Three tries, as a loaded
+// machine shifts the cycles by itself; in every one spoiled bytes are met.
+TEST_P(JackDeviceLate, AReaderHeldPastTheNextCycleSaysSoOfWhatItRead) {
+  const bool readsFirst = GetParam();
+  std::vector<uint8_t> dump(128 * 1024);
+  // Every piece of the stream differs from the others: a piece read twice
+  // or in another's place shows.
+  for (size_t i = 0; i < dump.size(); ++i) dump[i] = static_cast<uint8_t>(i % 127);
+  dump.front() = 0xF0;
+  dump.back() = 0xF7;
+  bool spoiledSeen = false, wholeUnmetSeen = false;
+  for (int i = 0; i < 3; ++i) {
+    device_->LateAtNextOutput(14);
+    sys_->HoldNextRead(12'000);
+    ASSERT_TRUE(Stream(dump)) << "nothing of stream " << i << " arrived";
+    const std::vector<uint8_t> arrived = Arrived();
+    const bool whole = arrived == dump, met = Met();
+    EXPECT_TRUE(whole || met) << "stream " << i << " arrived spoiled (" << arrived.size() << " of "
+                              << dump.size() << " bytes) and no late cycle was said to meet it";
+    spoiledSeen |= !whole;
+    wholeUnmetSeen |= whole && !met;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  if (readsFirst)
+    EXPECT_TRUE(spoiledSeen) << "the device's next cycle never rewrote what the held backend read";
+  else
+    EXPECT_TRUE(wholeUnmetSeen) << "every stream read in time by a held backend was spoiled or said to be met";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, JackDeviceLate, ::testing::Values(true, false),
