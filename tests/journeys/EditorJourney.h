@@ -99,6 +99,16 @@ class EditorJourney : public testing::Test {
   bool WaitForPageDrawn(int ms);
   // Windows other than the editor's (dialogs, menus) on the screen now.
   std::vector<os::XDisplayDriver::TopWindow> OtherWindows() { return stage_.OtherWindows(); }
+  // Waits up to `ms` until exactly one of them shows (a message, a
+  // dialog), into `found`.
+  bool WaitForOneOtherWindow(os::XDisplayDriver::TopWindow* found, int ms) {
+    return WaitUntil([&] {
+      const auto others = OtherWindows();
+      if (others.size() != 1) return false;
+      *found = others[0];
+      return true;
+    }, ms);
+  }
   // One of them of that size, if there is one.
   bool FindWindowSized(int width, int height, os::XDisplayDriver::TopWindow* found);
   // Waits up to `ms` for one of them with that title (a dialog); false when

@@ -435,12 +435,7 @@ TEST_F(Journey, TheQuestionAboutAnEditMadeWhileTheSynthesizerWasAwayTakesTheKeys
     DragTimbre1Volume(*this);
     ASSERT_TRUE(ChooseMenu("Help", "About Vesk Editor")) << "the Help menu did not open";
     TopWindow about;
-    ASSERT_TRUE(WaitUntil([&] {
-      const auto others = OtherWindows();
-      if (others.size() != 1) return false;
-      about = others[0];
-      return true;
-    }, 5000)) << "no About box:" << stage_.ScreenList();
+    ASSERT_TRUE(WaitForOneOtherWindow(&about, 5000)) << "no About box:" << stage_.ScreenList();
     SettledOnScreen(about.rect, 3000);
     const size_t restart = Received().size();
     ASSERT_TRUE(stage_.StartSynth());
@@ -815,12 +810,7 @@ TEST_F(Journey, AReturnHeldSinceASecondCopyWasRefusedLeavesSettingsAndAboutOpen)
   ASSERT_NO_FATAL_FAILURE(StartConnected());
   std::unique_ptr<JourneyProcess> second = stage_.LaunchSecondEditor();
   TopWindow message;
-  ASSERT_TRUE(WaitUntil([&] {
-    const auto others = OtherWindows();
-    if (others.size() != 1) return false;
-    message = others[0];
-    return true;
-  }, 30000)) << "the second copy said nothing:" << stage_.ScreenList();
+  ASSERT_TRUE(WaitForOneOtherWindow(&message, 30000)) << "the second copy said nothing:" << stage_.ScreenList();
   SettledOnScreen(message.rect, 3000);
   struct Held {
     os::XDisplayDriver& x;
@@ -842,12 +832,7 @@ TEST_F(Journey, AReturnHeldSinceASecondCopyWasRefusedLeavesSettingsAndAboutOpen)
 
   ASSERT_TRUE(ChooseMenu("Help", "About Vesk Editor")) << "the Help menu did not open:" << stage_.ScreenList();
   TopWindow about;
-  ASSERT_TRUE(WaitUntil([&] {
-    const auto others = OtherWindows();
-    if (others.size() != 1) return false;
-    about = others[0];
-    return true;
-  }, 5000)) << "no About box:" << stage_.ScreenList();
+  ASSERT_TRUE(WaitForOneOtherWindow(&about, 5000)) << "no About box:" << stage_.ScreenList();
   EXPECT_FALSE(WaitUntil([&] { return OtherWindows().empty(); }, 1500)) << "the About box closed by itself";
   stage_.x().CloseBox(about.id);
   EXPECT_TRUE(WaitForOnlyTheEditorWindow(5000)) << "the About box stayed open:" << stage_.ScreenList();

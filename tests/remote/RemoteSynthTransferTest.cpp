@@ -41,6 +41,14 @@ class RemoteSynthTransferTest : public ::testing::Test, public ModelTest {
       SetSynth(dev, [](auto& s) { s.silent = true; });
     });
   }
+  // Connected over a wire of 200 KB/s, on which a bank's answer lasts long
+  // enough for late cycles to fall where a test puts them.
+  SimSynthDevice& ConnectedOverASlowWire() {
+    SimSynthSettings settings = TestSynthSettings();
+    settings.slowWire = true;
+    settings.bytesPerSecond = 200'000;
+    return Connected(settings);
+  }
 };
 
 TEST_F(RemoteSynthTransferTest, ATimeOutInBankCEndsTheReceiveAndAResumeStartsThere) {
@@ -232,10 +240,7 @@ class LateReceives : public RemoteSynthTransferTest, public ::testing::WithParam
 
 TEST_P(LateReceives, OnlyAnAnswerKnownWholeReachesTheImage) {
   const LateAnswers& c = GetParam();
-  SimSynthSettings settings = TestSynthSettings();
-  settings.slowWire = true;
-  settings.bytesPerSecond = 200'000;
-  SimSynthDevice& dev = Connected(settings);
+  SimSynthDevice& dev = ConnectedOverASlowWire();
   ASSERT_TRUE(model->GetConnected());
   dev.With([](SimSynth& s) {
     Pattern(s, 9);
@@ -293,10 +298,7 @@ class SpoiledNearTheEnd : public RemoteSynthTransferTest, public ::testing::With
 
 TEST_P(SpoiledNearTheEnd, TheAnswerCompletingWhileItsRunAwaitsItsVerdictNeverReachesTheImage) {
   const VerdictWait& c = GetParam();
-  SimSynthSettings settings = TestSynthSettings();
-  settings.slowWire = true;
-  settings.bytesPerSecond = 200'000;
-  SimSynthDevice& dev = Connected(settings);
+  SimSynthDevice& dev = ConnectedOverASlowWire();
   ASSERT_TRUE(model->GetConnected());
   bus.DelayLateNotices(c.noticeUs);
   dev.With([](SimSynth& s) { Pattern(s, 9); });
