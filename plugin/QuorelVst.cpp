@@ -14,6 +14,7 @@
 #include "editor/controls/ResourceManager.h"
 #include "editor/controls/UIFormManager.h"
 #include "editor/shell/XESynthUtils.h"
+#include "model/ChunkRemoteSynth.h"
 #include "model/ISection.h"
 #include "model/eMode.h"
 #include "os/Clock.h"
@@ -90,6 +91,9 @@ constexpr long kPublishPeriodMs = 50;
 // idles it; a host that has not idled it for this long gets them in its
 // other calls.
 constexpr uint64_t kIdleGoneUs = 250000;
+// How long the image stays as it is before the kept chunks follow it: a
+// drag or a burst of edits costs one build at its end, not one per tick.
+constexpr uint64_t kImageSettledUs = 1000000;
 
 void CopyText(char* out, const char* text, size_t max) {
   std::strncpy(out, text, max);
@@ -245,6 +249,11 @@ bool QuorelVst::Initialize() {
   // The values the host reads follow the image, whoever changed it.
   if (dispatch_->CreateTimer(this, &publishTimer_)) dispatch_->SetTimerPeriod(publishTimer_, kPublishPeriodMs);
   midi_.Start(model_, dispatch_, [this] { ForwardHostParameters(); });
+  // What a host saving during the first reception gets: the initial image,
+  // marked, never the part received so far over it.
+  for (const bool isPreset : {false, true}) KeepChunk(isPreset, BuildChunk(isPreset));
+  NoteImageSeen();
+  keptStale_[0] = keptStale_[1] = false;
   auto* editor = new VelorVstEditor(this, model_);
   setEditor(editor);
   midi_.SetEditor(editor);
@@ -383,12 +392,31 @@ bool QuorelVst::KeptChunkDuringExchange(bool isPreset, void** data, intptr_t* si
   if (!data || closing_ || !mainLoop_ || !mainLoop_->OwnsThread() || mainLoop_->IsMainThread() ||
       !ImageInExchange())
     return false;
+  return KeptChunk(isPreset, data, size);
+}
+
+bool QuorelVst::KeptChunk(bool isPreset, void** data, intptr_t* size) {
+  if (!data) return false;
   const std::lock_guard<os::Lock> hold(chunkLock_);
   std::string& chunk = isPreset ? presetChunk_ : bankChunk_;
   if (chunk.empty()) return false;
   *data = chunk.data();
   *size = static_cast<intptr_t>(chunk.size());
   return true;
+}
+
+intptr_t QuorelVst::GetChunkWithin(int32_t index, void* ptr) {
+  if (!mainLoop_ || !mainLoop_->OwnsThread() || mainLoop_->IsMainThread())
+    return LoopCall(effGetChunk, index, 0, ptr, 0);
+  // Outside an exchange too the loop thread may be held (a port scan, a
+  // handshake with a synthesizer that came back, a long redraw on a loaded
+  // machine): the host's thread is not, and gets the state it got or set
+  // last, or the initial one, marked.
+  intptr_t result = 0;
+  const bool taken = mainLoop_->CallWithin(
+      [&] { result = AudioEffectX::dispatcher(effGetChunk, index, 0, ptr, 0); }, kChunkWaitMs);
+  if (!taken && !KeptChunk(index != 0, static_cast<void**>(ptr), &result)) result = 0;
+  return result;
 }
 
 std::string QuorelVst::KeepChunk(bool isPreset, std::string bytes) {
@@ -459,7 +487,7 @@ intptr_t QuorelVst::dispatcher(int32_t opcode, int32_t index, intptr_t value, vo
     case effSetChunk: result = LoopCall(opcode, index, value, ptr, opt); break;
     case effGetChunk:
       if (!KeptChunkDuringExchange(index != 0, static_cast<void**>(ptr), &result))
-        result = LoopCall(opcode, index, value, ptr, opt);
+        result = GetChunkWithin(index, ptr);
       break;
     case effEditIdle:
       lastEditIdleUs_.store(os::NowUs(), std::memory_order_relaxed);
@@ -512,6 +540,7 @@ void QuorelVst::OnAsyncTimer(long id) {
   ApplyWaitingChunks();
   ApplyHostParameters();
   PublishForHost();
+  RefreshKeptChunks();
   // A value the synthesizer changed by itself (its own panel, an effect
   // type that reset the effect's parameters) reaches no report: the host
   // reads every parameter again rather than keep showing the old one.
@@ -665,24 +694,67 @@ int32_t QuorelVst::getChunk(void** data, bool isPreset) {
     const int n = exchanging ? 0 : automation_.WriteSettings(taken);
     PublishForHost();
     if (connectionDone_) automation_.MarkApplied(taken, n);
-    Oskend::FTYPE type = Oskend::FTYPE::Bank;
-    if (isPreset) {
-      const int soundMode = model_->GetSoundMode();
-      // Outside the two sound modes no edit buffer is current: the preset
-      // then keeps the whole state, as a bank chunk does, rather than
-      // nothing.
-      type = soundMode == eMode_Combi      ? Oskend::FTYPE::Combi
-             : soundMode == eMode_ProgPlay ? Oskend::FTYPE::Prog
-                                           : Oskend::FTYPE::Bank;
-    }
-    std::ostringstream out(std::ios::binary);
-    if (!model_->SaveStream(out, type, 0)) return 0;
-    KeepChunk(isPreset, std::move(out).str());
+    std::string bytes = BuildChunk(isPreset);
+    if (bytes.empty()) return 0;
+    KeepChunk(isPreset, std::move(bytes));
+    NoteImageSeen();
+    keptStale_[isPreset] = false;
     *data = chunk.data();
     return static_cast<int32_t>(chunk.size());
   } catch (...) {
     return 0;
   }
+}
+
+void QuorelVst::NoteImageSeen() {
+  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(model_);
+  if (!model) return;
+  const uint8_t* image = model->GetRawChunk().data();
+  const size_t size = Oskend::CHUNK_REMOTESYNTH::kSize;
+  if (imageSeen_.size() == size && std::memcmp(imageSeen_.data(), image, size) == 0) return;
+  imageSeen_.assign(image, image + size);
+  imageSeenSinceUs_ = os::NowUs();
+  keptStale_[0] = keptStale_[1] = true;
+}
+
+void QuorelVst::RefreshKeptChunks() {
+  if (closing_ || !connectionDone_ || !OutsideConnectionAndModals() || ImageInExchange() ||
+      !waitingChunks_.empty())
+    return;
+  NoteImageSeen();
+  if (os::NowUs() - imageSeenSinceUs_ < kImageSettledUs) return;
+  for (const bool isPreset : {false, true}) {
+    if (!keptStale_[isPreset]) continue;
+    std::string bytes = BuildChunk(isPreset);
+    if (!bytes.empty()) KeepChunk(isPreset, std::move(bytes));
+    keptStale_[isPreset] = false;
+  }
+}
+
+bool QuorelVst::ImageHeldWholeState() const {
+  // A model of another kind (a stand-in) holds what it is given.
+  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(model_);
+  return !model || model->HeldWholeState();
+}
+
+std::string QuorelVst::BuildChunk(bool isPreset) {
+  Oskend::FTYPE type = Oskend::FTYPE::Bank;
+  if (isPreset) {
+    const int soundMode = model_->GetSoundMode();
+    // Outside the two sound modes no edit buffer is current: the preset
+    // then keeps the whole state, as a bank chunk does, rather than
+    // nothing.
+    type = soundMode == eMode_Combi      ? Oskend::FTYPE::Combi
+           : soundMode == eMode_ProgPlay ? Oskend::FTYPE::Prog
+                                         : Oskend::FTYPE::Bank;
+  }
+  std::ostringstream out(std::ios::binary);
+  if (!model_->SaveStream(out, type, 0)) return {};
+  std::string bytes = std::move(out).str();
+  // The initial sounds, or a part of the synthesizer's memory over them,
+  // are no state to send to a synthesizer when the session is reopened.
+  if (!ImageHeldWholeState()) Oskend::PersistMarkUnreceived(bytes.data(), bytes.size());
+  return bytes;
 }
 
 int32_t QuorelVst::setChunk(void* data, int32_t size, bool isPreset) {
@@ -727,6 +799,8 @@ int32_t QuorelVst::setChunk(void* data, int32_t size, bool isPreset) {
       KeepChunk(isPreset, std::move(before));
       return 0;
     }
+    NoteImageSeen();
+    keptStale_[isPreset] = false;
     automation_.MarkApplied(taken, n);
     return 1;
   } catch (...) {
@@ -735,6 +809,7 @@ int32_t QuorelVst::setChunk(void* data, int32_t size, bool isPreset) {
 }
 
 bool QuorelVst::LoadHostChunk(const HostChunk& chunk, bool hostKnows) {
+  if (Oskend::PersistIsUnreceived(chunk.bytes.data(), chunk.bytes.size())) return TakeUnreceivedChunk(chunk, hostKnows);
   std::istringstream in(chunk.bytes, std::ios::binary);
   bool ok = false;
   try {
@@ -754,6 +829,29 @@ bool QuorelVst::LoadHostChunk(const HostChunk& chunk, bool hostKnows) {
     chunkAfterConnection_ = chunk;
   else
     chunkAfterConnection_.reset();
+  if (hostKnows) {
+    PublishForHost();
+    automation_.OnHostRereads();
+  } else {
+    UpdateHostDisplay();
+  }
+  return true;
+}
+
+bool QuorelVst::TakeUnreceivedChunk(const HostChunk& chunk, bool hostKnows) {
+  // Taken before the image held a whole state, it holds the initial sounds
+  // and the edits made over them: nothing of it goes to the synthesizer
+  // unasked, and nothing an earlier chunk left to load again after the
+  // connection; the connection receives the synthesizer's memory.
+  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(model_);
+  if (!model) return false;
+  std::istringstream in(chunk.bytes, std::ios::binary);
+  try {
+    if (!model->LoadEditsFromHost(in)) return false;
+  } catch (...) {
+    return false;
+  }
+  chunkAfterConnection_.reset();
   if (hostKnows) {
     PublishForHost();
     automation_.OnHostRereads();
