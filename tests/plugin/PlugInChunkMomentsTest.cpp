@@ -237,14 +237,17 @@ TEST_F(ChunkMoments, ASessionSavedBeforeTheFirstReceptionEndedNeverOverwritesThe
       SwitchOn();
     else
       device.reset();
-    plugin = Make();
-    ASSERT_NE(plugin, nullptr);
-    effect = host.effect;
+    // The state before any exchange, from an instance closed before its
+    // connection began (the host got no chunk from the one saved below).
+    ASSERT_NE(Make(), nullptr);
+    const std::string before[2] = {host.Chunk(0), host.Chunk(1)};
     if (device) {
       ASSERT_FALSE(bank(device->Memory(), 3) == bank(Image(), 3)) << "the synthesizer holds the initial sounds";
     }
-    // The state before any exchange.
-    const std::string before[2] = {host.Chunk(0), host.Chunk(1)};
+    host.Close();
+    plugin = Make();
+    ASSERT_NE(plugin, nullptr);
+    effect = host.effect;
     std::string saved[2];
     bool done = false;
     When(c.reached, [&] {
