@@ -375,9 +375,6 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // over the initial image (LoadEditsFromHost), kept over what is received
   // if the answer says so; whether there were any.
   bool OfferEditsOverInitial(bool recall);
-  // Main thread. The image has never held a whole state and differs from
-  // the initial one.
-  bool EditedOverInitial();
   void ForgetImageWhenAway();
   // Runs one connection attempt; an exception ends it as a failure.
   bool Attempt(const char* where, const std::function<bool()>& steps);
@@ -542,6 +539,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool autoLoaded_ = false;
   bool recallPending_ = false;
   bool heldWholeState_ = false;
+  // A host's chunk brought edits over the initial image (LoadEditsFromHost)
+  // that no connection has asked about yet.
+  bool hostEditsOverInitial_ = false;
   std::atomic<bool> nowInitializing_{false};
   std::atomic<int> protect_{0};
   std::atomic<std::uint8_t> virtualMode_{0};

@@ -134,7 +134,7 @@ int CRemoteSynthImpl::ConnectSteps(bool standalone, bool recall) {
   recall_ = recall;
   // Edits a host's chunk brought over the initial image stay in it (also
   // one restored while the ports are searched).
-  if (!autoLoaded_ && !recallPending_ && !EditedOverInitial()) {
+  if (!autoLoaded_ && !recallPending_ && !hostEditsOverInitial_) {
     InitAllChunk(image_);
     heldWholeState_ = false;
   }
@@ -142,22 +142,16 @@ int CRemoteSynthImpl::ConnectSteps(bool standalone, bool recall) {
     FailConnection();
     return 0;
   }
-  if (!autoLoaded_ && !recallPending_ && EditedOverInitial()) OfferEditsOverInitial(recall);
+  if (!autoLoaded_ && !recallPending_ && hostEditsOverInitial_) OfferEditsOverInitial(recall);
   CompleteConnection(standalone, recall);
   return 1;
-}
-
-bool CRemoteSynthImpl::EditedOverInitial() {
-  if (heldWholeState_) return false;
-  std::vector<std::uint8_t> initial(CHUNK_REMOTESYNTH::kSize);
-  InitAllChunk(CHUNK_REMOTESYNTH(initial.data()));
-  return initial != imageBytes_;
 }
 
 bool CRemoteSynthImpl::OfferEditsOverInitial(bool recall) {
   std::vector<std::uint8_t> initial(CHUNK_REMOTESYNTH::kSize);
   InitAllChunk(CHUNK_REMOTESYNTH(initial.data()));
   awayEdits_ = CImageEdits(initial, imageBytes_.data());
+  hostEditsOverInitial_ = false;
   keepAwayEdits_ = recall && KeepAwayEdits();
   return !awayEdits_.Empty();
 }

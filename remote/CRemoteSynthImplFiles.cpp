@@ -162,6 +162,7 @@ bool CRemoteSynthImpl::LoadAll(LoadedData& d) {
   virtualMode_ = static_cast<std::uint8_t>(image_.GetMode());
   soundMode_ = image_.GetMode() < 2 ? 0 : 2;
   heldWholeState_ = true;
+  hostEditsOverInitial_ = false;
   OnApplyAll();
   return true;
 }
@@ -187,6 +188,7 @@ bool CRemoteSynthImpl::LoadAllWithSetup(LoadedData& d) {
   virtualMode_ = 0;
   soundMode_ = 0;
   heldWholeState_ = true;
+  hostEditsOverInitial_ = false;
   OnApplyAll();
   return true;
 }
@@ -339,6 +341,7 @@ bool CRemoteSynthImpl::LoadEditsFromHost(std::istream& in) {
   CDirtyFlagSet dirty;
   if (LoadStreamKeeping(in, 0, true, true, false, dirty) == StreamLoad::kRefused) return false;
   heldWholeState_ = false;
+  hostEditsOverInitial_ = true;
   SetRecallPending(false);
   return true;
 }
