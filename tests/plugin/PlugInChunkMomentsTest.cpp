@@ -286,6 +286,61 @@ TEST_F(ChunkMoments, ASessionSavedBeforeTheFirstReceptionEndedNeverOverwritesThe
   }
 }
 
+// An edit made before the image ever held the synthesizer's memory (no
+// synthesizer found) travels with the session; reopened with the
+// synthesizer there, the connection receives its memory and asks about the
+// edit: kept, the synthesizer plays it (over its own performance); given
+// up, the synthesizer ends as a new instance without a session leaves it.
+TEST_F(ChunkMoments, AnEditSavedBeforeTheFirstReceptionIsAskedAboutWhenTheSessionIsReopened) {
+  constexpr int kTimbre1Volume = 0x202;
+  const size_t at = Oskend::RemoteSynthLayout::kCombiEditBuffer;
+  auto editBuffer = [&](const Bytes& memory) {
+    return Bytes(memory.begin() + static_cast<std::ptrdiff_t>(at),
+                 memory.begin() + static_cast<std::ptrdiff_t>(at + Oskend::CHUNK_COMBI::kSize));
+  };
+  plugin = Make();
+  ASSERT_NE(plugin, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return model().connects > 0 && !plugin->IsConnecting(); }));
+  Oskend::ISection* performance = nullptr;
+  ASSERT_TRUE(model().GetEditBuffer(eMode_Combi)->FindSectionByPID(kTimbre1Volume, &performance));
+  const int edited = performance->GetParamI(kTimbre1Volume) == 33 ? 34 : 33;
+  performance->PutParamI(kTimbre1Volume, edited);
+  const std::string session = host.Chunk(0);
+  host.Close();
+
+  SwitchOn();
+  plugin = Make();
+  ASSERT_TRUE(Settle());
+  host.Close();
+  const Bytes alone = device->Memory();
+  for (const int answer : {1, 2}) {
+    SCOPED_TRACE(answer == 1 ? "kept" : "given up");
+    plugin = Make();
+    ASSERT_NE(plugin, nullptr);
+    // The question answered as a person would (without a display the
+    // plug-in's own alert takes the default).
+    os::Alert::SetFactory([] { return std::make_unique<os::HeadlessAlert>(); });
+    os::HeadlessAlert::Reset();
+    os::HeadlessAlert::Script(answer);
+    EXPECT_EQ(Set(0, session), 1);
+    ASSERT_TRUE(Settle());
+    bool asked = false;
+    for (const auto& q : os::HeadlessAlert::Transcript())
+      asked = asked || q.request.explanation.find("changed while the Vesk was away") != std::string::npos;
+    EXPECT_TRUE(asked) << "the connection did not ask about the edit";
+    const Bytes memory = device->Memory();
+    if (answer == 1) {
+      // The edit, over the performance the synthesizer plays.
+      ASSERT_TRUE(model().GetEditBuffer(eMode_Combi)->FindSectionByPID(kTimbre1Volume, &performance));
+      EXPECT_EQ(performance->GetParamI(kTimbre1Volume), edited) << "kept, the edit is gone";
+    } else {
+      EXPECT_TRUE(memory == alone) << "given up, the session still changed the synthesizer";
+    }
+    EXPECT_TRUE(editBuffer(Image()) == editBuffer(memory)) << "the editor does not show what the synthesizer plays";
+    host.Close();
+  }
+}
+
 // A program or performance a host restores while the synthesizer is away
 // (noticed, or switched off and not yet noticed, so that it does not take
 // the performance sent to it) is one of the edits the reconnection asks
