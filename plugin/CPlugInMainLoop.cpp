@@ -58,12 +58,14 @@ struct TimedCall {
       if (state == State::kDropped) return;
       state = State::kRunning;
     }
+    std::exception_ptr thrown;
     try {
       fn();
     } catch (...) {
-      failure = std::current_exception();
+      thrown = std::current_exception();
     }
     const os::Monitor::Hold hold(monitor.mutex());
+    failure = std::move(thrown);
     state = State::kDone;
     monitor.NotifyAll();
   }

@@ -398,10 +398,14 @@ bool QuorelVst::KeptChunkDuringExchange(bool isPreset, void** data, intptr_t* si
 bool QuorelVst::KeptChunk(bool isPreset, void** data, intptr_t* size) {
   if (!data) return false;
   const std::lock_guard<os::Lock> hold(chunkLock_);
-  std::string& chunk = isPreset ? presetChunk_ : bankChunk_;
+  const std::string& chunk = isPreset ? presetChunk_ : bankChunk_;
   if (chunk.empty()) return false;
-  *data = chunk.data();
-  *size = static_cast<intptr_t>(chunk.size());
+  // A copy of the host's own: the loop thread may keep another chunk while
+  // the host still reads this one.
+  std::string& handed = handedChunk_[isPreset];
+  handed = chunk;
+  *data = handed.data();
+  *size = static_cast<intptr_t>(handed.size());
   return true;
 }
 
@@ -410,13 +414,19 @@ intptr_t QuorelVst::GetChunkWithin(int32_t index, void* ptr) {
     return LoopCall(effGetChunk, index, 0, ptr, 0);
   // Outside an exchange too the loop thread may be held (a port scan, a
   // handshake with a synthesizer that came back, a long redraw on a loaded
-  // machine): the host's thread is not, and gets the state it got or set
-  // last, or the initial one, marked.
-  intptr_t result = 0;
-  const bool taken = mainLoop_->CallWithin(
-      [&] { result = AudioEffectX::dispatcher(effGetChunk, index, 0, ptr, 0); }, kChunkWaitMs);
-  if (!taken && !KeptChunk(index != 0, static_cast<void**>(ptr), &result)) result = 0;
-  return result;
+  // machine): the host's thread is not. The loop thread keeps the chunk it
+  // builds; the host gets it, or, when the loop thread does not take the
+  // call in time, the one kept before (the state it got or set last, or
+  // the image as it last settled).
+  const bool isPreset = index != 0;
+  mainLoop_->CallWithin(
+      [this, isPreset] {
+        void* built = nullptr;
+        getChunk(&built, isPreset);
+      },
+      kChunkWaitMs);
+  intptr_t size = 0;
+  return KeptChunk(isPreset, static_cast<void**>(ptr), &size) ? size : 0;
 }
 
 std::string QuorelVst::KeepChunk(bool isPreset, std::string bytes) {

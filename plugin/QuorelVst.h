@@ -243,11 +243,13 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // which waits on the synthesizer between its steps; false when there is
   // none or the loop thread is the caller's or takes the call at once.
   bool KeptChunkDuringExchange(bool isPreset, void** data, intptr_t* size);
-  // Host threads: the chunk of the kind handed back during an exchange;
-  // false when there is none.
+  // Host threads: a copy of the chunk of the kind handed back during an
+  // exchange, valid until the host's next effGetChunk of the kind; false
+  // when there is none.
   bool KeptChunk(bool isPreset, void** data, intptr_t* size);
-  // Host threads: effGetChunk on the loop thread, or the kept chunk when a
-  // loop thread of the plug-in's own does not take it within kChunkWaitMs.
+  // Host threads: effGetChunk; a loop thread of the plug-in's own builds
+  // the chunk and keeps it, and the host gets what is kept, without waiting
+  // more than kChunkWaitMs for the loop thread to take the call.
   intptr_t GetChunkWithin(int32_t index, void* ptr);
   // Loop thread: the chunk of the kind handed back during an exchange
   // becomes `bytes`; what it was.
@@ -292,6 +294,9 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   std::string presetChunk_;
   std::string bankChunk_;
   os::Lock chunkLock_;
+  // Host threads, under chunkLock_: what a host's thread got last of each
+  // kind (bank, preset) from a loop thread of the plug-in's own.
+  std::string handedChunk_[2];
   // Loop thread: chunks set during an exchange with the synthesizer, in
   // the order set; a program or performance to load again once connected.
   std::deque<HostChunk> waitingChunks_;
