@@ -93,7 +93,7 @@ constexpr long kPublishPeriodMs = 50;
 constexpr uint64_t kIdleGoneUs = 250000;
 // How long the image stays as it is before the kept chunks follow it: a
 // drag or a burst of edits costs one build at its end, not one per tick.
-constexpr uint64_t kImageSettledUs = 1000000;
+constexpr uint64_t kImageSettledUs = 500000;
 
 void CopyText(char* out, const char* text, size_t max) {
   std::strncpy(out, text, max);

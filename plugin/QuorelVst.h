@@ -64,7 +64,7 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   static constexpr int32_t kVendorVersion = 0x01000300;
   // How long a host's effGetChunk waits for a loop thread of the plug-in's
   // own to take it before it gets the chunk kept from before.
-  static constexpr unsigned kChunkWaitMs = 40;
+  static constexpr unsigned kChunkWaitMs = 25;
 
   // Makes the model; tests put a stand-in in place of the real one.
   using ModelFactory = Oskend::IRemoteSynth* (*)(AudioEffect* effect);

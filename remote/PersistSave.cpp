@@ -9,6 +9,7 @@
 #include "os/AtomicFile.h"
 #include "os/ErrorReport.h"
 #include "os/Thread.h"
+#include "remote/CArchiveBlockCache.h"
 #include "remote/CTavoArchiver.h"
 #include "remote/Persist.h"
 #include "remote/PersistFormat.h"
@@ -79,7 +80,11 @@ struct ArchiveBlock {
 
   void Compress() noexcept {
     try {
+      CArchiveBlockCache& cache = CArchiveBlockCache::Shared();
+      block = cache.Find(src, size, blockSize);
+      if (block) return;
       block.reset(CTavoArchiver::compressData(src, static_cast<unsigned>(size), blockSize));
+      if (block) cache.Keep(src, size, block.get(), blockSize);
     } catch (...) {
       os::ReportCaughtException("PersistSave: compressing an archive block");
       block.reset();

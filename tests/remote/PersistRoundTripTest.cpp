@@ -469,3 +469,22 @@ TEST(Persist, TheUnreceivedMarkChangesFourReservedBytesThatEveryReaderSkips) {
   std::string cut = Save(image, FTYPE::VSTBank).substr(0, 170);
   EXPECT_FALSE(Oskend::PersistMarkUnreceived(cut.data(), cut.size())) << "a container cut inside its native header";
 }
+
+// Blocks coded before are taken again only for the very bytes they were
+// coded from: a bank saved again after one byte of it changed holds that
+// byte, and the banks that did not change come out as they did.
+TEST(Persist, ABankSavedAgainAfterOneByteChangedHoldsIt) {
+  TestImage image = TestImage::Random(3);
+  const std::string first = Save(image, FTYPE::Bank);
+  ASSERT_FALSE(first.empty());
+  const std::size_t at = L::kProgBanks + 2 * L::kProgBankSize + 777;
+  image.bytes()[at] ^= 0x5A;
+  const std::string second = Save(image, FTYPE::Bank);
+  TestImage read(8);
+  CDirtyFlagSet dirty;
+  ASSERT_TRUE(Load(read, second, dirty));
+  EXPECT_EQ(read.bytes()[at], image.bytes()[at]);
+  EXPECT_TRUE(dirty.mProgBanks != 0);
+  image.bytes()[at] ^= 0x5A;
+  EXPECT_EQ(Save(image, FTYPE::Bank), first) << "the same image saved again is not the same chunk";
+}
