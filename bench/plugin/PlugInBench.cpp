@@ -22,6 +22,7 @@
 #include "plugin/PlugInEntry.h"
 #include "plugin/QuorelVst.h"
 #include "plugin/VelorVstEditor.h"
+#include "remote/CRemoteSynthImpl.h"
 
 // The audio thread must take no lock and allocate nothing: the process's
 // own mutex locks and allocations are counted per thread, through these
@@ -203,8 +204,9 @@ BENCHMARK(BM_EditorOpenToFirstFrame)->Unit(benchmark::kMillisecond);
 // thread of its own as inside a Linux host. Arg 0: the loop thread idle, so
 // the chunk is built there (a host setting changes the image before each
 // save); arg 1: the loop thread held for 300 ms (a port scan, a handshake,
-// a long redraw), so the host gets the chunk kept from before. max_ms is the
-// longest a save held the host's thread.
+// a long redraw), so the host gets the chunk kept from before; arg 2: as 0,
+// with every program bank changed before each save (as right after a
+// reception). max_ms is the longest a save held the host's thread.
 void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
   TheFolder();
   const bool held = state.range(0) != 0;
@@ -229,6 +231,13 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
     state.PauseTiming();
     e->setParameter(e, 0, (i++ % 2) ? 0.25f : 0.75f);
     if (held) plugin->GetMainLoop()->Loop()->Post([] { ::usleep(300000); });
+    if (state.range(0) == 2)
+      plugin->GetMainLoop()->Call([&] {
+        auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
+        if (!model) return;
+        for (int b = 0; b < 4; ++b)
+          model->GetRawChunk().data()[Oskend::RemoteSynthLayout::kProgBanks + b * Oskend::RemoteSynthLayout::kProgBankSize + i] ^= 1;
+      });
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const intptr_t size = e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0);
@@ -243,7 +252,7 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
   state.counters["max_ms"] = longestMs;
   e->dispatcher(e, effClose, 0, 0, nullptr, 0);
 }
-BENCHMARK(BM_HostsSaveFromItsOwnThread)->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostsSaveFromItsOwnThread)->Arg(0)->Arg(1)->Arg(2)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 long ResidentKiB() {
   long pages = 0, resident = 0;
