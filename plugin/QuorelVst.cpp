@@ -729,10 +729,16 @@ void QuorelVst::NoteImageSeen() {
 
 void QuorelVst::RefreshKeptChunks() {
   if (closing_ || !connectionDone_ || !OutsideConnectionAndModals() || ImageInExchange() ||
-      !waitingChunks_.empty())
+      !waitingChunks_.empty()) {
+    exchangedSinceKept_ = true;
     return;
+  }
   NoteImageSeen();
-  if (os::NowUs() - imageSeenSinceUs_ < kImageSettledUs) return;
+  // What an exchange brought is built at once, while the host's saves get
+  // the chunk from before (and the coded banks are ready for the next);
+  // edits once they pause.
+  if (!exchangedSinceKept_ && os::NowUs() - imageSeenSinceUs_ < kImageSettledUs) return;
+  exchangedSinceKept_ = false;
   for (const bool isPreset : {false, true}) {
     if (!keptStale_[isPreset]) continue;
     std::string bytes = BuildChunk(isPreset);

@@ -305,6 +305,9 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   std::vector<uint8_t> imageSeen_;
   uint64_t imageSeenSinceUs_ = 0;
   bool keptStale_[2] = {false, false};
+  // The connection, a transfer or a modal run came since the kept chunks
+  // were last brought in line with the image.
+  bool exchangedSinceKept_ = false;
   std::optional<HostChunk> chunkAfterConnection_;
   bool applyingChunk_ = false;
   bool instrument_ = true;
