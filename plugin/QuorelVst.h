@@ -289,8 +289,8 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // Worker thread.
   void ForwardHostParameters();
 
-  // Written on the loop thread, under chunkLock_ (which a host thread
-  // reads them under during an exchange).
+  // The kept chunks: written on the loop thread, under chunkLock_, which a
+  // host's thread reads them under.
   std::string presetChunk_;
   std::string bankChunk_;
   os::Lock chunkLock_;
