@@ -417,14 +417,14 @@ intptr_t QuorelVst::GetChunkWithin(int32_t index, void* ptr) {
   // machine): the host's thread is not. The loop thread keeps the chunk it
   // builds; the host gets it, or, when the loop thread does not take the
   // call in time, the one kept before (the state it got or set last, or
-  // the image as it last settled).
+  // the image as it last settled), unless the host's own settings wait.
   const bool isPreset = index != 0;
-  mainLoop_->CallWithin(
-      [this, isPreset] {
-        void* built = nullptr;
-        getChunk(&built, isPreset);
-      },
-      kChunkWaitMs);
+  const auto build = [this, isPreset] {
+    void* built = nullptr;
+    getChunk(&built, isPreset);
+  };
+  // Settings the host made are in no kept chunk: the chunk waits for them.
+  if (!mainLoop_->CallWithin(build, kChunkWaitMs) && automation_.HasPending()) mainLoop_->Call(build);
   intptr_t size = 0;
   return KeptChunk(isPreset, static_cast<void**>(ptr), &size) ? size : 0;
 }

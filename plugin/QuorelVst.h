@@ -249,7 +249,8 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   bool KeptChunk(bool isPreset, void** data, intptr_t* size);
   // Host threads: effGetChunk; a loop thread of the plug-in's own builds
   // the chunk and keeps it, and the host gets what is kept, without waiting
-  // more than kChunkWaitMs for the loop thread to take the call.
+  // more than kChunkWaitMs for the loop thread to take the call unless
+  // settings of the host's are not in the image yet.
   intptr_t GetChunkWithin(int32_t index, void* ptr);
   // Loop thread: the chunk of the kind handed back during an exchange
   // becomes `bytes`; what it was.

@@ -204,7 +204,8 @@ BENCHMARK(BM_EditorOpenToFirstFrame)->Unit(benchmark::kMillisecond);
 // thread of its own as inside a Linux host. Arg 0: the loop thread idle, so
 // the chunk is built there (a host setting changes the image before each
 // save); arg 1: the loop thread held for 300 ms (a port scan, a handshake,
-// a long redraw), so the host gets the chunk kept from before; arg 2: as 0,
+// a long redraw), so the host gets the chunk kept from before, without a
+// setting of its own that waits; arg 2: as 0,
 // with every program bank changed before each save (as right after a
 // reception). max_ms is the longest a save held the host's thread.
 void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
@@ -229,7 +230,9 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    e->setParameter(e, 0, (i++ % 2) ? 0.25f : 0.75f);
+    // (A setting of the host's waits for the loop thread, held or not.)
+    if (!held) e->setParameter(e, 0, (i % 2) ? 0.25f : 0.75f);
+    ++i;
     if (held) plugin->GetMainLoop()->Loop()->Post([] { ::usleep(300000); });
     if (state.range(0) == 2)
       plugin->GetMainLoop()->Call([&] {
