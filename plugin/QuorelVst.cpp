@@ -250,10 +250,9 @@ bool QuorelVst::Initialize() {
   if (dispatch_->CreateTimer(this, &publishTimer_)) dispatch_->SetTimerPeriod(publishTimer_, kPublishPeriodMs);
   midi_.Start(model_, dispatch_, [this] { ForwardHostParameters(); });
   // What a host saving during the first reception gets: the initial image,
-  // marked, never the part received so far over it.
-  for (const bool isPreset : {false, true}) KeepChunk(isPreset, BuildChunk(isPreset));
-  NoteImageSeen();
-  keptStale_[0] = keptStale_[1] = false;
+  // marked, never the part received so far over it. Built before the
+  // connection (queued ahead of it), not inside the entry.
+  dispatch_->NotifyEvent(this, kEventKeepChunks, 0, true);
   auto* editor = new VelorVstEditor(this, model_);
   setEditor(editor);
   midi_.SetEditor(editor);
@@ -426,6 +425,9 @@ intptr_t QuorelVst::GetChunkWithin(int32_t index, void* ptr) {
   // Settings the host made are in no kept chunk: the chunk waits for them.
   if (!mainLoop_->CallWithin(build, kChunkWaitMs) && automation_.HasPending()) mainLoop_->Call(build);
   intptr_t size = 0;
+  if (KeptChunk(isPreset, static_cast<void**>(ptr), &size)) return size;
+  // Nothing kept yet: the loop thread has not begun its work.
+  mainLoop_->Call(build);
   return KeptChunk(isPreset, static_cast<void**>(ptr), &size) ? size : 0;
 }
 
@@ -542,6 +544,10 @@ void QuorelVst::OnAsyncEvent(long id, long) {
     automation_.ApplyNoticeTaken();
   } else if (id == kEventConnect) {
     Connect();
+  } else if (id == kEventKeepChunks) {
+    for (const bool isPreset : {false, true}) KeepChunk(isPreset, BuildChunk(isPreset));
+    NoteImageSeen();
+    keptStale_[0] = keptStale_[1] = false;
   }
 }
 

@@ -199,6 +199,7 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
  private:
   static constexpr long kEventConnect = 1;
   static constexpr long kEventApplyParameters = 3;
+  static constexpr long kEventKeepChunks = 4;
 
   // Loop thread: start-up and shutdown, step by step.
   bool StartManagers();
