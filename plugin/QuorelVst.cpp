@@ -699,10 +699,9 @@ int32_t QuorelVst::getChunk(void** data, bool isPreset) {
     // Half sent or received, or about to be replaced by a chunk that waits
     // for the exchange to end: the host gets the state as it last set or
     // got it.
-    if ((exchanging || !waitingChunks_.empty()) && !chunk.empty()) {
-      *data = chunk.data();
-      return static_cast<int32_t>(chunk.size());
-    }
+    intptr_t size = 0;
+    if ((exchanging || !waitingChunks_.empty()) && !chunk.empty())
+      return KeptChunk(isPreset, data, &size) ? static_cast<int32_t>(size) : 0;
     // What the host set goes into the image first, so that the chunk holds
     // it; before the connection has laid the image out it is written again
     // after it.
@@ -715,8 +714,9 @@ int32_t QuorelVst::getChunk(void** data, bool isPreset) {
     KeepChunk(isPreset, std::move(bytes));
     NoteImageSeen();
     keptStale_[isPreset] = false;
-    *data = chunk.data();
-    return static_cast<int32_t>(chunk.size());
+    // A copy: the kept chunk follows the image later, while the host may
+    // still hold this one.
+    return KeptChunk(isPreset, data, &size) ? static_cast<int32_t>(size) : 0;
   } catch (...) {
     return 0;
   }

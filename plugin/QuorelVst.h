@@ -244,9 +244,9 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // which waits on the synthesizer between its steps; false when there is
   // none or the loop thread is the caller's or takes the call at once.
   bool KeptChunkDuringExchange(bool isPreset, void** data, intptr_t* size);
-  // Host threads: a copy of the chunk of the kind handed back during an
-  // exchange, valid until the host's next effGetChunk of the kind; false
-  // when there is none.
+  // Host threads (and the loop thread inside a host's effGetChunk): a copy
+  // of the kept chunk of the kind, valid until the host's next effGetChunk
+  // of the kind; false when there is none.
   bool KeptChunk(bool isPreset, void** data, intptr_t* size);
   // Host threads: effGetChunk; a loop thread of the plug-in's own builds
   // the chunk and keeps it, and the host gets what is kept, without waiting
@@ -296,8 +296,7 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   std::string presetChunk_;
   std::string bankChunk_;
   os::Lock chunkLock_;
-  // Host threads, under chunkLock_: what a host's thread got last of each
-  // kind (bank, preset) from a loop thread of the plug-in's own.
+  // Under chunkLock_: what the host got last of each kind (bank, preset).
   std::string handedChunk_[2];
   // Loop thread: chunks set during an exchange with the synthesizer, in
   // the order set; a program or performance to load again once connected.
