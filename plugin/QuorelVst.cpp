@@ -831,7 +831,8 @@ int32_t QuorelVst::setChunk(void* data, int32_t size, bool isPreset) {
 }
 
 bool QuorelVst::LoadHostChunk(const HostChunk& chunk, bool hostKnows) {
-  if (Oskend::PersistIsUnreceived(chunk.bytes.data(), chunk.bytes.size())) return TakeUnreceivedChunk(chunk, hostKnows);
+  if (Oskend::PersistIsUnreceived(chunk.bytes.data(), chunk.bytes.size()))
+    return TakeUnreceivedChunk(chunk, hostKnows);
   std::istringstream in(chunk.bytes, std::ios::binary);
   bool ok = false;
   try {

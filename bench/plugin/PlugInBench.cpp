@@ -238,13 +238,14 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
       plugin->GetMainLoop()->Call([&] {
         auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
         if (!model) return;
-        for (int b = 0; b < 4; ++b)
-          model->GetRawChunk().data()[Oskend::RemoteSynthLayout::kProgBanks + b * Oskend::RemoteSynthLayout::kProgBankSize + i] ^= 1;
+        using L = Oskend::RemoteSynthLayout;
+        for (int b = 0; b < 4; ++b) model->GetRawChunk().data()[L::kProgBanks + b * L::kProgBankSize + i] ^= 1;
       });
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const intptr_t size = e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     if (size <= 0) state.SkipWithError("no chunk");
     if (ms > longestMs) longestMs = ms;
