@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "os/Monitor.h"
 #include "os/WakeSignal.h"
 
 namespace {
@@ -39,6 +40,34 @@ struct Attempt : std::enable_shared_from_this<Attempt> {
     // the exception, and the race checker, which cannot see the count
     // inside an exception, sees nothing shared.
     done->Signal();
+  }
+};
+
+// A call the caller waits for only so long: whichever of the main thread
+// (taking it) and the caller (giving up) comes first decides.
+struct TimedCall {
+  enum class State { kWaiting, kRunning, kDone, kDropped };
+  os::Monitor monitor;
+  State state = State::kWaiting;
+  std::function<void()> fn;
+  std::exception_ptr failure;
+
+  void Run() {
+    {
+      const os::Monitor::Hold hold(monitor.mutex());
+      if (state == State::kDropped) return;
+      state = State::kRunning;
+    }
+    std::exception_ptr thrown;
+    try {
+      fn();
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+    const os::Monitor::Hold hold(monitor.mutex());
+    failure = std::move(thrown);
+    state = State::kDone;
+    monitor.NotifyAll();
   }
 };
 
@@ -93,4 +122,27 @@ void CPlugInMainLoop::CallWhen(const std::function<bool()>& ready, const std::fu
   std::exception_ptr failure = std::move(attempt->failure);
   attempt.reset();
   if (failure) std::rethrow_exception(failure);
+}
+
+bool CPlugInMainLoop::CallWithin(const std::function<void()>& fn, unsigned ms) {
+  if (!loop_ || loop_->IsMainThread()) {
+    fn();
+    return true;
+  }
+  auto call = std::make_shared<TimedCall>();
+  call->fn = fn;
+  loop_->Post([call] { call->Run(); });
+  std::exception_ptr failure;
+  {
+    os::Monitor::Hold hold(call->monitor.mutex());
+    using State = TimedCall::State;
+    if (!call->monitor.WaitFor(hold, ms, [&] { return call->state != State::kWaiting; })) {
+      call->state = State::kDropped;
+      return false;
+    }
+    call->monitor.Wait(hold, [&] { return call->state == State::kDone; });
+    failure = std::move(call->failure);
+  }
+  if (failure) std::rethrow_exception(failure);
+  return true;
 }

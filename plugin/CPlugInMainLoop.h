@@ -46,6 +46,10 @@ class CPlugInMainLoop {
   // meanwhile. What fn throws is thrown here, on the calling thread; the
   // loop goes on.
   void Call(const std::function<void()>& fn);
+  // Any thread: as Call, but gives up when the main thread has not begun
+  // fn within ms; fn then never runs. Whether fn ran. Once begun, fn runs to
+  // its end and the caller waits for it.
+  bool CallWithin(const std::function<void()>& fn, unsigned ms);
   // As Call, once ready() holds on the main thread (asked again every
   // 10 ms).
   void CallWhen(const std::function<bool()>& ready, const std::function<void()>& fn);

@@ -14,6 +14,7 @@
 #include "editor/controls/ResourceManager.h"
 #include "editor/controls/UIFormManager.h"
 #include "editor/shell/XESynthUtils.h"
+#include "model/ChunkRemoteSynth.h"
 #include "model/ISection.h"
 #include "model/eMode.h"
 #include "os/Clock.h"
@@ -90,6 +91,9 @@ constexpr long kPublishPeriodMs = 50;
 // idles it; a host that has not idled it for this long gets them in its
 // other calls.
 constexpr uint64_t kIdleGoneUs = 250000;
+// How long the image stays as it is before the kept chunks follow it: a
+// drag or a burst of edits costs one build at its end, not one per tick.
+constexpr uint64_t kImageSettledUs = 500000;
 
 void CopyText(char* out, const char* text, size_t max) {
   std::strncpy(out, text, max);
@@ -245,6 +249,10 @@ bool QuorelVst::Initialize() {
   // The values the host reads follow the image, whoever changed it.
   if (dispatch_->CreateTimer(this, &publishTimer_)) dispatch_->SetTimerPeriod(publishTimer_, kPublishPeriodMs);
   midi_.Start(model_, dispatch_, [this] { ForwardHostParameters(); });
+  // What a host saving during the first reception gets: the initial image,
+  // marked, never the part received so far over it. Built before the
+  // connection (queued ahead of it), not inside the entry.
+  dispatch_->NotifyEvent(this, kEventKeepChunks, 0, true);
   auto* editor = new VelorVstEditor(this, model_);
   setEditor(editor);
   midi_.SetEditor(editor);
@@ -383,12 +391,44 @@ bool QuorelVst::KeptChunkDuringExchange(bool isPreset, void** data, intptr_t* si
   if (!data || closing_ || !mainLoop_ || !mainLoop_->OwnsThread() || mainLoop_->IsMainThread() ||
       !ImageInExchange())
     return false;
+  return KeptChunk(isPreset, data, size);
+}
+
+bool QuorelVst::KeptChunk(bool isPreset, void** data, intptr_t* size) {
+  if (!data) return false;
   const std::lock_guard<os::Lock> hold(chunkLock_);
-  std::string& chunk = isPreset ? presetChunk_ : bankChunk_;
+  const std::string& chunk = isPreset ? presetChunk_ : bankChunk_;
   if (chunk.empty()) return false;
-  *data = chunk.data();
-  *size = static_cast<intptr_t>(chunk.size());
+  // A copy of the host's own: the loop thread may keep another chunk while
+  // the host still reads this one.
+  std::string& handed = handedChunk_[isPreset];
+  handed = chunk;
+  *data = handed.data();
+  *size = static_cast<intptr_t>(handed.size());
   return true;
+}
+
+intptr_t QuorelVst::GetChunkWithin(int32_t index, void* ptr) {
+  if (!mainLoop_ || !mainLoop_->OwnsThread() || mainLoop_->IsMainThread())
+    return LoopCall(effGetChunk, index, 0, ptr, 0);
+  // Outside an exchange too the loop thread may be held (a port scan, a
+  // handshake with a synthesizer that came back, a long redraw on a loaded
+  // machine): the host's thread is not. The loop thread keeps the chunk it
+  // builds; the host gets it, or, when the loop thread does not take the
+  // call in time, the one kept before (the state it got or set last, or
+  // the image as it last settled), unless the host's own settings wait.
+  const bool isPreset = index != 0;
+  const auto build = [this, isPreset] {
+    void* built = nullptr;
+    getChunk(&built, isPreset);
+  };
+  // Settings the host made are in no kept chunk: the chunk waits for them.
+  if (!mainLoop_->CallWithin(build, kChunkWaitMs) && automation_.HasPending()) mainLoop_->Call(build);
+  intptr_t size = 0;
+  if (KeptChunk(isPreset, static_cast<void**>(ptr), &size)) return size;
+  // Nothing kept yet: the loop thread has not begun its work.
+  mainLoop_->Call(build);
+  return KeptChunk(isPreset, static_cast<void**>(ptr), &size) ? size : 0;
 }
 
 std::string QuorelVst::KeepChunk(bool isPreset, std::string bytes) {
@@ -459,7 +499,7 @@ intptr_t QuorelVst::dispatcher(int32_t opcode, int32_t index, intptr_t value, vo
     case effSetChunk: result = LoopCall(opcode, index, value, ptr, opt); break;
     case effGetChunk:
       if (!KeptChunkDuringExchange(index != 0, static_cast<void**>(ptr), &result))
-        result = LoopCall(opcode, index, value, ptr, opt);
+        result = GetChunkWithin(index, ptr);
       break;
     case effEditIdle:
       lastEditIdleUs_.store(os::NowUs(), std::memory_order_relaxed);
@@ -504,6 +544,10 @@ void QuorelVst::OnAsyncEvent(long id, long) {
     automation_.ApplyNoticeTaken();
   } else if (id == kEventConnect) {
     Connect();
+  } else if (id == kEventKeepChunks) {
+    for (const bool isPreset : {false, true}) KeepChunk(isPreset, BuildChunk(isPreset));
+    NoteImageSeen();
+    keptStale_[0] = keptStale_[1] = false;
   }
 }
 
@@ -512,6 +556,7 @@ void QuorelVst::OnAsyncTimer(long id) {
   ApplyWaitingChunks();
   ApplyHostParameters();
   PublishForHost();
+  RefreshKeptChunks();
   // A value the synthesizer changed by itself (its own panel, an effect
   // type that reset the effect's parameters) reaches no report: the host
   // reads every parameter again rather than keep showing the old one.
@@ -654,10 +699,9 @@ int32_t QuorelVst::getChunk(void** data, bool isPreset) {
     // Half sent or received, or about to be replaced by a chunk that waits
     // for the exchange to end: the host gets the state as it last set or
     // got it.
-    if ((exchanging || !waitingChunks_.empty()) && !chunk.empty()) {
-      *data = chunk.data();
-      return static_cast<int32_t>(chunk.size());
-    }
+    intptr_t size = 0;
+    if ((exchanging || !waitingChunks_.empty()) && !chunk.empty())
+      return KeptChunk(isPreset, data, &size) ? static_cast<int32_t>(size) : 0;
     // What the host set goes into the image first, so that the chunk holds
     // it; before the connection has laid the image out it is written again
     // after it.
@@ -665,24 +709,74 @@ int32_t QuorelVst::getChunk(void** data, bool isPreset) {
     const int n = exchanging ? 0 : automation_.WriteSettings(taken);
     PublishForHost();
     if (connectionDone_) automation_.MarkApplied(taken, n);
-    Oskend::FTYPE type = Oskend::FTYPE::Bank;
-    if (isPreset) {
-      const int soundMode = model_->GetSoundMode();
-      // Outside the two sound modes no edit buffer is current: the preset
-      // then keeps the whole state, as a bank chunk does, rather than
-      // nothing.
-      type = soundMode == eMode_Combi      ? Oskend::FTYPE::Combi
-             : soundMode == eMode_ProgPlay ? Oskend::FTYPE::Prog
-                                           : Oskend::FTYPE::Bank;
-    }
-    std::ostringstream out(std::ios::binary);
-    if (!model_->SaveStream(out, type, 0)) return 0;
-    KeepChunk(isPreset, std::move(out).str());
-    *data = chunk.data();
-    return static_cast<int32_t>(chunk.size());
+    std::string bytes = BuildChunk(isPreset);
+    if (bytes.empty()) return 0;
+    KeepChunk(isPreset, std::move(bytes));
+    NoteImageSeen();
+    keptStale_[isPreset] = false;
+    // A copy: the kept chunk follows the image later, while the host may
+    // still hold this one.
+    return KeptChunk(isPreset, data, &size) ? static_cast<int32_t>(size) : 0;
   } catch (...) {
     return 0;
   }
+}
+
+void QuorelVst::NoteImageSeen() {
+  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(model_);
+  if (!model) return;
+  const uint8_t* image = model->GetRawChunk().data();
+  const size_t size = Oskend::CHUNK_REMOTESYNTH::kSize;
+  if (imageSeen_.size() == size && std::memcmp(imageSeen_.data(), image, size) == 0) return;
+  imageSeen_.assign(image, image + size);
+  imageSeenSinceUs_ = os::NowUs();
+  keptStale_[0] = keptStale_[1] = true;
+}
+
+void QuorelVst::RefreshKeptChunks() {
+  if (closing_ || !connectionDone_ || !OutsideConnectionAndModals() || ImageInExchange() ||
+      !waitingChunks_.empty()) {
+    exchangedSinceKept_ = true;
+    return;
+  }
+  NoteImageSeen();
+  // What an exchange brought is built at once, while the host's saves get
+  // the chunk from before (and the coded banks are ready for the next);
+  // edits once they pause.
+  if (!exchangedSinceKept_ && os::NowUs() - imageSeenSinceUs_ < kImageSettledUs) return;
+  exchangedSinceKept_ = false;
+  for (const bool isPreset : {false, true}) {
+    if (!keptStale_[isPreset]) continue;
+    std::string bytes = BuildChunk(isPreset);
+    if (!bytes.empty()) KeepChunk(isPreset, std::move(bytes));
+    keptStale_[isPreset] = false;
+  }
+}
+
+bool QuorelVst::ImageHeldWholeState() const {
+  // A model of another kind (a stand-in) holds what it is given.
+  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(model_);
+  return !model || model->HeldWholeState();
+}
+
+std::string QuorelVst::BuildChunk(bool isPreset) {
+  Oskend::FTYPE type = Oskend::FTYPE::Bank;
+  if (isPreset) {
+    const int soundMode = model_->GetSoundMode();
+    // Outside the two sound modes no edit buffer is current: the preset
+    // then keeps the whole state, as a bank chunk does, rather than
+    // nothing.
+    type = soundMode == eMode_Combi      ? Oskend::FTYPE::Combi
+           : soundMode == eMode_ProgPlay ? Oskend::FTYPE::Prog
+                                         : Oskend::FTYPE::Bank;
+  }
+  std::ostringstream out(std::ios::binary);
+  if (!model_->SaveStream(out, type, 0)) return {};
+  std::string bytes = std::move(out).str();
+  // The initial sounds, or a part of the synthesizer's memory over them,
+  // are no state to send to a synthesizer when the session is reopened.
+  if (!ImageHeldWholeState()) Oskend::PersistMarkUnreceived(bytes.data(), bytes.size());
+  return bytes;
 }
 
 int32_t QuorelVst::setChunk(void* data, int32_t size, bool isPreset) {
@@ -727,6 +821,8 @@ int32_t QuorelVst::setChunk(void* data, int32_t size, bool isPreset) {
       KeepChunk(isPreset, std::move(before));
       return 0;
     }
+    NoteImageSeen();
+    keptStale_[isPreset] = false;
     automation_.MarkApplied(taken, n);
     return 1;
   } catch (...) {
@@ -735,6 +831,8 @@ int32_t QuorelVst::setChunk(void* data, int32_t size, bool isPreset) {
 }
 
 bool QuorelVst::LoadHostChunk(const HostChunk& chunk, bool hostKnows) {
+  if (Oskend::PersistIsUnreceived(chunk.bytes.data(), chunk.bytes.size()))
+    return TakeUnreceivedChunk(chunk, hostKnows);
   std::istringstream in(chunk.bytes, std::ios::binary);
   bool ok = false;
   try {
@@ -754,6 +852,29 @@ bool QuorelVst::LoadHostChunk(const HostChunk& chunk, bool hostKnows) {
     chunkAfterConnection_ = chunk;
   else
     chunkAfterConnection_.reset();
+  if (hostKnows) {
+    PublishForHost();
+    automation_.OnHostRereads();
+  } else {
+    UpdateHostDisplay();
+  }
+  return true;
+}
+
+bool QuorelVst::TakeUnreceivedChunk(const HostChunk& chunk, bool hostKnows) {
+  // Taken before the image held a whole state, it holds the initial sounds
+  // and the edits made over them: nothing of it goes to the synthesizer
+  // unasked, and nothing an earlier chunk left to load again after the
+  // connection; the connection receives the synthesizer's memory.
+  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(model_);
+  if (!model) return false;
+  std::istringstream in(chunk.bytes, std::ios::binary);
+  try {
+    if (!model->LoadEditsFromHost(in)) return false;
+  } catch (...) {
+    return false;
+  }
+  chunkAfterConnection_.reset();
   if (hostKnows) {
     PublishForHost();
     automation_.OnHostRereads();

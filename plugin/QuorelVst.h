@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "os/Lock.h"
 #include "platform/IAsyncDispatch.h"
@@ -61,6 +62,9 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   static constexpr const char* kStandaloneProductName = QuorelVstHost::kStandaloneProductName;
   static constexpr const char* kVendor = "TAVO";
   static constexpr int32_t kVendorVersion = 0x01000300;
+  // How long a host's effGetChunk waits for a loop thread of the plug-in's
+  // own to take it before it gets the chunk kept from before.
+  static constexpr unsigned kChunkWaitMs = 25;
 
   // Makes the model; tests put a stand-in in place of the real one.
   using ModelFactory = Oskend::IRemoteSynth* (*)(AudioEffect* effect);
@@ -122,8 +126,12 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // the synthesizer, a chunk set waits for the exchange to end and the
   // host gets back the last chunk it got or set and had taken (from its
   // own thread, which does not wait for a loop thread of the plug-in's
-  // own busy with the exchange). A chunk refused changes nothing; a chunk
-  // got is always taken back.
+  // own busy with the exchange, nor longer than kChunkWaitMs for one busy
+  // otherwise). Until the image has held a whole state (the synthesizer's
+  // memory received whole, or a state loaded whole) the chunk is that of
+  // the initial image, marked (PersistMarkUnreceived): set again, it sends
+  // nothing, and the connection receives from the synthesizer. A chunk
+  // refused changes nothing; a chunk got is always taken back.
   int32_t getChunk(void** data, bool isPreset) override;
   int32_t setChunk(void* data, int32_t size, bool isPreset) override;
 
@@ -191,6 +199,7 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
  private:
   static constexpr long kEventConnect = 1;
   static constexpr long kEventApplyParameters = 3;
+  static constexpr long kEventKeepChunks = 4;
 
   // Loop thread: start-up and shutdown, step by step.
   bool StartManagers();
@@ -235,13 +244,38 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // which waits on the synthesizer between its steps; false when there is
   // none or the loop thread is the caller's or takes the call at once.
   bool KeptChunkDuringExchange(bool isPreset, void** data, intptr_t* size);
+  // Host threads (and the loop thread inside a host's effGetChunk): a copy
+  // of the kept chunk of the kind, valid until the host's next effGetChunk
+  // of the kind; false when there is none.
+  bool KeptChunk(bool isPreset, void** data, intptr_t* size);
+  // Host threads: effGetChunk; a loop thread of the plug-in's own builds
+  // the chunk and keeps it, and the host gets what is kept, without waiting
+  // more than kChunkWaitMs for the loop thread to take the call unless
+  // settings of the host's are not in the image yet.
+  intptr_t GetChunkWithin(int32_t index, void* ptr);
   // Loop thread: the chunk of the kind handed back during an exchange
   // becomes `bytes`; what it was.
   std::string KeepChunk(bool isPreset, std::string bytes);
+  // Loop thread: the chunk of the image as it stands, marked when the image
+  // has never held a whole state; empty when the model cannot save it.
+  std::string BuildChunk(bool isPreset);
+  bool ImageHeldWholeState() const;
+  // Loop thread: notes whether the image changed since it was last seen;
+  // a change makes both kept chunks stale.
+  void NoteImageSeen();
+  // Loop thread, from the publish timer: a kept chunk older than the image
+  // is built again once the image has stayed as it is for a while outside
+  // any exchange, so that what the host gets without waiting (during an
+  // exchange, or from a loop thread held too long) is the state it last
+  // saw whole.
+  void RefreshKeptChunks();
   bool ModelConnecting() const;
   // Loads a chunk into the model; whether it took it. hostKnows: the host
   // loaded it just now (and reads the parameters again by itself).
   bool LoadHostChunk(const HostChunk& chunk, bool hostKnows);
+  // A chunk marked as taken before the image held a whole state: edits
+  // over the initial image, which the connection asks about.
+  bool TakeUnreceivedChunk(const HostChunk& chunk, bool hostKnows);
   // Chunks that waited for an exchange to end, and a program or
   // performance that landed before the synthesizer was connected, go in
   // once they may.
@@ -257,14 +291,24 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // Worker thread.
   void ForwardHostParameters();
 
-  // Written on the loop thread, under chunkLock_ (which a host thread
-  // reads them under during an exchange).
+  // The kept chunks: written on the loop thread, under chunkLock_, which a
+  // host's thread reads them under.
   std::string presetChunk_;
   std::string bankChunk_;
   os::Lock chunkLock_;
+  // Under chunkLock_: what the host got last of each kind (bank, preset).
+  std::string handedChunk_[2];
   // Loop thread: chunks set during an exchange with the synthesizer, in
   // the order set; a program or performance to load again once connected.
   std::deque<HostChunk> waitingChunks_;
+  // Loop thread: the image as last seen, since when it has been so, and
+  // which kept chunk (bank, preset) it has not been built into.
+  std::vector<uint8_t> imageSeen_;
+  uint64_t imageSeenSinceUs_ = 0;
+  bool keptStale_[2] = {false, false};
+  // The connection, a transfer or a modal run came since the kept chunks
+  // were last brought in line with the image.
+  bool exchangedSinceKept_ = false;
   std::optional<HostChunk> chunkAfterConnection_;
   bool applyingChunk_ = false;
   bool instrument_ = true;

@@ -101,6 +101,18 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // Main thread: whether LoadStream would take the stream (it is read
   // into a scratch image and nothing else changes).
   bool CanLoadStream(std::istream& in);
+  // Main thread: the image has held a whole state of its own: the
+  // synthesizer's memory received whole, or a whole state loaded (a host's
+  // chunk, a data file). Until then it holds the initial sounds, or the part
+  // of the synthesizer's memory received so far over them.
+  bool HeldWholeState() const { return heldWholeState_; }
+  // Main thread: a host's chunk taken before the image of its instance had
+  // held a whole state: the initial sounds and the edits made over them.
+  // Only an image that has not held one either takes it, and sends it
+  // nowhere and recalls nothing: the connection receives the synthesizer's
+  // memory and asks whether to keep the edits over it. False when the
+  // stream would not load.
+  bool LoadEditsFromHost(std::istream& in);
   void Disconnect() override;
   bool GetMIDIConnectionState(MIDIDevKey* in, MIDIDevKey* out, DEVICEINQUIRYDATA* inquiry,
                               MODEANDSTATE* state, bool* checked) override;
@@ -355,8 +367,14 @@ class CRemoteSynthImpl : public IRemoteSynth,
   int SendAwayBank(const CImageEdits::Record& edit, AwaySending& sending);
   int SendAwayEditBuffer(bool combi, const AwaySending& sending);
   // Main thread. The image noted as it stands when the synthesizer goes
-  // away (or is missing at the connection), and forgotten.
+  // away (or is missing at the connection), and forgotten. An image that
+  // has never held a whole state is noted as the initial one: what differs
+  // from it are edits.
   void NoteImageWhenAway();
+  // Main thread. At the first connection, the edits a host's chunk brought
+  // over the initial image (LoadEditsFromHost), kept over what is received
+  // if the answer says so; whether there were any.
+  bool OfferEditsOverInitial(bool recall);
   void ForgetImageWhenAway();
   // Runs one connection attempt; an exception ends it as a failure.
   bool Attempt(const char* where, const std::function<bool()>& steps);
@@ -520,6 +538,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool standalone_ = false;
   bool autoLoaded_ = false;
   bool recallPending_ = false;
+  bool heldWholeState_ = false;
+  // A host's chunk brought edits over the initial image (LoadEditsFromHost)
+  // that no connection has asked about yet.
+  bool hostEditsOverInitial_ = false;
   std::atomic<bool> nowInitializing_{false};
   std::atomic<int> protect_{0};
   std::atomic<std::uint8_t> virtualMode_{0};

@@ -132,13 +132,28 @@ int CRemoteSynthImpl::ConnectSteps(bool standalone, bool recall) {
   connectionChecked_ = true;
   standalone_ = standalone;
   recall_ = recall;
-  if (!autoLoaded_ && !recallPending_) InitAllChunk(image_);
+  // Edits a host's chunk brought over the initial image stay in it (also
+  // one restored while the ports are searched).
+  if (!autoLoaded_ && !recallPending_ && !hostEditsOverInitial_) {
+    InitAllChunk(image_);
+    heldWholeState_ = false;
+  }
   if (!OpenPorts(standalone)) {
     FailConnection();
     return 0;
   }
+  if (!autoLoaded_ && !recallPending_ && hostEditsOverInitial_) OfferEditsOverInitial(recall);
   CompleteConnection(standalone, recall);
   return 1;
+}
+
+bool CRemoteSynthImpl::OfferEditsOverInitial(bool recall) {
+  std::vector<std::uint8_t> initial(CHUNK_REMOTESYNTH::kSize);
+  InitAllChunk(CHUNK_REMOTESYNTH(initial.data()));
+  awayEdits_ = CImageEdits(initial, imageBytes_.data());
+  hostEditsOverInitial_ = false;
+  keepAwayEdits_ = recall && KeepAwayEdits();
+  return !awayEdits_.Empty();
 }
 
 bool CRemoteSynthImpl::OpenPorts(bool standalone) {
@@ -403,6 +418,7 @@ int CRemoteSynthImpl::SendAwayEditBuffer(bool combi, const AwaySending& sending)
 
 void CRemoteSynthImpl::NoteImageWhenAway() {
   imageWhenAway_ = imageBytes_;
+  if (!heldWholeState_) InitAllChunk(CHUNK_REMOTESYNTH(imageWhenAway_.data()));
   // The synthesizer holds what it held where it did not take a sound: the
   // earliest load's bytes go in last.
   for (auto it = notTaken_.rbegin(); it != notTaken_.rend(); ++it) it->PutBack(imageWhenAway_.data());

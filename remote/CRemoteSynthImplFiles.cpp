@@ -161,6 +161,8 @@ bool CRemoteSynthImpl::LoadAll(LoadedData& d) {
   if (image_.GetMode() == 3) image_.SetMode(2);
   virtualMode_ = static_cast<std::uint8_t>(image_.GetMode());
   soundMode_ = image_.GetMode() < 2 ? 0 : 2;
+  heldWholeState_ = true;
+  hostEditsOverInitial_ = false;
   OnApplyAll();
   return true;
 }
@@ -185,6 +187,8 @@ bool CRemoteSynthImpl::LoadAllWithSetup(LoadedData& d) {
   image_.SetMode(0);
   virtualMode_ = 0;
   soundMode_ = 0;
+  heldWholeState_ = true;
+  hostEditsOverInitial_ = false;
   OnApplyAll();
   return true;
 }
@@ -327,6 +331,18 @@ bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& in, bool noRecall, bool 
   } else if (!noRecall && !(connected_ && !nowInitializing_)) {
     if (!onlyWhenChanged || dirty.isDirty()) SetRecallPending(true);
   }
+  return true;
+}
+
+bool CRemoteSynthImpl::LoadEditsFromHost(std::istream& in) {
+  // The image already holds the synthesizer's memory, or a state of its
+  // own, which the chunk knows nothing of.
+  if (heldWholeState_ || connected_) return CanLoadStream(in);
+  CDirtyFlagSet dirty;
+  if (LoadStreamKeeping(in, 0, true, true, false, dirty) == StreamLoad::kRefused) return false;
+  heldWholeState_ = false;
+  hostEditsOverInitial_ = true;
+  SetRecallPending(false);
   return true;
 }
 

@@ -106,6 +106,10 @@ int CRemoteSynthImpl::HandleReceiveAll(const char* title, int* step, bool useFil
   }();
   if (opened) link_->UIDeactivate();
   if (step) *step = s;
+  if (r >= 0) {
+    heldWholeState_ = true;
+    hostEditsOverInitial_ = false;
+  }
   return r;
 }
 

@@ -3,6 +3,7 @@
 // header and a body chosen by the kind of data), optionally behind a VST 2
 // program or bank chunk header. Sizes are big-endian; records are stored as
 // they are in the image.
+#include <cstddef>
 #include <iosfwd>
 
 #include "remote/FTYPE.h"
@@ -36,5 +37,16 @@ bool PersistLoadStream(const char* path, unsigned char, PERSISTPARAMS* params,
 // on failure it is where it was.
 bool PersistFindStreamType(std::istream& in, FTYPE* type, unsigned char* extra);
 bool PersistFindStreamType(const char* path, FTYPE* type, unsigned char* extra);
+
+// A host chunk taken while the image had never held a whole state (the
+// synthesizer's memory received whole, or a whole state loaded) stands for
+// "whatever the synthesizer holds": a session reopened with it receives
+// from the synthesizer rather than sending it. The mark lives in reserved
+// bytes of the native header (20..23), which every reader skips, so an
+// older reader loads such a chunk as an ordinary one and a chunk without
+// the mark is byte for byte what it always was. False when the bytes hold
+// no native header of the plug-in's (bare or in a VST container).
+bool PersistMarkUnreceived(void* chunk, std::size_t size);
+bool PersistIsUnreceived(const void* chunk, std::size_t size);
 
 }  // namespace Oskend

@@ -16,6 +16,9 @@ inline constexpr std::size_t kNativeHeaderSize = 32;
 inline constexpr std::size_t kNativeSizeField = 4;
 inline constexpr std::size_t kNativeVersion = 8;
 inline constexpr std::size_t kNativeId = 16;
+// Reserved, written as zeros: four bytes of it carry kUnreceivedMark.
+inline constexpr std::size_t kNativeMark = 20;
+inline constexpr char kUnreceivedMark[5] = "URCV";
 inline constexpr std::size_t kVSTHeaderPeek = 28;
 inline constexpr std::size_t kVSTKind = 8;
 inline constexpr std::size_t kVSTId = 16;

@@ -9,6 +9,7 @@
 #include "os/AtomicFile.h"
 #include "os/ErrorReport.h"
 #include "os/Thread.h"
+#include "remote/CArchiveBlockCache.h"
 #include "remote/CTavoArchiver.h"
 #include "remote/Persist.h"
 #include "remote/PersistFormat.h"
@@ -77,9 +78,20 @@ struct ArchiveBlock {
   std::unique_ptr<unsigned char[]> block;
   unsigned blockSize = 0;
 
+  // The block coded before from the same bytes, if any.
+  bool Reuse() noexcept {
+    try {
+      block = CArchiveBlockCache::Shared().Find(src, size, blockSize);
+    } catch (...) {
+      block.reset();
+    }
+    return block != nullptr;
+  }
+
   void Compress() noexcept {
     try {
       block.reset(CTavoArchiver::compressData(src, static_cast<unsigned>(size), blockSize));
+      if (block) CArchiveBlockCache::Shared().Keep(src, size, block.get(), blockSize);
     } catch (...) {
       os::ReportCaughtException("PersistSave: compressing an archive block");
       block.reset();
@@ -91,15 +103,19 @@ struct ArchiveBlock {
 // blocks are coded side by side; a thread that cannot start leaves its block
 // to the calling thread.
 bool CompressAll(std::vector<ArchiveBlock>& blocks) {
+  // Only what changed since it was last coded is coded again.
+  std::vector<ArchiveBlock*> changed;
+  for (ArchiveBlock& block : blocks)
+    if (!block.Reuse()) changed.push_back(&block);
   std::vector<std::unique_ptr<os::Thread>> threads;
-  for (std::size_t i = 1; i < blocks.size(); ++i) {
+  for (std::size_t i = 1; i < changed.size(); ++i) {
     auto thread = std::make_unique<os::Thread>();
-    if (thread->Start([&block = blocks[i]] { block.Compress(); }))
+    if (thread->Start([block = changed[i]] { block->Compress(); }))
       threads.push_back(std::move(thread));
     else
-      blocks[i].Compress();
+      changed[i]->Compress();
   }
-  if (!blocks.empty()) blocks[0].Compress();
+  if (!changed.empty()) changed[0]->Compress();
   for (auto& thread : threads) thread->Join();
   for (const auto& block : blocks)
     if (!block.block) return false;

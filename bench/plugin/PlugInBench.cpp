@@ -18,9 +18,11 @@
 #include "os/MainLoop.h"
 #include "os/window/HeadlessWindow.h"
 #include "plugin/CMidiFifo.h"
+#include "plugin/CPlugInMainLoop.h"
 #include "plugin/PlugInEntry.h"
 #include "plugin/QuorelVst.h"
 #include "plugin/VelorVstEditor.h"
+#include "remote/CRemoteSynthImpl.h"
 
 // The audio thread must take no lock and allocate nothing: the process's
 // own mutex locks and allocations are counted per thread, through these
@@ -197,6 +199,64 @@ void BM_EditorOpenToFirstFrame(benchmark::State& state) {
   e->dispatcher(e, effClose, 0, 0, nullptr, 0);
 }
 BENCHMARK(BM_EditorOpenToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// A host saving its session from its own thread, the instance on a loop
+// thread of its own as inside a Linux host. Arg 0: the loop thread idle, so
+// the chunk is built there (a host setting changes the image before each
+// save); arg 1: the loop thread held for 300 ms (a port scan, a handshake,
+// a long redraw), so the host gets the chunk kept from before, without a
+// setting of its own that waits; arg 2: as 0,
+// with every program bank changed before each save (as right after a
+// reception). max_ms is the longest a save held the host's thread.
+void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
+  TheFolder();
+  const bool held = state.range(0) != 0;
+  AEffect* e = VSTPluginMain(&Host);
+  if (!e) {
+    state.SkipWithError("no instance");
+    return;
+  }
+  QuorelVst* plugin = Object(e);
+  void* chunk = nullptr;
+  // The first call starts the connection; the saves come once it is over.
+  e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0);
+  for (int i = 0; i < 2000 && plugin->IsConnecting(); ++i) ::usleep(5000);
+  if (plugin->IsConnecting() || !plugin->GetMainLoop() || !plugin->GetMainLoop()->OwnsThread()) {
+    state.SkipWithError("no loop thread of its own, or the connection did not end");
+    e->dispatcher(e, effClose, 0, 0, nullptr, 0);
+    return;
+  }
+  double longestMs = 0;
+  int i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // (A setting of the host's waits for the loop thread, held or not.)
+    if (!held) e->setParameter(e, 0, (i % 2) ? 0.25f : 0.75f);
+    ++i;
+    if (held) plugin->GetMainLoop()->Loop()->Post([] { ::usleep(300000); });
+    if (state.range(0) == 2)
+      plugin->GetMainLoop()->Call([&] {
+        auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
+        if (!model) return;
+        using L = Oskend::RemoteSynthLayout;
+        for (int b = 0; b < 4; ++b) model->GetRawChunk().data()[L::kProgBanks + b * L::kProgBankSize + i] ^= 1;
+      });
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    const intptr_t size = e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    if (size <= 0) state.SkipWithError("no chunk");
+    if (ms > longestMs) longestMs = ms;
+    // The held loop thread goes on before the next save.
+    if (held) plugin->GetMainLoop()->Call([] {});
+    state.ResumeTiming();
+  }
+  state.counters["max_ms"] = longestMs;
+  e->dispatcher(e, effClose, 0, 0, nullptr, 0);
+}
+BENCHMARK(BM_HostsSaveFromItsOwnThread)->Arg(0)->Arg(1)->Arg(2)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 long ResidentKiB() {
   long pages = 0, resident = 0;

@@ -5,10 +5,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 
 #include "editor/shell/OskendBackgroundLayer.h"
+#include "model/CDirtyFlagSet.h"
 #include "model/ChunkRemoteSynth.h"
+#include "remote/PERSISTPARAMS.h"
+#include "remote/Persist.h"
 #include "tests/journeys/PlugInJourney.h"
 
 namespace vesk::journey {
@@ -298,6 +302,72 @@ TEST_F(PlugIn, AChunkRestoredWhileThePlugInAsksReachesTheSynthesizerOnceItIsConn
       << "a window of the plug-in stayed open:" << stage_.ScreenList();
   EXPECT_TRUE(WaitUntil([&] { return editBuffer(stage_.SynthMemory()) == saved; }, 10000))
       << "the synthesizer does not hold the performance of the restored chunk";
+}
+
+// A host saves its session while a new instance receives the
+// synthesizer's memory for the first time, and the session is opened
+// again: the reopened plug-in sends the synthesizer none of it (its memory
+// stays as it was) and receives its memory whole, which the host's next
+// save holds.
+TEST_F(PlugIn, ASessionSavedDuringTheFirstReceptionReopensWithoutOverwritingTheSynthesizer) {
+  using L = Oskend::RemoteSynthLayout;
+  const auto part = [](const std::vector<uint8_t>& memory, size_t at, size_t size) {
+    if (memory.size() < at + size) return std::vector<uint8_t>();
+    return std::vector<uint8_t>(memory.begin() + static_cast<long>(at), memory.begin() + static_cast<long>(at + size));
+  };
+  const auto stored = [&](const std::vector<uint8_t>& memory) {
+    std::vector<uint8_t> s = part(memory, L::kProgBanks, L::kProgBanksSize);
+    const std::vector<uint8_t> combis = part(memory, L::kCombis, L::kCombisSize);
+    s.insert(s.end(), combis.begin(), combis.end());
+    return s;
+  };
+  ASSERT_TRUE(stage_.StartSynth());
+  const size_t from = stage_.Record().size();
+  ASSERT_TRUE(StartHostAlone()) << "the host did not show the plug-in's editor";
+  // Bank B asked for: bank A has come or is on its way, C and D not.
+  ASSERT_TRUE(stage_.WaitForRecord([](const SynthRecordLine& l) {
+    return l.what == "request" && l.words == std::vector<std::string>{"program-bank", "1", "-1"};
+  }, 30000, from)) << "no reception began:" << stage_.RecordTail();
+  size_t lines = HostLines();
+  SignalHost(SIGUSR1);
+  long long bytes = 0;
+  const long long took = WaitForHostLine("getchunk", 10000, lines, &bytes);
+  ASSERT_GE(took, 0) << "the host saved no chunk";
+  ASSERT_GT(bytes, 0);
+  bool received = false;
+  for (const SynthRecordLine& l : stage_.Record())
+    received = received || (l.what == "request-current" && l.words == std::vector<std::string>{"combination"});
+  ASSERT_FALSE(received) << "the save came after the reception";
+  // Room for a sanitizer build on a loaded machine.
+  EXPECT_LT(took, 1000) << "effGetChunk held the host " << took << " ms";
+  ASSERT_TRUE(WaitUntil([&] { return PlugInWindows().empty(); }, 30000))
+      << "the reception did not end:" << stage_.ScreenList();
+  ASSERT_TRUE(StopHost()) << "the first session did not end in order";
+  const std::vector<uint8_t> held = stage_.SynthMemory();
+  ASSERT_FALSE(held.empty()) << "the synthesizer did not write its memory";
+
+  const size_t reopened = stage_.Record().size();
+  ASSERT_TRUE(StartHost({"--load-chunk", ChunkFile()}))
+      << "the host did not reopen the session:" << HostErrors() << stage_.ScreenList();
+  const auto record = stage_.Record();
+  for (size_t i = reopened; i < record.size(); ++i)
+    EXPECT_TRUE(record[i].what != "dump" && record[i].what != "write" && record[i].what != "store")
+        << "the reopened session sent the synthesizer: " << record[i].what << " "
+        << ::testing::PrintToString(record[i].words);
+  const std::vector<uint8_t> now = stage_.SynthMemory();
+  EXPECT_TRUE(stored(now) == stored(held)) << "the synthesizer's stored sounds changed";
+  // What the plug-in holds now: the host's next save.
+  lines = HostLines();
+  SignalHost(SIGUSR1);
+  ASSERT_GE(WaitForHostLine("getchunk", 10000, lines), 0) << "the host saved no chunk";
+  std::vector<uint8_t> image(Oskend::CHUNK_REMOTESYNTH::kSize, 0);
+  Oskend::PERSISTPARAMS params;
+  params.image = Oskend::CHUNK_REMOTESYNTH(image.data());
+  params.filter.bytes = {0, 0, 20, 0, 0, 0x8F, 0x80, 128, 0, 0, 1, 0};
+  CDirtyFlagSet dirty;
+  std::ifstream in(ChunkFile(), std::ios::binary);
+  ASSERT_NO_THROW(Oskend::PersistLoadStream(in, 0, &params, dirty)) << "the chunk saved after reopening does not load";
+  EXPECT_TRUE(stored(image) == stored(now)) << "the plug-in does not hold the synthesizer's memory whole";
 }
 
 // The synthesizer goes away while the plug-in runs, and the host restores a

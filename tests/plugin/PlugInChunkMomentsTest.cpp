@@ -2,9 +2,11 @@
 // connection looks for the synthesizer, while it exchanges the image with
 // it, once connected, with the synthesizer gone or away, and while it
 // reconnects. Whatever effGetChunk gives, effSetChunk takes back and the
-// state it held comes back (in the synthesizer too); a chunk effSetChunk
-// refuses changes nothing: not the image, not the recall, not a setting
-// of the host's that waits, and not what effGetChunk gives next.
+// state it held comes back (in the synthesizer too; before the image first
+// held the synthesizer's memory that state is whatever the synthesizer
+// holds); a chunk effSetChunk refuses changes nothing: not the image, not
+// the recall, not a setting of the host's that waits, and not what
+// effGetChunk gives next.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -121,11 +123,12 @@ TEST_F(ChunkMoments, AChunkGotIsTakenBackAndARefusedOneChangesNothingAtEveryMome
     std::function<bool()> reached;
     Then then;
   };
+  // (Before the first reception the image has never held the synthesizer's
+  // memory.)
   const Case cases[] = {
       {"connecting, the synthesizer not yet found", B::kNothing,
        [this] { return plugin->IsConnecting() && !model().GetConnected(); }, T::kNothing},
-      {"the connection exchanging the image", B::kNothing,
-       [this] { return model().IsExchanging(); }, T::kNothing},
+      {"the first reception", B::kNothing, [this] { return model().IsExchanging(); }, T::kNothing},
       {"connected", B::kConnected, [this] { return Quiet(); }, T::kTransmitAll},
       {"the synthesizer gone, not yet noticed", B::kGoneUnnoticed,
        [this] { return model().GetConnected(); }, T::kBack},
@@ -136,6 +139,7 @@ TEST_F(ChunkMoments, AChunkGotIsTakenBackAndARefusedOneChangesNothingAtEveryMome
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SwitchOn();
+    const Bytes held = ProgBanks(device->Memory().data());
     plugin = Make();
     ASSERT_NE(plugin, nullptr);
     effect = host.effect;
@@ -173,14 +177,167 @@ TEST_F(ChunkMoments, AChunkGotIsTakenBackAndARefusedOneChangesNothingAtEveryMome
     // The state each chunk held is the plug-in's again, and the
     // synthesizer's.
     ASSERT_TRUE(Settle());
-    for (const Kind& kind : kinds)
-      EXPECT_TRUE(host.Chunk(kind.preset) == kind.got)
-          << (kind.preset ? "preset" : "bank") << " chunk not restored";
+    if (c.before == B::kNothing) {
+      EXPECT_TRUE(ProgBanks(device->Memory().data()) == held) << "the synthesizer's memory was overwritten";
+    } else {
+      for (const Kind& kind : kinds)
+        EXPECT_TRUE(host.Chunk(kind.preset) == kind.got)
+            << (kind.preset ? "preset" : "bank") << " chunk not restored";
+    }
     EXPECT_TRUE(ProgBanks(device->Memory().data()) == ProgBanks(Image().data()))
         << "the synthesizer does not hold the restored state";
     host.Close();
     for (os::MainLoop::TimerId id : timers) env.loop().RemoveTimer(id);
     timers.clear();
+  }
+}
+
+// A session saved before the image ever held the synthesizer's memory
+// (while the connection looks for it, half-way through the first
+// reception, or with none found) holds a whole state, the one from before
+// the connection, and reopened with the synthesizer there it sends none of
+// it: the synthesizer ends as a new instance without a session leaves it,
+// and the editor shows what it holds.
+TEST_F(ChunkMoments, ASessionSavedBeforeTheFirstReceptionEndedNeverOverwritesTheSynthesizer) {
+  using L = Oskend::RemoteSynthLayout;
+  auto bank = [](const Bytes& memory, int b) {
+    const auto from = memory.begin() + static_cast<std::ptrdiff_t>(L::kProgBanks + b * L::kProgBankSize);
+    return Bytes(from, from + static_cast<std::ptrdiff_t>(L::kProgBankSize));
+  };
+  auto stored = [](const Bytes& memory) {
+    Bytes b(memory.begin() + L::kProgBanks, memory.begin() + L::kProgBanks + L::kProgBanksSize);
+    b.insert(b.end(), memory.begin() + L::kCombis, memory.begin() + L::kCombis + L::kCombisSize);
+    b.insert(b.end(), memory.begin() + L::kCombiEditBuffer,
+             memory.begin() + L::kCombiEditBuffer + Oskend::CHUNK_COMBI::kSize);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    bool synthesizer;
+    std::function<bool()> reached;
+  };
+  // (No synthesizer first: the others store its ports, which the search
+  // for a missing one would ask about.)
+  const Case cases[] = {
+      {"no synthesizer found", false,
+       [this] { return model().connects > 0 && !plugin->IsConnecting(); }},
+      {"connecting, the synthesizer not yet found", true,
+       [this] { return plugin->IsConnecting() && !model().GetConnected(); }},
+      {"the first reception, bank A in and bank D not", true,
+       [&] {
+         if (!model().IsExchanging()) return false;
+         const Bytes image = Image(), memory = device->Memory();
+         return bank(image, 0) == bank(memory, 0) && bank(image, 3) != bank(memory, 3);
+       }},
+  };
+  Bytes alone;  // the synthesizer's memory once a new instance without a session is done
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.synthesizer)
+      SwitchOn();
+    else
+      device.reset();
+    // The state before any exchange, from an instance closed before its
+    // connection began (the host got no chunk from the one saved below).
+    ASSERT_NE(Make(), nullptr);
+    const std::string before[2] = {host.Chunk(0), host.Chunk(1)};
+    if (device) {
+      ASSERT_FALSE(bank(device->Memory(), 3) == bank(Image(), 3)) << "the synthesizer holds the initial sounds";
+    }
+    host.Close();
+    plugin = Make();
+    ASSERT_NE(plugin, nullptr);
+    effect = host.effect;
+    std::string saved[2];
+    bool done = false;
+    When(c.reached, [&] {
+      for (int32_t preset : {0, 1}) saved[preset] = host.Chunk(preset);
+      done = true;
+    });
+    ASSERT_TRUE(RunUntil([&] { return done; })) << "the moment never came";
+    for (int32_t preset : {0, 1})
+      EXPECT_TRUE(saved[preset] == before[preset])
+          << (preset ? "preset" : "bank") << " chunk saved is not the state before the connection";
+    if (c.synthesizer) {
+      ASSERT_TRUE(Settle());
+    }
+    host.Close();
+    if (!c.synthesizer) SwitchOn();
+    if (alone.empty()) {
+      plugin = Make();
+      ASSERT_TRUE(Settle());
+      host.Close();
+      alone = device->Memory();
+    }
+    for (int32_t preset : {0, 1}) {
+      SCOPED_TRACE(preset ? "reopened with the preset chunk" : "reopened with the bank chunk");
+      plugin = Make();
+      ASSERT_NE(plugin, nullptr);
+      // As a host reopening a session: the chunk right after the instance.
+      EXPECT_EQ(Set(preset, saved[preset]), 1);
+      ASSERT_TRUE(Settle());
+      const Bytes memory = device->Memory();
+      EXPECT_TRUE(memory == alone) << "reopening the session changed the synthesizer's memory";
+      EXPECT_TRUE(stored(Image()) == stored(memory)) << "the editor does not show what the synthesizer holds";
+      host.Close();
+    }
+    for (os::MainLoop::TimerId id : timers) env.loop().RemoveTimer(id);
+    timers.clear();
+  }
+}
+
+// An edit made before the image ever held the synthesizer's memory (no
+// synthesizer found) travels with the session; reopened with the
+// synthesizer there, the connection receives its memory and asks about the
+// edit: kept, the synthesizer plays it (over its own performance); given
+// up, the synthesizer ends as a new instance without a session leaves it.
+TEST_F(ChunkMoments, AnEditSavedBeforeTheFirstReceptionIsAskedAboutWhenTheSessionIsReopened) {
+  constexpr int kTimbre1Volume = 0x202;
+  const size_t at = Oskend::RemoteSynthLayout::kCombiEditBuffer;
+  auto editBuffer = [&](const Bytes& memory) {
+    return Bytes(memory.begin() + static_cast<std::ptrdiff_t>(at),
+                 memory.begin() + static_cast<std::ptrdiff_t>(at + Oskend::CHUNK_COMBI::kSize));
+  };
+  plugin = Make();
+  ASSERT_NE(plugin, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return model().connects > 0 && !plugin->IsConnecting(); }));
+  Oskend::ISection* performance = nullptr;
+  ASSERT_TRUE(model().GetEditBuffer(eMode_Combi)->FindSectionByPID(kTimbre1Volume, &performance));
+  const int edited = performance->GetParamI(kTimbre1Volume) == 33 ? 34 : 33;
+  performance->PutParamI(kTimbre1Volume, edited);
+  const std::string session = host.Chunk(0);
+  host.Close();
+
+  SwitchOn();
+  plugin = Make();
+  ASSERT_TRUE(Settle());
+  host.Close();
+  const Bytes alone = device->Memory();
+  for (const int answer : {1, 2}) {
+    SCOPED_TRACE(answer == 1 ? "kept" : "given up");
+    plugin = Make();
+    ASSERT_NE(plugin, nullptr);
+    // The question answered as a person would (without a display the
+    // plug-in's own alert takes the default).
+    os::Alert::SetFactory([] { return std::make_unique<os::HeadlessAlert>(); });
+    os::HeadlessAlert::Reset();
+    os::HeadlessAlert::Script(answer);
+    EXPECT_EQ(Set(0, session), 1);
+    ASSERT_TRUE(Settle());
+    bool asked = false;
+    for (const auto& q : os::HeadlessAlert::Transcript())
+      asked = asked || q.request.explanation.find("changed while the Vesk was away") != std::string::npos;
+    EXPECT_TRUE(asked) << "the connection did not ask about the edit";
+    const Bytes memory = device->Memory();
+    if (answer == 1) {
+      // The edit, over the performance the synthesizer plays.
+      ASSERT_TRUE(model().GetEditBuffer(eMode_Combi)->FindSectionByPID(kTimbre1Volume, &performance));
+      EXPECT_EQ(performance->GetParamI(kTimbre1Volume), edited) << "kept, the edit is gone";
+    } else {
+      EXPECT_TRUE(memory == alone) << "given up, the session still changed the synthesizer";
+    }
+    EXPECT_TRUE(editBuffer(Image()) == editBuffer(memory)) << "the editor does not show what the synthesizer plays";
+    host.Close();
   }
 }
 

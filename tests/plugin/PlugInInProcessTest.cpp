@@ -20,6 +20,7 @@
 #include "plugin/CParameter.h"
 #include "plugin/VelorVstEditor.h"
 #include "remote/FTYPE.h"
+#include "remote/Persist.h"
 #include "tests/plugin/InProcessFixture.h"
 
 namespace vesk::test {
@@ -220,10 +221,14 @@ TEST_F(InProcess, AnExceptionFromTheConnectionLeavesThePlugInRunning) {
 TEST_F(InProcess, APresetChunkOutsideTheSoundModesStillHoldsTheState) {
   AEffect* e = host.Instantiate(&VSTPluginMain);
   ASSERT_NE(e, nullptr);
+  // (No synthesizer: the image never held its memory, which the chunk
+  // says.)
   auto saved = [&](Oskend::FTYPE type) {
     std::ostringstream out(std::ios::binary);
     EXPECT_TRUE(model().SaveStream(out, type, 0));
-    return std::move(out).str();
+    std::string bytes = std::move(out).str();
+    EXPECT_TRUE(Oskend::PersistMarkUnreceived(bytes.data(), bytes.size()));
+    return bytes;
   };
   // A sound mode's preset is its edit buffer; outside them, the whole state.
   const struct {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -354,6 +355,66 @@ TEST_F(PlugInOwnThread, AChunkGotDuringTheReconnectionsExchangeDoesNotWaitForIt)
   });
   EXPECT_TRUE(read == BankRegion(device->Memory().data()))
       << "the chunk saved after the reconnection does not hold the synthesizer's programs";
+  EXPECT_EQ(host.Close(), 1);
+}
+
+// Outside an exchange too the loop thread may be held (a port scan, the
+// handshake with a synthesizer that came back, a long redraw on a loaded
+// machine): a host saving its session gets back, without waiting for it,
+// the chunk it got last, and the call the loop thread did not take in time
+// is not made later.
+TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldComesBackWithoutWaitingForIt) {
+  SimSynthDevice device(bus);
+  TestHost host;
+  AEffect* e = host.Instantiate(&VSTPluginMain);
+  ASSERT_NE(e, nullptr);
+  auto* plugin = static_cast<QuorelVst*>(static_cast<AudioEffect*>(e->object));
+  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
+  ASSERT_NE(model, nullptr);
+  const auto end = Clock::now() + std::chrono::seconds(30);
+  while (!(model->GetConnected() && !model->IsConnecting()) && Clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(model->GetConnected());
+  const std::string saved = host.Chunk(0);
+  ASSERT_FALSE(saved.empty());
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool held = false, released = false, returned = false;
+  plugin->GetMainLoop()->Loop()->Post([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    held = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return released; });
+  });
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return held; });
+  }
+  // Lets the loop thread go after 10 s at the latest, so that a call that
+  // waits for it ends too.
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait_for(lock, std::chrono::seconds(10), [&] { return returned; });
+    released = true;
+    changed.notify_all();
+  });
+  const auto start = Clock::now();
+  const std::string during = host.Chunk(0);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  bool stillHeld = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    stillHeld = !released;
+    returned = true;
+    changed.notify_all();
+  }
+  watchdog.join();
+  EXPECT_TRUE(stillHeld) << "effGetChunk waited " << ms << " ms for the loop thread";
+  EXPECT_TRUE(during == saved) << "the chunk got while the loop thread was held is not the one got before";
+  // The loop thread goes on; the call it was too late for is not made.
+  const std::string after = host.Chunk(0);
+  EXPECT_TRUE(after == saved);
   EXPECT_EQ(host.Close(), 1);
 }
 

@@ -429,3 +429,62 @@ TEST(Persist, WriterRefusesWhatItCannotWrite) {
 }
 
 }  // namespace
+
+// The mark of a host chunk taken before the image held a whole state sits
+// in reserved header bytes: it changes those four bytes only, of a bare
+// chunk and of one in a VST container, a reader loads the marked chunk as
+// the unmarked one, and bytes that are no chunk of the plug-in's take no
+// mark.
+TEST(Persist, TheUnreceivedMarkChangesFourReservedBytesThatEveryReaderSkips) {
+  struct Case {
+    FTYPE type;
+    std::size_t nativeAt;  // where the native header begins
+  };
+  for (const Case& c : {Case{FTYPE::Bank, 0}, Case{FTYPE::Prog, 0}, Case{FTYPE::Combi, 0},
+                        Case{FTYPE::VSTBank, 160}, Case{FTYPE::VSTProg, 60}}) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    TestImage image(5);
+    const std::string plain = Save(image, c.type);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_FALSE(Oskend::PersistIsUnreceived(plain.data(), plain.size()));
+    std::string marked = plain;
+    ASSERT_TRUE(Oskend::PersistMarkUnreceived(marked.data(), marked.size()));
+    EXPECT_TRUE(Oskend::PersistIsUnreceived(marked.data(), marked.size()));
+    ASSERT_EQ(marked.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i)
+      if (marked[i] != plain[i]) {
+        EXPECT_GE(i, c.nativeAt + 20) << "byte " << i << " changed";
+        EXPECT_LT(i, c.nativeAt + 24) << "byte " << i << " changed";
+      }
+    TestImage fromPlain(9), fromMarked(9);
+    CDirtyFlagSet dirty;
+    ASSERT_TRUE(Load(fromPlain, plain, dirty));
+    ASSERT_TRUE(Load(fromMarked, marked, dirty));
+    EXPECT_TRUE(fromMarked.bytes() == fromPlain.bytes()) << "the reader took the mark for data";
+  }
+  std::string junk(300, '\x7F');
+  EXPECT_FALSE(Oskend::PersistMarkUnreceived(junk.data(), junk.size()));
+  EXPECT_EQ(junk, std::string(300, '\x7F'));
+  TestImage image(1);
+  std::string cut = Save(image, FTYPE::VSTBank).substr(0, 170);
+  EXPECT_FALSE(Oskend::PersistMarkUnreceived(cut.data(), cut.size())) << "a container cut inside its native header";
+}
+
+// Blocks coded before are taken again only for the very bytes they were
+// coded from: a bank saved again after one byte of it changed holds that
+// byte, and the banks that did not change come out as they did.
+TEST(Persist, ABankSavedAgainAfterOneByteChangedHoldsIt) {
+  TestImage image = TestImage::Random(3);
+  const std::string first = Save(image, FTYPE::Bank);
+  ASSERT_FALSE(first.empty());
+  const std::size_t at = L::kProgBanks + 2 * L::kProgBankSize + 777;
+  image.bytes()[at] ^= 0x5A;
+  const std::string second = Save(image, FTYPE::Bank);
+  TestImage read(8);
+  CDirtyFlagSet dirty;
+  ASSERT_TRUE(Load(read, second, dirty));
+  EXPECT_EQ(read.bytes()[at], image.bytes()[at]);
+  EXPECT_TRUE(dirty.mProgBanks != 0);
+  image.bytes()[at] ^= 0x5A;
+  EXPECT_EQ(Save(image, FTYPE::Bank), first) << "the same image saved again is not the same chunk";
+}
