@@ -416,14 +416,16 @@ intptr_t QuorelVst::GetChunkWithin(int32_t index, void* ptr) {
   // machine): the host's thread is not. The loop thread keeps the chunk it
   // builds; the host gets it, or, when the loop thread does not take the
   // call in time, the one kept before (the state it got or set last, or
-  // the image as it last settled), unless the host's own settings wait.
+  // the image as last seen whole), unless it lacks what the image holds.
   const bool isPreset = index != 0;
   const auto build = [this, isPreset] {
     void* built = nullptr;
     getChunk(&built, isPreset);
   };
-  // Settings the host made are in no kept chunk: the chunk waits for them.
-  if (!mainLoop_->CallWithin(build, kChunkWaitMs) && automation_.HasPending()) mainLoop_->Call(build);
+  // Settings the host made, and edits the kept chunk was not built with,
+  // are in no kept chunk: the chunk waits for them rather than lose them.
+  if (!mainLoop_->CallWithin(build, kChunkWaitMs) && (automation_.HasPending() || keptStale_[isPreset]))
+    mainLoop_->Call(build);
   intptr_t size = 0;
   if (KeptChunk(isPreset, static_cast<void**>(ptr), &size)) return size;
   // Nothing kept yet: the loop thread has not begun its work.

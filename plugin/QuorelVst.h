@@ -133,6 +133,9 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // nothing, and the connection receives from the synthesizer. A chunk
   // refused changes nothing; a chunk got is always taken back.
   int32_t getChunk(void** data, bool isPreset) override;
+  // Any thread: whether the kept chunk of the kind lacks an edit the
+  // image holds (a host's save then waits for the loop thread).
+  bool KeptChunkLacksAnEdit(bool isPreset) const { return keptStale_[isPreset]; }
   int32_t setChunk(void* data, int32_t size, bool isPreset) override;
 
   // ---- Audio thread.
@@ -251,7 +254,8 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // Host threads: effGetChunk; a loop thread of the plug-in's own builds
   // the chunk and keeps it, and the host gets what is kept, without waiting
   // more than kChunkWaitMs for the loop thread to take the call unless
-  // settings of the host's are not in the image yet.
+  // settings of the host's are not in the image yet, or the kept chunk
+  // lacks an edit the image holds.
   intptr_t GetChunkWithin(int32_t index, void* ptr);
   // Loop thread: the chunk of the kind handed back during an exchange
   // becomes `bytes`; what it was.
@@ -302,10 +306,12 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // the order set; a program or performance to load again once connected.
   std::deque<HostChunk> waitingChunks_;
   // Loop thread: the image as last seen, since when it has been so, and
-  // which kept chunk (bank, preset) it has not been built into.
+  // which kept chunk (bank, preset) it has not been built into (written on
+  // the loop thread; a host's thread reads it to know whether a kept chunk
+  // would lose an edit).
   std::vector<uint8_t> imageSeen_;
   uint64_t imageSeenSinceUs_ = 0;
-  bool keptStale_[2] = {false, false};
+  std::atomic<bool> keptStale_[2] = {false, false};
   // The connection, a transfer or a modal run came since the kept chunks
   // were last brought in line with the image.
   bool exchangedSinceKept_ = false;

@@ -27,6 +27,8 @@
 #include "plugin/VelorVstEditor.h"
 #include "remote/CRemoteSynthImpl.h"
 #include "model/ChunkRemoteSynth.h"
+#include "model/ISection.h"
+#include "model/eMode.h"
 #include "tests/plugin/PlugInTestHost.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEnvironment.h"
@@ -415,6 +417,66 @@ TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldComesBackWithoutWaiting
   // The loop thread goes on; the call it was too late for is not made.
   const std::string after = host.Chunk(0);
   EXPECT_TRUE(after == saved);
+  EXPECT_EQ(host.Close(), 1);
+}
+
+// An edit the kept chunk was not built with yet is not lost to a save made
+// while the loop thread is held: the host's thread then waits for it, as
+// for any state the kept chunk lacks.
+TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldRightAfterAnEditHoldsTheEdit) {
+  SimSynthDevice device(bus);
+  TestHost host;
+  AEffect* e = host.Instantiate(&VSTPluginMain);
+  ASSERT_NE(e, nullptr);
+  auto* plugin = static_cast<QuorelVst*>(static_cast<AudioEffect*>(e->object));
+  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
+  ASSERT_NE(model, nullptr);
+  const auto end = Clock::now() + std::chrono::seconds(30);
+  while (!(model->GetConnected() && !model->IsConnecting()) && Clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(model->GetConnected());
+  const std::string saved = host.Chunk(0);
+  ASSERT_FALSE(saved.empty());
+
+  constexpr int kTimbre1Volume = 0x202;
+  // The edit made again until the loop thread has noticed it and not yet
+  // built it into the kept chunk (right after the connection's exchange it
+  // builds at once).
+  for (int tries = 0; tries < 20 && !plugin->KeptChunkLacksAnEdit(false); ++tries) {
+    plugin->GetMainLoop()->Loop()->Post([model] {
+      Oskend::ISection* performance = nullptr;
+      if (!model->GetEditBuffer(eMode_Combi)->FindSectionByPID(kTimbre1Volume, &performance)) return;
+      performance->PutParamI(kTimbre1Volume, performance->GetParamI(kTimbre1Volume) == 33 ? 34 : 33);
+    });
+    const auto seen = Clock::now() + std::chrono::milliseconds(300);
+    while (!plugin->KeptChunkLacksAnEdit(false) && Clock::now() < seen)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(plugin->KeptChunkLacksAnEdit(false)) << "the edit was never noticed";
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool held = false, released = false;
+  plugin->GetMainLoop()->Loop()->Post([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    held = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return released; });
+  });
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return held; });
+  }
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::lock_guard<std::mutex> lock(mutex);
+    released = true;
+    changed.notify_all();
+  });
+  const std::string during = host.Chunk(0);
+  releaser.join();
+  EXPECT_FALSE(during == saved) << "the chunk got while the loop thread was held lost the edit";
+  EXPECT_TRUE(during == host.Chunk(0)) << "the chunk got then is not the image's";
   EXPECT_EQ(host.Close(), 1);
 }
 
