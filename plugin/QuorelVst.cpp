@@ -854,13 +854,17 @@ bool QuorelVst::LoadHostChunk(const HostChunk& chunk, bool hostKnows) {
     chunkAfterConnection_ = chunk;
   else
     chunkAfterConnection_.reset();
+  ShowLoadedChunk(hostKnows);
+  return true;
+}
+
+void QuorelVst::ShowLoadedChunk(bool hostKnows) {
   if (hostKnows) {
     PublishForHost();
     automation_.OnHostRereads();
   } else {
     UpdateHostDisplay();
   }
-  return true;
 }
 
 bool QuorelVst::TakeUnreceivedChunk(const HostChunk& chunk, bool hostKnows) {
@@ -877,12 +881,7 @@ bool QuorelVst::TakeUnreceivedChunk(const HostChunk& chunk, bool hostKnows) {
     return false;
   }
   chunkAfterConnection_.reset();
-  if (hostKnows) {
-    PublishForHost();
-    automation_.OnHostRereads();
-  } else {
-    UpdateHostDisplay();
-  }
+  ShowLoadedChunk(hostKnows);
   return true;
 }
 

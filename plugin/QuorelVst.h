@@ -280,6 +280,9 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // A chunk marked as taken before the image held a whole state: edits
   // over the initial image, which the connection asks about.
   bool TakeUnreceivedChunk(const HostChunk& chunk, bool hostKnows);
+  // Loop thread: what the host shows follows a chunk just loaded (hostKnows:
+  // the host loaded it and reads the parameters again by itself).
+  void ShowLoadedChunk(bool hostKnows);
   // Chunks that waited for an exchange to end, and a program or
   // performance that landed before the synthesizer was connected, go in
   // once they may.

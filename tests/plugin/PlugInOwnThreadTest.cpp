@@ -56,6 +56,56 @@ class PlugInOwnThread : public testing::Test {
 
   void SetUp() override { os::midi::System::Install(&bus); }
   void TearDown() override { os::midi::System::Uninstall(&bus); }
+
+  // An instance the host made, once its connection to the synthesizer has
+  // ended; null when it did not connect.
+  static QuorelVst* Connected(TestHost& host) {
+    AEffect* e = host.Instantiate(&VSTPluginMain);
+    if (!e) return nullptr;
+    auto* plugin = static_cast<QuorelVst*>(static_cast<AudioEffect*>(e->object));
+    auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (model && !(model->GetConnected() && !model->IsConnecting()) && Clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return model && model->GetConnected() ? plugin : nullptr;
+  }
+
+  // Holds an instance's loop thread from construction until Release (or the
+  // end of the scope).
+  class LoopHeld {
+   public:
+    explicit LoopHeld(QuorelVst& plugin) {
+      plugin.GetMainLoop()->Loop()->Post([this] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        held_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+      });
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return held_; });
+    }
+    ~LoopHeld() { Release(); }
+    // Whether it was still held; lets it go.
+    bool Release() {
+      std::lock_guard<std::mutex> lock(mutex_);
+      const bool was = !released_;
+      released_ = true;
+      changed_.notify_all();
+      return was;
+    }
+    // Lets it go after `ms` at the latest, unless Release came before.
+    void ReleaseAfter(int ms) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return released_; });
+      released_ = true;
+      changed_.notify_all();
+    }
+
+   private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false, released_ = false;
+  };
 };
 
 // A loop of the plug-in's own tells (on its thread) every change of its
@@ -368,50 +418,25 @@ TEST_F(PlugInOwnThread, AChunkGotDuringTheReconnectionsExchangeDoesNotWaitForIt)
 TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldComesBackWithoutWaitingForIt) {
   SimSynthDevice device(bus);
   TestHost host;
-  AEffect* e = host.Instantiate(&VSTPluginMain);
-  ASSERT_NE(e, nullptr);
-  auto* plugin = static_cast<QuorelVst*>(static_cast<AudioEffect*>(e->object));
-  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
-  ASSERT_NE(model, nullptr);
-  const auto end = Clock::now() + std::chrono::seconds(30);
-  while (!(model->GetConnected() && !model->IsConnecting()) && Clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_TRUE(model->GetConnected());
+  QuorelVst* plugin = Connected(host);
+  ASSERT_NE(plugin, nullptr);
   const std::string saved = host.Chunk(0);
   ASSERT_FALSE(saved.empty());
 
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool held = false, released = false, returned = false;
-  plugin->GetMainLoop()->Loop()->Post([&] {
-    std::unique_lock<std::mutex> lock(mutex);
-    held = true;
-    changed.notify_all();
-    changed.wait(lock, [&] { return released; });
-  });
-  {
-    std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [&] { return held; });
-  }
-  // Lets the loop thread go after 10 s at the latest, so that a call that
-  // waits for it ends too.
-  std::thread watchdog([&] {
-    std::unique_lock<std::mutex> lock(mutex);
-    changed.wait_for(lock, std::chrono::seconds(10), [&] { return returned; });
-    released = true;
-    changed.notify_all();
-  });
-  const auto start = Clock::now();
-  const std::string during = host.Chunk(0);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
   bool stillHeld = false;
+  std::string during;
+  long long ms = 0;
   {
-    std::lock_guard<std::mutex> lock(mutex);
-    stillHeld = !released;
-    returned = true;
-    changed.notify_all();
+    LoopHeld held(*plugin);
+    // Lets the loop thread go after 10 s at the latest, so that a call that
+    // waits for it ends too.
+    std::thread watchdog([&] { held.ReleaseAfter(10000); });
+    const auto start = Clock::now();
+    during = host.Chunk(0);
+    ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    stillHeld = held.Release();
+    watchdog.join();
   }
-  watchdog.join();
   EXPECT_TRUE(stillHeld) << "effGetChunk waited " << ms << " ms for the loop thread";
   EXPECT_TRUE(during == saved) << "the chunk got while the loop thread was held is not the one got before";
   // The loop thread goes on; the call it was too late for is not made.
@@ -426,15 +451,9 @@ TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldComesBackWithoutWaiting
 TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldRightAfterAnEditHoldsTheEdit) {
   SimSynthDevice device(bus);
   TestHost host;
-  AEffect* e = host.Instantiate(&VSTPluginMain);
-  ASSERT_NE(e, nullptr);
-  auto* plugin = static_cast<QuorelVst*>(static_cast<AudioEffect*>(e->object));
+  QuorelVst* plugin = Connected(host);
+  ASSERT_NE(plugin, nullptr);
   auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
-  ASSERT_NE(model, nullptr);
-  const auto end = Clock::now() + std::chrono::seconds(30);
-  while (!(model->GetConnected() && !model->IsConnecting()) && Clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_TRUE(model->GetConnected());
   const std::string saved = host.Chunk(0);
   ASSERT_FALSE(saved.empty());
 
@@ -454,27 +473,13 @@ TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldRightAfterAnEditHoldsTh
   }
   ASSERT_TRUE(plugin->KeptChunkLacksAnEdit(false)) << "the edit was never noticed";
 
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool held = false, released = false;
-  plugin->GetMainLoop()->Loop()->Post([&] {
-    std::unique_lock<std::mutex> lock(mutex);
-    held = true;
-    changed.notify_all();
-    changed.wait(lock, [&] { return released; });
-  });
+  std::string during;
   {
-    std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [&] { return held; });
+    LoopHeld held(*plugin);
+    std::thread releaser([&] { held.ReleaseAfter(300); });
+    during = host.Chunk(0);
+    releaser.join();
   }
-  std::thread releaser([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    std::lock_guard<std::mutex> lock(mutex);
-    released = true;
-    changed.notify_all();
-  });
-  const std::string during = host.Chunk(0);
-  releaser.join();
   EXPECT_FALSE(during == saved) << "the chunk got while the loop thread was held lost the edit";
   EXPECT_TRUE(during == host.Chunk(0)) << "the chunk got then is not the image's";
   EXPECT_EQ(host.Close(), 1);
