@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/ChunkRemoteSynth.h"
@@ -205,10 +206,15 @@ TEST_F(ChunkMoments, ASessionSavedBeforeTheFirstReceptionEndedNeverOverwritesThe
     return Bytes(from, from + static_cast<std::ptrdiff_t>(L::kProgBankSize));
   };
   auto stored = [](const Bytes& memory) {
-    Bytes b(memory.begin() + L::kProgBanks, memory.begin() + L::kProgBanks + L::kProgBanksSize);
-    b.insert(b.end(), memory.begin() + L::kCombis, memory.begin() + L::kCombis + L::kCombisSize);
-    b.insert(b.end(), memory.begin() + L::kCombiEditBuffer,
-             memory.begin() + L::kCombiEditBuffer + Oskend::CHUNK_COMBI::kSize);
+    // (A loop over the regions: g++ 12 at -O3 takes the inserts of
+    // constant ranges, spelled one by one, for reads past the first.)
+    const std::pair<size_t, size_t> regions[] = {{L::kProgBanks, L::kProgBanksSize},
+                                                 {L::kCombis, L::kCombisSize},
+                                                 {L::kCombiEditBuffer, Oskend::CHUNK_COMBI::kSize}};
+    Bytes b;
+    for (const auto& [at, size] : regions)
+      b.insert(b.end(), memory.begin() + static_cast<std::ptrdiff_t>(at),
+               memory.begin() + static_cast<std::ptrdiff_t>(at + size));
     return b;
   };
   struct Case {
