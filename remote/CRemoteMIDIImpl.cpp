@@ -171,14 +171,31 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
       return runs.Failure();
     }
     session_.Progress().SetNote(runs.Note());
-    if (watch_.RequestSpoiled(os::midi::System::Current()) && (request.flags & SXRequest::kWait) &&
-        request.header != SXRequest::Identity().header) {
-      if (const int r = AwaitSpoiledRunsAnswers(request, runs); r != 0) {
-        session_.Progress().SetNote("");
-        return r;
-      }
+    if (const int gaveUp = BeforeGoingAgain(request, runs); gaveUp != 0) {
+      session_.Progress().SetNote("");
+      return gaveUp;
     }
   }
+}
+
+int CRemoteMIDIImpl::BeforeGoingAgain(const SXRequest& request, SXLateRuns& runs) {
+  if (const int gaveUp = AwaitLateSpans(); gaveUp != 0) return gaveUp;
+  if (watch_.RequestSpoiled(os::midi::System::Current()) && (request.flags & SXRequest::kWait) &&
+      request.header != SXRequest::Identity().header)
+    return AwaitSpoiledRunsAnswers(request, runs);
+  return 0;
+}
+
+int CRemoteMIDIImpl::AwaitLateSpans() {
+  os::midi::System& midi = os::midi::System::Current();
+  int gaveUp = 0;
+  PauseWhileDue(os::NowUs() + kLateNoticeCapMs * 1000ull,
+                [&] {
+                  const uint64_t end = midi.LateSpansEndUs(), now = os::NowUs();
+                  return end > now ? end - now : 0;
+                },
+                [&](unsigned ms) { return PauseOrSleep(ms, &gaveUp); });
+  return gaveUp;
 }
 
 int CRemoteMIDIImpl::AwaitSpoiledRunsAnswers(const SXRequest& request, SXLateRuns& runs) {
@@ -194,6 +211,7 @@ int CRemoteMIDIImpl::AwaitSpoiledRunsAnswers(const SXRequest& request, SXLateRun
     if (r != kRemoteLate) return std::min(r, 0);
     runs.Spoiled(start, os::NowUs());
     if (!runs.MayGoAgain(os::NowUs())) return runs.Failure();
+    if (const int gaveUp = AwaitLateSpans(); gaveUp != 0) return gaveUp;
   }
 }
 
@@ -256,19 +274,20 @@ int CRemoteMIDIImpl::AwaitLateNotice() {
   os::midi::System& midi = os::midi::System::Current();
   int gaveUp = 0;
   PauseWhileDue(os::NowUs() + kLateNoticeCapMs * 1000ull, [&] { return watch_.DueUs(midi); },
-                [&](unsigned ms) {
-                  // Under a transfer's progress window its modal loop runs
-                  // meanwhile (a lone exchange's own window has closed). A
-                  // pause refused because another caller's exchange runs
-                  // still waits its time.
-                  const int r = Pause(ms);
-                  if (r == kRemoteBusy)
-                    SleepMs(ms);
-                  else if (r < 0)
-                    gaveUp = r;
-                  return gaveUp == 0;
-                });
+                [&](unsigned ms) { return PauseOrSleep(ms, &gaveUp); });
   return gaveUp;
+}
+
+bool CRemoteMIDIImpl::PauseOrSleep(unsigned ms, int* gaveUp) {
+  // Under a transfer's progress window its modal loop runs meanwhile (a
+  // lone exchange's own window has closed). A pause refused because
+  // another caller's exchange runs still waits its time.
+  const int r = Pause(ms);
+  if (r == kRemoteBusy)
+    SleepMs(ms);
+  else if (r < 0)
+    *gaveUp = r;
+  return *gaveUp == 0;
 }
 
 void CRemoteMIDIImpl::PauseWhileDue(uint64_t endUs, const std::function<uint64_t()>& dueUs,

@@ -188,6 +188,10 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // what the synthesizer still answers that request has come and gone. 0,
   // or the failure the exchange ends with.
   int AwaitSpoiledRunsAnswers(const SXRequest& request, SXLateRuns& runs);
+  // The caller's thread, before a spoiled run goes again: the late cycles'
+  // spans (AwaitLateSpans), then the spoiled request's answers. 0, or the
+  // failure the exchange ends with.
+  int BeforeGoingAgain(const SXRequest& request, SXLateRuns& runs);
   // The caller's thread: a run begins (nothing held), or ends (nothing
   // that arrives from then on is its), in one step against the gate.
   void OpenRun(bool sends, uint64_t lateAny, bool marker);
@@ -197,6 +201,14 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // loop when one shows. 0, or kRemoteAborted (or another failure of the
   // pause) when the caller gave up meanwhile.
   int AwaitLateNotice();
+  // The caller's thread, before a run goes again: until the late cycles
+  // noticed so far can spoil no more bytes (a run sent while one still can
+  // is spoiled for nothing), as AwaitLateNotice waits.
+  int AwaitLateSpans();
+  // One step of those waits: ms under the progress window's modal loop,
+  // or asleep when another caller's exchange holds the link; false, with
+  // *gaveUp set, once the caller gave up.
+  bool PauseOrSleep(unsigned ms, int* gaveUp);
   // The one capped wait for a late cycle's notice: while dueUs() says one
   // may still come, and at most until endUs, `pause` waits the
   // milliseconds given (false: stop waiting).

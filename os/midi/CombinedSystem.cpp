@@ -238,6 +238,12 @@ uint64_t CombinedSystem::LateCyclesAny() {
   return n;
 }
 
+uint64_t CombinedSystem::LateSpansEndUs() {
+  uint64_t end = 0;
+  for (auto& b : backends_) end = std::max(end, b->LateSpansEndUs());
+  return end;
+}
+
 uint64_t CombinedSystem::LateNoticeDueUs(Way way, uint64_t lastUs) {
   uint64_t due = 0;
   for (auto& b : backends_) due = std::max(due, b->LateNoticeDueUs(way, lastUs));

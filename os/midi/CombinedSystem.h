@@ -32,6 +32,7 @@ class CombinedSystem : public System {
   bool LateMet(Way way, uint64_t fromUs, uint64_t toUs) override;
   uint64_t LateNoticeDueUs(Way way, uint64_t lastUs) override;
   uint64_t LateCyclesAny() override;
+  uint64_t LateSpansEndUs() override;
 
   // The backend that owns an id of the combination, and its own id there.
   static bool Split(EndpointId combined, size_t* backend, EndpointId* inner);

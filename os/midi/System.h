@@ -46,6 +46,12 @@ class System {
   // that met nothing of this process: a reply the instrument wrote in one
   // may never have arrived. Only grows.
   virtual uint64_t LateCyclesAny() { return 0; }
+  // Any thread; never waits. When the span in which the late cycles
+  // noticed so far may still spoil crossing bytes ends (a late client's
+  // missed cycles run back to back for a while after it), in os::NowUs()
+  // time; 0 when none was noticed. Bytes that cross before then may be
+  // met: what must go whole waits for it.
+  virtual uint64_t LateSpansEndUs() { return 0; }
 
   static System& Current();
   // Installs a backend (null: none); returns the one installed before. The

@@ -86,7 +86,13 @@ struct VirtualBus::Core : std::enable_shared_from_this<Core> {
   std::atomic<bool> noticesStopped{false};
   std::atomic<uint64_t> noticeQueries{0};
   std::mutex lateLock;          // held for no wait
-  std::vector<uint64_t> lateAt;  // when late cycles that met bytes were noted
+  // When late cycles that met bytes were noted, and until when each spoils
+  // what crosses.
+  struct Late {
+    uint64_t at, until;
+  };
+  std::vector<Late> lateAt;
+  std::atomic<uint64_t> spoilsForUs{0};
   std::vector<uint64_t> anyAt;   // when every late cycle was noted (with a delay only)
   DeliveryThread up;    // to read procedures
   DeliveryThread down;  // to devices, and SysEx completions
@@ -161,7 +167,7 @@ struct VirtualBus::Core : std::enable_shared_from_this<Core> {
     lateAny.fetch_add(1);
     std::lock_guard<std::mutex> g(lateLock);
     if (noticeDelayUs.load() != 0) anyAt.push_back(NowUs());
-    if (carriedBytes) lateAt.push_back(NowUs());
+    if (carriedBytes) lateAt.push_back({NowUs(), NowUs() + spoilsForUs.load()});
   }
 
   // Whether a late cycle noted at `at` is known by now.
@@ -420,9 +426,20 @@ VirtualBus::~VirtualBus() {
 
 bool VirtualBus::LateMet(Way, uint64_t fromUs, uint64_t toUs) {
   std::lock_guard<std::mutex> g(core_->lateLock);
-  return std::any_of(core_->lateAt.begin(), core_->lateAt.end(),
-                     [&](uint64_t t) { return fromUs <= t && t <= toUs && core_->Known(t); });
+  return std::any_of(core_->lateAt.begin(), core_->lateAt.end(), [&](const Core::Late& l) {
+    return fromUs <= l.until && l.at <= toUs && core_->Known(l.at);
+  });
 }
+
+uint64_t VirtualBus::LateSpansEndUs() {
+  std::lock_guard<std::mutex> g(core_->lateLock);
+  uint64_t end = 0;
+  for (const Core::Late& l : core_->lateAt)
+    if (core_->Known(l.at)) end = std::max(end, l.until);
+  return end;
+}
+
+void VirtualBus::SpoilAfterLateCycles(uint64_t us) { core_->spoilsForUs.store(us); }
 
 uint64_t VirtualBus::LateCyclesAny() {
   if (core_->noticeDelayUs.load() == 0) return core_->lateAny.load();

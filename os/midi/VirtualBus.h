@@ -64,11 +64,16 @@ class VirtualBus : public System {
   Status CreateClient(const std::string& name, std::unique_ptr<Client>* client) override;
   bool LateMet(Way way, uint64_t fromUs, uint64_t toUs) override;
   uint64_t LateCyclesAny() override;
+  uint64_t LateSpansEndUs() override;
   // Any thread. Notes a late cycle now, as a system that ran one does: one
   // that spoiled what crosses at this moment, or one in a pause (it meets
   // no bytes); what it did to the packets on the wires is the test's own
   // doing.
   void NoteLateCycle(bool carriedBytes = true);
+  // Any thread. Each late cycle noted from now on also spoils what crosses
+  // for `us` after it, as a late JACK client's missed cycles do when they
+  // run back to back.
+  void SpoilAfterLateCycles(uint64_t us);
   // Late cycles met what crossed at lastUs once time has gone past it.
   uint64_t LateNoticeDueUs(Way way, uint64_t lastUs) override;
   // Any thread. Until os::NowUs() reaches `us`, a late cycle's notice may

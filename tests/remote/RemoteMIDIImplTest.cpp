@@ -933,6 +933,33 @@ TEST_F(RemoteMIDIImplTest, CancelWhileTheVerdictIsAwaitedLeavesTheModelAsItWas) 
   EXPECT_TRUE(model.Calls("prog").empty()) << "a bank whose verdict was not due reached the model";
 }
 
+// A late cycle spoils a program's request, and the MIDI system knows that
+// what crosses for 150 ms after it may be spoiled too (a late client's
+// missed cycles run back to back), whenever it tells of it. Nothing goes
+// again before then: one identity request clears the way and the program
+// goes once more; every run that went within the 150 ms would have been
+// spoiled for nothing, and the transfer's time spent on it.
+class NothingGoesIntoAKnownLateSpan : public RemoteMIDIImplTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NothingGoesIntoAKnownLateSpan, TheRunAfterASpoiledOneWaitsItOut) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  if (GetParam()) bus.DelayLateNotices(41'000);
+  bus.SpoilAfterLateCycles(150'000);
+  Bytes sent(S::kProgSize);
+  for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<uint8_t>((i * 5 + 1) & 0x7F);
+  const size_t handled = dev.MessagesHandled();
+  dev.RunLateAfterReceiving(300);
+  const uint64_t start = NowMs();
+  const int r = link->SendProgDump(1, 5, sent.data(), S::kProgSize, false);
+  EXPECT_EQ(r, 0) << Oskend::RemoteStatusReason(r);
+  EXPECT_EQ(Region(dev.Memory(), SimSynth::ProgOffset(1, 5), S::kProgSize), sent);
+  // The spoiled program, the identity request, the program again.
+  EXPECT_EQ(dev.MessagesHandled() - handled, 3u) << "a run went while the late cycle could still spoil it";
+  EXPECT_GE(NowMs() - start, 150u);
+}
+
+INSTANTIATE_TEST_SUITE_P(KnownAtOnceOrLate, NothingGoesIntoAKnownLateSpan, ::testing::Bool());
+
 // One exchange, its answer taking its time, and one late cycle of the MIDI
 // system: in the request (the synthesizer refuses it, or takes a message
 // whole twice and answers twice), in the answer, or at a moment neither

@@ -47,6 +47,16 @@ bool JackLateCycles::Spans::Meet(bool in, uint64_t fromUs, uint64_t toUs) const 
   return false;
 }
 
+void JackLateCycles::Count(Spans& spans, uint64_t fromUs, uint64_t inFromUs, uint64_t toUs) {
+  spans.Add(fromUs, inFromUs, toUs);
+  RaiseSpansEnd(toUs);
+}
+
+void JackLateCycles::RaiseSpansEnd(uint64_t toUs) {
+  for (uint64_t end = spansEnd_.load(); end < toUs && !spansEnd_.compare_exchange_weak(end, toUs);) {
+  }
+}
+
 void JackLateCycles::CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t runUs, uint64_t periodUs,
                                 uint64_t nextUs) {
   period_.store(periodUs, std::memory_order_relaxed);
@@ -65,7 +75,7 @@ void JackLateCycles::CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t r
     // What was written from the cycle before, and what is read from this
     // one (across the gap), to the two after it (the missed cycles run
     // back to back).
-    skipped_.Add(lastRunUs_.load(), runUs, runUs + 2 * std::max<uint64_t>(periodUs, 1));
+    Count(skipped_, lastRunUs_.load(), runUs, runUs + 2 * std::max<uint64_t>(periodUs, 1));
   }
   // Published after the span: a cycle seen to have begun has been judged.
   lastRunUs_.store(runUs);
@@ -78,7 +88,7 @@ void JackLateCycles::CycleEnded(uint64_t endUs) {
   const uint64_t to = endUs + 2 * std::max<uint64_t>(Period(), 1);
   if (longDue != 0 && endUs > longDue) {
     any_.fetch_add(1);
-    skipped_.Add(began, began, to);
+    Count(skipped_, began, began, to);
   } else if (nextDue != 0 && endUs > nextDue) {
     // Into the next cycle for less than a cycle. An asynchronous server
     // drives the writers this cycle reads again meanwhile, and tells of a
@@ -88,7 +98,7 @@ void JackLateCycles::CycleEnded(uint64_t endUs) {
     // and of the overrun, each side reads the other's after its own.
     overran_.Add(began, began, endUs);
     overrunEndUs_.store(endUs);
-    if (noticeUs_.load() >= began) skipped_.Add(began, began, to);
+    if (noticeUs_.load() >= began) Count(skipped_, began, began, to);
   }
   runningSince_.store(0);
 }
@@ -105,15 +115,16 @@ void JackLateCycles::ServerNotice(uint64_t nowUs, float driverDelay, bool expose
   // ended since the notice before, as late as a busy machine hands a
   // notice over.
   const uint64_t window = 2 * period + kCatchUpUs;
-  overrunsSeenUs_ = overran_.CopyEnded(std::max(overrunsSeenUs_, nowUs > window ? nowUs - window : 0),
-                                       2 * period, &noticed_);
+  const uint64_t after = std::max(overrunsSeenUs_, nowUs > window ? nowUs - window : 0);
+  overrunsSeenUs_ = overran_.CopyEnded(after, 2 * period, &noticed_);
+  if (overrunsSeenUs_ > after) RaiseSpansEnd(overrunsSeenUs_ + 2 * period);
   // A client this one waits for in each cycle makes its cycles late too,
   // which CycleBegan sees; only a port whose peer runs after it needs the
   // notice.
   if (!exposed) return;
   // The client's missed cycles run once it has caught up.
   const uint64_t from = nowUs > back ? nowUs - back : 0;
-  noticed_.Add(from, from, nowUs + 2 * period + kCatchUpUs);
+  Count(noticed_, from, from, nowUs + 2 * period + kCatchUpUs);
 }
 
 bool JackLateCycles::Met(bool in, uint64_t fromUs, uint64_t toUs) const {

@@ -75,6 +75,8 @@ class JackLateCycles {
   uint64_t DueUs(bool in, uint64_t lastUs, uint64_t nowUs, bool exposed) const;
   // Any thread: every late cycle noticed so far, also those in a pause.
   uint64_t Any() const { return any_.load(); }
+  // Any thread: when the latest span Met counts ends (0: none yet).
+  uint64_t SpansEndUs() const { return spansEnd_.load(); }
 
  private:
   // The spans of one sign, written by one thread: the last kSize, enough
@@ -98,12 +100,16 @@ class JackLateCycles {
   };
 
   uint64_t Period() const { return period_.load(std::memory_order_relaxed); }
+  // Adds a span Met counts (either sign's writer).
+  void Count(Spans& spans, uint64_t fromUs, uint64_t inFromUs, uint64_t toUs);
+  void RaiseSpansEnd(uint64_t toUs);
 
   Spans skipped_, noticed_;
   // Cycles of this client's that ran into the next one for less than a
   // cycle, to their ends, waiting for a notice (the process callback's).
   Spans overran_;
   std::atomic<uint64_t> any_{0};
+  std::atomic<uint64_t> spansEnd_{0};
   std::atomic<uint64_t> period_{0};
   std::atomic<uint64_t> lastRunUs_{0};  // when the latest cycle's callback began
   std::atomic<uint64_t> runningSince_{0};  // the same while it runs, else 0

@@ -219,10 +219,15 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   // Any thread: os::NowUs() time on the JACK clock. Both run on the
   // monotonic clock, from different origins.
   static uint64_t JackTimeOf(uint64_t us) {
-    const int64_t offset = int64_t(NowUs()) - int64_t(jack_get_time());
-    const int64_t t = int64_t(us) - offset;
+    const int64_t t = int64_t(us) - ClockOffset();
     return t > 0 ? uint64_t(t) : 0;
   }
+  // Any thread: the JACK clock's time `us` in os::NowUs() time.
+  static uint64_t NowUsOf(uint64_t us) {
+    const int64_t t = int64_t(us) + ClockOffset();
+    return t > 0 ? uint64_t(t) : 1;
+  }
+  static int64_t ClockOffset() { return int64_t(NowUs()) - int64_t(jack_get_time()); }
 
   // Notification thread: a connection was made or ended.
   static void PortConnected(jack_port_id_t a, jack_port_id_t b, int connect, void* arg) {
@@ -879,6 +884,11 @@ uint64_t JackSystem::LateNoticeDueUs(Way way, uint64_t lastUs) {
 }
 
 uint64_t JackSystem::LateCyclesAny() { return core_->lateCycles.Any(); }
+
+uint64_t JackSystem::LateSpansEndUs() {
+  const uint64_t end = core_->lateCycles.SpansEndUs();
+  return end == 0 ? 0 : Core::NowUsOf(end);
+}
 
 void JackSystem::HoldNextRead(unsigned us) { core_->holdReadUs.store(us); }
 

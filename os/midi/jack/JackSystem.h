@@ -52,6 +52,7 @@ class JackSystem : public System {
   bool LateMet(Way way, uint64_t fromUs, uint64_t toUs) override;
   uint64_t LateNoticeDueUs(Way way, uint64_t lastUs) override;
   uint64_t LateCyclesAny() override;
+  uint64_t LateSpansEndUs() override;
   // Any thread. For tests of what a writer's next cycle does to a reader
   // held up while it reads: the next process cycle that finds events at an
   // input port stops `us` microseconds after counting them, before it

@@ -832,6 +832,22 @@ bool MetOnceKnown(JackSystem& sys, const Crossed& c) {
   return sys.LateMet(System::Way::kOut, c.fromUs, c.toUs);
 }
 
+// What the backend says of when the late cycles' spans end agrees with
+// LateMet: bytes that cross just before then are met, bytes after are not
+// (asked again should the machine run another cycle late meanwhile).
+void ExpectSpansEndWhereMetEnds(JackSystem& sys) {
+  for (int i = 0; i < 3; ++i) {
+    const uint64_t end = sys.LateSpansEndUs();
+    ASSERT_GT(end, 1000u) << "a late cycle was met, yet no span is said to end";
+    const bool before = sys.LateMet(System::Way::kOut, end - 1000, end - 1000);
+    const bool after = sys.LateMet(System::Way::kOut, end + 1000, end + 2000);
+    if (sys.LateSpansEndUs() != end) continue;
+    EXPECT_TRUE(before) << "bytes just before the spans' end were not said to be met";
+    EXPECT_FALSE(after) << "bytes after the spans' end were said to be met";
+    return;
+  }
+}
+
 TEST_P(JackLateCycles, AreSaidOfTheBytesTheyMetWhateverTheGraphOrder) {
 #if defined(__SANITIZE_THREAD__)
   // The late instrument reads the port buffer while the backend writes its
@@ -942,6 +958,7 @@ TEST_P(JackLateCycles, AreSaidOfTheBytesTheyMetWhateverTheGraphOrder) {
   for (int i = 0; i < 3; ++i) {
     device->LateAtNextInput(30);
     EXPECT_TRUE(MetOnceKnown(*sys, send(dump))) << "the instrument's late cycle was not said to meet dump " << i;
+    ExpectSpansEndWhereMetEnds(*sys);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
 }
