@@ -664,8 +664,8 @@ TEST_F(LateSynthesizerJourney, TransmitAllAndLoadAllDataLeaveEveryBankInTheSynth
 // byte for byte; every second, each ends so or fails in words within 15 s.
 // Never a wrong memory said to be right, never a hang. With VESK_LATE_TRIES
 // set, each transfer is tried that many times and a row of figures printed
-// (the closing table of a measurement; its last two figures are the
-// slowest failure and the slowest transfer that ended right).
+// (the closing table of a measurement; its last three figures are the
+// slowest failure, and the median and slowest transfers that ended right).
 class LateTransfersJourney : public EditorJourney, public ::testing::WithParamInterface<LateWiring> {
  protected:
   using Outcome = LateOutcome;

@@ -30,9 +30,11 @@ LateTry AwaitTheEnd(JourneyStage& stage, const ExchangeWindows& windows, std::ch
   const auto isWords = [](const os::XDisplayDriver::TopWindow& w) {
     return w.rect.width != DrawnProgressWindow::kWidth || w.rect.height != DrawnProgressWindow::kHeight;
   };
+  // An exchange may be over by the time its question's window has gone:
+  // it took until now.
+  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   WaitUntil([&] { return !windows.shown().empty(); }, firstWindowMs);
   auto gone = Clock::time_point{};
-  double seconds = 0;
   os::XDisplayDriver::TopWindow words;
   bool asked = false;
   const bool ended = WaitUntil([&] {
@@ -90,8 +92,13 @@ void JudgeLateTries(const LateWiring& wiring, const std::string& what, const std
       EXPECT_LE(t.seconds, 15.0) << what << ": the failure came after " << t.seconds << " s";
     }
   }
-  std::printf("| %s, %s | %zu | %d | %d | %d | %d | %.1f s | %.1f s |\n", wiring.name, what.c_str(), tries.size(),
-              right, words, wrong, hang, slowestError, slowestRight);
+  std::vector<double> rights;
+  for (const LateTry& t : tries)
+    if (t.outcome == LateOutcome::kRight) rights.push_back(t.seconds);
+  std::sort(rights.begin(), rights.end());
+  const double medianRight = rights.empty() ? 0 : rights[rights.size() / 2];
+  std::printf("| %s, %s | %zu | %d | %d | %d | %d | %.1f s | %.1f s | %.1f s |\n", wiring.name, what.c_str(),
+              tries.size(), right, words, wrong, hang, slowestError, medianRight, slowestRight);
 }
 
 }  // namespace vesk::journey

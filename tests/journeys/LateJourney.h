@@ -5,7 +5,7 @@
 // judgement of the tries of one exchange, whose figures make a row of the
 // measurement's table:
 //   | row, exchange | tries | right | failed in words | wrong image | hang |
-//   slowest time to the error | slowest right |
+//   slowest time to the error | median right | slowest right |
 #include <chrono>
 #include <functional>
 #include <ostream>
@@ -58,7 +58,8 @@ struct ExchangeWindows {
 // are answered. kInWords, kHang (after two minutes), or kRight for an
 // exchange that ended without words, which its caller tells from a wrong
 // one. Its seconds run from `start` to the words, or to the last moment a
-// window of it showed. The test's thread.
+// window of it showed, or to the call when none showed after `start`. The
+// test's thread.
 LateTry AwaitTheEnd(JourneyStage& stage, const ExchangeWindows& windows, std::chrono::steady_clock::time_point start,
                     int firstWindowMs = 5000);
 
