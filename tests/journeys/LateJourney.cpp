@@ -99,6 +99,11 @@ void JudgeLateTries(const LateWiring& wiring, const std::string& what, const std
   const double medianRight = rights.empty() ? 0 : rights[rights.size() / 2];
   std::printf("| %s, %s | %zu | %d | %d | %d | %d | %.1f s | %.1f s | %.1f s |\n", wiring.name, what.c_str(),
               tries.size(), right, words, wrong, hang, slowestError, medianRight, slowestRight);
+  // Each try's time below the row, in the order tried (* one that did not
+  // end right).
+  std::printf("  tries:");
+  for (const LateTry& t : tries) std::printf(" %.1f%s", t.seconds, t.outcome == LateOutcome::kRight ? "" : "*");
+  std::printf("\n");
 }
 
 }  // namespace vesk::journey
