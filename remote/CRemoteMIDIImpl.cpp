@@ -188,14 +188,10 @@ int CRemoteMIDIImpl::BeforeGoingAgain(const SXRequest& request, SXLateRuns& runs
 
 int CRemoteMIDIImpl::AwaitLateSpans() {
   os::midi::System& midi = os::midi::System::Current();
-  int gaveUp = 0;
-  PauseWhileDue(os::NowUs() + kLateNoticeCapMs * 1000ull,
-                [&] {
-                  const uint64_t end = midi.LateSpansEndUs(), now = os::NowUs();
-                  return end > now ? end - now : 0;
-                },
-                [&](unsigned ms) { return PauseOrSleep(ms, &gaveUp); });
-  return gaveUp;
+  return PauseWhileDue([&] {
+    const uint64_t end = midi.LateSpansEndUs(), now = os::NowUs();
+    return end > now ? end - now : 0;
+  });
 }
 
 int CRemoteMIDIImpl::AwaitSpoiledRunsAnswers(const SXRequest& request, SXLateRuns& runs) {
@@ -272,22 +268,23 @@ void CRemoteMIDIImpl::CloseRun() {
 
 int CRemoteMIDIImpl::AwaitLateNotice() {
   os::midi::System& midi = os::midi::System::Current();
-  int gaveUp = 0;
-  PauseWhileDue(os::NowUs() + kLateNoticeCapMs * 1000ull, [&] { return watch_.DueUs(midi); },
-                [&](unsigned ms) { return PauseOrSleep(ms, &gaveUp); });
-  return gaveUp;
+  return PauseWhileDue([&] { return watch_.DueUs(midi); });
 }
 
-bool CRemoteMIDIImpl::PauseOrSleep(unsigned ms, int* gaveUp) {
-  // Under a transfer's progress window its modal loop runs meanwhile (a
-  // lone exchange's own window has closed). A pause refused because
-  // another caller's exchange runs still waits its time.
-  const int r = Pause(ms);
-  if (r == kRemoteBusy)
-    SleepMs(ms);
-  else if (r < 0)
-    *gaveUp = r;
-  return *gaveUp == 0;
+int CRemoteMIDIImpl::PauseWhileDue(const std::function<uint64_t()>& dueUs) {
+  int gaveUp = 0;
+  PauseWhileDue(os::NowUs() + kLateNoticeCapMs * 1000ull, dueUs, [&](unsigned ms) {
+    // Under a transfer's progress window its modal loop runs meanwhile (a
+    // lone exchange's own window has closed). A pause refused because
+    // another caller's exchange runs still waits its time.
+    const int r = Pause(ms);
+    if (r == kRemoteBusy)
+      SleepMs(ms);
+    else if (r < 0)
+      gaveUp = r;
+    return gaveUp == 0;
+  });
+  return gaveUp;
 }
 
 void CRemoteMIDIImpl::PauseWhileDue(uint64_t endUs, const std::function<uint64_t()>& dueUs,

@@ -205,10 +205,11 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // noticed so far can spoil no more bytes (a run sent while one still can
   // is spoiled for nothing), as AwaitLateNotice waits.
   int AwaitLateSpans();
-  // One step of those waits: ms under the progress window's modal loop,
-  // or asleep when another caller's exchange holds the link; false, with
-  // *gaveUp set, once the caller gave up.
-  bool PauseOrSleep(unsigned ms, int* gaveUp);
+  // The caller's thread: those waits, while dueUs() says one is due and
+  // for kLateNoticeCapMs at most, under the progress window's modal loop
+  // (asleep when another caller's exchange holds the link). 0, or the
+  // failure of a pause the caller gave up.
+  int PauseWhileDue(const std::function<uint64_t()>& dueUs);
   // The one capped wait for a late cycle's notice: while dueUs() says one
   // may still come, and at most until endUs, `pause` waits the
   // milliseconds given (false: stop waiting).
