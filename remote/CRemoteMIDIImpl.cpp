@@ -153,6 +153,7 @@ int CRemoteMIDIImpl::DoSXSession(const SXRequest& request) {
 
 int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
   replyUs_ = 0;
+  watch_.DropHandedOn();
   SXLateRuns runs(transfer_, os::NowUs());
   for (;;) {
     const uint64_t runStart = os::NowUs();
@@ -245,12 +246,14 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker) {
   if (!waits) return sendResult_;
   // Whether a late cycle met the run's own bytes is known a moment after
   // they crossed; nothing of the answer reaches the model before, and
-  // nothing at all when the caller gives up meanwhile.
-  const int gaveUp = AwaitLateNotice();
+  // nothing at all when the caller gives up meanwhile. A marker's verdict
+  // comes with that of the run it clears the way for, which waits longer.
+  const int gaveUp = marker ? 0 : AwaitLateNotice();
   const bool spoiled = watch_.Spoiled(midi) || endedByLate_.exchange(false);
   Held held = TakeHeld();
   if (gaveUp < 0) return gaveUp;
   result = LateOr(result, spoiled, lateAny);
+  if (marker && result == 0) watch_.HandOnToNextRun();
   return result == 0 ? Deliver(held) : result;
 }
 

@@ -185,8 +185,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   int RunSessionOnce(const SXRequest& request, bool marker = false);
   // The caller's thread, before a run goes again after one whose request a
   // late cycle met: waits, behind a marker (an identity request), until
-  // what the synthesizer still answers that request has come and gone. 0,
-  // or the failure the exchange ends with.
+  // what the synthesizer still answers that request has come and gone (the
+  // marker's own verdict comes with the next run's). 0, or the failure the
+  // exchange ends with.
   int AwaitSpoiledRunsAnswers(const SXRequest& request, SXLateRuns& runs);
   // The caller's thread, before a spoiled run goes again: the late cycles'
   // spans (AwaitLateSpans), then the spoiled request's answers. 0, or the

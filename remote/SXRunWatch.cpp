@@ -14,12 +14,19 @@ void SXRunWatch::Begin(uint64_t nowUs, bool sends, uint64_t lateAny) {
   answerLastUs_.store(0);
   lateSeen_ = lateAny;
   lostSinceUs_ = 0;
+  onOutFrom_.store(toHandOn_.outFrom);
+  onOutTo_.store(toHandOn_.outTo);
+  onInFrom_.store(toHandOn_.inFrom);
+  onInTo_.store(toHandOn_.inTo);
+  toHandOn_ = Crossed();
   // A run that asks nothing waits for the message already on its way.
   if (!sends) msgRun_.store(run);
   run_.store(run);
 }
 
 void SXRunWatch::End() { run_.store(0); }
+
+void SXRunWatch::HandOnToNextRun() { toHandOn_ = Own(); }
 
 void SXRunWatch::MessageBegins(uint64_t us) {
   msgAnswers_.store(false);
@@ -45,24 +52,43 @@ bool SXRunWatch::MessageIsTheRuns() const {
   return lastBlock != 0 && msgFirstUs_.load() >= lastBlock;
 }
 
-bool SXRunWatch::Spoiled(os::midi::System& midi) const {
-  const uint64_t sendEnd = sendEndUs_.load();
-  using Way = os::midi::System::Way;
-  if (sends_.load() && sendEnd != 0 && midi.LateMet(Way::kOut, startUs_.load(), sendEnd)) return true;
-  const uint64_t answerLast = answerLastUs_.load();
-  return answerLast != 0 && midi.LateMet(Way::kIn, answerFirstUs_.load(), answerLast);
+SXRunWatch::Crossed SXRunWatch::Own() const {
+  Crossed c;
+  if (sends_.load()) {
+    c.outFrom = startUs_.load();
+    c.outTo = sendEndUs_.load();
+  }
+  c.inFrom = answerFirstUs_.load();
+  c.inTo = answerLastUs_.load();
+  return c;
 }
 
+SXRunWatch::Crossed SXRunWatch::HandedOn() const {
+  return {onOutFrom_.load(), onOutTo_.load(), onInFrom_.load(), onInTo_.load()};
+}
+
+bool SXRunWatch::Met(os::midi::System& midi, const Crossed& c) {
+  using Way = os::midi::System::Way;
+  return (c.outTo != 0 && midi.LateMet(Way::kOut, c.outFrom, c.outTo)) ||
+         (c.inTo != 0 && midi.LateMet(Way::kIn, c.inFrom, c.inTo));
+}
+
+uint64_t SXRunWatch::Due(os::midi::System& midi, const Crossed& c) {
+  using Way = os::midi::System::Way;
+  return std::max(c.outTo != 0 ? midi.LateNoticeDueUs(Way::kOut, c.outTo) : 0,
+                  c.inTo != 0 ? midi.LateNoticeDueUs(Way::kIn, c.inTo) : 0);
+}
+
+bool SXRunWatch::Spoiled(os::midi::System& midi) const { return Met(midi, Own()) || Met(midi, HandedOn()); }
+
 bool SXRunWatch::RequestSpoiled(os::midi::System& midi) const {
-  const uint64_t sendEnd = sendEndUs_.load();
-  return sends_.load() && sendEnd != 0 && midi.LateMet(os::midi::System::Way::kOut, startUs_.load(), sendEnd);
+  Crossed request = Own();
+  request.inTo = 0;
+  return Met(midi, request) || Met(midi, HandedOn());
 }
 
 uint64_t SXRunWatch::DueUs(os::midi::System& midi) const {
-  using Way = os::midi::System::Way;
-  const uint64_t sendEnd = sendEndUs_.load(), answerLast = answerLastUs_.load();
-  return std::max(sends_.load() && sendEnd != 0 ? midi.LateNoticeDueUs(Way::kOut, sendEnd) : 0,
-                  answerLast != 0 ? midi.LateNoticeDueUs(Way::kIn, answerLast) : 0);
+  return std::max(Due(midi, Own()), Due(midi, HandedOn()));
 }
 
 bool SXRunWatch::AnswerLost(uint64_t lateAny, uint64_t nowUs) {

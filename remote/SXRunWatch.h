@@ -32,6 +32,13 @@ class SXRunWatch {
   void Begin(uint64_t nowUs, bool sends, uint64_t lateAny);
   // The run is over: nothing that arrives from now on answers it.
   void End();
+  // Caller's thread, once a run is over that only cleared the way for the
+  // next (an identity request behind a spoiled run): the next run's bytes
+  // are judged together with its, so that nobody waits for its verdict
+  // apart; the next run's own answer comes later anyway. Begin takes it
+  // over, once; an exchange that begins drops what no run took.
+  void HandOnToNextRun();
+  void DropHandedOn() { toHandOn_ = Crossed(); }
   // Any thread: a run has begun and not ended.
   bool Running() const { return run_.load() != 0; }
 
@@ -54,14 +61,18 @@ class SXRunWatch {
   bool MessageIsTheRuns() const;
   bool MessageBegunInARun() const { return msgRun_.load() != 0; }
 
-  // Any thread: whether a late cycle met the run's own bytes so far.
+  // Any thread: whether a late cycle met the run's own bytes so far, or
+  // those of the run handed on to it.
   bool Spoiled(os::midi::System& midi) const;
   // Any thread, also once the run is over: a late cycle met its request on
   // the way out, so the synthesizer may still answer what it took of it
-  // (a refusal, or two answers to a message taken twice).
+  // (a refusal, or two answers to a message taken twice); or it met the
+  // bytes of the run that cleared the way for it, so answers of the run
+  // before may still come.
   bool RequestSpoiled(os::midi::System& midi) const;
   // Any thread: microseconds until a late cycle that met the run's own
-  // bytes so far is sure to be known (System::LateNoticeDueUs).
+  // bytes so far, or those of the run handed on to it, is sure to be known
+  // (System::LateNoticeDueUs).
   uint64_t DueUs(os::midi::System& midi) const;
   // The thread that waits for the answer (one at a time): the request went
   // whole, a late cycle was noticed in the run, and for kAnswerLostUs since
@@ -69,6 +80,16 @@ class SXRunWatch {
   bool AnswerLost(uint64_t lateAny, uint64_t nowUs);
 
  private:
+  // When a run's bytes crossed: its request going out, its answer coming
+  // in (a `to` of 0: none crossed).
+  struct Crossed {
+    uint64_t outFrom = 0, outTo = 0, inFrom = 0, inTo = 0;
+  };
+  Crossed Own() const;
+  Crossed HandedOn() const;
+  static bool Met(os::midi::System& midi, const Crossed& c);
+  static uint64_t Due(os::midi::System& midi, const Crossed& c);
+
   std::atomic<uint64_t> run_{0};  // the running run's number, 0 between runs
   uint64_t nextRun_ = 1;          // the caller's
   std::atomic<bool> sends_{true};
@@ -83,4 +104,8 @@ class SXRunWatch {
   // AnswerLost's: since when a late cycle without an answer after it has
   // been seen.
   uint64_t lateSeen_ = 0, lostSinceUs_ = 0;
+  // What HandOnToNextRun keeps (the caller's), and what the running run
+  // was handed.
+  Crossed toHandOn_;
+  std::atomic<uint64_t> onOutFrom_{0}, onOutTo_{0}, onInFrom_{0}, onInTo_{0};
 };

@@ -960,6 +960,54 @@ TEST_P(NothingGoesIntoAKnownLateSpan, TheRunAfterASpoiledOneWaitsItOut) {
 
 INSTANTIATE_TEST_SUITE_P(KnownAtOnceOrLate, NothingGoesIntoAKnownLateSpan, ::testing::Bool());
 
+// A late cycle spoils a program's request, and the identity request that
+// clears the way goes; late cycles become known 300 ms after they ran, as
+// when the link's output is exposed. The program goes again at the
+// identity reply, not once that reply's verdict is due: the two runs'
+// verdicts come together. When a late cycle met the identity request too
+// (taken twice), the run after it is not taken as right whatever it
+// brought: answers of the first run may still have been on their way.
+class TheRunAfterAMarker : public RemoteMIDIImplTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TheRunAfterAMarker, GoesAtItsReplyAndIsJudgedWithIt) {
+  const bool markerMet = GetParam();
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  bus.DelayLateNotices(300'000);
+  Bytes sent(S::kProgSize);
+  for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<uint8_t>((i * 3 + 2) & 0x7F);
+  const size_t handled = dev.MessagesHandled();
+  dev.With([](SimSynth& s) { s.ClearLog(); });
+  dev.RunLateAfterReceiving(300);
+  os::Thread beside;
+  if (markerMet)
+    beside.Start([&] {
+      XEvent tick;
+      tick.Create();
+      for (int i = 0; i < 5000 && dev.MessagesHandled() < handled + 1; ++i) tick.Wait(1);
+      dev.RunLateAfterReceiving(3);
+    });
+  const int r = link->SendProgDump(1, 5, sent.data(), S::kProgSize, false);
+  if (markerMet) beside.Join();
+  EXPECT_EQ(r, 0) << Oskend::RemoteStatusReason(r);
+  EXPECT_EQ(Region(dev.Memory(), SimSynth::ProgOffset(1, 5), S::kProgSize), sent);
+  const auto log = dev.Log();
+  const size_t programs = std::count_if(log.begin(), log.end(), [](const SimSynthEvent& e) {
+    return e.kind == SimSynthEvent::kDumpReceived && e.bank == 1 && e.number == 5;
+  });
+  const std::vector<uint64_t> at = dev.HandledAtUs();
+  if (!markerMet) {
+    // The spoiled program, the identity request, the program again.
+    ASSERT_EQ(at.size() - handled, 3u);
+    EXPECT_LT(at[handled + 2] - at[handled + 1], 150'000u) << "the program waited for the identity reply's verdict";
+    EXPECT_EQ(programs, 1u);
+  } else {
+    // The first program was refused (a piece doubled).
+    EXPECT_EQ(programs, 2u) << "the run after a spoiled identity request was taken as right";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MarkerMetOrNot, TheRunAfterAMarker, ::testing::Bool());
+
 // One exchange, its answer taking its time, and one late cycle of the MIDI
 // system: in the request (the synthesizer refuses it, or takes a message
 // whole twice and answers twice), in the answer, or at a moment neither

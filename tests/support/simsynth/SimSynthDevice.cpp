@@ -54,6 +54,11 @@ size_t SimSynthDevice::MessagesHandled() {
   return handled_;
 }
 
+std::vector<uint64_t> SimSynthDevice::HandledAtUs() {
+  std::lock_guard<std::mutex> g(mutex_);
+  return handledAtUs_;
+}
+
 std::vector<std::vector<uint8_t>> SimSynthDevice::ShortMessages() {
   std::lock_guard<std::mutex> g(mutex_);
   return shortMessages_;
@@ -166,6 +171,7 @@ void SimSynthDevice::OnMessage(const uint8_t* msg, size_t len) {
   {
     std::lock_guard<std::mutex> g(mutex_);
     ++handled_;
+    handledAtUs_.push_back(os::NowUs());
     if (len <= 3) shortMessages_.emplace_back(msg, msg + len);
     replies = synth_.Handle(msg, static_cast<unsigned>(len));
     delay = synth_.Settings().answerDelayUs;

@@ -34,6 +34,8 @@ class SimSynthDevice {
   std::vector<SimSynthEvent> Log();
   std::vector<uint8_t> Memory();
   size_t MessagesHandled();
+  // When each message handled so far came whole (os::NowUs), in order.
+  std::vector<uint64_t> HandledAtUs();
   // Every message of up to three bytes that arrived, in order.
   std::vector<std::vector<uint8_t>> ShortMessages();
 
@@ -83,6 +85,7 @@ class SimSynthDevice {
   std::shared_ptr<os::midi::VirtualBus::Device> device_;
   SimSynthAssembler assembler_;
   size_t handled_ = 0;
+  std::vector<uint64_t> handledAtUs_;
   std::vector<std::vector<uint8_t>> shortMessages_;
   size_t received_ = 0;
   size_t unplugAfterReceiving_ = 0;
