@@ -190,8 +190,9 @@ int CRemoteMIDIImpl::BeforeGoingAgain(const SXRequest& request, SXLateRuns& runs
 int CRemoteMIDIImpl::AwaitLateSpans() {
   os::midi::System& midi = os::midi::System::Current();
   return PauseWhileDue([&] {
+    // (A span's end is its last spoiled moment.)
     const uint64_t end = midi.LateSpansEndUs(), now = os::NowUs();
-    return end > now ? end - now : 0;
+    return end != 0 && end >= now ? end + 1 - now : 0;
   });
 }
 
@@ -247,9 +248,11 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker) {
   // Whether a late cycle met the run's own bytes is known a moment after
   // they crossed; nothing of the answer reaches the model before, and
   // nothing at all when the caller gives up meanwhile. A marker's verdict
-  // comes with that of the run it clears the way for, which waits longer.
-  const int gaveUp = marker ? 0 : AwaitLateNotice();
-  const bool spoiled = watch_.Spoiled(midi) || endedByLate_.exchange(false);
+  // comes with that of the run it clears the way for, which waits longer;
+  // a run known to be spoiled has none to wait for.
+  const bool knownSpoiled = watch_.Spoiled(midi) || endedByLate_.exchange(false);
+  const int gaveUp = marker || knownSpoiled ? 0 : AwaitLateNotice();
+  const bool spoiled = knownSpoiled || watch_.Spoiled(midi);
   Held held = TakeHeld();
   if (gaveUp < 0) return gaveUp;
   result = LateOr(result, spoiled, lateAny);
@@ -301,7 +304,7 @@ int CRemoteMIDIImpl::LateOr(int result, bool spoiled, uint64_t anyBefore) {
   // A synthesizer that went away is no late cycle's doing (a server
   // waiting for a client that died runs its cycles late), and asking again
   // cannot help.
-  if (SynthGone()) return spoiled && result == 0 ? kRemoteFailed : result;
+  if (SynthGone()) return spoiled && (result == 0 || result == kRemoteLate) ? kRemoteFailed : result;
   // Also an exchange the synthesizer answered well: a block doubled and
   // another lost leave a dump of the right size with the wrong bytes.
   if (spoiled) return kRemoteLate;
@@ -366,7 +369,7 @@ uint32_t CRemoteMIDIImpl::ThreadProc() {
     if (flags & SXRequest::kWait) SettleSent(true);
     if (flags & SXRequest::kRecvProgress) SleepMs(kReceiveLeadMs);
     const uint64_t sendStart = os::NowUs();
-    const int r = SendRequest(flags);
+    const int r = SendRequest(flags, (flags & SXRequest::kWait) != 0);
     watch_.SendEnded(os::NowUs());
     if (r == 0 && (flags & SXRequest::kSend) && !(flags & SXRequest::kWait)) NoteSent(sendStart);
     // A failed send ends the wait at once: no answer can come to it.
@@ -378,16 +381,23 @@ uint32_t CRemoteMIDIImpl::ThreadProc() {
   return 0;
 }
 
-int CRemoteMIDIImpl::SendRequest(unsigned flags) {
+int CRemoteMIDIImpl::SendRequest(unsigned flags, bool goesAgainIfSpoiled) {
   if (!(flags & SXRequest::kSend)) return 0;
   if (!out_) return kRemoteFailed;
   CMIDIOut::WireHold wire(*out_);
-  int r = session_.HandleSendSysex([this](const uint8_t* p, unsigned n, bool last) {
+  os::midi::System& midi = os::midi::System::Current();
+  bool begun = false;
+  int r = session_.HandleSendSysex([&](const uint8_t* p, unsigned n, bool last) {
+    // A message a late cycle has met goes again whole: the rest of it
+    // would only keep the next run waiting.
+    if (begun && goesAgainIfSpoiled && watch_.SpoiledSoFar(midi, os::NowUs())) return kRemoteLate;
+    begun = true;
     if (last) watch_.LastBlock(os::NowUs());
     return out_->SendBlock(p, n);
   });
-  // Cancel stops the message at the next block: what is queued stays unsent.
-  if (r == kRemoteAborted)
+  // Cancel, or a late cycle, stops the message at the next block: what is
+  // queued stays unsent.
+  if (r == kRemoteAborted || r == kRemoteLate)
     out_->DropBlocks();
   else if (const int end = out_->EndBlocks(); r == 0)
     r = end;

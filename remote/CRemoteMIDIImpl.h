@@ -233,8 +233,10 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // when it woke for such a check.
   bool AwaitWork();
   // The session thread: sends the running session's message (if it sends
-  // one): 0 or a failure code.
-  int SendRequest(unsigned flags);
+  // one): 0 or a failure code. `goesAgainIfSpoiled`: the caller runs it
+  // again if a late cycle meets it, so it stops (kRemoteLate) once one is
+  // known to have met what went out.
+  int SendRequest(unsigned flags, bool goesAgainIfSpoiled);
   // The session thread: judges the messages sent without an answer, oldest
   // first; one a late cycle met goes again with every one after it, in
   // their order (a few times at most). `all`: waits for every verdict

@@ -87,6 +87,10 @@ bool SXRunWatch::RequestSpoiled(os::midi::System& midi) const {
   return Met(midi, request) || Met(midi, HandedOn());
 }
 
+bool SXRunWatch::SpoiledSoFar(os::midi::System& midi, uint64_t nowUs) const {
+  return sends_.load() && midi.LateMet(os::midi::System::Way::kOut, startUs_.load(), nowUs);
+}
+
 uint64_t SXRunWatch::DueUs(os::midi::System& midi) const {
   return std::max(Due(midi, Own()), Due(midi, HandedOn()));
 }

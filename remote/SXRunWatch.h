@@ -70,6 +70,9 @@ class SXRunWatch {
   // bytes of the run that cleared the way for it, so answers of the run
   // before may still come.
   bool RequestSpoiled(os::midi::System& midi) const;
+  // Any thread: whether a late cycle met the run's request in what went
+  // out until nowUs, its send still going.
+  bool SpoiledSoFar(os::midi::System& midi, uint64_t nowUs) const;
   // Any thread: microseconds until a late cycle that met the run's own
   // bytes so far, or those of the run handed on to it, is sure to be known
   // (System::LateNoticeDueUs).

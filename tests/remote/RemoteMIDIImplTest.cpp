@@ -839,14 +839,14 @@ TEST_F(RemoteMIDIImplTest, TheRefusalOfASpoiledRunIsNotTheNextRunsAnswer) {
 }
 
 // A run spoiled with no time left for another (a bank that takes 7 s on a
-// slow wire is past the exchange's 6 s): the words say it went once.
+// slow wire, spoiled past the exchange's 6 s): the words say it went once.
 TEST_F(RemoteMIDIImplTest, ASpoiledRunWithNoTimeLeftForAnotherSaysSo) {
   SimSynthSettings s = OnChannel(3);
   s.slowWire = true;
   s.bytesPerSecond = 30'000;
   SimSynthDevice& dev = Connected(s);
   const Bytes bank(S::kProgBankSize, 0x21);
-  dev.RunLateAfterReceiving(100'000);
+  dev.RunLateAfterReceiving(190'000);
   const int r = link->SendProgDump(2, -1, bank.data(), S::kProgBankSize, false);
   EXPECT_EQ(r, Oskend::kRemoteLateNoTime);
   EXPECT_EQ(Oskend::RemoteStatusReason(r).find("each time"), std::string::npos) << Oskend::RemoteStatusReason(r);
@@ -1007,6 +1007,33 @@ TEST_P(TheRunAfterAMarker, GoesAtItsReplyAndIsJudgedWithIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MarkerMetOrNot, TheRunAfterAMarker, ::testing::Bool());
+
+// A bank on its way to the synthesizer (1.08 s on the wire) meets a late
+// cycle 20 KB in, known at once or 41 ms later: the bank stops there and
+// goes again, instead of keeping the rerun waiting for the rest of a
+// message already spoiled. It arrives whole.
+class ASpoiledBank : public RemoteMIDIImplTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ASpoiledBank, StopsAtItsLateCycleAndGoesAgain) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  if (GetParam()) bus.DelayLateNotices(41'000);
+  Bytes bank(S::kProgBankSize);
+  for (size_t i = 0; i < bank.size(); ++i) bank[i] = static_cast<uint8_t>((i * 11 + 5) & 0x7F);
+  dev.With([](SimSynth& s) { s.ClearLog(); });
+  dev.RunLateAfterReceiving(20'000);
+  const uint64_t start = NowMs();
+  const int r = link->SendProgDump(3, -1, bank.data(), S::kProgBankSize, false);
+  const uint64_t took = NowMs() - start;
+  EXPECT_EQ(r, 0) << Oskend::RemoteStatusReason(r);
+  EXPECT_EQ(Region(dev.Memory(), SimSynth::ProgOffset(3, 0), S::kProgBankSize), bank);
+  const auto log = dev.Log();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const SimSynthEvent& e) { return e.kind == SimSynthEvent::kDumpRefused; }), 1)
+      << "the spoiled bank was not refused";
+  // One bank on the wire and a tenth of another, not two.
+  EXPECT_LT(took, 1500u) << "the spoiled bank went out whole before it went again";
+}
+
+INSTANTIATE_TEST_SUITE_P(KnownAtOnceOrLate, ASpoiledBank, ::testing::Bool());
 
 // One exchange, its answer taking its time, and one late cycle of the MIDI
 // system: in the request (the synthesizer refuses it, or takes a message

@@ -402,9 +402,11 @@ TEST_P(LateLoads, ABankSpoiledOnItsWayGoesAgainUpToEightTimes) {
   const Bytes before = dev.Memory();
 
   // In bank C (past the global block and banks A and B), and in each run
-  // of it sent again.
-  constexpr size_t kBankOnWire = 215346, kIntoC = 2 * kBankOnWire + 100'000;
-  for (int run = 0; run < c.spoiled; ++run) dev.RunLateAfterReceiving(kIntoC + run * kBankOnWire);
+  // of it sent again: a spoiled run stops a few blocks past its late cycle,
+  // and the identity request before the next is a few bytes, so each mark
+  // falls some 100 KB into the next run.
+  constexpr size_t kBankOnWire = 215346, kIntoC = 2 * kBankOnWire + 100'000, kRunToRun = 110'000;
+  for (int run = 0; run < c.spoiled; ++run) dev.RunLateAfterReceiving(kIntoC + run * kRunToRun);
   const uint64_t start = NowMs();
   EXPECT_EQ(model->LoadFile(path.c_str(), 0), c.loads);
   EXPECT_EQ(model->GetLoadSendFailure(), c.loads ? 0 : kRemoteLate);

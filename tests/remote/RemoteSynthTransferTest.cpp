@@ -3,6 +3,7 @@
 // at connection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "os/Alert.h"
@@ -179,9 +180,10 @@ std::vector<int> BankDumps(const std::vector<SimSynthEvent>& log, SimSynthEvent:
 constexpr size_t kBankOnWire = 215346;
 
 // A cycle that the MIDI system runs late in the middle of bank C hands a
-// packet of it over twice: the instrument refuses the bank, or, when the
-// next packet is lost as well, takes it with wrong bytes. Either way the
-// bank goes once more and arrives whole.
+// packet of it over twice (and, in the second case, loses the next): the
+// bank stops there, as the rest of it would only keep its rerun waiting,
+// the instrument refuses what came of it, and the bank goes once more and
+// arrives whole.
 TEST_F(RemoteSynthTransferTest, ABankALateCycleSpoiledOnItsWayGoesAgainAndArrivesWhole) {
   SimSynthDevice& dev = Connected(TestSynthSettings());
   ASSERT_TRUE(model->GetConnected());
@@ -196,9 +198,8 @@ TEST_F(RemoteSynthTransferTest, ABankALateCycleSpoiledOnItsWayGoesAgainAndArrive
     EXPECT_GE(model->HandleSendAll(CHUNK_REMOTESYNTH_CONST(image.data()), "T", false, false), 0);
     EXPECT_EQ(Region(dev.Memory(), L::kProgBanks, 4 * kBank), Region(image, L::kProgBanks, 4 * kBank));
     const auto log = dev.Log();
-    EXPECT_EQ(BankDumps(log, SimSynthEvent::kDumpRefused).size(), losesNext ? 0u : 1u);
-    EXPECT_EQ(BankDumps(log, SimSynthEvent::kDumpReceived),
-              losesNext ? std::vector<int>({0, 1, 2, 2, 3}) : std::vector<int>({0, 1, 2, 3}));
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const SimSynthEvent& e) { return e.kind == SimSynthEvent::kDumpRefused; }), 1);
+    EXPECT_EQ(BankDumps(log, SimSynthEvent::kDumpReceived), std::vector<int>({0, 1, 2, 3}));
   }
 }
 
