@@ -127,6 +127,11 @@ TEST_F(MIDIManagerTest, InputFromAConnectedPortIsPlayedAndLongPacketsAreKeptWhol
   const auto events = component.Events();
   ASSERT_EQ(events.size(), 100u);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(events[i].data1, static_cast<uint32_t>(i));
+  // The input thread plays the notes as they go into the ring and drains
+  // the ring after: on a loaded machine the test may look in between.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (m.RingLength() != 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(m.RingLength(), 0u);  // drained: nothing was waiting for assembly
 
   m.SetSource(0, 0, false);
