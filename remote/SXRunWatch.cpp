@@ -88,7 +88,7 @@ bool SXRunWatch::RequestSpoiled(os::midi::System& midi) const {
 }
 
 bool SXRunWatch::SpoiledSoFar(os::midi::System& midi, uint64_t nowUs) const {
-  return sends_.load() && midi.LateMet(os::midi::System::Way::kOut, startUs_.load(), nowUs);
+  return sends_.load() && Met(midi, Crossed{startUs_.load(), nowUs, 0, 0});
 }
 
 uint64_t SXRunWatch::DueUs(os::midi::System& midi) const {
