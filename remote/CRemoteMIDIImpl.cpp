@@ -187,13 +187,12 @@ int CRemoteMIDIImpl::BeforeGoingAgain(const SXRequest& request, SXLateRuns& runs
   return 0;
 }
 
-int CRemoteMIDIImpl::AwaitLateSpans() {
-  os::midi::System& midi = os::midi::System::Current();
-  return PauseWhileDue([&] {
-    // (A span's end is its last spoiled moment.)
-    const uint64_t end = midi.LateSpansEndUs(), now = os::NowUs();
-    return end != 0 && end >= now ? end + 1 - now : 0;
-  });
+int CRemoteMIDIImpl::AwaitLateSpans() { return PauseWhileDue(&CRemoteMIDIImpl::LateSpansDueUs); }
+
+uint64_t CRemoteMIDIImpl::LateSpansDueUs() {
+  // (A span's end is its last spoiled moment.)
+  const uint64_t end = os::midi::System::Current().LateSpansEndUs(), now = os::NowUs();
+  return end != 0 && end >= now ? end + 1 - now : 0;
 }
 
 int CRemoteMIDIImpl::AwaitSpoiledRunsAnswers(const SXRequest& request, SXLateRuns& runs) {
@@ -418,7 +417,8 @@ bool CRemoteMIDIImpl::AwaitWork() {
   // says so every time) is looked for ever more rarely: the wait grows
   // with the time waited so far, up to when the message is judged as it
   // is.
-  const uint64_t due = std::max(os::midi::System::Current().LateNoticeDueUs(Way::kOut, sentUs), (now - sentUs) / 4);
+  const uint64_t due = std::max({os::midi::System::Current().LateNoticeDueUs(Way::kOut, sentUs), LateSpansDueUs(),
+                                 (now - sentUs) / 4});
   const uint64_t waitUs = std::min(due, giveUpUs > now ? giveUpUs - now : 0);
   return work_.Wait(static_cast<unsigned>(std::clamp<uint64_t>((waitUs + 999) / 1000, 1, kLateNoticeCapMs)));
 }
@@ -448,6 +448,15 @@ void CRemoteMIDIImpl::SettleSent(bool all) {
       unsettled_.clear();
       return;
     }
+    // Sent again while a late cycle known so far can still spoil bytes,
+    // they would only be spoiled again.
+    if (all)
+      PauseWhileDue(end, LateSpansDueUs, [this](unsigned ms) {
+        SleepMs(ms);
+        return running_.load();
+      });
+    else if (os::NowUs() < first.toUs + kLateNoticeCapMs * 1000ull && LateSpansDueUs() > 0)
+      return;
     SendAgainInOrder();
   }
 }

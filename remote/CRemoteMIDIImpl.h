@@ -206,6 +206,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // noticed so far can spoil no more bytes (a run sent while one still can
   // is spoiled for nothing), as AwaitLateNotice waits.
   int AwaitLateSpans();
+  // Any thread: microseconds until the late cycles noticed so far can
+  // spoil no more bytes (0: none can).
+  static uint64_t LateSpansDueUs();
   // The caller's thread: those waits, while dueUs() says one is due and
   // for kLateNoticeCapMs at most, under the progress window's modal loop
   // (asleep when another caller's exchange holds the link). 0, or the
@@ -239,8 +242,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   int SendRequest(unsigned flags, bool goesAgainIfSpoiled);
   // The session thread: judges the messages sent without an answer, oldest
   // first; one a late cycle met goes again with every one after it, in
-  // their order (a few times at most). `all`: waits for every verdict
-  // (before an exchange that awaits an answer), all of them within one
+  // their order (a few times at most), once the late cycles known so far
+  // can spoil no more bytes. `all`: waits for every verdict and for those
+  // late cycles (before an exchange that awaits an answer), all within one
   // capped wait; else only those due, or waited for past the cap.
   void SettleSent(bool all);
   // The session thread: the message just sent without an answer, its bytes

@@ -958,6 +958,35 @@ TEST_P(NothingGoesIntoAKnownLateSpan, TheRunAfterASpoiledOneWaitsItOut) {
   EXPECT_GE(NowMs() - start, 150u);
 }
 
+// A knob is dragged (a change every 10 ms) when a late cycle meets one of
+// its changes, and what crosses for 150 ms after it may be spoiled too.
+// The changes from the spoiled one on go again once those 150 ms are over
+// (before the exchange that follows the drag), not again and again into
+// them until they count as lost: each change arrives, the spoiled one
+// twice and once more, the others twice at most, and the last value stays.
+TEST_P(NothingGoesIntoAKnownLateSpan, ADraggedKnobsChangesGoAgainOnceItIsOver) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  if (GetParam()) bus.DelayLateNotices(41'000);
+  bus.SpoilAfterLateCycles(150'000);
+  dev.With([](SimSynth& s) { s.ClearLog(); });
+  dev.RunLateAfterReceiving(30);
+  XEvent tick;
+  tick.Create();
+  constexpr int kChanges = 12;
+  for (int i = 0; i < kChanges; ++i) {
+    EXPECT_EQ(link->SendParamChange(eMode_ProgEdit, 0x0102, i), 0);
+    tick.Wait(10);
+  }
+  EXPECT_EQ(link->SendModeAndStateReq(), 0);
+  const auto taken = ParamsTaken(dev);
+  ASSERT_FALSE(taken.empty());
+  EXPECT_EQ(taken.back(), std::make_pair(0x0102, kChanges - 1)) << "the last value did not stay";
+  for (int i = 0; i < kChanges; ++i)
+    EXPECT_GE(std::count(taken.begin(), taken.end(), std::make_pair(0x0102, i)), 1) << "change " << i << " never came";
+  EXPECT_GT(taken.size(), size_t{kChanges + 1}) << "nothing went again";
+  EXPECT_LE(taken.size(), size_t{2 * kChanges + 1}) << "changes went again while the late cycle could still spoil them";
+}
+
 INSTANTIATE_TEST_SUITE_P(KnownAtOnceOrLate, NothingGoesIntoAKnownLateSpan, ::testing::Bool());
 
 // A late cycle spoils a program's request, and the identity request that
