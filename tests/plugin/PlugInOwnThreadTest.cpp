@@ -80,11 +80,19 @@ class PlugInOwnThread : public testing::Test {
         held_ = true;
         changed_.notify_all();
         changed_.wait(lock, [this] { return released_; });
+        left_ = true;
+        changed_.notify_all();
       });
       std::unique_lock<std::mutex> lock(mutex_);
       changed_.wait(lock, [this] { return held_; });
     }
-    ~LoopHeld() { Release(); }
+    // The loop thread may still be on its way out of the wait above: the
+    // object outlives that.
+    ~LoopHeld() {
+      Release();
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return left_; });
+    }
     // Whether it was still held; lets it go.
     bool Release() {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -104,7 +112,7 @@ class PlugInOwnThread : public testing::Test {
    private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    bool held_ = false, released_ = false;
+    bool held_ = false, released_ = false, left_ = false;
   };
 };
 

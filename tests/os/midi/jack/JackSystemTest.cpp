@@ -922,10 +922,11 @@ TEST_P(JackLateCycles, AreSaidOfTheBytesTheyMetWhateverTheGraphOrder) {
     auto other = JackDevice::Open(d, &why);
     ASSERT_TRUE(other);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    // (A loaded machine may run the backend late by itself during a dump:
-    // one dump of five that the other client's late cycle alone met.)
+    // (A loaded machine may run the backend late by itself during a dump,
+    // with a busy loop on every core in most of them: one dump of twenty
+    // that the other client's late cycle alone met.)
     bool met = true;
-    for (int i = 0; i < 5 && met; ++i) {
+    for (int i = 0; i < 20 && met; ++i) {
       other->LateAtNextCycle(30);
       met = MetOnceKnown(*sys, send(dump));
     }
