@@ -69,6 +69,7 @@ void JackLateCycles::CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t r
   nextDueUs_ = nextUs != 0 ? std::min(longDueUs_, nextUs) : longDueUs_;
   const bool skipped = cycleSeen_ && frameStart != nextFrame_;
   cycleSeen_ = true;
+  frameStart_ = frameStart;
   nextFrame_ = frameStart + frames;
   if (skipped) {
     any_.fetch_add(1);
@@ -82,20 +83,20 @@ void JackLateCycles::CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t r
   runningSince_.store(runUs);
 }
 
-void JackLateCycles::CycleEnded(uint64_t endUs) {
+void JackLateCycles::CycleEnded(uint64_t endUs, std::optional<uint32_t> serverFrameStart) {
   const uint64_t longDue = std::exchange(longDueUs_, 0), nextDue = std::exchange(nextDueUs_, 0);
   const uint64_t began = lastRunUs_.load();
   const uint64_t to = endUs + 2 * std::max<uint64_t>(Period(), 1);
   if (longDue != 0 && endUs > longDue) {
     any_.fetch_add(1);
     Count(skipped_, began, began, to);
-  } else if (nextDue != 0 && endUs > nextDue) {
-    // Into the next cycle for less than a cycle. An asynchronous server
-    // drives the writers this cycle reads again meanwhile, and tells of a
-    // client not done in time; a synchronous one waits for it, and nothing
-    // was spoiled. So it counts once the notice is there: come while it
-    // ran (here), or after it (ServerNotice). Of the stores of the notice
-    // and of the overrun, each side reads the other's after its own.
+  } else if (nextDue != 0 && endUs > nextDue && serverFrameStart.value_or(frameStart_ + 1) != frameStart_) {
+    // Into the next cycle, begun, for less than a cycle. An asynchronous
+    // server drives the writers this cycle reads again meanwhile, and
+    // tells of a client not done in time. So it counts once the notice is
+    // there: come while it ran (here), or after it (ServerNotice). Of the
+    // stores of the notice and of the overrun, each side reads the other's
+    // after its own.
     overran_.Add(began, began, endUs);
     overrunEndUs_.store(endUs);
     if (noticeUs_.load() >= began) Count(skipped_, began, began, to);

@@ -15,11 +15,13 @@
 //     them, bytes written by the one after.
 //   - a cycle of this client's that ends after the next cycle was due to
 //     begin (the machine held it up in the middle, however late in its
-//     period it began): a writer's next cycle may have rewritten what it
-//     was reading meanwhile, and a reader's read what it was writing. One
-//     that lasted less than a cycle counts only with the server's notice
-//     (below) of a client not done in time, whether or not a port is
-//     exposed: a synchronous server waits for the late cycle instead.
+//     period it began) and after the server began it: a writer's next
+//     cycle may have rewritten what it was reading meanwhile, and a
+//     reader's read what it was writing. One that lasted less than a cycle
+//     counts only with the server's notice (below) of a client not done in
+//     time, whether or not a port is exposed. A server that had not begun
+//     the next cycle by its end (a synchronous one waits for every client,
+//     and any may wake late) spoiled nothing, and sends no notice of it.
 //   - the server's notice of a client not done in time. It comes a cycle
 //     later, on a thread that may wait its turn, and counts only while a
 //     port of this client's is exposed: connected to a client that runs
@@ -36,6 +38,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace os::midi {
 
@@ -55,8 +58,9 @@ class JackLateCycles {
   // a cycle in microseconds and when the next cycle is due to begin (the
   // frame clock's estimate). Never blocks.
   void CycleBegan(uint32_t frameStart, uint32_t frames, uint64_t runUs, uint64_t periodUs, uint64_t nextUs);
-  // Process callback, last thing in each cycle: when it ended.
-  void CycleEnded(uint64_t endUs);
+  // Process callback, last thing in each cycle: when it ended, and the
+  // first frame of the cycle the server is in then (none: not known).
+  void CycleEnded(uint64_t endUs, std::optional<uint32_t> serverFrameStart);
   // Notification thread: the server told of a late client at `nowUs`, with
   // the driver's delay then (jack_get_xrun_delayed_usecs); `exposed`:
   // whether a port of this client's is exposed now.
@@ -121,6 +125,7 @@ class JackLateCycles {
   // The notification thread's: the latest end of overran_ a notice counted.
   uint64_t overrunsSeenUs_ = 0;
   // The process callback's own.
+  uint32_t frameStart_ = 0;  // the running cycle's first frame
   uint32_t nextFrame_ = 0;
   bool cycleSeen_ = false;
   uint64_t longDueUs_ = 0;  // when the running cycle has lasted a cycle

@@ -188,7 +188,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
       for (JackInPipe* p : set->ins) in |= p->Capture(self->client, frames, &self->holdReadUs);
       for (JackOutPipe* p : set->outs) out |= p->Flush(frames, cycle, &self->doneRing);
     }
-    self->lateCycles.CycleEnded(jack_get_time());
+    self->NoteCycleEnd();
     self->inProcess.store(false);
     self->cycles.fetch_add(1);
     if (in) self->inWake.Give();
@@ -205,6 +205,17 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     float period = 0;
     if (jack_get_cycle_times(client, &start, &current, &next, &period) != 0) return;
     lateCycles.CycleBegan(start, frames, jack_get_time(), static_cast<uint64_t>(period), next);
+  }
+
+  // Process callback, last thing: when it ended, and which cycle the
+  // server is in by then (a later one began while this one still ran: a
+  // synchronous server begins none before every client is done).
+  void NoteCycleEnd() {
+    jack_nframes_t start = 0;
+    jack_time_t current = 0, next = 0;
+    float period = 0;
+    const bool times = jack_get_cycle_times(client, &start, &current, &next, &period) == 0;
+    lateCycles.CycleEnded(jack_get_time(), times ? std::optional<uint32_t>(start) : std::nullopt);
   }
 
   // Notification thread: the server tells of a client that was not done

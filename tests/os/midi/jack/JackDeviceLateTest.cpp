@@ -1,13 +1,15 @@
 // The stand-in instrument late while it sends, and the backend held while
-// it reads, on an asynchronous JACK server of the test's own (the suite's
-// server is synchronous, where a late client only makes the whole cycle
-// late): the backend says so of the bytes the late cycle spoiled.
+// it reads, on an asynchronous JACK server of the test's own: the backend
+// says so of the bytes the late cycle spoiled. On a synchronous one, where
+// a late client only makes the whole cycle late, it does not wait for a
+// notice that never comes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,7 +65,8 @@ class JackDeviceLate : public ::testing::TestWithParam<bool> {
     GTEST_SKIP() << "an asynchronous server races the late reader by design";
 #endif
     std::string why;
-    sys_ = server_.Open(&why);
+    server_ = std::make_unique<OwnJackServer>("vesk-devlate", Synchronous(), 1024);
+    sys_ = server_->Open(&why);
     if (!sys_) GTEST_SKIP() << "could not start a JACK server of the test's own: " << why;
     JackDevice::Desc d;
     d.clientName = "VeskDevLate";
@@ -130,7 +133,9 @@ class JackDeviceLate : public ::testing::TestWithParam<bool> {
     return arrivals_.bytes;
   }
 
-  OwnJackServer server_{"vesk-devlate", false, 1024};
+  virtual bool Synchronous() const { return false; }
+
+  std::unique_ptr<OwnJackServer> server_;
   std::unique_ptr<JackSystem> sys_;
   // The inbox outlives the device and the client whose threads write it.
   std::atomic<size_t> atDevice_{0};
@@ -208,9 +213,54 @@ TEST_P(JackDeviceLate, AReaderHeldPastTheNextCycleSaysSoOfWhatItRead) {
     EXPECT_TRUE(wholeUnmetSeen) << "every stream read in time by a held backend was spoiled or said to be met";
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, JackDeviceLate, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& i) {
-                           return std::string(i.param ? "BackendReadsFirst" : "BackendWritesFirst");
-                         });
+std::string OrderName(const ::testing::TestParamInfo<bool>& i) {
+  return i.param ? "BackendReadsFirst" : "BackendWritesFirst";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, JackDeviceLate, ::testing::Values(true, false), OrderName);
+
+// The same wiring on a synchronous server, which begins no cycle before
+// every client is done with the one before.
+class JackDeviceLateSync : public JackDeviceLate {
+ protected:
+  bool Synchronous() const override { return true; }
+};
+
+// The backend's cycle begins late in its period (the device it reads takes
+// 14 ms of the 21.3 first) and is held 12 ms while it reads a short
+// message: it ends past when the next cycle was due, yet the server waits
+// for it. Nothing was spoiled and no notice will come, so the verdict on
+// what it read is due once the cycle is over, not after a notice's time
+// (two cycles and a busy machine's slack, 85 ms after the read).
+TEST_P(JackDeviceLateSync, AReaderHeldPastWhenTheNextCycleWasDueIsJudgedOnceItEnds) {
+  const std::vector<uint8_t> message = Dump(16);
+  for (int i = 0; i < 3; ++i) {
+    arrivals_.Reset();
+    device_->LateAtNextOutput(14);
+    sys_->HoldNextRead(12'000);
+    device_->Emit(message);
+    uint64_t lastUs = 0;
+    for (int k = 0; k < 2000 && lastUs == 0; ++k) {
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+      std::lock_guard<std::mutex> g(arrivals_.m);
+      lastUs = arrivals_.lastUs;
+    }
+    ASSERT_NE(lastUs, 0u) << "message " << i << " never arrived";
+    // When the verdict is due, as the backend says each time it is asked.
+    uint64_t dueAtUs = 0;
+    for (uint64_t left = 1; left > 0;) {
+      left = sys_->LateNoticeDueUs(System::Way::kIn, lastUs);
+      dueAtUs = std::max(dueAtUs, os::NowUs() + left);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    EXPECT_EQ(Arrived(), message) << "message " << i;
+    EXPECT_FALSE(Met()) << "message " << i << " was said to be met by a late cycle";
+    EXPECT_LT(dueAtUs - lastUs, 40'000u) << "the verdict on message " << i << " was due "
+                                         << (dueAtUs - lastUs) / 1000 << " ms after it was read";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, JackDeviceLateSync, ::testing::Values(true), OrderName);
 
 }  // namespace
