@@ -430,14 +430,7 @@ void CRemoteMIDIImpl::SettleSent(bool all) {
   const uint64_t end = os::NowUs() + kLateNoticeCapMs * 1000ull;
   while (!unsettled_.empty() && running_) {
     Sent& first = unsettled_.front();
-    if (all)
-      PauseWhileDue(end, [&] { return midi.LateNoticeDueUs(Way::kOut, first.toUs); },
-                    [this](unsigned ms) {
-                      SleepMs(ms);
-                      return running_.load();
-                    });
-    else if (os::NowUs() < first.toUs + kLateNoticeCapMs * 1000ull && midi.LateNoticeDueUs(Way::kOut, first.toUs) > 0)
-      return;
+    if (!WaitedOut(all, end, first.toUs, [&] { return midi.LateNoticeDueUs(Way::kOut, first.toUs); })) return;
     if (!midi.LateMet(Way::kOut, first.fromUs, first.toUs)) {
       unsettled_.pop_front();
       continue;
@@ -450,15 +443,20 @@ void CRemoteMIDIImpl::SettleSent(bool all) {
     }
     // Sent again while a late cycle known so far can still spoil bytes,
     // they would only be spoiled again.
-    if (all)
-      PauseWhileDue(end, LateSpansDueUs, [this](unsigned ms) {
-        SleepMs(ms);
-        return running_.load();
-      });
-    else if (os::NowUs() < first.toUs + kLateNoticeCapMs * 1000ull && LateSpansDueUs() > 0)
-      return;
+    if (!WaitedOut(all, end, first.toUs, LateSpansDueUs)) return;
     SendAgainInOrder();
   }
+}
+
+bool CRemoteMIDIImpl::WaitedOut(bool all, uint64_t endUs, uint64_t sentUs, const std::function<uint64_t()>& dueUs) {
+  if (all) {
+    PauseWhileDue(endUs, dueUs, [this](unsigned ms) {
+      SleepMs(ms);
+      return running_.load();
+    });
+    return true;
+  }
+  return os::NowUs() >= sentUs + kLateNoticeCapMs * 1000ull || dueUs() == 0;
 }
 
 void CRemoteMIDIImpl::NoteSent(uint64_t fromUs) {

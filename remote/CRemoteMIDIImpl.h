@@ -247,6 +247,11 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // late cycles (before an exchange that awaits an answer), all within one
   // capped wait; else only those due, or waited for past the cap.
   void SettleSent(bool all);
+  // The session thread, for SettleSent: with `all`, sleeps while dueUs
+  // says a wait is left, up to endUs, and says true; else says whether
+  // nothing is left to wait for, or the message sent at sentUs has waited
+  // past the cap.
+  bool WaitedOut(bool all, uint64_t endUs, uint64_t sentUs, const std::function<uint64_t()>& dueUs);
   // The session thread: the message just sent without an answer, its bytes
   // crossed since fromUs, awaits its check.
   void NoteSent(uint64_t fromUs);
