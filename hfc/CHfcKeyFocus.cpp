@@ -40,6 +40,7 @@ void CHfcKeyFocus::ReleaseFocus() {
 }
 
 void CHfcKeyFocus::SetHolder(CHfcKeyFocusListener* holder, os::Window* window) {
+  if (holder && window && holder != m_pHolder) m_holdPresses.Clear();
   m_pHolder = holder && window ? holder : nullptr;
   m_pHolderWindow = m_pHolder ? window : nullptr;
 }
@@ -63,6 +64,8 @@ void CHfcKeyFocus::OnPlatformFocus(bool gained) {
 }
 
 int CHfcKeyFocus::OnPlatformKey(const os::KeyEvent& e) {
+  // The holder keeps the keys it did not get to itself: they reach nothing.
+  if (!m_holdPresses.Passes(e) && m_pHolder) return kHfcEventHandled;
   CHfcKeyFocusListener* listener = m_pFocused;
   if (!listener) return kHfcEventNotHandled;
   bool used = false;

@@ -3,6 +3,7 @@
 // keys. The window passes its platform key and focus events in; the focus
 // asks the platform window for the keyboard when a listener takes it.
 #include "hfc/CHfcKeyFocusListener.h"
+#include "os/window/KeyPressFilter.h"
 #include "os/window/WindowEvents.h"
 
 namespace os {
@@ -24,7 +25,9 @@ class CHfcKeyFocus {
   // the listener that has the focus lets it go, the focus goes back to the
   // holder; the platform is asked for the keyboard only while the window
   // has it (else the holder gets it with the window's next focus). Null
-  // ends the hold.
+  // ends the hold. During a hold only the keys pressed since it began
+  // reach a listener: a key held from before (an Escape whose release
+  // never came) repeats into nothing.
   void SetHolder(CHfcKeyFocusListener* holder, os::Window* window);
   CHfcKeyFocusListener* GetHolder() const { return m_pHolder; }
   // Asks the platform for the keyboard again for the current listener.
@@ -51,4 +54,7 @@ class CHfcKeyFocus {
   os::Window* m_pHolderWindow = nullptr;
   bool m_bHasSystemFocus = false;
   os::Window* m_pWindow = nullptr;
+  // The keys pressed since the hold began (since the last hold, between
+  // holds).
+  os::KeyPressFilter m_holdPresses;
 };

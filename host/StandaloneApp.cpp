@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "host/CalcCPULoad.h"
 #include "host/FailureReporter.h"
@@ -28,6 +29,30 @@ StandaloneApp* gApp = nullptr;
 
 void InternalAudioStopProc() {
   if (gApp) gApp->InternalAudioStop();
+}
+
+// The name the system gives a process (its command, cut to 15 bytes);
+// empty when it cannot be read. "self" names this process.
+std::string ProcessName(const std::string& pid) {
+  std::ifstream comm("/proc/" + pid + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
+
+// Why the program cannot start while another process holds the plug-in's
+// lock, naming what the person started: another copy of this program, or
+// another program that has the plug-in open (the plug-in's own words name
+// only the plug-in, which the person did not start by that name).
+std::string HeldByAnother(const std::string& program, pid_t holder) {
+  const std::string id = "process id " + std::to_string(holder);
+  const std::string name = ProcessName(std::to_string(holder));
+  if (!name.empty() && name == ProcessName("self"))
+    return "Another copy of " + program + " is running (" + id + "). Close it first.";
+  const std::string where =
+      name.empty() ? "another copy of " + program + " or in another program" : name;
+  return "Vesk Plug-In Editor, which " + program + " hosts, is open in " + where + " (" + id +
+         "), and only one copy of it can run. Close it there first.";
 }
 
 // Waits on the program's clock (simulated in tests).
@@ -162,7 +187,7 @@ int StandaloneApp::OpenComponent() {
     // The plug-in refuses a second working instance for the user: say
     // which process holds it instead of how the open failed.
     if (const pid_t holder = CAtomicInstance::Holder())
-      return Fail("The program could not start.", CAtomicInstance::HeldMessage(holder));
+      return Fail("The program could not start.", HeldByAnother(options_.name, holder));
     throw;
   }
   TalvikHostMIDIManager::SetCpuLoadProbe({&CalcCPULoad_GetIsProcessing, &CalcCPULoad_GetCPULoad});

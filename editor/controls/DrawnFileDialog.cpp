@@ -54,6 +54,7 @@ bool DrawnFileDialog::Run(const Options& options, Client& client) {
   mReply.saveFileName = options.saveFileName;
   mFileType = 0;
   mAction = kActionNone;
+  mKeys.Clear();
   WindowPlacement placement;
   placement.x = 180;
   placement.y = 120;
@@ -303,7 +304,10 @@ void DrawnFileDialog::OnWindowMouse(const os::MouseEvent& e) {
 }
 
 bool DrawnFileDialog::OnWindowKey(const os::KeyEvent& e) {
-  if (e.kind == os::KeyEvent::Kind::kUp || mAction != kActionNone || mInMenu) return true;
+  // A Return held since before the dialog opened repeats here too; it
+  // would save where the user never chose.
+  if (!mKeys.Passes(e) || e.kind == os::KeyEvent::Kind::kUp || mAction != kActionNone || mInMenu)
+    return true;
   switch (e.chr) {
     case 30:
       Select(mSelected < 0 ? 0 : mSelected - 1);

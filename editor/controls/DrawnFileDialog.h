@@ -3,12 +3,14 @@
 // its entries (folders first; files by their stored type when the dialog
 // lists types, then by the client's filter), a name field when saving, the
 // file-type pop-up and OK / Cancel. Runs modally on the main loop and
-// answers through the client as the system's dialog does.
+// answers through the client as the system's dialog does. Only keys
+// pressed while it is open answer it. Main thread.
 #include <string>
 #include <vector>
 
 #include "editor/controls/DrawnForm.h"
 #include "os/FileDialog.h"
+#include "os/window/KeyPressFilter.h"
 
 class DrawnFileDialog : public os::FileDialog, private DrawnForm {
  public:
@@ -72,4 +74,5 @@ class DrawnFileDialog : public os::FileDialog, private DrawnForm {
   int mFileType = 0;
   int mAction = kActionNone;
   bool mInMenu = false;
+  os::KeyPressFilter mKeys;
 };

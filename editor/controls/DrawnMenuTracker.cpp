@@ -254,7 +254,7 @@ void DrawnMenuTracker::OnMouse(const os::MouseEvent& e) {
 }
 
 void DrawnMenuTracker::OnKey(const os::KeyEvent& e) {
-  if (mDone || e.kind == os::KeyEvent::Kind::kUp) return;
+  if (!mKeys.Passes(e) || mDone || e.kind == os::KeyEvent::Kind::kUp) return;
   const size_t depth = mLevels.size() - 1;
   Level& level = *mLevels[depth];
   const int lit = level.panel->highlighted;

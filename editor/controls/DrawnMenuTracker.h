@@ -7,11 +7,14 @@
 // level captures the pointer, so that a press anywhere outside the levels
 // is heard: on the program's own windows, held off while the menu is open,
 // or on the screen beside them. That press only closes the menu; it does
-// not reach what lies under it. Answers as os::Menu::Track does.
+// not reach what lies under it. Only keys pressed while it is open act on
+// it (an Escape held since before would close it before it is drawn).
+// Answers as os::Menu::Track does. Main thread.
 #include <memory>
 #include <vector>
 
 #include "os/Menu.h"
+#include "os/window/KeyPressFilter.h"
 #include "os/window/Window.h"
 #include "os/window/WindowEvents.h"
 
@@ -56,4 +59,5 @@ class DrawnMenuTracker {
   std::vector<std::unique_ptr<Level>> mLevels;
   os::Menu::TrackResult mResult;
   bool mDone = false;
+  os::KeyPressFilter mKeys;
 };

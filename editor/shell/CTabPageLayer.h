@@ -60,8 +60,11 @@ class CTabPageLayer : public XESynthLayer, public ITabPageLayer {
   bool OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int mods) override;
 
   // A modal page holds the window's keyboard: the keys that no control of
-  // the page takes go to its control-key handlers (with no control), where
-  // the browsers and dialogs answer Escape, and reach nothing else.
+  // the page takes go to its control-key handlers (with no control), and
+  // reach nothing else. There the sound browser and the list pickers take
+  // Escape for Cancel; the write, rename and copy dialogs end only by their
+  // switches (and the write dialog by its question and its command), so
+  // Escape leaves them open.
   using CHfcKeyListener::OnHfcKeyDown;
   using CHfcKeyListener::OnHfcKeyUp;
   using CHfcKeyListener::OnHfcKeyChar;

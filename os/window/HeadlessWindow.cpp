@@ -116,6 +116,7 @@ void HeadlessWindow::InjectClick(MouseButton button, int x, int y, int mods, int
 void HeadlessWindow::InjectKey(KeyEvent::Kind kind, uint32_t keysym, uint32_t x11State) {
   KeyEvent e;
   e.kind = kind;
+  e.code = keysym;
   TranslateKeysym(keysym, &e.chr, &e.key);
   e.mods = TranslateModifiers(x11State);
   DeliverKey(e);

@@ -45,6 +45,10 @@ struct KeyEvent {
   int chr = 0;  // character code, sign-extended byte
   int key = 0;  // framework key code, 0 for other keys
   int mods = 0;
+  // Which key of the keyboard: the same for its press, its repeats and its
+  // release, whatever the modifiers make of its character (the X key code;
+  // the key symbol for headless windows).
+  uint32_t code = 0;
 };
 
 // Drop actions as bits: a source or target may offer several.

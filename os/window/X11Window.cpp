@@ -548,6 +548,7 @@ KeyEvent X11Window::Impl::KeyEventOf(XKeyEvent& k, bool press) {
   XLookupString(&k, text, sizeof(text), &sym, nullptr);
   TranslateKeysym(static_cast<uint32_t>(sym), &e.chr, &e.key);
   e.mods = TranslateModifiers(k.state);
+  e.code = k.keycode;
   if (press) {
     e.kind = keysDown.insert(k.keycode).second ? KeyEvent::Kind::kDown : KeyEvent::Kind::kRepeat;
   } else {

@@ -146,6 +146,36 @@ TEST_F(KeyFocusFixture, AHolderTakesTheKeyboardBackWhenAListenerLetsItGo) {
                       "a lost", "h set", "h lost", "a set", "a lost"}));
 }
 
+// A modal page answers only keys pressed while it holds the keyboard. An
+// Escape pressed before it opened and never let go (the server repeats it
+// to the window) reaches nobody, not even the host; one pressed during the
+// hold reaches the page, its repeats and release too.
+TEST_F(KeyFocusFixture, DuringAHoldOnlyTheKeysPressedSinceItBeganReachAListener) {
+  using K = os::KeyEvent::Kind;
+  ASSERT_TRUE(focus.SetFocus(&a, window.get()));
+  Key(XK_Escape);  // it opened the page
+  FocusRecorder holder{&log, "h"};
+  focus.SetHolder(&holder, window.get());
+  focus.SetFocus(&holder, window.get());
+  log.clear();
+  answers.clear();
+  Key(XK_Escape, 0, K::kRepeat);
+  Key(XK_Escape, 0, K::kRepeat);
+  Key(XK_Escape, 0, K::kUp);
+  EXPECT_EQ(log, Log{});
+  EXPECT_EQ(answers, std::vector<int>(3, kHfcEventHandled));
+  Key(XK_Escape);
+  Key(XK_Escape, 0, K::kRepeat);
+  Key(XK_Escape, 0, K::kUp);
+  EXPECT_EQ(log, (Log{"h down 27 27 0", "h down 27 27 0", "h up 27 27"}));
+  // Without a hold, a key held from before repeats on as it comes.
+  focus.SetHolder(nullptr, nullptr);
+  focus.SetFocus(&a, window.get());
+  log.clear();
+  Key(XK_Escape, 0, K::kRepeat);
+  EXPECT_EQ(log, (Log{"a down 27 27 0"}));
+}
+
 struct HubRecorder : CHfcKeyListener {
   Log* log;
   explicit HubRecorder(Log* l) : log(l) {}

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -653,16 +658,45 @@ TEST_F(App, AComponentWithoutAViewStillGetsItsWindowButAFailingViewEndsStartUp) 
 namespace vesk::test {
 namespace {
 
-TEST_F(WithPlugIn, ASecondCopyIsToldWhichProcessHoldsThePlugInInWords) {
+// A start refused because the plug-in is in use says, in words, what holds
+// it by the name the person knows: another copy of this program, or the
+// other program that has the plug-in open.
+TEST_F(WithPlugIn, ARefusedStartNamesTheCopyOrTheProgramThatHoldsThePlugIn) {
   ScopedEnv noDisplay{"DISPLAY", ""};
-  CAtomicInstance running;  // the copy that runs already
-  ASSERT_TRUE(running.Validate()) << running.Reason();
+  {
+    CAtomicInstance running;  // the copy that runs already (this process)
+    ASSERT_TRUE(running.Validate()) << running.Reason();
+    EXPECT_NE(Make(plugInRegistry).Start(), 0);
+    EXPECT_EQ(AlertTexts(), (std::vector<std::string>{
+                                "The program could not start.\nAnother copy of Vesk Editor is running "
+                                "(process id " + std::to_string(::getpid()) + "). Close it first."}));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].find("MacOS"), std::string::npos) << reports[0];
+  }
+  app.reset();
+  os::HeadlessAlert::Reset();
+
+  // Another program holds the lock: a process of another name, given the
+  // locked file as a host that loaded the plug-in holds it.
+  const std::string path = CAtomicInstance::LockFolder() + "/" + CAtomicInstance::kLockFileName;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  pid_t host = 0;
+  char sleepName[] = "sleep";
+  char forAMinute[] = "60";
+  char* argv[] = {sleepName, forAMinute, nullptr};
+  ASSERT_EQ(::posix_spawnp(&host, "sleep", nullptr, nullptr, argv, environ), 0);
+  const std::string pid = std::to_string(host) + "\n";
+  ASSERT_EQ(::pwrite(fd, pid.data(), pid.size(), 0), static_cast<ssize_t>(pid.size()));
+  ::close(fd);  // the other program's copy of the file keeps the lock
   EXPECT_NE(Make(plugInRegistry).Start(), 0);
+  ::kill(host, SIGTERM);
+  ::waitpid(host, nullptr, 0);
   EXPECT_EQ(AlertTexts(), (std::vector<std::string>{
-                              "The program could not start.\nAnother copy of Vesk Plug-In Editor is running "
-                              "(process id " + std::to_string(::getpid()) + "). Close it first."}));
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].find("MacOS"), std::string::npos) << reports[0];
+                              "The program could not start.\nVesk Plug-In Editor, which Vesk Editor hosts, is "
+                              "open in sleep (process id " + std::to_string(host) +
+                              "), and only one copy of it can run. Close it there first."}));
 }
 
 TEST_F(WithPlugIn, TheEditorsMessageBoxesAreTitledWithTheProgramsName) {

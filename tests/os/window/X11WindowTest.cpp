@@ -343,6 +343,84 @@ TEST_F(UnderXvfb, AKeyHeldBeforeTheWindowTookTheFocusRepeatsThereAndIsNoNewPress
   EXPECT_EQ(kinds, (std::vector<K>{K::kRepeat, K::kUp, K::kDown, K::kUp}));
 }
 
+// A window the program pressed a key in goes away before the key's release
+// (a dialog that Return answered and closed): the program's next window,
+// given the focus, asks the server again. Still down, the key's repeats
+// there are repeats; let go meanwhile (a tool's own press, which the server
+// never held), the key's next press there is a press.
+TEST_F(UnderXvfb, AKeyPressedInAWindowThatWentAwayIsHeldOnlyWhileTheServerHoldsIt) {
+  TestEnvironment env;
+  Display* other = XOpenDisplay(display());
+  ASSERT_NE(other, nullptr);
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(other, &event, &error, &major, &minor)) {
+    XCloseDisplay(other);
+    GTEST_SKIP() << "no XTest extension";
+  }
+  const KeyCode ret = XKeysymToKeycode(other, XK_Return);
+  auto press = [&](Window to) {  // a press without a release, sent or held
+    XEvent e{};
+    e.xkey.type = KeyPress;
+    e.xkey.display = other;
+    e.xkey.window = to;
+    e.xkey.root = DefaultRootWindow(other);
+    e.xkey.keycode = ret;
+    e.xkey.same_screen = True;
+    XSendEvent(other, to, False, KeyPressMask, &e);
+    XSync(other, False);
+  };
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "still down on the server" : "never down on the server");
+    auto next = os::X11Window::CreateTopLevel(display(), 30, 20, 64, 48, "next");
+    auto dialog = os::X11Window::CreateTopLevel(display(), 130, 20, 64, 48, "dialog");
+    ASSERT_TRUE(next && dialog);
+    next->Show();
+    dialog->Show();
+    Sink nextSink, dialogSink;
+    next->SetSink(&nextSink);
+    dialog->SetSink(&dialogSink);
+    auto settle = [&] {
+      for (os::X11Window* w : {next.get(), dialog.get()})
+        if (w) {
+          w->Sync();
+          w->Pump();
+        }
+      env.loop().RunPending();
+    };
+    settle();
+    ASSERT_TRUE(dialog->RequestFocus());
+    settle();
+    if (held) {
+      XTestFakeKeyEvent(other, ret, True, CurrentTime);
+      XSync(other, False);
+    } else {
+      press(static_cast<Window>(dialog->NativeId()));
+    }
+    settle();
+    ASSERT_EQ(dialogSink.keys.size(), 1u);
+    EXPECT_EQ(dialogSink.keys[0].kind, os::KeyEvent::Kind::kDown);
+    dialog.reset();
+    ASSERT_TRUE(next->RequestFocus());
+    settle();
+    ASSERT_TRUE(next->HasFocus());
+    if (held) {
+      press(static_cast<Window>(next->NativeId()));  // the server's auto-repeat
+    } else {
+      XTestFakeKeyEvent(other, ret, True, CurrentTime);
+      XSync(other, False);
+    }
+    settle();
+    XTestFakeKeyEvent(other, ret, False, CurrentTime);
+    XSync(other, False);
+    settle();
+    std::vector<os::KeyEvent::Kind> kinds;
+    for (const os::KeyEvent& k : nextSink.keys) kinds.push_back(k.kind);
+    using K = os::KeyEvent::Kind;
+    EXPECT_EQ(kinds, (std::vector<K>{held ? K::kRepeat : K::kDown, K::kUp}));
+  }
+  XCloseDisplay(other);
+}
+
 TEST(X11DropTarget, UriListsGiveLocalPaths) {
   const std::string list =
       "# comment\r\nfile:///home/u/My%20Sounds.VSKall\r\nhttp://x/y\r\n"

@@ -1,0 +1,167 @@
+// The drawn dialogs and menus on a real X server, keyed as a person (or a
+// tool) keys them: presses and releases through XTest, which the server
+// takes for the keyboard's own. A key whose release never comes stays down
+// on the server, which repeats it to whichever window has the focus.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "editor/controls/DrawnFileDialog.h"
+#include "editor/controls/DrawnMenuTracker.h"
+#include "os/MainLoop.h"
+#include "os/Menu.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/XvfbServer.h"
+// The X headers come after the test framework, whose names they would shadow.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using vesk::test::ScopedEnv;
+using vesk::test::TempDir;
+
+class FormsUnderXvfb : public vesk::test::UnderXvfb {
+ protected:
+  void SetUp() override {
+    UnderXvfb::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    env_ = std::make_unique<ScopedEnv>("DISPLAY", server->display());
+    user_ = XOpenDisplay(display());
+    ASSERT_NE(user_, nullptr);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(user_, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest extension";
+    DrawnFileDialog::SetStartFolder(folder_.path());
+  }
+  void TearDown() override {
+    DrawnFileDialog::SetStartFolder("");
+    if (!user_) return;
+    // Nothing stays held for the next test's server (each has its own, but
+    // the rule is kept).
+    for (KeySym held : {XK_Return, XK_Escape}) XTestFakeKeyEvent(user_, Code(held), False, CurrentTime);
+    XCloseDisplay(user_);
+  }
+
+  KeyCode Code(KeySym sym) const { return XKeysymToKeycode(user_, sym); }
+  // The window with the keyboard focus when it is a window (not the root,
+  // nor none), else 0. A form's window goes when the form ends, and the
+  // focus with it.
+  Window Focus() const {
+    Window w = 0;
+    int revert = 0;
+    XGetInputFocus(user_, &w, &revert);
+    return w == None || w == PointerRoot || w == DefaultRootWindow(user_) ? 0 : w;
+  }
+  // A key pressed, and let go unless it is to stay held.
+  void Press(KeySym sym, bool andRelease = true) {
+    XTestFakeKeyEvent(user_, Code(sym), True, CurrentTime);
+    if (andRelease) XTestFakeKeyEvent(user_, Code(sym), False, CurrentTime);
+    XSync(user_, False);
+  }
+  // What the server's auto-repeat sends on of a held key: another press
+  // without a release, to the window with the focus.
+  void Repeat(KeySym sym, Window to) {
+    XEvent repeat{};
+    repeat.xkey.type = KeyPress;
+    repeat.xkey.display = user_;
+    repeat.xkey.window = to;
+    repeat.xkey.root = DefaultRootWindow(user_);
+    repeat.xkey.keycode = Code(sym);
+    repeat.xkey.same_screen = True;
+    XSendEvent(user_, to, False, KeyPressMask, &repeat);
+    XSync(user_, False);
+  }
+  // Once a window has the focus (the form that runs has taken it), does
+  // what the person does there, on the loop.
+  void WhenFocused(std::function<void(Window)> act) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    poll_ = loop_.AddTimer(5, 5, [this, act = std::move(act), deadline] {
+      const Window w = Focus();
+      if (w != 0) {
+        loop_.RemoveTimer(poll_);
+        act(w);
+      } else if (std::chrono::steady_clock::now() > deadline) {
+        loop_.RemoveTimer(poll_);
+        ADD_FAILURE() << "the form never took the focus";
+        loop_.EndModalsFrom(0);
+      }
+    });
+  }
+  // A save dialog run to its end; the action it ended with.
+  int RunSaveDialog() {
+    DrawnFileDialog dialog;
+    os::FileDialog::Options options;
+    options.kind = os::FileDialog::Kind::kSave;
+    options.title = "Save Data File";
+    options.saveFileName = "Untitled.VSKall";
+    struct Action : os::FileDialog::Client {
+      int action = os::FileDialog::kActionNone;
+      void OnUserAction(int a) override { action = a; }
+    } answer;
+    EXPECT_TRUE(dialog.Run(options, answer));
+    return answer.action;
+  }
+
+  os::MainLoop loop_;
+  TempDir folder_;
+  std::unique_ptr<ScopedEnv> env_;
+  Display* user_ = nullptr;
+  os::MainLoop::TimerId poll_ = 0;
+};
+
+// Return answers the Save dialog, and the tool that sent it fails before
+// the release (the window it sent to is gone): Return stays down and
+// repeats into the next Save dialog, which must wait for the person's own
+// answer, not save where nobody chose.
+TEST_F(FormsUnderXvfb, AReturnHeldSinceTheLastSaveDialogIsNoAnswerToTheNext) {
+  WhenFocused([this](Window) { Press(XK_Return, false); });
+  ASSERT_EQ(RunSaveDialog(), os::FileDialog::kActionSaveAs);
+
+  WhenFocused([this](Window next) {
+    Repeat(XK_Return, next);
+    Repeat(XK_Return, next);
+    Press(XK_Escape);
+  });
+  EXPECT_EQ(RunSaveDialog(), os::FileDialog::kActionCancel)
+      << "the held Return saved from a dialog the person never answered";
+
+  // Let go, and pressed again in the dialog: that is its answer.
+  Press(XK_Return);
+  WhenFocused([this](Window) { Press(XK_Return); });
+  EXPECT_EQ(RunSaveDialog(), os::FileDialog::kActionSaveAs);
+}
+
+// Escape answers the Save dialog and stays down the same way: the menu
+// opened next stays open, and chooses what the person chooses there.
+TEST_F(FormsUnderXvfb, AnEscapeHeldSinceTheLastDialogLeavesTheNextMenuOpen) {
+  WhenFocused([this](Window) { Press(XK_Escape, false); });
+  ASSERT_EQ(RunSaveDialog(), os::FileDialog::kActionCancel);
+
+  os::Menu menu{129};
+  for (const char* text : {"Load...", "Save..."}) {
+    os::Menu::Item it;
+    it.text = text;
+    menu.items().push_back(it);
+  }
+  WhenFocused([this](Window level) {
+    Repeat(XK_Escape, level);
+    Repeat(XK_Escape, level);
+    Press(XK_Down);
+    Press(XK_Down);
+    Press(XK_Return);
+  });
+  const os::Menu::TrackResult chosen = DrawnMenuTracker::Track(menu, 40, 40, 0);
+  EXPECT_EQ(chosen.selection, (129u << 16) | 2) << "the held Escape closed the menu";
+  EXPECT_FALSE(chosen.aborted);
+
+  // Let go, and pressed again in the menu: it closes.
+  Press(XK_Escape);
+  WhenFocused([this](Window) { Press(XK_Escape); });
+  EXPECT_EQ(DrawnMenuTracker::Track(menu, 40, 40, 0).selection, 0u);
+}
+
+}  // namespace
