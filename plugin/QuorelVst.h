@@ -24,8 +24,9 @@
 // on the loop thread is handed to it, and a host's thread waits for the
 // loop thread only to take such a call (start-up, shutdown, the editor's
 // open and close; the chunks as QuorelVstSession says), never for a
-// connection, a transfer or a question to end. The audio thread takes no lock, waits for nothing and
-// allocates nothing. Each method below says which thread may call it.
+// connection, a transfer or a question to end. The audio thread takes no
+// lock, waits for nothing and allocates nothing. Each method below says
+// which thread may call it.
 #include <atomic>
 #include <cstdint>
 #include <functional>

@@ -76,13 +76,11 @@ bool QuorelVstSession::Restoring() const {
 
 bool QuorelVstSession::TakeSource(bool look) {
   Oskend::CRemoteSynthImpl* model = Impl();
-  // Half sent or received, or being laid out by a connection: the state
-  // stays as it last stood outside.
-  if (!model || plugin_.IsClosing() || plugin_.IsConnecting() || model->IsConnecting() || Exchanging())
-    return false;
+  // Half sent or received: the state stays as it last stood outside.
+  if (!model || plugin_.IsClosing() || Exchanging()) return false;
   const uint64_t notices = model->NoticesHanded();
-  if (!look && notices == noticesSeen_) return true;
-  noticesSeen_ = notices;
+  if (!look && notices == noticesSeen_.load(std::memory_order_relaxed)) return true;
+  noticesSeen_.store(notices, std::memory_order_release);
   // Only this thread writes source_: it reads it without the lock.
   if (source_ && !model->SaveSourceChanged(*source_)) return true;
   auto next = std::make_shared<Oskend::SSaveSource>();
@@ -170,6 +168,11 @@ intptr_t QuorelVstSession::FromSource(bool isPreset, void** data) {
   return HandLocked(isPreset, bytes, data);
 }
 
+bool QuorelVstSession::ChangedSinceTaken() const {
+  Oskend::CRemoteSynthImpl* model = Impl();
+  return model && model->NoticesHanded() != noticesSeen_.load(std::memory_order_acquire);
+}
+
 bool QuorelVstSession::KeptChunkLacksAnEdit(bool isPreset) const {
   const std::lock_guard<os::Lock> hold(lock_);
   return kept_[isPreset].generation < generation_;
@@ -196,7 +199,7 @@ intptr_t QuorelVstSession::GetChunk(bool isPreset, void** data) {
       // the loop thread's last item holds every edit. Only a setting of the
       // host's own that is not in the image yet waits for it.
       if (loop->CallWithin(onLoop, QuorelVst::kChunkWaitMs)) return size;
-      if (EditWaits()) {
+      if (EditWaits() || ChangedSinceTaken()) {
         loop->Call(onLoop);
         return size;
       }
@@ -229,7 +232,10 @@ int32_t QuorelVstSession::GetChunkOnLoop(bool isPreset, void** data) {
       plugin_.PublishForHost();
       if (connectionDone_) plugin_.Automation().MarkApplied(written, edits);
       TakeSource(true);
-      ForgetRestored();
+      // The values the host stores with this save are the image's; a save
+      // in the middle of a restore (the connection, a question about a
+      // chunk's edits) keeps what it restores.
+      if (!Restoring()) ForgetRestored();
     }
     return static_cast<int32_t>(FromSource(isPreset, data));
   } catch (...) {

@@ -11,8 +11,10 @@
 // its way to or from the synthesizer. A host's thread that the loop thread
 // does not serve within QuorelVst::kChunkWaitMs builds its chunk from that
 // copy: every edit made before its effGetChunk is in the chunk, whatever
-// the loop thread is doing. The chunks built are kept with the copy they
-// came from, so that a save of an unchanged state costs a copy.
+// the loop thread is doing (only one made in the item the loop thread is
+// still in has it wait for that item's end). The chunks built are kept
+// with the copy they came from, so that a save of an unchanged state costs
+// a copy.
 //
 // Chunks the host sets. A host's thread checks the chunk against that copy
 // and hands it to the loop thread, which takes it in once no exchange runs;
@@ -28,15 +30,16 @@
 // threads. A value set before the chunk is replaced by it. After it, the
 // value the chunk restored restores nothing more: it changes nothing, while
 // another value is an edit. A row's restored value holds until the host
-// sets another one, is told another, saves, or reads another one again
-// once the restore is over (the connection, an exchange or a question
-// about the chunk's edits).
+// sets another one or is told another, and, once the restore is over (the
+// connection, an exchange, a chunk waiting or a question about its edits),
+// until the host saves or is asked to read a row that holds another value.
 //
 // Threads: each method says. The loop thread owns everything but what
 // lock_ guards. Host threads call GetChunk and SetChunk, which wait for the
 // loop thread at most QuorelVst::kChunkWaitMs, and longer only for a
 // setting of the host's own that the image does not hold yet and that
-// restores nothing. The audio thread calls nothing here.
+// restores nothing, or for the end of an item that changed the image. The
+// audio thread calls nothing here.
 #include <atomic>
 #include <climits>
 #include <cstdint>
@@ -143,6 +146,10 @@ class QuorelVstSession {
   // set that waits), handed to the host as a copy of its own.
   intptr_t FromSource(bool isPreset, void** data);
   static std::string Build(const Oskend::SSaveSource& source, bool isPreset);
+  // Any thread: the loop thread changed the image, or told of something,
+  // since it last looked at the state a save writes (it is in the middle
+  // of the item that did).
+  bool ChangedSinceTaken() const;
   intptr_t HandLocked(bool isPreset, const std::string& bytes, void** data);
 
   // ---- Chunks the host sets.
@@ -203,8 +210,10 @@ class QuorelVstSession {
   std::string handed_[2];
   std::deque<HostChunk> waiting_;
 
+  // Written on the loop thread: the model's notices when it last looked
+  // at the state a save writes.
+  std::atomic<uint64_t> noticesSeen_{0};
   // Loop thread.
-  uint64_t noticesSeen_ = 0;
   uint64_t sourceSinceUs_ = 0;
   // A connection, an exchange or a modal run came since the chunks were
   // last kept.

@@ -36,8 +36,9 @@ IRemoteSynth* RemoteSynthCreate(AudioEffect* effect) { return new CRemoteSynthIm
 namespace {
 
 // The dispatcher of the model and its sections, counting the notices it is
-// handed: a section tells of its writes through it, so that the count says
-// whether the image may have changed without comparing it.
+// handed on the main thread: a section tells of its writes through it, so
+// that the count says whether the image may have changed without comparing
+// it.
 class CountedDispatch final : public IAsyncDispatch {
  public:
   CountedDispatch(IAsyncDispatch* inner, std::atomic<std::uint64_t>& count) : inner_(inner), count_(count) {}
@@ -47,7 +48,10 @@ class CountedDispatch final : public IAsyncDispatch {
   bool SetTimerPeriod(long id, long periodMs) override { return inner_->SetTimerPeriod(id, periodMs); }
   bool DestroyTimer(long id) override { return inner_->DestroyTimer(id); }
   void NotifyEvent(IAsyncDispatchHandler* handler, long a, long b, bool forceAsync) override {
-    count_.fetch_add(1, std::memory_order_acq_rel);
+    // (What another thread hands over changes the image only once the
+    // main thread takes it, and tells of that there.)
+    if (os::MainLoop* loop = os::MainLoop::Current(); loop && loop->IsMainThread())
+      count_.fetch_add(1, std::memory_order_acq_rel);
     inner_->NotifyEvent(handler, a, b, forceAsync);
   }
   void PurgeHandler(IAsyncDispatchHandler* handler) override { inner_->PurgeHandler(handler); }

@@ -131,10 +131,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void TakeSaveSource(SSaveSource& out);
   // Main thread: whether TakeSaveSource would now take another source.
   bool SaveSourceChanged(const SSaveSource& source);
-  // Any thread: how many notices the model's dispatcher has been handed,
-  // the notice of every write of a section that tells of it among them;
-  // while the count stays, the image changed at most by a write that told
-  // nobody.
+  // Any thread: how many notices the model's dispatcher has been handed on
+  // the main thread, the notice of every write of a section that tells of
+  // it among them; while the count stays, the image changed at most by a
+  // write that told nobody.
   std::uint64_t NoticesHanded() const { return notices_.load(std::memory_order_acquire); }
   void Disconnect() override;
   bool GetMIDIConnectionState(MIDIDevKey* in, MIDIDevKey* out, DEVICEINQUIRYDATA* inquiry,
