@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/ChunkRemoteSynth.h"
+#include "model/ISection.h"
 
 #include "os/MainLoop.h"
 #include "os/window/HeadlessWindow.h"
@@ -209,10 +210,12 @@ BENCHMARK(BM_EditorOpenToFirstFrame)->Unit(benchmark::kMillisecond);
 // a long redraw), so the host gets the chunk kept from before, without a
 // setting of its own that waits; arg 2: as 0,
 // with every program bank changed before each save (as right after a
-// reception). max_ms is the longest a save held the host's thread.
+// reception); arg 3: an edit on the loop thread right before it is held
+// for 300 ms, so the host builds the chunk with the edit on its own
+// thread. max_ms is the longest a save held the host's thread.
 void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
   TheFolder();
-  const bool held = state.range(0) != 0;
+  const bool held = state.range(0) == 1 || state.range(0) == 3;
   AEffect* e = VSTPluginMain(&Host);
   if (!e) {
     state.SkipWithError("no instance");
@@ -220,6 +223,7 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
   }
   QuorelVst* plugin = Object(e);
   void* chunk = nullptr;
+  std::string last;
   // The first call starts the connection; the saves come once it is over.
   e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0);
   for (int i = 0; i < 2000 && plugin->IsConnecting(); ++i) ::usleep(5000);
@@ -235,6 +239,11 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
     // (A setting of the host's waits for the loop thread, held or not.)
     if (!held) e->setParameter(e, 0, (i % 2) ? 0.25f : 0.75f);
     ++i;
+    if (state.range(0) == 3)
+      plugin->GetMainLoop()->Loop()->Post([plugin, i] {
+        if (Oskend::ISection* automation = plugin->GetModel()->GetAutomation())
+          automation->PutParamI(0x202, 20 + i % 2);
+      });
     if (held) plugin->GetMainLoop()->Loop()->Post([] { ::usleep(300000); });
     if (state.range(0) == 2)
       plugin->GetMainLoop()->Call([&] {
@@ -250,6 +259,9 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     if (size <= 0) state.SkipWithError("no chunk");
+    const std::string got(static_cast<const char*>(chunk), size > 0 ? static_cast<size_t>(size) : 0);
+    if (state.range(0) == 3 && got == last) state.SkipWithError("the chunk lacks the edit");
+    last = got;
     if (ms > longestMs) longestMs = ms;
     // The held loop thread goes on before the next save.
     if (held) plugin->GetMainLoop()->Call([] {});
@@ -258,7 +270,7 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
   state.counters["max_ms"] = longestMs;
   e->dispatcher(e, effClose, 0, 0, nullptr, 0);
 }
-BENCHMARK(BM_HostsSaveFromItsOwnThread)->Arg(0)->Arg(1)->Arg(2)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostsSaveFromItsOwnThread)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // A host restoring its session from its own thread, the instance on a
 // loop thread of its own as inside a Linux host. Arg 0: the loop thread
