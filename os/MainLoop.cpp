@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "os/Clock.h"
@@ -42,6 +43,9 @@ struct MainLoop::Impl {
   std::map<TimerId, Timer> timers;  // main thread only
   TimerId nextTimer = 1;
   std::thread::id mainThread;
+  // Main thread only; shared so that an item that replaces it cannot pull
+  // it from under the call that runs it.
+  std::shared_ptr<Fn> afterEachItem;
 
   uint64_t NextTimerDue() const {
     uint64_t due = kNoDeadline;
@@ -62,10 +66,17 @@ struct MainLoop::Impl {
       queue.pop_front();
       lock.unlock();
       p.fn();
+      AfterItem();
       return true;
     }
     lock.unlock();
-    return FireDueTimer();
+    if (!FireDueTimer()) return false;
+    AfterItem();
+    return true;
+  }
+
+  void AfterItem() {
+    if (std::shared_ptr<Fn> after = afterEachItem) (*after)();
   }
 
   bool FireDueTimer() {
@@ -158,6 +169,10 @@ MainLoop::TimerId MainLoop::AddTimer(uint64_t firstDelayMs, uint64_t intervalMs,
 }
 
 bool MainLoop::RemoveTimer(TimerId id) { return impl_->timers.erase(id) > 0; }
+
+void MainLoop::SetAfterEachItem(Fn fn) {
+  impl_->afterEachItem = fn ? std::make_shared<Fn>(std::move(fn)) : nullptr;
+}
 
 void MainLoop::NoteUserActivity() {
   const uint64_t now = NowUs();

@@ -39,6 +39,12 @@ class MainLoop {
   bool RemoveTimer(TimerId id);
   void NoteUserActivity();
 
+  // Main thread: fn runs after every item the loop runs (a posted event or a
+  // timer, inside modal runs too) until another takes its place (null:
+  // none). For the owner of state that other threads read as it stood
+  // between two items.
+  void SetAfterEachItem(Fn fn);
+
   // Main thread: runs the loop until QuitModal(token). QuitModal may be
   // called from any thread; for a token that is not running it does nothing.
   void RunModal(const void* token);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/IAccessorI.h"
 #include "model/ISection.h"
 #include "model/ISoundSection.h"
 #include "model/ParamShownText.h"
@@ -56,10 +57,13 @@ void CParameterMirror::Publish(Oskend::ISection* automation, Oskend::ISoundSecti
   std::memcpy(shown_, shown, sizeof shown_);
 }
 
-bool CParameterMirror::PendingSetting(int index, Setting* setting) const {
+bool CParameterMirror::PendingSetting(int index, Setting* setting, bool shown) const {
   const uint64_t packed = set_[index].load(std::memory_order_acquire);
   const uint32_t stamp = StampOf(packed);
   if (stamp == 0 || stamp == applied_[index].load(std::memory_order_acquire)) return false;
+  if (shown && chunkShown_.load(std::memory_order_acquire) &&
+      static_cast<int32_t>(chunkStamp_.load(std::memory_order_acquire) - stamp) >= 0)
+    return false;
   const auto bits = static_cast<uint32_t>(packed);
   float value;
   std::memcpy(&value, &bits, sizeof value);
@@ -69,14 +73,15 @@ bool CParameterMirror::PendingSetting(int index, Setting* setting) const {
 
 bool CParameterMirror::PendingStep(int index, int* step) const {
   Setting setting;
-  if (!PendingSetting(index, &setting)) return false;
+  if (!PendingSetting(index, &setting, true)) return false;
   if (step) *step = CParameter::QuantizeToInt(setting.value, rows_[index].steps, rows_[index].min);
   return true;
 }
 
 bool CParameterMirror::HasPending() const {
+  Setting setting;
   for (int i = 0; i < kCount; ++i)
-    if (rows_[i].valid && PendingStep(i, nullptr)) return true;
+    if (rows_[i].valid && PendingSetting(i, &setting)) return true;
   return false;
 }
 
@@ -92,6 +97,35 @@ int CParameterMirror::TakePending(Setting* out) const {
   });
   return n;
 }
+
+bool CParameterMirror::ChunkStep(int index, int* step) const {
+  if (!chunkShown_.load(std::memory_order_acquire)) return false;
+  const int value = chunkStep_[index].load(std::memory_order_acquire);
+  if (value == kNoStep) return false;
+  *step = value;
+  return true;
+}
+
+void CParameterMirror::ShowChunk(const uint8_t* image, const uint8_t* base, size_t size, uint32_t stamp) {
+  std::lock_guard<os::Lock> g(textLock_);
+  for (int i = 0; i < kCount; ++i) {
+    const SParamDesc& row = shown_[i];
+    const auto* field = static_cast<const uint8_t*>(row.data);
+    const auto* accessor = static_cast<const IAccessorI*>(row.accessor);
+    int step = kNoStep;
+    if (rows_[i].valid && image && base && field >= base && field < base + size && accessor &&
+        row.ptype != PTYPE_STRING) {
+      const int value = std::clamp(accessor->Get(image + (field - base), row.offset), row.min, row.max);
+      step = CParameter::QuantizeToInt(CParameter::RegulateFromInt(value, rows_[i].steps, rows_[i].min),
+                                       rows_[i].steps, rows_[i].min);
+    }
+    chunkStep_[i].store(step, std::memory_order_relaxed);
+  }
+  chunkStamp_.store(stamp, std::memory_order_release);
+  chunkShown_.store(true, std::memory_order_release);
+}
+
+void CParameterMirror::ClearChunk() { chunkShown_.store(false, std::memory_order_release); }
 
 void CParameterMirror::MarkApplied(const Setting& setting) {
   if (setting.index < 0 || setting.index >= kCount) return;
@@ -128,7 +162,7 @@ float CParameterMirror::Get(int index) const {
     return value;
   }
   // Not yet in the image: the value it will have there.
-  if (int step; PendingStep(index, &step))
+  if (int step; PendingStep(index, &step) || ChunkStep(index, &step))
     return CParameter::RegulateFromInt(step, rows_[index].steps, rows_[index].min);
   return published_[index].load(std::memory_order_acquire);
 }
@@ -160,7 +194,7 @@ bool CParameterMirror::Display(int index, char* text) const {
   if (!HasRow(index)) return false;
   std::lock_guard<os::Lock> g(textLock_);
   // Not yet in the image: the text of the value it will hold there.
-  if (int step; shown_[index].converter && PendingStep(index, &step)) {
+  if (int step; shown_[index].converter && (PendingStep(index, &step) || ChunkStep(index, &step))) {
     CopyCut(text, Oskend::LongForm(Oskend::ParamShownText(shown_[index], step)).c_str());
     return true;
   }

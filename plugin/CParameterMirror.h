@@ -7,6 +7,7 @@
 // before the main thread has applied it. Only the texts are under a lock,
 // which the audio thread never asks for.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -48,12 +49,23 @@ class CParameterMirror {
   // editor shows for the value (ParamShownText), and so is the text of a
   // value not yet applied, held to the range the image will hold it to.
   void Publish(Oskend::ISection* automation, Oskend::ISoundSection* performance);
-  // Main thread: what the host set and the main thread has not applied,
+  // Any thread: what the host set and the main thread has not applied,
   // oldest first (a parameter set twice counts once, with its last value);
   // returns the number written to out (at most kCount).
   int TakePending(Setting* out) const;
+  // Any thread: the stamp of the host's last setting so far; every later
+  // setting's is later (compared by age, across the counter's wrap).
+  uint32_t Stamp() const { return nextStamp_.load(std::memory_order_acquire); }
   // Main thread, after the image holds the setting and Publish has run.
   void MarkApplied(const Setting& setting);
+  // Host threads other than the audio thread: a chunk the host set waits
+  // to go in. Until ClearChunk the rows read as `image` (the image's size,
+  // laid out as the one that starts at `base`) holds them, as their own
+  // sections described them at the last publish, and what the host set
+  // until `stamp` no longer counts.
+  void ShowChunk(const uint8_t* image, const uint8_t* base, size_t size, uint32_t stamp);
+  // Main thread: the chunks that waited are in the image.
+  void ClearChunk();
   bool HasPending() const;
 
   // Any thread.
@@ -86,10 +98,13 @@ class CParameterMirror {
   };
   static uint32_t StampOf(uint64_t packed) { return static_cast<uint32_t>(packed >> 32); }
   // True while the host's last setting of the row is not in the image,
-  // which setting gets.
-  bool PendingSetting(int index, Setting* setting) const;
-  // As PendingSetting; step gets the value it will have there.
+  // which setting gets (shown: not one a waiting chunk replaces).
+  bool PendingSetting(int index, Setting* setting, bool shown = false) const;
+  // As PendingSetting, for what the host reads; step gets the value the
+  // row will have.
   bool PendingStep(int index, int* step) const;
+  // The row's value in a chunk that waits to go in.
+  bool ChunkStep(int index, int* step) const;
 
   Row rows_[kCount];
   // The host's last setting: its stamp in the high word, the value's bits
@@ -99,6 +114,12 @@ class CParameterMirror {
   std::atomic<float> published_[kCount]{};
   // While the host is told a value: the value's bits, with bit 32 set.
   std::atomic<uint64_t> told_[kCount]{};
+  // A chunk waiting to go in: each row's step in it (kNoStep: none), and
+  // the stamp of the last setting it replaces.
+  static constexpr int kNoStep = INT32_MIN;
+  std::atomic<bool> chunkShown_{false};
+  std::atomic<uint32_t> chunkStamp_{0};
+  std::atomic<int> chunkStep_[kCount]{};
   std::atomic<uint32_t> nextStamp_{0};
   mutable os::Lock textLock_;
   char texts_[kCount][kTextMax + 1] = {};

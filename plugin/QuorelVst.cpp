@@ -4,7 +4,6 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
-#include <sstream>
 #include <utility>
 
 #include <sys/stat.h>
@@ -14,7 +13,6 @@
 #include "editor/controls/ResourceManager.h"
 #include "editor/controls/UIFormManager.h"
 #include "editor/shell/XESynthUtils.h"
-#include "model/ChunkRemoteSynth.h"
 #include "model/ISection.h"
 #include "model/eMode.h"
 #include "os/Clock.h"
@@ -25,9 +23,7 @@
 #include "plugin/CPlugInModalNotice.h"
 #include "plugin/VelorVstEditor.h"
 #include "remote/CRemoteSynthImpl.h"
-#include "remote/FTYPE.h"
 #include "remote/IRemoteSynth.h"
-#include "remote/Persist.h"
 
 namespace {
 
@@ -91,9 +87,6 @@ constexpr long kPublishPeriodMs = 50;
 // idles it; a host that has not idled it for this long gets them in its
 // other calls.
 constexpr uint64_t kIdleGoneUs = 250000;
-// How long the image stays as it is before the kept chunks follow it: a
-// drag or a burst of edits costs one build at its end, not one per tick.
-constexpr uint64_t kImageSettledUs = 500000;
 
 void CopyText(char* out, const char* text, size_t max) {
   std::strncpy(out, text, max);
@@ -245,14 +238,11 @@ bool QuorelVst::Initialize() {
   // What the host reads of the parameters, from the image as it starts.
   automation_.Start(model_);
   dispatch_ = AsyncDispatchCreate();
+  session_.Start(model_);
   PublishForHost();
   // The values the host reads follow the image, whoever changed it.
   if (dispatch_->CreateTimer(this, &publishTimer_)) dispatch_->SetTimerPeriod(publishTimer_, kPublishPeriodMs);
   midi_.Start(model_, dispatch_, [this] { ForwardHostParameters(); });
-  // What a host saving during the first reception gets: the initial image,
-  // marked, never the part received so far over it. Built before the
-  // connection (queued ahead of it), not inside the entry.
-  dispatch_->NotifyEvent(this, kEventKeepChunks, 0, true);
   auto* editor = new VelorVstEditor(this, model_);
   setEditor(editor);
   midi_.SetEditor(editor);
@@ -290,6 +280,7 @@ void QuorelVst::Uninitialize() {
   Guarded("editor", [this] {
     if (VelorVstEditor* editor = GetVstEditor()) editor->Uninitialize();
   });
+  session_.Stop();
   automation_.Stop();
   Guarded("model", [this] {
     Oskend::IRemoteSynth* model = model_;
@@ -343,18 +334,10 @@ void QuorelVst::Connect() {
     }
   }
   connecting_ = false;
-  // A program or performance the host set before the connection ended
-  // under the initial image of a connection that found no synthesizer.
-  if (chunkAfterConnection_ && !model_->GetConnected() && !closing_) {
-    const HostChunk chunk = *chunkAfterConnection_;
-    LoadHostChunk(chunk, false);
-  }
   // What the host set meanwhile goes over the image the connection laid
   // out (and so to the synthesizer); the host reads the rest again.
   connectionDone_ = true;
-  if (!model_->GetConnected()) chunkAfterConnection_.reset();
-  ApplyWaitingChunks();
-  ApplyHostParameters();
+  session_.OnConnectionEnded();
   UpdateHostDisplay();
 }
 
@@ -374,70 +357,8 @@ void QuorelVst::EndWhatRuns() {
   if (mainLoop_ && mainLoop_->OwnsThread()) mainLoop_->Loop()->EndModalsFrom(0);
 }
 
-bool QuorelVst::ModelConnecting() const {
-  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(model_);
-  return model && model->IsConnecting();
-}
-
-bool QuorelVst::ImageInExchange() const {
-  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(model_);
-  return model && model->IsExchanging();
-}
-
-bool QuorelVst::KeptChunkDuringExchange(bool isPreset, void** data, intptr_t* size) {
-  // The loop thread takes a call between two of its events, and a
-  // connection's paced steps hold it for a second: a host's save would
-  // wait that long for the chunk the loop thread would hand back anyway.
-  if (!data || closing_ || !mainLoop_ || !mainLoop_->OwnsThread() || mainLoop_->IsMainThread() ||
-      !ImageInExchange())
-    return false;
-  return KeptChunk(isPreset, data, size);
-}
-
-bool QuorelVst::KeptChunk(bool isPreset, void** data, intptr_t* size) {
-  if (!data) return false;
-  const std::lock_guard<os::Lock> hold(chunkLock_);
-  const std::string& chunk = isPreset ? presetChunk_ : bankChunk_;
-  if (chunk.empty()) return false;
-  // A copy of the host's own: the loop thread may keep another chunk while
-  // the host still reads this one.
-  std::string& handed = handedChunk_[isPreset];
-  handed = chunk;
-  *data = handed.data();
-  *size = static_cast<intptr_t>(handed.size());
-  return true;
-}
-
-intptr_t QuorelVst::GetChunkWithin(int32_t index, void* ptr) {
-  if (!mainLoop_ || !mainLoop_->OwnsThread() || mainLoop_->IsMainThread())
-    return LoopCall(effGetChunk, index, 0, ptr, 0);
-  // Outside an exchange too the loop thread may be held (a port scan, a
-  // handshake with a synthesizer that came back, a long redraw on a loaded
-  // machine): the host's thread is not. The loop thread keeps the chunk it
-  // builds; the host gets it, or, when the loop thread does not take the
-  // call in time, the one kept before (the state it got or set last, or
-  // the image as last seen whole), unless it lacks what the image holds.
-  const bool isPreset = index != 0;
-  const auto build = [this, isPreset] {
-    void* built = nullptr;
-    getChunk(&built, isPreset);
-  };
-  // Settings the host made, and edits the kept chunk was not built with,
-  // are in no kept chunk: the chunk waits for them rather than lose them.
-  if (!mainLoop_->CallWithin(build, kChunkWaitMs) && (automation_.HasPending() || keptStale_[isPreset]))
-    mainLoop_->Call(build);
-  intptr_t size = 0;
-  if (KeptChunk(isPreset, static_cast<void**>(ptr), &size)) return size;
-  // Nothing kept yet: the loop thread has not begun its work.
-  mainLoop_->Call(build);
-  return KeptChunk(isPreset, static_cast<void**>(ptr), &size) ? size : 0;
-}
-
-std::string QuorelVst::KeepChunk(bool isPreset, std::string bytes) {
-  const std::lock_guard<os::Lock> hold(chunkLock_);
-  std::string& chunk = isPreset ? presetChunk_ : bankChunk_;
-  std::swap(chunk, bytes);
-  return bytes;
+void QuorelVst::PostToLoop(long event) {
+  if (dispatch_ && !closing_) dispatch_->NotifyEvent(this, event, 0, true);
 }
 
 // ------------------------------------------------------------ calls for the host
@@ -497,12 +418,9 @@ intptr_t QuorelVst::dispatcher(int32_t opcode, int32_t index, intptr_t value, vo
     case effEditOpen:
     case effEditClose:
     case effEditTop:
-    case effEditSleep:
-    case effSetChunk: result = LoopCall(opcode, index, value, ptr, opt); break;
-    case effGetChunk:
-      if (!KeptChunkDuringExchange(index != 0, static_cast<void**>(ptr), &result))
-        result = GetChunkWithin(index, ptr);
-      break;
+    case effEditSleep: result = LoopCall(opcode, index, value, ptr, opt); break;
+    case effSetChunk: result = session_.SetChunk(index != 0, ptr, static_cast<int32_t>(value)); break;
+    case effGetChunk: result = session_.GetChunk(index != 0, static_cast<void**>(ptr)); break;
     case effEditIdle:
       lastEditIdleUs_.store(os::NowUs(), std::memory_order_relaxed);
       // The loop's idle timer drives the editor; a host's idle call only
@@ -542,23 +460,19 @@ intptr_t QuorelVst::LoopCall(int32_t opcode, int32_t index, intptr_t value, void
 void QuorelVst::OnAsyncEvent(long id, long) {
   if (!model_) return;
   if (id == kEventApplyParameters) {
-    ApplyHostParameters();
+    session_.ApplyHostSettings();
     automation_.ApplyNoticeTaken();
   } else if (id == kEventConnect) {
     Connect();
-  } else if (id == kEventKeepChunks) {
-    for (const bool isPreset : {false, true}) KeepChunk(isPreset, BuildChunk(isPreset));
-    NoteImageSeen();
-    keptStale_[0] = keptStale_[1] = false;
+  } else {
+    session_.OnEvent(id);
   }
 }
 
 void QuorelVst::OnAsyncTimer(long id) {
   if (id != publishTimer_ || !model_) return;
-  ApplyWaitingChunks();
-  ApplyHostParameters();
+  session_.OnTick();
   PublishForHost();
-  RefreshKeptChunks();
   // A value the synthesizer changed by itself (its own panel, an effect
   // type that reset the effect's parameters) reaches no report: the host
   // reads every parameter again rather than keep showing the old one.
@@ -571,20 +485,10 @@ void QuorelVst::PublishForHost() {
   midi_.PublishGlobalChannel(model_->GetGlobalChannel());
 }
 
-void QuorelVst::ApplyHostParameters() {
-  // Inside a modal run the image may be on its way to or from the
-  // synthesizer: the settings wait for it to end (the timer asks again).
-  if (!model_ || !connectionDone_ || !OutsideConnectionAndModals()) return;
-  QuorelVstAutomation::Setting taken[QuorelVstAutomation::kCount];
-  const int n = automation_.WriteSettings(taken);
-  if (n == 0) return;
-  PublishForHost();
-  automation_.MarkApplied(taken, n);
-}
-
 void QuorelVst::UpdateHostDisplay() {
   // The host reads the parameters again: the values it reads are the
   // image's now.
+  session_.BeforeHostRereads();
   PublishForHost();
   updateDisplay();
   automation_.OnHostRereads();
@@ -691,213 +595,4 @@ bool QuorelVst::getProgramNameIndexed(int32_t, int32_t, char* text) {
   if (!model_) return false;
   std::strcpy(text, kNotAvailable);
   return true;
-}
-
-int32_t QuorelVst::getChunk(void** data, bool isPreset) {
-  if (!model_ || !data) return 0;
-  try {
-    std::string& chunk = isPreset ? presetChunk_ : bankChunk_;
-    const bool exchanging = ImageInExchange();
-    // Half sent or received, or about to be replaced by a chunk that waits
-    // for the exchange to end: the host gets the state as it last set or
-    // got it.
-    intptr_t size = 0;
-    if ((exchanging || !waitingChunks_.empty()) && !chunk.empty())
-      return KeptChunk(isPreset, data, &size) ? static_cast<int32_t>(size) : 0;
-    // What the host set goes into the image first, so that the chunk holds
-    // it; before the connection has laid the image out it is written again
-    // after it.
-    QuorelVstAutomation::Setting taken[QuorelVstAutomation::kCount];
-    const int n = exchanging ? 0 : automation_.WriteSettings(taken);
-    PublishForHost();
-    if (connectionDone_) automation_.MarkApplied(taken, n);
-    std::string bytes = BuildChunk(isPreset);
-    if (bytes.empty()) return 0;
-    KeepChunk(isPreset, std::move(bytes));
-    NoteImageSeen();
-    keptStale_[isPreset] = false;
-    // A copy: the kept chunk follows the image later, while the host may
-    // still hold this one.
-    return KeptChunk(isPreset, data, &size) ? static_cast<int32_t>(size) : 0;
-  } catch (...) {
-    return 0;
-  }
-}
-
-void QuorelVst::NoteImageSeen() {
-  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(model_);
-  if (!model) return;
-  const uint8_t* image = model->GetRawChunk().data();
-  const size_t size = Oskend::CHUNK_REMOTESYNTH::kSize;
-  if (imageSeen_.size() == size && std::memcmp(imageSeen_.data(), image, size) == 0) return;
-  imageSeen_.assign(image, image + size);
-  imageSeenSinceUs_ = os::NowUs();
-  keptStale_[0] = keptStale_[1] = true;
-}
-
-void QuorelVst::RefreshKeptChunks() {
-  if (closing_ || !connectionDone_ || !OutsideConnectionAndModals() || ImageInExchange() ||
-      !waitingChunks_.empty()) {
-    exchangedSinceKept_ = true;
-    return;
-  }
-  NoteImageSeen();
-  // What an exchange brought is built at once, while the host's saves get
-  // the chunk from before (and the coded banks are ready for the next);
-  // edits once they pause.
-  if (!exchangedSinceKept_ && os::NowUs() - imageSeenSinceUs_ < kImageSettledUs) return;
-  exchangedSinceKept_ = false;
-  for (const bool isPreset : {false, true}) {
-    if (!keptStale_[isPreset]) continue;
-    std::string bytes = BuildChunk(isPreset);
-    if (!bytes.empty()) KeepChunk(isPreset, std::move(bytes));
-    keptStale_[isPreset] = false;
-  }
-}
-
-bool QuorelVst::ImageHeldWholeState() const {
-  // A model of another kind (a stand-in) holds what it is given.
-  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(model_);
-  return !model || model->HeldWholeState();
-}
-
-std::string QuorelVst::BuildChunk(bool isPreset) {
-  Oskend::FTYPE type = Oskend::FTYPE::Bank;
-  if (isPreset) {
-    const int soundMode = model_->GetSoundMode();
-    // Outside the two sound modes no edit buffer is current: the preset
-    // then keeps the whole state, as a bank chunk does, rather than
-    // nothing.
-    type = soundMode == eMode_Combi      ? Oskend::FTYPE::Combi
-           : soundMode == eMode_ProgPlay ? Oskend::FTYPE::Prog
-                                         : Oskend::FTYPE::Bank;
-  }
-  std::ostringstream out(std::ios::binary);
-  if (!model_->SaveStream(out, type, 0)) return {};
-  std::string bytes = std::move(out).str();
-  // The initial sounds, or a part of the synthesizer's memory over them,
-  // are no state to send to a synthesizer when the session is reopened.
-  if (!ImageHeldWholeState()) Oskend::PersistMarkUnreceived(bytes.data(), bytes.size());
-  return bytes;
-}
-
-int32_t QuorelVst::setChunk(void* data, int32_t size, bool isPreset) {
-  if (!model_ || !data || size <= 0) return 0;
-  try {
-    HostChunk chunk{isPreset, std::string(static_cast<const char*>(data), static_cast<size_t>(size))};
-    std::istringstream in(chunk.bytes, std::ios::binary);
-    // Only the kinds a chunk of this plug-in holds (a bank, a program or a
-    // performance, bare or in a VST container); anything else is refused
-    // before the model sees it. A chunk cut short fails in the model's
-    // reader, which changes nothing unless the whole chunk is good.
-    Oskend::FTYPE type = Oskend::FTYPE::None;
-    if (!Oskend::PersistFindStreamType(in, &type, nullptr) ||
-        (type != Oskend::FTYPE::Bank && type != Oskend::FTYPE::Prog && type != Oskend::FTYPE::Combi))
-      return 0;
-    host_.CheckHost();
-    // What the host set before the chunk is replaced by it, once it is in.
-    QuorelVstAutomation::Setting taken[QuorelVstAutomation::kCount];
-    const int n = automation_.TakeSettings(taken);
-    if (ImageInExchange() || !waitingChunks_.empty()) {
-      // The image is on its way to or from the synthesizer: the chunk goes
-      // in once that has ended, and the host does not wait for it. What
-      // the model would refuse is refused now.
-      in.clear();
-      in.seekg(0);
-      auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(model_);
-      if (model && !model->CanLoadStream(in)) return 0;
-      chunkAfterConnection_.reset();
-      // What getChunk hands back meanwhile: only a chunk taken, so that
-      // the host can always set it again.
-      KeepChunk(isPreset, chunk.bytes);
-      waitingChunks_.push_back(std::move(chunk));
-      automation_.MarkApplied(taken, n);
-      return 1;
-    }
-    // getChunk hands these bytes back while they are sent (the model takes
-    // a chunk it reads whole, whether the synthesizer takes it or not); a
-    // refused chunk puts back the bytes that were there, in the buffer the
-    // host may still hold.
-    std::string before = KeepChunk(isPreset, chunk.bytes);
-    if (!LoadHostChunk(chunk, true)) {
-      KeepChunk(isPreset, std::move(before));
-      return 0;
-    }
-    NoteImageSeen();
-    keptStale_[isPreset] = false;
-    automation_.MarkApplied(taken, n);
-    return 1;
-  } catch (...) {
-    return 0;
-  }
-}
-
-bool QuorelVst::LoadHostChunk(const HostChunk& chunk, bool hostKnows) {
-  if (Oskend::PersistIsUnreceived(chunk.bytes.data(), chunk.bytes.size()))
-    return TakeUnreceivedChunk(chunk, hostKnows);
-  std::istringstream in(chunk.bytes, std::ios::binary);
-  bool ok = false;
-  try {
-    // Before the synthesizer is connected the chunk lands in the image; a
-    // bank is then sent to it by the connection's recall.
-    ok = model_->LoadStreamFromHost(in, chunk.isPreset, false);
-  } catch (...) {
-    ok = false;
-  }
-  if (!ok) return false;
-  // A program or performance has no recall: the start-up connection would
-  // lay the initial image or the synthesizer's memory over it, so it goes
-  // in again once that connection has ended. Once it has, one set while the
-  // synthesizer is away is an edit the next connection asks about, and
-  // the answer decides.
-  if (chunk.isPreset && !model_->GetConnected() && !connectionDone_)
-    chunkAfterConnection_ = chunk;
-  else
-    chunkAfterConnection_.reset();
-  ShowLoadedChunk(hostKnows);
-  return true;
-}
-
-void QuorelVst::ShowLoadedChunk(bool hostKnows) {
-  if (hostKnows) {
-    PublishForHost();
-    automation_.OnHostRereads();
-  } else {
-    UpdateHostDisplay();
-  }
-}
-
-bool QuorelVst::TakeUnreceivedChunk(const HostChunk& chunk, bool hostKnows) {
-  // Taken before the image held a whole state, it holds the initial sounds
-  // and the edits made over them: nothing of it goes to the synthesizer
-  // unasked, and nothing an earlier chunk left to load again after the
-  // connection; the connection receives the synthesizer's memory.
-  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(model_);
-  if (!model) return false;
-  std::istringstream in(chunk.bytes, std::ios::binary);
-  try {
-    if (!model->LoadEditsFromHost(in)) return false;
-  } catch (...) {
-    return false;
-  }
-  chunkAfterConnection_.reset();
-  ShowLoadedChunk(hostKnows);
-  return true;
-}
-
-void QuorelVst::ApplyWaitingChunks() {
-  if (!model_ || applyingChunk_ || closing_) return;
-  applyingChunk_ = true;
-  while (!waitingChunks_.empty() && !ImageInExchange()) {
-    const HostChunk chunk = std::move(waitingChunks_.front());
-    waitingChunks_.pop_front();
-    LoadHostChunk(chunk, false);
-  }
-  if (waitingChunks_.empty() && chunkAfterConnection_ && model_->GetConnected() && !ModelConnecting() &&
-      !ImageInExchange()) {
-    const HostChunk chunk = *chunkAfterConnection_;
-    chunkAfterConnection_.reset();
-    LoadHostChunk(chunk, false);
-  }
-  applyingChunk_ = false;
 }

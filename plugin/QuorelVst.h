@@ -9,6 +9,8 @@
 //   QuorelVstMidi        MIDI between host, editor and synthesizer, with the
 //                        worker thread
 //   QuorelVstEditorLink  what the editor asks of the plug-in
+//   QuorelVstSession     what a host's session holds: the chunks it gets
+//                        and sets, and the values it restores with them
 //
 // Threads. The loop thread (CPlugInMainLoop: the plug-in's own thread in a
 // Linux host, the program's main thread where a program lends its loop)
@@ -21,19 +23,16 @@
 // dispatcher, the parameter entries and the audio entries; what must run
 // on the loop thread is handed to it, and a host's thread waits for the
 // loop thread only to take such a call (start-up, shutdown, the editor's
-// open and close, the chunks), never for a connection, a transfer or a
-// question to end. The audio thread takes no lock, waits for nothing and
-// allocates nothing. Each method below says which thread may call it.
+// open and close; the chunks as QuorelVstSession says), never for a
+// connection, a transfer or a question to end. The audio thread takes no
+// lock, waits for nothing and allocates nothing. Each method below says
+// which thread may call it.
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "os/Lock.h"
 #include "platform/IAsyncDispatch.h"
 #include "plugin/AudioEffectX.h"
 #include "plugin/CAtomicInstance.h"
@@ -42,6 +41,7 @@
 #include "plugin/QuorelVstHost.h"
 #include "plugin/QuorelVstHostCalls.h"
 #include "plugin/QuorelVstMidi.h"
+#include "plugin/QuorelVstSession.h"
 #include "remote/IRemoteSynthSink.h"
 
 namespace Oskend {
@@ -63,7 +63,7 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   static constexpr const char* kVendor = "TAVO";
   static constexpr int32_t kVendorVersion = 0x01000300;
   // How long a host's effGetChunk waits for a loop thread of the plug-in's
-  // own to take it before it gets the chunk kept from before.
+  // own to take it before it builds the chunk itself (QuorelVstSession).
   static constexpr unsigned kChunkWaitMs = 25;
 
   // Makes the model; tests put a stand-in in place of the real one.
@@ -121,22 +121,15 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   void setProgramName(char*) override {}
   void getProgramName(char* text) override;
   bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
-  // ---- Loop thread (the dispatcher hands them there; the loop takes them
-  // inside its modal runs too). While the image is on its way to or from
-  // the synthesizer, a chunk set waits for the exchange to end and the
-  // host gets back the last chunk it got or set and had taken (from its
-  // own thread, which does not wait for a loop thread of the plug-in's
-  // own busy with the exchange, nor longer than kChunkWaitMs for one busy
-  // otherwise). Until the image has held a whole state (the synthesizer's
-  // memory received whole, or a state loaded whole) the chunk is that of
-  // the initial image, marked (PersistMarkUnreceived): set again, it sends
-  // nothing, and the connection receives from the synthesizer. A chunk
-  // refused changes nothing; a chunk got is always taken back.
-  int32_t getChunk(void** data, bool isPreset) override;
+  // ---- Loop thread: the host's chunks as the loop thread takes them
+  // (QuorelVstSession decides what they hold).
+  int32_t getChunk(void** data, bool isPreset) override { return session_.GetChunkOnLoop(isPreset, data); }
+  int32_t setChunk(void* data, int32_t size, bool isPreset) override {
+    return session_.SetChunkOnLoop(isPreset, data, size);
+  }
   // Any thread: whether the kept chunk of the kind lacks an edit the
-  // image holds (a host's save then waits for the loop thread).
-  bool KeptChunkLacksAnEdit(bool isPreset) const { return keptStale_[isPreset]; }
-  int32_t setChunk(void* data, int32_t size, bool isPreset) override;
+  // image holds (it is built when a save comes).
+  bool KeptChunkLacksAnEdit(bool isPreset) const { return session_.KeptChunkLacksAnEdit(isPreset); }
 
   // ---- Audio thread.
   int32_t processEvents(VstEvents* events) override { return midi_.ProcessEvents(events); }
@@ -184,10 +177,22 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   QuorelVstMidi& Midi() { return midi_; }
   QuorelVstAutomation& Automation() { return automation_; }
   QuorelVstEditorLink& EditorLink() { return editorLink_; }
+  QuorelVstSession& Session() { return session_; }
   // Any thread: the calls for the host that wait for one of its threads.
   QuorelVstHostCalls& HostCalls() { return hostCalls_; }
   // Loop thread: the host's parameter settings are all in the image.
   bool HostParametersApplied() const { return !automation_.HasPending(); }
+  // Any thread: the host has begun to close the instance.
+  bool IsClosing() const { return closing_; }
+  // Any thread: one of the plug-in's dispatcher events (the session's) to
+  // run on the loop thread.
+  void PostToLoop(long event);
+  // Loop thread: neither the connection nor a modal run is in progress.
+  bool OutsideConnectionAndModals() const;
+  // Loop thread: the values the host reads follow the image.
+  void PublishForHost();
+  // Loop thread: the host reads every parameter again.
+  void UpdateHostDisplay();
 
   // Any thread: false on a loop thread of the plug-in's own, whose calls
   // for the host wait for a thread of the host's, and once the host has
@@ -202,7 +207,6 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
  private:
   static constexpr long kEventConnect = 1;
   static constexpr long kEventApplyParameters = 3;
-  static constexpr long kEventKeepChunks = 4;
 
   // Loop thread: start-up and shutdown, step by step.
   bool StartManagers();
@@ -217,13 +221,6 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // Host threads: runs the call on the loop thread, which takes it between
   // two of its events (inside a modal run too).
   intptr_t LoopCall(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
-  // Loop thread: the host's settings go into the image once the connection
-  // has laid it out and nothing runs modally; then the values are
-  // published for the host.
-  void ApplyHostParameters();
-  void PublishForHost();
-  // The host reads every parameter again.
-  void UpdateHostDisplay();
   // Host threads but the audio thread, at the end of each dispatcher call:
   // the calls for the host that wait go to it if this is the call they
   // wait for.
@@ -234,92 +231,15 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // host; the connection, transfers and modal runs end as cancelled.
   void BeginClosing();
   void EndWhatRuns();
-
-  // Loop thread: the host's chunks.
-  struct HostChunk {
-    bool isPreset;
-    std::string bytes;
-  };
-  // Any thread: the image is on its way to or from the synthesizer.
-  bool ImageInExchange() const;
-  // Host threads: during an exchange the chunk of the kind the host last
-  // got or set, without waiting for a loop thread of the plug-in's own,
-  // which waits on the synthesizer between its steps; false when there is
-  // none or the loop thread is the caller's or takes the call at once.
-  bool KeptChunkDuringExchange(bool isPreset, void** data, intptr_t* size);
-  // Host threads (and the loop thread inside a host's effGetChunk): a copy
-  // of the kept chunk of the kind, valid until the host's next effGetChunk
-  // of the kind; false when there is none.
-  bool KeptChunk(bool isPreset, void** data, intptr_t* size);
-  // Host threads: effGetChunk; a loop thread of the plug-in's own builds
-  // the chunk and keeps it, and the host gets what is kept, without waiting
-  // more than kChunkWaitMs for the loop thread to take the call unless
-  // settings of the host's are not in the image yet, or the kept chunk
-  // lacks an edit the image holds.
-  intptr_t GetChunkWithin(int32_t index, void* ptr);
-  // Loop thread: the chunk of the kind handed back during an exchange
-  // becomes `bytes`; what it was.
-  std::string KeepChunk(bool isPreset, std::string bytes);
-  // Loop thread: the chunk of the image as it stands, marked when the image
-  // has never held a whole state; empty when the model cannot save it.
-  std::string BuildChunk(bool isPreset);
-  bool ImageHeldWholeState() const;
-  // Loop thread: notes whether the image changed since it was last seen;
-  // a change makes both kept chunks stale.
-  void NoteImageSeen();
-  // Loop thread, from the publish timer: a kept chunk older than the image
-  // is built again once the image has stayed as it is for a while outside
-  // any exchange, so that what the host gets without waiting (during an
-  // exchange, or from a loop thread held too long) is the state it last
-  // saw whole.
-  void RefreshKeptChunks();
-  bool ModelConnecting() const;
-  // Loads a chunk into the model; whether it took it. hostKnows: the host
-  // loaded it just now (and reads the parameters again by itself).
-  bool LoadHostChunk(const HostChunk& chunk, bool hostKnows);
-  // A chunk marked as taken before the image held a whole state: edits
-  // over the initial image, which the connection asks about.
-  bool TakeUnreceivedChunk(const HostChunk& chunk, bool hostKnows);
-  // Loop thread: what the host shows follows a chunk just loaded (hostKnows:
-  // the host loaded it and reads the parameters again by itself).
-  void ShowLoadedChunk(bool hostKnows);
-  // Chunks that waited for an exchange to end, and a program or
-  // performance that landed before the synthesizer was connected, go in
-  // once they may.
-  void ApplyWaitingChunks();
   // Loop thread: the editor's message boxes are titled after the host.
   void PublishProductName();
   // Loop thread: shutdown may run only when nothing of the instance is in
   // use further up the stack.
   bool MayTearDown() const;
-  // Loop thread: neither the connection nor a modal run is in progress.
-  bool OutsideConnectionAndModals() const;
   void Teardown();
   // Worker thread.
   void ForwardHostParameters();
 
-  // The kept chunks: written on the loop thread, under chunkLock_, which a
-  // host's thread reads them under.
-  std::string presetChunk_;
-  std::string bankChunk_;
-  os::Lock chunkLock_;
-  // Under chunkLock_: what the host got last of each kind (bank, preset).
-  std::string handedChunk_[2];
-  // Loop thread: chunks set during an exchange with the synthesizer, in
-  // the order set; a program or performance to load again once connected.
-  std::deque<HostChunk> waitingChunks_;
-  // Loop thread: the image as last seen, since when it has been so, and
-  // which kept chunk (bank, preset) it has not been built into (written on
-  // the loop thread; a host's thread reads it to know whether a kept chunk
-  // would lose an edit).
-  std::vector<uint8_t> imageSeen_;
-  uint64_t imageSeenSinceUs_ = 0;
-  std::atomic<bool> keptStale_[2] = {false, false};
-  // The connection, a transfer or a modal run came since the kept chunks
-  // were last brought in line with the image.
-  bool exchangedSinceKept_ = false;
-  std::optional<HostChunk> chunkAfterConnection_;
-  bool applyingChunk_ = false;
   bool instrument_ = true;
   bool initialised_ = false;
   CAtomicInstance lock_;
@@ -328,6 +248,7 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   QuorelVstAutomation automation_{*this};
   QuorelVstMidi midi_{*this};
   QuorelVstEditorLink editorLink_{*this};
+  QuorelVstSession session_{*this};
   // The machine's MIDI system when the plug-in opened it.
   std::unique_ptr<os::midi::CombinedSystem> machineMidi_;
   Oskend::IRemoteSynth* model_ = nullptr;

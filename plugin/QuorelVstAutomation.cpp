@@ -27,18 +27,47 @@ void QuorelVstAutomation::Start(Oskend::IRemoteSynth* model) {
   OnHostRereads();
 }
 
-int QuorelVstAutomation::WriteSettings(Setting* taken) {
-  const int n = parameters_.TakePending(taken);
-  for (int i = 0; i < n; ++i) WriteParameter(taken[i].index, taken[i].value);
-  return n;
-}
-
-void QuorelVstAutomation::WriteParameter(int32_t index, float value) {
+void QuorelVstAutomation::Write(const Setting& setting) {
   Oskend::ISection* s = model_ ? model_->GetAutomation() : nullptr;
   CParameterMirror::Range range{};
-  if (!s || !parameters_.RangeOf(index, &range)) return;
-  const int v = CParameter::QuantizeToInt(value, range.steps, range.min);
-  if (v != s->GetParamI(range.id)) s->PutParamI(range.id, v);
+  int v = 0;
+  if (!s || !parameters_.RangeOf(setting.index, &range) || !StepOf(setting, &v)) return;
+  // The value the host reads of the row changes nothing, also where the
+  // image holds one outside the row's range (a master effect's rate, which
+  // no effect leaves at 0): written, the effect's own range would replace
+  // the parameter's byte.
+  const int held = s->GetParamI(range.id);
+  if (v != held && v != HostStep(setting.index, held)) s->PutParamI(range.id, v);
+}
+
+bool QuorelVstAutomation::StepOf(const Setting& setting, int* step) const {
+  CParameterMirror::Range range{};
+  if (!parameters_.RangeOf(setting.index, &range)) return false;
+  *step = CParameter::QuantizeToInt(setting.value, range.steps, range.min);
+  return true;
+}
+
+int QuorelVstAutomation::HostStep(int index, int value) const {
+  CParameterMirror::Range range{};
+  if (!parameters_.RangeOf(index, &range) || value == kUnknown) return kUnknown;
+  return CParameter::QuantizeToInt(CParameter::RegulateFromInt(value, range.steps, range.min), range.steps,
+                                   range.min);
+}
+
+void QuorelVstAutomation::MarkRestored(const Setting& setting) {
+  int step = 0;
+  if (!StepOf(setting, &step)) return;
+  parameters_.MarkApplied(setting);
+  known_[static_cast<size_t>(setting.index)] = step;
+}
+
+std::vector<int> QuorelVstAutomation::ImageValues() const {
+  std::vector<int> values(kCount, kUnknown);
+  for (int i = 0; i < kCount; ++i) {
+    CParameterMirror::Range range{};
+    if (parameters_.RangeOf(i, &range)) values[static_cast<size_t>(i)] = ImageValue(range);
+  }
+  return values;
 }
 
 void QuorelVstAutomation::MarkApplied(const Setting* taken, int n) {
@@ -125,6 +154,7 @@ void QuorelVstAutomation::Report(int index) {
   if (own) effect_.beginEdit(index);
   effect_.setParameterAutomated(index, CParameter::RegulateFromInt(v, range.steps, range.min));
   if (own) effect_.endEdit(index);
+  if (told_) told_(index);
 }
 
 // ------------------------------------------------------------ worker thread

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "plugin/CParameterMirror.h"
 
@@ -27,6 +29,7 @@ class IRemoteSynth;
 class QuorelVstAutomation {
  public:
   static constexpr int kCount = CParameterMirror::kCount;
+  static constexpr int kUnknown = INT_MIN;
   using Setting = CParameterMirror::Setting;
 
   explicit QuorelVstAutomation(AudioEffectX& effect) : effect_(effect) {}
@@ -38,15 +41,24 @@ class QuorelVstAutomation {
   // afterwards, and the image's values.
   void Start(Oskend::IRemoteSynth* model);
   void Stop() { model_ = nullptr; }
-  // Writes what the host set into the image, oldest first; returns the
-  // settings taken (at most kCount) for MarkApplied.
-  int WriteSettings(Setting* taken);
-  // What the host set, as WriteSettings takes it, without writing it (a
-  // chunk replaces it).
-  int TakeSettings(Setting* taken) const { return parameters_.TakePending(taken); }
+  // Writes a setting of the host's into the image.
+  void Write(const Setting& setting);
   // The image holds the settings and Publish has run: they are no longer
   // waiting, and the host knows these values.
   void MarkApplied(const Setting* taken, int n);
+  // A setting that restores what the image was given with a chunk: it is
+  // not written, and the host knows the value it set (a display update
+  // tells it the image's, when that is another).
+  void MarkRestored(const Setting& setting);
+  // Each row's value in the image (kUnknown without a row).
+  std::vector<int> ImageValues() const;
+  // The chunks that waited are in the image.
+  void ClearChunk() { parameters_.ClearChunk(); }
+  // Where the working image starts, which the rows' fields point into.
+  void SetImageBase(const uint8_t* base) { imageBase_.store(base, std::memory_order_release); }
+  // Called when the host is told another value of a row (an edit); null:
+  // nobody.
+  void SetToldObserver(std::function<void(int row)> observer) { told_ = std::move(observer); }
   // The image's values and texts for the host.
   void Publish();
   // The host has been asked to read every parameter again (a new sound, a
@@ -66,6 +78,16 @@ class QuorelVstAutomation {
   bool HostHoldsAnOldValue() const;
 
   // ---- Any thread, the audio thread too (never waits).
+  // What the host set and the image does not hold yet, oldest first (at
+  // most kCount).
+  int TakeSettings(Setting* taken) const { return parameters_.TakePending(taken); }
+  // The stamp of the host's last setting so far.
+  uint32_t Stamp() const { return parameters_.Stamp(); }
+  // The row's step the setting stands for; false without a row.
+  bool StepOf(const Setting& setting, int* step) const;
+  // The step the host reads of an image value of row index (held to the
+  // row's range); kUnknown without a row.
+  int HostStep(int index, int value) const;
   bool HasRow(int index) const { return parameters_.HasRow(index); }
   float Get(int index) const { return parameters_.Get(index); }
   // Noted for the loop thread; the caller wakes the worker, which posts it.
@@ -78,6 +100,12 @@ class QuorelVstAutomation {
   void SetProgram(int32_t program) { program_.store(program, std::memory_order_release); }
 
   // ---- Host threads other than the audio thread (the texts' lock).
+  // A chunk the host set waits to go in: until ClearChunk the host reads
+  // the rows as `image` (a whole image, as the working image is laid out)
+  // holds them, and what it set until `stamp` no longer counts.
+  void ShowChunk(const std::vector<uint8_t>& image, uint32_t stamp) {
+    parameters_.ShowChunk(image.data(), imageBase_.load(std::memory_order_acquire), image.size(), stamp);
+  }
   void Name(int index, char* text) const { parameters_.Name(index, text); }
   void Label(int index, char* text) const { parameters_.Label(index, text); }
   void Display(int index, char* text) const { parameters_.Display(index, text); }
@@ -92,11 +120,9 @@ class QuorelVstAutomation {
   void ApplyNoticeTaken() { applyPosted_.store(false, std::memory_order_release); }
 
  private:
-  static constexpr int kUnknown = INT_MIN;
   // Loop thread.
   int ImageValue(const CParameterMirror::Range& range) const;
   void Report(int index);
-  void WriteParameter(int32_t index, float value);
 
   AudioEffectX& effect_;
   Oskend::IRemoteSynth* model_ = nullptr;
@@ -107,4 +133,6 @@ class QuorelVstAutomation {
   // controls hold a gesture open on it.
   std::array<int, kCount> known_{};
   std::array<int, kCount> gestures_{};
+  std::function<void(int)> told_;
+  std::atomic<const uint8_t*> imageBase_{nullptr};
 };

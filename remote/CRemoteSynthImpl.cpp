@@ -33,6 +33,36 @@ using namespace synthimpl;
 
 IRemoteSynth* RemoteSynthCreate(AudioEffect* effect) { return new CRemoteSynthImpl(effect); }
 
+namespace {
+
+// The dispatcher of the model and its sections, counting the notices it is
+// handed on the main thread: a section tells of its writes through it, so
+// that the count says whether the image may have changed without comparing
+// it.
+class CountedDispatch final : public IAsyncDispatch {
+ public:
+  CountedDispatch(IAsyncDispatch* inner, std::atomic<std::uint64_t>& count) : inner_(inner), count_(count) {}
+  bool CreateTimer(IAsyncDispatchHandler* handler, long* outId) override {
+    return inner_->CreateTimer(handler, outId);
+  }
+  bool SetTimerPeriod(long id, long periodMs) override { return inner_->SetTimerPeriod(id, periodMs); }
+  bool DestroyTimer(long id) override { return inner_->DestroyTimer(id); }
+  void NotifyEvent(IAsyncDispatchHandler* handler, long a, long b, bool forceAsync) override {
+    // (What another thread hands over changes the image only once the
+    // main thread takes it, and tells of that there.)
+    if (os::MainLoop* loop = os::MainLoop::Current(); loop && loop->IsMainThread())
+      count_.fetch_add(1, std::memory_order_acq_rel);
+    inner_->NotifyEvent(handler, a, b, forceAsync);
+  }
+  void PurgeHandler(IAsyncDispatchHandler* handler) override { inner_->PurgeHandler(handler); }
+
+ private:
+  std::unique_ptr<IAsyncDispatch> inner_;
+  std::atomic<std::uint64_t>& count_;
+};
+
+}  // namespace
+
 // ------------------------------------------------------------ construction
 
 CRemoteSynthImpl::CRemoteSynthImpl(AudioEffect* effect)
@@ -45,7 +75,7 @@ CRemoteSynthImpl::CRemoteSynthImpl(AudioEffect* effect)
   ResetAuditionArea();
   pace_ = std::make_unique<XEvent>();
   pace_->Create();
-  dispatch_.reset(AsyncDispatchCreate());
+  dispatch_ = std::make_unique<CountedDispatch>(AsyncDispatchCreate(), notices_);
   dispatch_->CreateTimer(this, &connectionTimer_);
   dispatch_->CreateTimer(this, &progDumpTimer_);
   dispatch_->CreateTimer(this, &combiDumpTimer_);

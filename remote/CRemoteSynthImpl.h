@@ -30,6 +30,7 @@
 #include "remote/CImageEdits.h"
 #include "remote/IRemoteSynth.h"
 #include "remote/RemoteStatus.h"
+#include "remote/SSaveSource.h"
 
 namespace Oskend {
 
@@ -113,6 +114,28 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // memory and asks whether to keep the edits over it. False when the
   // stream would not load.
   bool LoadEditsFromHost(std::istream& in);
+  // Main thread: the image a marked bank chunk (one taken before its
+  // image had held a whole state) stands for: the initial image with the
+  // chunk read over it as a bank chunk is. False when it would not load.
+  bool ImageOfMarkedChunk(std::istream& in, std::vector<std::uint8_t>& image);
+  // Main thread: what the host's automation rows read in `image` (whole),
+  // in row order; the working image is as it was afterwards.
+  std::vector<int> AutomationValuesIn(const std::vector<std::uint8_t>& image);
+  // Main thread: the edits `image` (ImageOfMarkedChunk) holds over the
+  // initial image, put into the working image: while connected only when
+  // the user keeps them (`ask`: asked first), and then sent to the
+  // synthesizer as edits made while it was away are; while it is away they
+  // are among the edits its reconnection asks about. Whether they went in.
+  bool TakeEditsOverInitial(const std::vector<std::uint8_t>& image, bool ask);
+  // Main thread: what SaveStream would write from, as it stands.
+  void TakeSaveSource(SSaveSource& out);
+  // Main thread: whether TakeSaveSource would now take another source.
+  bool SaveSourceChanged(const SSaveSource& source);
+  // Any thread: how many notices the model's dispatcher has been handed on
+  // the main thread, the notice of every write of a section that tells of
+  // it among them; while the count stays, the image changed at most by a
+  // write that told nobody.
+  std::uint64_t NoticesHanded() const { return notices_.load(std::memory_order_acquire); }
   void Disconnect() override;
   bool GetMIDIConnectionState(MIDIDevKey* in, MIDIDevKey* out, DEVICEINQUIRYDATA* inquiry,
                               MODEANDSTATE* state, bool* checked) override;
@@ -354,7 +377,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // Main thread. Sends each edited record whole, as the change that made it
   // is sent while connected: written into the synthesizer's memory only
   // where the user asked for that (CAwayWrites), the edit buffers last.
-  int SendAwayEdits();
+  int SendAwayEdits(const CImageEdits& edits);
   // What the sends so far left in the synthesizer's edit buffers (where a
   // write went through them; null: what it held) and which banks went
   // whole.
@@ -365,7 +388,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   int SendAwayGlobal(const CImageEdits::Record& edit);
   int SendAwayStored(const CImageEdits::Record& edit, AwaySending& sending);
   int SendAwayBank(const CImageEdits::Record& edit, AwaySending& sending);
-  int SendAwayEditBuffer(bool combi, const AwaySending& sending);
+  int SendAwayEditBuffer(bool combi, const AwaySending& sending, const CImageEdits& edits);
   // Main thread. The image noted as it stands when the synthesizer goes
   // away (or is missing at the connection), and forgotten. An image that
   // has never held a whole state is noted as the initial one: what differs
@@ -426,9 +449,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool ApplyLoaded(LoadedData& data, FTYPE type);
   bool LoadAll(LoadedData& data);
   bool LoadAllWithSetup(LoadedData& data);
-  // A bank chunk's image: its program edit buffer follows the current
-  // program when the chunk replaced that.
-  void TakeCurrentProgramFromBanks(CHUNK_REMOTESYNTH img);
+  // A bank chunk's image, read over `base`: its program edit buffer follows
+  // the current program when the chunk replaced that.
+  static void TakeCurrentProgramFromBanks(CHUNK_REMOTESYNTH img, CHUNK_REMOTESYNTH base);
   bool LoadAllProgs(const LoadedData& data);
   bool LoadAllCombis(const LoadedData& data);
   bool LoadProgBank(const LoadedData& data);
@@ -527,6 +550,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
     std::vector<std::uint8_t> sound = std::vector<std::uint8_t>(CHUNK_PROG::kSize);
     std::uint8_t rtc[kRTCStateSize] = {};
   } audition_;
+  // Counted by the dispatcher the model and its sections are handed, which
+  // passes everything on to dispatch_'s own.
+  std::atomic<std::uint64_t> notices_{0};
   std::unique_ptr<IAsyncDispatch> dispatch_;
   long connectionTimer_ = 0, progDumpTimer_ = 0, combiDumpTimer_ = 0;
   CHfcListenerList<IRemoteSynthSink> sinks_;

@@ -340,24 +340,24 @@ bool CRemoteSynthImpl::PutBackAwayEdits(bool send) {
   OnApplyAll();
   if (!send) return true;
   int r;
-  while ((r = SendAwayEdits()) < 0 && RetryTransfer()) {
+  while ((r = SendAwayEdits(awayEdits_)) < 0 && RetryTransfer()) {
   }
   return r >= 0;
 }
 
-int CRemoteSynthImpl::SendAwayEdits() {
+int CRemoteSynthImpl::SendAwayEdits(const CImageEdits& edits) {
   using Kind = CImageEdits::Kind;
   const bool opened = link_->UIActivate();
   AwaySending sending;
   int r = 0;
-  for (const CImageEdits::Record& edit : awayEdits_.Records()) {
+  for (const CImageEdits::Record& edit : edits.Records()) {
     if (edit.kind == Kind::kCurrentCombination || edit.kind == Kind::kCurrentProgram) continue;
     link_->UIConfigure("Transmitting...", 1000, 1000, 0);
     r = edit.kind == Kind::kGlobal ? SendAwayGlobal(edit) : SendAwayStored(edit, sending);
     if (r < 0) break;
   }
   for (const bool combi : {true, false})
-    if (r >= 0) r = SendAwayEditBuffer(combi, sending);
+    if (r >= 0) r = SendAwayEditBuffer(combi, sending, edits);
   if (opened) link_->UIDeactivate();
   return r;
 }
@@ -401,7 +401,7 @@ int CRemoteSynthImpl::SendAwayBank(const CImageEdits::Record& edit, AwaySending&
                              L::kProgBankSize, true);
 }
 
-int CRemoteSynthImpl::SendAwayEditBuffer(bool combi, const AwaySending& sending) {
+int CRemoteSynthImpl::SendAwayEditBuffer(bool combi, const AwaySending& sending, const CImageEdits& edits) {
   const CImageEdits::Kind kind =
       combi ? CImageEdits::Kind::kCurrentCombination : CImageEdits::Kind::kCurrentProgram;
   const std::uint8_t* buffer =
@@ -409,7 +409,7 @@ int CRemoteSynthImpl::SendAwayEditBuffer(bool combi, const AwaySending& sending)
   const std::size_t size = combi ? kCombiSize : kProgSize;
   // An edited buffer, and one a write went through, end holding the editor's.
   const std::uint8_t* there = sending.current[combi ? 0 : 1];
-  if (there ? std::memcmp(there, buffer, size) == 0 : !awayEdits_.Holds(kind)) return 0;
+  if (there ? std::memcmp(there, buffer, size) == 0 : !edits.Holds(kind)) return 0;
   link_->UIConfigure("Transmitting...", 1000, 1000, 0);
   link_->UIProgress(100, 100, combi ? "CURRENT PERFORMANCE" : "CURRENT PROGRAM");
   const auto bytes = static_cast<unsigned>(size);

@@ -54,6 +54,14 @@ inline std::string EditedWhileAwayText(bool writes) {
          "\nCancel: receive the Vesk's memory instead; the changes are lost.";
 }
 
+// The question about the edits a host's session made over the initial
+// sounds before the synthesizer's memory was received, restored once the
+// editor holds that memory.
+inline constexpr char kHostEditsOverInitialText[] =
+    "The session restored holds changes made to the sounds before the Vesk's memory was "
+    "received.\n\nOK: keep these changes and send them to the Vesk, without writing them into "
+    "its memory.\nCancel: keep what the Vesk holds; the changes are lost.";
+
 inline std::string RetryText() {
   return std::string(
              "- If you're using a USB hub, try connecting the Vesk directly to a USB port on the "

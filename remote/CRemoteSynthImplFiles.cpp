@@ -177,7 +177,7 @@ bool CRemoteSynthImpl::LoadAllWithSetup(LoadedData& d) {
   } else if (img.GetCurProg().GetBank() >= 4) {
     img.GetCurProg().data()[0] = 0;
   }
-  TakeCurrentProgramFromBanks(img);
+  TakeCurrentProgramFromBanks(img, image_);
   if (sends && !d.noSend && !LoadSent(HandleSendAll_withSoftwareSetup(img, "Transmitting...", false)))
     return false;
   NoteWritesNotSent(d, CImageEdits::Kind::kProgram, -1, -1, false);
@@ -193,7 +193,7 @@ bool CRemoteSynthImpl::LoadAllWithSetup(LoadedData& d) {
   return true;
 }
 
-void CRemoteSynthImpl::TakeCurrentProgramFromBanks(CHUNK_REMOTESYNTH img) {
+void CRemoteSynthImpl::TakeCurrentProgramFromBanks(CHUNK_REMOTESYNTH img, CHUNK_REMOTESYNTH base) {
   // A bank chunk carries the program banks but not the program edit buffer,
   // which holds the current program as it was loaded from them. Where the
   // chunk replaced that program, the buffer takes it anew, as choosing it
@@ -201,9 +201,9 @@ void CRemoteSynthImpl::TakeCurrentProgramFromBanks(CHUNK_REMOTESYNTH img) {
   // (the initial one, when a session is opened), which the recall sends to
   // the synthesizer.
   const auto cur = img.GetCurProg();
-  const auto was = image_.GetCurProg();
+  const auto was = base.GetCurProg();
   const CHUNK_PROG loaded = img.GetProg(cur.GetBank(), cur.GetNumber());
-  const CHUNK_PROG held = image_.GetProg(cur.GetBank(), cur.GetNumber());
+  const CHUNK_PROG held = base.GetProg(cur.GetBank(), cur.GetNumber());
   if (!loaded || !held) return;
   const bool moved = cur.GetBank() != was.GetBank() || cur.GetNumber() != was.GetNumber();
   if (moved || std::memcmp(loaded.data(), held.data(), kProgSize) != 0)
@@ -344,6 +344,81 @@ bool CRemoteSynthImpl::LoadEditsFromHost(std::istream& in) {
   hostEditsOverInitial_ = true;
   SetRecallPending(false);
   return true;
+}
+
+bool CRemoteSynthImpl::ImageOfMarkedChunk(std::istream& in, std::vector<std::uint8_t>& image) {
+  std::vector<std::uint8_t> initial(CHUNK_REMOTESYNTH::kSize);
+  InitAllChunk(CHUNK_REMOTESYNTH(initial.data()));
+  LoadedData d{initial, 0, false, true, false};
+  FTYPE type{};
+  CDirtyFlagSet dirty;
+  if (!ReadIntoScratch(in, &d, &type, dirty) || (type != FTYPE::Bank && type != FTYPE::VSTBank))
+    return false;
+  // As LoadAllWithSetup takes a bank chunk over an image that has not
+  // held the synthesizer's memory.
+  CHUNK_REMOTESYNTH img(d.bytes.data());
+  if (img.GetCurProg().GetBank() >= 4) img.GetCurProg().data()[0] = 0;
+  TakeCurrentProgramFromBanks(img, CHUNK_REMOTESYNTH(initial.data()));
+  img.SetMode(0);
+  image = std::move(d.bytes);
+  return true;
+}
+
+std::vector<int> CRemoteSynthImpl::AutomationValuesIn(const std::vector<std::uint8_t>& image) {
+  std::vector<int> values;
+  if (image.size() != imageBytes_.size()) return values;
+  // The sections read the working image: it holds `image` while the rows
+  // are read. Reading tells nobody, and nothing else runs meanwhile on
+  // the image's thread.
+  const std::vector<std::uint8_t> working(imageBytes_);
+  std::copy(image.begin(), image.end(), imageBytes_.begin());
+  SParamDesc row{};
+  for (unsigned i = 0; automationSection_.GetParamDescByIndex(i, &row); ++i)
+    values.push_back(automationSection_.GetParamI(row.id));
+  std::copy(working.begin(), working.end(), imageBytes_.begin());
+  return values;
+}
+
+bool CRemoteSynthImpl::TakeEditsOverInitial(const std::vector<std::uint8_t>& image, bool ask) {
+  if (image.size() != imageBytes_.size()) return false;
+  std::vector<std::uint8_t> initial(CHUNK_REMOTESYNTH::kSize);
+  InitAllChunk(CHUNK_REMOTESYNTH(initial.data()));
+  const CImageEdits edits(initial, image.data());
+  if (edits.Empty()) return true;
+  // Nothing of them reaches the synthesizer unasked; away, its
+  // reconnection asks about them with the other edits made meanwhile.
+  const bool send = connected_;
+  if (send && ask && AskWithoutProgress(kHostEditsOverInitialText, 1, 5) != 1) return false;
+  edits.PutBack(imageBytes_.data());
+  OnApplyAll();
+  if (!send) return true;
+  int r;
+  while ((r = SendAwayEdits(edits)) < 0 && RetryTransfer()) {
+  }
+  return r >= 0;
+}
+
+void CRemoteSynthImpl::TakeSaveSource(SSaveSource& out) {
+  KeepEditorStateInImage();
+  out.image = imageBytes_;
+  // A file records the mode the pages show.
+  out.image[L::kMode] = virtualMode_;
+  setupSection_.BuildFilter(&out.filter);
+  out.pendingHostData = pendingHostData_;
+  out.pmid = pmid_;
+  out.soundMode = GetSoundMode();
+  out.wholeState = heldWholeState_;
+}
+
+bool CRemoteSynthImpl::SaveSourceChanged(const SSaveSource& source) {
+  KeepEditorStateInImage();
+  FXBFILTERINFO filter;
+  setupSection_.BuildFilter(&filter);
+  if (source.image.size() != imageBytes_.size() || source.image[L::kMode] != virtualMode_ ||
+      !(source.filter == filter) || source.pendingHostData != pendingHostData_ ||
+      source.soundMode != GetSoundMode() || source.wholeState != heldWholeState_)
+    return true;
+  return std::memcmp(source.image.data(), imageBytes_.data(), L::kMode) != 0;
 }
 
 bool CRemoteSynthImpl::SaveStream(std::ostream& out, FTYPE type, std::uint32_t selector) {

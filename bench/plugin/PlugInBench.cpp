@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "model/ChunkRemoteSynth.h"
+#include "model/ISection.h"
+
 #include "os/MainLoop.h"
 #include "os/window/HeadlessWindow.h"
 #include "plugin/CMidiFifo.h"
@@ -207,10 +210,12 @@ BENCHMARK(BM_EditorOpenToFirstFrame)->Unit(benchmark::kMillisecond);
 // a long redraw), so the host gets the chunk kept from before, without a
 // setting of its own that waits; arg 2: as 0,
 // with every program bank changed before each save (as right after a
-// reception). max_ms is the longest a save held the host's thread.
+// reception); arg 3: an edit on the loop thread right before it is held
+// for 300 ms, so the host builds the chunk with the edit on its own
+// thread. max_ms is the longest a save held the host's thread.
 void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
   TheFolder();
-  const bool held = state.range(0) != 0;
+  const bool held = state.range(0) == 1 || state.range(0) == 3;
   AEffect* e = VSTPluginMain(&Host);
   if (!e) {
     state.SkipWithError("no instance");
@@ -218,6 +223,7 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
   }
   QuorelVst* plugin = Object(e);
   void* chunk = nullptr;
+  std::string last;
   // The first call starts the connection; the saves come once it is over.
   e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0);
   for (int i = 0; i < 2000 && plugin->IsConnecting(); ++i) ::usleep(5000);
@@ -233,6 +239,11 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
     // (A setting of the host's waits for the loop thread, held or not.)
     if (!held) e->setParameter(e, 0, (i % 2) ? 0.25f : 0.75f);
     ++i;
+    if (state.range(0) == 3)
+      plugin->GetMainLoop()->Loop()->Post([plugin, i] {
+        if (Oskend::ISection* automation = plugin->GetModel()->GetAutomation())
+          automation->PutParamI(0x202, 20 + i % 2);
+      });
     if (held) plugin->GetMainLoop()->Loop()->Post([] { ::usleep(300000); });
     if (state.range(0) == 2)
       plugin->GetMainLoop()->Call([&] {
@@ -248,6 +259,9 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     if (size <= 0) state.SkipWithError("no chunk");
+    const std::string got(static_cast<const char*>(chunk), size > 0 ? static_cast<size_t>(size) : 0);
+    if (state.range(0) == 3 && got == last) state.SkipWithError("the chunk lacks the edit");
+    last = got;
     if (ms > longestMs) longestMs = ms;
     // The held loop thread goes on before the next save.
     if (held) plugin->GetMainLoop()->Call([] {});
@@ -256,7 +270,75 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
   state.counters["max_ms"] = longestMs;
   e->dispatcher(e, effClose, 0, 0, nullptr, 0);
 }
-BENCHMARK(BM_HostsSaveFromItsOwnThread)->Arg(0)->Arg(1)->Arg(2)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostsSaveFromItsOwnThread)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// A host restoring its session from its own thread, the instance on a
+// loop thread of its own as inside a Linux host. Arg 0: the loop thread
+// idle, so it takes the chunk in within the call; arg 1: the loop thread
+// held for 300 ms (a connection's paced steps, a port scan, a long redraw),
+// so the host's thread checks the chunk and hands it on. Each restore sets
+// one of two chunks of different program banks, as reopening sessions
+// would. max_ms is the longest a restore held the host's thread.
+void BM_HostsRestoreFromItsOwnThread(benchmark::State& state) {
+  TheFolder();
+  const bool held = state.range(0) != 0;
+  AEffect* e = VSTPluginMain(&Host);
+  if (!e) {
+    state.SkipWithError("no instance");
+    return;
+  }
+  QuorelVst* plugin = Object(e);
+  void* chunk = nullptr;
+  // The first call starts the connection; the restores come once it is over.
+  e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0);
+  for (int i = 0; i < 2000 && plugin->IsConnecting(); ++i) ::usleep(5000);
+  if (plugin->IsConnecting() || !plugin->GetMainLoop() || !plugin->GetMainLoop()->OwnsThread()) {
+    state.SkipWithError("no loop thread of its own, or the connection did not end");
+    e->dispatcher(e, effClose, 0, 0, nullptr, 0);
+    return;
+  }
+  // Two states: the image as it is, and with every program bank changed.
+  std::string chunks[2];
+  const intptr_t size = e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0);
+  if (size > 0) chunks[0].assign(static_cast<const char*>(chunk), static_cast<size_t>(size));
+  plugin->GetMainLoop()->Call([&] {
+    auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
+    if (!model) return;
+    using L = Oskend::RemoteSynthLayout;
+    uint8_t* banks = model->GetRawChunk().data() + L::kProgBanks;
+    for (size_t i = 0; i < L::kProgBanksSize; ++i) banks[i] = static_cast<uint8_t>((i * 13 + 5) & 0x7F);
+  });
+  const intptr_t other = e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0);
+  if (other > 0) chunks[1].assign(static_cast<const char*>(chunk), static_cast<size_t>(other));
+  if (chunks[0].empty() || chunks[1].empty() || chunks[0] == chunks[1]) {
+    state.SkipWithError("no chunks to restore");
+    e->dispatcher(e, effClose, 0, 0, nullptr, 0);
+    return;
+  }
+  double longestMs = 0;
+  int i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string& bytes = chunks[i++ % 2];
+    if (held) plugin->GetMainLoop()->Loop()->Post([] { ::usleep(300000); });
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    const intptr_t taken =
+        e->dispatcher(e, effSetChunk, 0, static_cast<intptr_t>(bytes.size()), bytes.data(), 0);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    if (taken != 1) state.SkipWithError("the chunk was refused");
+    if (ms > longestMs) longestMs = ms;
+    // The loop thread goes on, and takes the chunk in, before the next one.
+    plugin->GetMainLoop()->Call([] {});
+    plugin->GetMainLoop()->Call([] {});
+    state.ResumeTiming();
+  }
+  state.counters["max_ms"] = longestMs;
+  e->dispatcher(e, effClose, 0, 0, nullptr, 0);
+}
+BENCHMARK(BM_HostsRestoreFromItsOwnThread)->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 long ResidentKiB() {
   long pages = 0, resident = 0;

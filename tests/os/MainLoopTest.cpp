@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "os/Thread.h"
@@ -49,6 +50,33 @@ TEST(MainLoop, IdleTimersWaitForTheUserToStop) {
   EXPECT_EQ(fired, 0);
   env.loop().RunFor(20);
   EXPECT_EQ(fired, 1);
+}
+
+// The observer of the items sees each one end: a posted event, a timer,
+// and the items of a modal run inside an item before that item's own end;
+// one that replaces itself still ends the call it is in.
+TEST(MainLoop, TheObserverRunsAfterEveryItemInModalRunsToo) {
+  TestEnvironment env;
+  std::vector<std::string> seen;
+  env.loop().SetAfterEachItem([&] { seen.push_back("after"); });
+  int token = 0;
+  env.loop().Post([&] {
+    seen.push_back("outer");
+    env.loop().Post([&] {
+      seen.push_back("inner");
+      env.loop().QuitModal(&token);
+    });
+    env.loop().RunModal(&token);
+  });
+  env.loop().AddTimer(10, 0, [&] {
+    seen.push_back("timer");
+    env.loop().SetAfterEachItem([&] { seen.push_back("replaced"); });
+  });
+  env.loop().RunFor(20);
+  env.loop().Post([] {});
+  env.loop().SetAfterEachItem(nullptr);
+  env.loop().RunPending();
+  EXPECT_EQ(seen, (std::vector<std::string>{"outer", "inner", "after", "after", "timer", "replaced"}));
 }
 
 TEST(MainLoop, RemovePostedWithdrawsOnlyThatTag) {

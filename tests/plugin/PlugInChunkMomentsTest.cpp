@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "model/ChunkRemoteSynth.h"
+#include "model/ISection.h"
+#include "model/eMode.h"
 #include "os/Alert.h"
 #include "remote/RemoteSynthCommand.h"
 #include "tests/plugin/InProcessFixture.h"
@@ -191,6 +193,28 @@ TEST_F(ChunkMoments, AChunkGotIsTakenBackAndARefusedOneChangesNothingAtEveryMome
     for (os::MainLoop::TimerId id : timers) env.loop().RemoveTimer(id);
     timers.clear();
   }
+}
+
+// An edit made 0.2 s before a transfer to the synthesizer (Transmit All):
+// a host saving during the transfer gets a chunk that holds it.
+TEST_F(ChunkMoments, AnEditMadeJustBeforeATransferIsInTheChunkSavedDuringIt) {
+  constexpr int kTimbre1Volume = 0x202;
+  SwitchOn();
+  plugin = Make();
+  ASSERT_NE(plugin, nullptr);
+  ASSERT_TRUE(Settle());
+  const std::string before = host.Chunk(0);
+  Oskend::ISection* performance = nullptr;
+  ASSERT_TRUE(model().GetEditBuffer(eMode_Combi)->FindSectionByPID(kTimbre1Volume, &performance));
+  performance->PutParamI(kTimbre1Volume, performance->GetParamI(kTimbre1Volume) == 33 ? 34 : 33);
+  env.loop().RunFor(200);
+  std::string during;
+  When([this] { return model().IsExchanging(); }, [&] { during = host.Chunk(0); });
+  EXPECT_TRUE(model().ExecCommand(Oskend::kCmdTransmitAll, 0, 0, 0, 0, nullptr));
+  ASSERT_FALSE(during.empty()) << "no save during the transfer";
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(during == before) << "the chunk saved during the transfer lacks the edit";
+  EXPECT_TRUE(during == host.Chunk(0)) << "the chunk saved during the transfer is not the image's";
 }
 
 // A session saved before the image ever held the synthesizer's memory

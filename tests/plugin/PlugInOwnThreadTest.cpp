@@ -26,6 +26,7 @@
 #include "plugin/QuorelVst.h"
 #include "plugin/VelorVstEditor.h"
 #include "remote/CRemoteSynthImpl.h"
+#include "remote/FTYPE.h"
 #include "model/ChunkRemoteSynth.h"
 #include "model/ISection.h"
 #include "model/eMode.h"
@@ -490,6 +491,109 @@ TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldRightAfterAnEditHoldsTh
   }
   EXPECT_FALSE(during == saved) << "the chunk got while the loop thread was held lost the edit";
   EXPECT_TRUE(during == host.Chunk(0)) << "the chunk got then is not the image's";
+  EXPECT_EQ(host.Close(), 1);
+}
+
+// An edit on the loop thread followed at once by a hold of the loop thread
+// (within the tick at which it would look at the image for edits): a host
+// saving meanwhile gets, without waiting for the loop thread, a chunk that
+// holds the edit.
+TEST_F(PlugInOwnThread, AnEditMadeRightBeforeTheLoopThreadIsHeldIsInTheChunkGotMeanwhile) {
+  SimSynthDevice device(bus);
+  TestHost host;
+  QuorelVst* plugin = Connected(host);
+  ASSERT_NE(plugin, nullptr);
+  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
+  const std::string before = host.Chunk(0);
+  ASSERT_FALSE(before.empty());
+
+  constexpr int kTimbre1Volume = 0x202;
+  bool stillHeld = false;
+  std::string during;
+  long long ms = 0;
+  {
+    // The edit and the hold back to back on the loop thread.
+    plugin->GetMainLoop()->Loop()->Post([model] {
+      Oskend::ISection* performance = nullptr;
+      if (!model->GetEditBuffer(eMode_Combi)->FindSectionByPID(kTimbre1Volume, &performance)) return;
+      performance->PutParamI(kTimbre1Volume, performance->GetParamI(kTimbre1Volume) == 33 ? 34 : 33);
+    });
+    LoopHeld held(*plugin);
+    std::thread watchdog([&] { held.ReleaseAfter(10000); });
+    const auto start = Clock::now();
+    during = host.Chunk(0);
+    ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    stillHeld = held.Release();
+    watchdog.join();
+  }
+  EXPECT_TRUE(stillHeld) << "effGetChunk waited " << ms << " ms for the loop thread";
+  EXPECT_FALSE(during == before) << "the chunk got while the loop thread was held lost the edit";
+  EXPECT_TRUE(during == host.Chunk(0)) << "the chunk got then is not the image's";
+  EXPECT_EQ(host.Close(), 1);
+}
+
+// A session restored while the loop thread is held (a connection's paced
+// steps, a port scan, a long redraw): effSetChunk returns without waiting
+// for it, the host gets the chunk back meanwhile, and the chunk is in the
+// image once the loop thread goes on.
+TEST_F(PlugInOwnThread, AChunkSetWhileTheLoopThreadIsHeldReturnsWithoutWaitingForIt) {
+  SimSynthDevice device(bus);
+  device.With([](SimSynth& s) {
+    for (size_t i = SimSynth::kProgBanksOffset; i < SimSynth::kProgBanksOffset + kBanksSize; ++i)
+      s.Memory()[i] = static_cast<uint8_t>((i * 37 + 11) & 0x7F);
+  });
+  TestHost host;
+  QuorelVst* plugin = Connected(host);
+  ASSERT_NE(plugin, nullptr);
+  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
+  const std::string received = host.Chunk(0);
+  // Another state to restore: the initial image's banks, from an instance
+  // of the plug-in's model that never connected.
+  std::string other;
+  plugin->GetMainLoop()->Call([&] {
+    Oskend::CRemoteSynthImpl initial(nullptr);
+    std::istringstream in(received, std::ios::binary);
+    if (!initial.LoadStreamFromHost(in, false, false)) return;
+    using L = Oskend::RemoteSynthLayout;
+    uint8_t* banks = initial.GetRawChunk().data() + L::kProgBanks;
+    for (size_t i = 0; i < L::kProgBanksSize; ++i) banks[i] = static_cast<uint8_t>((i * 13 + 5) & 0x7F);
+    std::ostringstream out(std::ios::binary);
+    if (initial.SaveStream(out, Oskend::FTYPE::Bank, 0)) other = std::move(out).str();
+  });
+  ASSERT_FALSE(other.empty());
+  ASSERT_FALSE(other == received);
+
+  bool stillHeld = false;
+  intptr_t result = 0;
+  std::string during;
+  long long ms = 0;
+  {
+    LoopHeld held(*plugin);
+    std::thread watchdog([&] { held.ReleaseAfter(10000); });
+    const auto start = Clock::now();
+    result = host.Dispatch(effSetChunk, 0, static_cast<intptr_t>(other.size()), other.data());
+    ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    during = host.Chunk(0);
+    stillHeld = held.Release();
+    watchdog.join();
+  }
+  EXPECT_TRUE(stillHeld) << "effSetChunk waited " << ms << " ms for the loop thread";
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(during == other) << "the chunk got while the one set waited is not the one set";
+  // The loop thread takes it in at its next turn, and sends it.
+  Bytes banks(kBanksSize);
+  for (size_t i = 0; i < kBanksSize; ++i) banks[i] = static_cast<uint8_t>((i * 13 + 5) & 0x7F);
+  Bytes image;
+  const auto end = Clock::now() + std::chrono::seconds(60);
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    plugin->GetMainLoop()->Call([&] {
+      image = model->IsExchanging() ? Bytes() : BankRegion(model->GetRawChunk().data());
+    });
+  } while (image != banks && Clock::now() < end);
+  EXPECT_TRUE(image == banks) << "the image does not hold the chunk set";
+  EXPECT_TRUE(BankRegion(device.Memory().data()) == banks) << "the synthesizer does not hold the chunk set";
+  EXPECT_TRUE(host.Chunk(0) == other) << "the chunk set is not the plug-in's state";
   EXPECT_EQ(host.Close(), 1);
 }
 

@@ -1,0 +1,47 @@
+#include "remote/SSaveSource.h"
+
+#include <istream>
+#include <ostream>
+
+#include "model/CDirtyFlagSet.h"
+#include "model/ChunkRemoteSynth.h"
+#include "os/ErrorReport.h"
+#include "remote/PERSISTPARAMS.h"
+#include "remote/Persist.h"
+
+namespace Oskend {
+
+bool SSaveSource::Save(std::ostream& out, FTYPE type, std::uint32_t selector) const {
+  if (!pendingHostData.empty()) {
+    out.write(pendingHostData.data(), static_cast<std::streamsize>(pendingHostData.size()));
+    return static_cast<bool>(out);
+  }
+  if (image.size() != CHUNK_REMOTESYNTH::kSize) return false;
+  // The writer only reads the image it is given.
+  std::vector<std::uint8_t> copy(image);
+  PERSISTPARAMS params;
+  params.type = type;
+  params.index = selector;
+  params.image = CHUNK_REMOTESYNTH(copy.data());
+  params.filter = filter;
+  return PersistSaveStream(out, pmid, &params);
+}
+
+bool SSaveSource::CanLoad(std::istream& in, std::vector<std::uint8_t>* loaded) const {
+  if (image.size() != CHUNK_REMOTESYNTH::kSize) return false;
+  std::vector<std::uint8_t> scratch(image);
+  PERSISTPARAMS params;
+  params.image = CHUNK_REMOTESYNTH(scratch.data());
+  params.filter = filter;
+  CDirtyFlagSet dirty;
+  try {
+    if (!PersistLoadStream(in, pmid, &params, dirty)) return false;
+  } catch (...) {
+    os::ReportCaughtException("SSaveSource::CanLoad");
+    return false;
+  }
+  if (loaded) *loaded = std::move(scratch);
+  return true;
+}
+
+}  // namespace Oskend
