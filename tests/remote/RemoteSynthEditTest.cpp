@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "model/ISectionSink.h"
 #include "model/ISoundSection.h"
 #include "model/InitChunks.h"
 #include "model/XEUtils.h"
+#include "os/Clock.h"
 #include "remote/RemoteStatus.h"
 #include "remote/SynthSysEx.h"
 #include "tests/remote/ModelTestSupport.h"
@@ -311,6 +314,30 @@ TEST_F(RemoteSynthEditTest, ASoundChosenInProgramEditStaysTheCurrentSound) {
     EXPECT_EQ(s.CurrentBank(), chosen.bank);
     EXPECT_EQ(s.CurrentProgram(), chosen.number);
   });
+}
+
+// A plug-in host's program change keeps its place among the host's notes,
+// which can put it a moment ahead. In program edit the instrument still
+// takes it in program play, at its time, and only then goes back.
+TEST_F(RemoteSynthEditTest, AProgramChangeDueLaterReachesTheInstrumentBeforeItsModeGoesBack) {
+  SimSynthDevice& dev = Ready();
+  ProgramMode();
+  dev.With([](SimSynth& s) { s.ClearLog(); });
+  const SSoundIndex chosen{2, 9};
+  // Later than the pause that follows the switch to program play.
+  const long long due = static_cast<long long>(os::NowUs() / 1000 * 1000) + 300'000;
+  const SSoundIndex got = model->PutCurSoundAt(chosen, due);
+  env.loop().RunFor(500);
+  EXPECT_EQ(got.bank, chosen.bank);
+  EXPECT_EQ(got.number, chosen.number);
+  EXPECT_EQ(model->GetMode(), eMode_ProgEdit);
+  std::vector<std::string> heard;
+  for (const auto& e : dev.Log()) {
+    if (e.kind == SimSynthEvent::kModeChange) heard.push_back("mode " + std::to_string(e.mode));
+    if (e.kind == SimSynthEvent::kProgramChange)
+      heard.push_back("program " + std::to_string(e.bank) + " " + std::to_string(e.number));
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"mode 2", "program 2 9", "mode 3"}));
 }
 
 std::pair<int, int> Playing(SimSynthDevice& dev) {
