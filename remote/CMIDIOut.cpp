@@ -50,9 +50,7 @@ void CMIDIOut::Close() {
     // Messages already due still go out, in order: a disconnect sends its
     // last settings (Local Control) just before it closes the output. The
     // output thread has ended; a SysEx sender would have to be done too.
-    const long long now = static_cast<long long>(os::NowUs() / 1000 * 1000);
-    EventQueue::Event e;
-    while (queue_.pop(&e, now + 999)) out->SendShort(e.data, e.length);
+    SendDue(out);
     out->Close();
   }
   queue_.decommit();
@@ -106,9 +104,21 @@ bool CMIDIOut::ClearPendings() {
 }
 
 CMIDIOut::WireHold::WireHold(CMIDIOut& out) : out_(out) {
-  os::Monitor::Hold lock(out_.wire_.mutex());
-  out_.longOnWire_ = true;
-  out_.wire_.Wait(lock, [this] { return !out_.shortOnWire_; });
+  {
+    os::Monitor::Hold lock(out_.wire_.mutex());
+    out_.longOnWire_ = true;
+    out_.wire_.Wait(lock, [this] { return !out_.shortOnWire_; });
+  }
+  // The output thread may not have come to what is due yet: a program
+  // change queued just before a mode change would reach the synthesizer
+  // after it, in the mode it was not meant for.
+  if (IMIDIOut* o = out_.Output()) out_.SendDue(o);
+}
+
+void CMIDIOut::SendDue(IMIDIOut* out) {
+  const long long now = static_cast<long long>(os::NowUs() / 1000 * 1000);
+  EventQueue::Event e;
+  while (queue_.pop(&e, now + 999)) out->SendShort(e.data, e.length);
 }
 
 CMIDIOut::WireHold::~WireHold() {

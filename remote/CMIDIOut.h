@@ -54,8 +54,10 @@ class CMIDIOut : public IXThreadProc {
   bool ClearPendings();
 
   // The session thread claims the wire for one whole SysEx message: it
-  // waits only for a short message that is leaving at that moment, and the
-  // output thread keeps the due ones queued until the claim ends.
+  // waits only for a short message that is leaving at that moment, sends
+  // those already due (as down a cable, what was due before the message
+  // goes before it), and the output thread keeps those falling due later
+  // queued until the claim ends.
   class WireHold {
    public:
     explicit WireHold(CMIDIOut& out);
@@ -73,6 +75,8 @@ class CMIDIOut : public IXThreadProc {
   // Output thread: true with the wire taken for one short message; false
   // while a SysEx holds it.
   bool TakeWireForShort();
+  // Whoever has the wire: sends the queued messages due now, in order.
+  void SendDue(IMIDIOut* out);
   void GiveWireBack();
   // The output while open, else null.
   IMIDIOut* Output();

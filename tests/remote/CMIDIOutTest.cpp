@@ -154,6 +154,28 @@ TEST_F(CMIDIOutTest, CloseSendsWhatIsAlreadyDueAndDropsTheRest) {
   EXPECT_EQ(synth->ReceivedBytes(), want);
 }
 
+// As down a cable: what was due before a SysEx message goes before it,
+// however far the output thread has come with it (a program change queued
+// just before the mode change that follows it).
+TEST_F(CMIDIOutTest, WhatIsDueWhenASysexClaimsTheWireGoesBeforeIt) {
+  CMIDIOut out;
+  ASSERT_TRUE(out.Open(&key, 0, 0, 1024));
+  const Bytes msg = {0xF0, 0x42, 0x30, 0x7A, 0x4E, 0x02, 0xF7};
+  Bytes want;
+  for (uint8_t n = 0; n < 100; ++n) {
+    const uint8_t cc[3] = {0xB2, 0x7A, n};
+    EXPECT_EQ(out.SendShort(NowMs(), cc, 3), 0);
+    want.insert(want.end(), cc, cc + 3);
+  }
+  {
+    CMIDIOut::WireHold wire(out);
+    EXPECT_EQ(out.SendLong(msg.data(), static_cast<unsigned>(msg.size())), 0);
+  }
+  want.insert(want.end(), msg.begin(), msg.end());
+  ASSERT_TRUE(synth->WaitReceivedBytes(want.size(), 5000));
+  EXPECT_EQ(vesk::test::ToHex(synth->ReceivedBytes()), vesk::test::ToHex(want));
+}
+
 TEST_F(CMIDIOutTest, ShortMessagesWaitForTheSysexOnTheWire) {
   CMIDIOut out;
   ASSERT_TRUE(out.Open(&key, 0, 0, 1024));

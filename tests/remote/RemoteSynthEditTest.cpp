@@ -316,28 +316,33 @@ TEST_F(RemoteSynthEditTest, ASoundChosenInProgramEditStaysTheCurrentSound) {
   });
 }
 
-// A plug-in host's program change keeps its place among the host's notes,
-// which can put it a moment ahead. In program edit the instrument still
-// takes it in program play, at its time, and only then goes back.
-TEST_F(RemoteSynthEditTest, AProgramChangeDueLaterReachesTheInstrumentBeforeItsModeGoesBack) {
+// In program edit the instrument takes a program change in program play
+// and goes back: the change reaches it in between, whether it is due at
+// once (a sound chosen in the editor) or a moment later (a plug-in host's
+// change keeps its place among the host's notes). Several times over, as
+// the change and the mode change behind it leave from different threads.
+TEST_F(RemoteSynthEditTest, AProgramChangeInProgramEditReachesTheInstrumentBeforeItsModeGoesBack) {
   SimSynthDevice& dev = Ready();
   ProgramMode();
-  dev.With([](SimSynth& s) { s.ClearLog(); });
-  const SSoundIndex chosen{2, 9};
-  // Later than the pause that follows the switch to program play.
-  const long long due = static_cast<long long>(os::NowUs() / 1000 * 1000) + 300'000;
-  const SSoundIndex got = model->PutCurSoundAt(chosen, due);
-  env.loop().RunFor(500);
-  EXPECT_EQ(got.bank, chosen.bank);
-  EXPECT_EQ(got.number, chosen.number);
-  EXPECT_EQ(model->GetMode(), eMode_ProgEdit);
-  std::vector<std::string> heard;
-  for (const auto& e : dev.Log()) {
-    if (e.kind == SimSynthEvent::kModeChange) heard.push_back("mode " + std::to_string(e.mode));
-    if (e.kind == SimSynthEvent::kProgramChange)
-      heard.push_back("program " + std::to_string(e.bank) + " " + std::to_string(e.number));
+  for (int n = 0; n < 12; ++n) {
+    dev.With([](SimSynth& s) { s.ClearLog(); });
+    const SSoundIndex chosen{static_cast<uint8_t>(n % 4), static_cast<uint8_t>(9 + n)};
+    // Later than the pause that follows the switch to program play.
+    const long long due = static_cast<long long>(os::NowUs() / 1000 * 1000) + 300'000;
+    const SSoundIndex got = n % 2 ? model->PutCurSoundAt(chosen, due) : model->PutCurSound(chosen);
+    env.loop().RunFor(500);
+    EXPECT_EQ(got.bank, chosen.bank) << n;
+    EXPECT_EQ(got.number, chosen.number) << n;
+    EXPECT_EQ(model->GetMode(), eMode_ProgEdit) << n;
+    std::vector<std::string> heard;
+    for (const auto& e : dev.Log()) {
+      if (e.kind == SimSynthEvent::kModeChange) heard.push_back("mode " + std::to_string(e.mode));
+      if (e.kind == SimSynthEvent::kProgramChange)
+        heard.push_back("program " + std::to_string(e.bank) + " " + std::to_string(e.number));
+    }
+    const std::string program = "program " + std::to_string(chosen.bank) + " " + std::to_string(chosen.number);
+    EXPECT_EQ(heard, (std::vector<std::string>{"mode 2", program, "mode 3"})) << (n % 2 ? "due later" : "due now");
   }
-  EXPECT_EQ(heard, (std::vector<std::string>{"mode 2", "program 2 9", "mode 3"}));
 }
 
 std::pair<int, int> Playing(SimSynthDevice& dev) {
