@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -480,6 +481,82 @@ TEST_P(HostProgramChange, TheSynthesizerHearsTheChangeWhereTheHostGaveItAndTheSo
               maxChange, static_cast<double>(sumChange) / static_cast<double>(changes.size()), maxNote,
               static_cast<double>(sumNote) / static_cast<double>(notes.size()), maxByChanges,
               static_cast<double>(sumByChanges) / static_cast<double>(notes.size()));
+}
+
+// What the synthesizer's port heard from the byte `from` on, as words:
+// notes by their number, bank selects, program changes and whole
+// system-exclusive messages.
+std::vector<std::string> Words(const std::vector<uint8_t>& bytes, size_t from) {
+  std::vector<std::string> words;
+  for (size_t i = from; i < bytes.size();) {
+    const uint8_t s = bytes[i];
+    if (s == 0xF0) {
+      while (i < bytes.size() && bytes[i] != 0xF7) ++i;
+      words.push_back("sysex");
+      ++i;
+    } else if ((s & 0xE0) == 0x80 && i + 2 < bytes.size()) {
+      words.push_back("note " + std::to_string(NumberOfNote({s, bytes[i + 1], bytes[i + 2]})));
+      i += 3;
+    } else if ((s & 0xF0) == 0xB0 && i + 2 < bytes.size()) {
+      words.push_back(bytes[i + 1] == 0x00 || bytes[i + 1] == 0x20 ? "bank" : "controller");
+      i += 3;
+    } else if ((s & 0xF0) == 0xC0 && i + 1 < bytes.size()) {
+      words.push_back("program " + std::to_string(bytes[i + 1]));
+      i += 2;
+    } else {
+      words.push_back("byte " + std::to_string(s));
+      ++i;
+    }
+  }
+  return words;
+}
+
+// In program edit the model selects the sound by way of program play: a
+// mode change there, a pause, the program change and the mode change back.
+// The notes the host gave before the change are heard before the change,
+// and those it gave after it, held while the loop thread makes the
+// selection, after the mode change back: none lands among its steps.
+TEST_F(HostStream, InProgramEditTheNotesAfterAChangeWaitForTheWholeSelection) {
+  model().passSelect = true;
+  model().PutMode(eMode_ProgEdit);
+  env.loop().RunFor(500);
+  ASSERT_EQ(model().GetSoundMode(), 2);
+  host.Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+  const size_t from = device->Device().ReceivedBytes().size();
+  // Block one: five notes and the change, which ends its draining; block
+  // two drains the five notes after it, with its own.
+  Events first, second;
+  for (int n = 0; n < 5; ++n) Give(&first, NoteNumbered(n), n * 40);
+  Give(&first, {0xC0, 5, 0}, 210);
+  for (int n = 5; n < 10; ++n) Give(&first, NoteNumbered(n), 220 + (n - 5) * 5);
+  for (int n = 10; n < 15; ++n) Give(&second, NoteNumbered(n), (n - 10) * 40);
+  BeginBlockAt(os::NowUs() + 10'000);
+  host.Process(first, 256);
+  ASSERT_TRUE(Await([&] { return model().handed.load(std::memory_order_acquire) >= 5; }));
+  BeginBlockAt(os::NowUs() + 5'333);
+  host.Process(second, 256);
+  // The loop thread takes the change up only now: all that came after it
+  // waits for it.
+  ASSERT_TRUE(Await([&] {
+    env.loop().RunPending();
+    return !model().selected.empty();
+  }));
+  ASSERT_TRUE(env.loop().RunUntil([&] { return model().handed.load(std::memory_order_acquire) >= 15; }, 5000));
+  env.loop().RunFor(500);
+
+  std::vector<std::string> want;
+  for (int n = 0; n < 5; ++n) want.push_back("note " + std::to_string(n));
+  for (const char* w : {"sysex", "bank", "bank", "program 5", "sysex"}) want.emplace_back(w);
+  for (int n = 5; n < 15; ++n) want.push_back("note " + std::to_string(n));
+  EXPECT_EQ(Words(device->Device().ReceivedBytes(), from), want);
+  std::vector<int> modes;
+  for (const SimSynthEvent& e : device->Log())
+    if (e.kind == SimSynthEvent::kModeChange) modes.push_back(e.mode);
+  ASSERT_GE(modes.size(), 2u);
+  EXPECT_EQ(std::vector<int>(modes.end() - 2, modes.end()), (std::vector<int>{eMode_ProgPlay, eMode_ProgEdit}));
+  EXPECT_EQ(model().GetMode(), eMode_ProgEdit);
+  EXPECT_EQ(model().GetCurSound(true).number, 5);
+  device->With([](SimSynth& s) { EXPECT_EQ(s.CurrentProgram(), 5); });
 }
 
 // The rows of the notes' order, each with program changes among the notes
