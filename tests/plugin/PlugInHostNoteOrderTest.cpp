@@ -76,6 +76,26 @@ class HostStream : public InProcess {
         std::this_thread::yield();
     return true;
   }
+  // When the host calls for each block: at the block's place on the audio
+  // clock, up to the case's jitter before or after it, never before the
+  // call before.
+  class BlockCalls {
+   public:
+    explicit BlockCalls(const NoteOrderCase& c)
+        : periodUs_(c.frames * 1e6 / c.rate),
+          jitter_(-static_cast<int64_t>(c.jitterUs), static_cast<int64_t>(c.jitterUs)) {}
+    uint64_t Of(int block) {
+      call_ = std::max<uint64_t>(call_, t0_ + static_cast<uint64_t>(block * periodUs_) + jitter_(random_));
+      return call_;
+    }
+
+   private:
+    const double periodUs_;
+    const uint64_t t0_ = os::NowUs() + 10'000;
+    std::mt19937 random_{7};
+    std::uniform_int_distribution<int64_t> jitter_;
+    uint64_t call_ = 0;
+  };
   // When the block began: the clock the host calls at, cut to whole
   // milliseconds; and the host's call at `call` (never before the last).
   long long BeginBlockAt(uint64_t call) {
@@ -132,18 +152,12 @@ class HostNoteOrder : public HostStream, public testing::WithParamInterface<Note
     const size_t handledBefore = device->MessagesHandled();
     const size_t handedBefore = model().handed.load(std::memory_order_acquire);
     const int count = Count(c);
-    const double periodUs = c.frames * 1e6 / c.rate;
     const int blocks = static_cast<int>(static_cast<int64_t>(count - 1) * c.rate / c.perSecond / c.frames) + 1;
     const float factor = 1000000.0f / c.rate;
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int64_t> jitter(-static_cast<int64_t>(c.jitterUs),
-                                                  static_cast<int64_t>(c.jitterUs));
-    const uint64_t t0 = os::NowUs() + 10'000;
-    uint64_t call = 0;
+    BlockCalls calls(c);
     int next = 0;
     for (int k = 0; k < blocks; ++k) {
-      call = std::max<uint64_t>(call, t0 + static_cast<uint64_t>(k * periodUs) + jitter(random));
-      const long long start = BeginBlockAt(call);
+      const long long start = BeginBlockAt(calls.Of(k));
       Events events;
       for (; next < count; ++next) {
         const int64_t frame = static_cast<int64_t>(next) * static_cast<int64_t>(c.rate) / c.perSecond;
@@ -330,18 +344,12 @@ class HostProgramChange : public HostStream, public testing::WithParamInterface<
     heardBefore = device->MessagesHandled();
     handedBefore = model().handed.load(std::memory_order_acquire);
     selectedBefore = model().selected.size();
-    const double periodUs = c.frames * 1e6 / c.rate;
     const float factor = 1000000.0f / c.rate;
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int64_t> jitter(-static_cast<int64_t>(c.jitterUs),
-                                                  static_cast<int64_t>(c.jitterUs));
-    const uint64_t t0 = os::NowUs() + 10'000;
-    uint64_t call = 0;
+    BlockCalls calls(c);
     size_t next = 0;
     std::deque<std::pair<size_t, int32_t>> queued;
     for (int k = 0; next < given.size() || !queued.empty() || Selected() < changes.size(); ++k) {
-      call = std::max<uint64_t>(call, t0 + static_cast<uint64_t>(k * periodUs) + jitter(random));
-      const long long start = BeginBlockAt(call);
+      const long long start = BeginBlockAt(calls.Of(k));
       Events events;
       for (; next < given.size(); ++next) {
         const int64_t frame = static_cast<int64_t>(next) * static_cast<int64_t>(c.rate) / c.perSecond;
