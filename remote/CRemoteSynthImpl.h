@@ -276,7 +276,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void DeliverToSinks(long event, long a);
   // A plain pause of the calling thread, scaled by the pacing.
   void Pause(unsigned ms);
-  // A plain pause until dueUs (os::NowUs time), not scaled.
+  // A plain pause until dueUs (os::NowUs time), not scaled; a second at
+  // most.
   void PauseUntil(long long dueUs);
   // A wait that keeps the progress window alive.
   void UIWait(unsigned ms);

@@ -192,8 +192,11 @@ void CRemoteSynthImpl::Pause(unsigned ms) {
 }
 
 void CRemoteSynthImpl::PauseUntil(long long dueUs) {
+  // A time a second or more away follows a jump of the clock, not a
+  // host's block: nobody waits that long for it.
+  constexpr long long kLongestUs = 1'000'000;
   const long long now = static_cast<long long>(os::NowUs());
-  if (dueUs > now) pace_->Wait(static_cast<unsigned>((dueUs - now + 999) / 1000));
+  if (dueUs > now) pace_->Wait(static_cast<unsigned>((std::min(dueUs - now, kLongestUs) + 999) / 1000));
 }
 
 void CRemoteSynthImpl::UIWait(unsigned ms) {
