@@ -1,6 +1,5 @@
 #include "remote/CMIDIOut.h"
 
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -145,33 +144,38 @@ void CMIDIOut::GiveWireBack() {
 }
 
 uint32_t CMIDIOut::ThreadProc() {
-  long long delayMs = -1;  // -1: until woken
+  // The wait ends at a time read with the clock that decided it: a thread
+  // held up before it waits does not wait as long again.
+  uint64_t wakeAt = 0;  // 0: look again at once
   while (open_) {
-    if (delayMs != 0) {
-      const unsigned wait = delayMs < 0
-          ? XEvent::kInfinite
-          : static_cast<unsigned>(std::min<long long>(delayMs, XEvent::kInfinite - 1));
-      wake_.Wait(wait);
+    if (wakeAt != 0) {
+      if (waitHook_) waitHook_();
+      wake_.WaitUntil(wakeAt);
       if (!open_) break;
     }
     long long due = 0;
     if (!queue_.peeknext(&due)) {
-      delayMs = -1;
+      wakeAt = os::kNoDeadline;
       continue;
     }
-    const long long now = static_cast<long long>(os::NowUs() / 1000 * 1000);
-    delayMs = (due - now) / 1000;
-    if (delayMs >= 1) continue;
+    const uint64_t nowUs = os::NowUs();
+    const long long now = static_cast<long long>(nowUs / 1000 * 1000);
+    const long long delayMs = (due - now) / 1000;
+    if (delayMs >= 1) {
+      const auto ms = static_cast<uint64_t>(delayMs);
+      wakeAt = ms >= (os::kNoDeadline - nowUs) / 1000 ? os::kNoDeadline : nowUs + ms * 1000;
+      continue;
+    }
     // A SysEx on the wire keeps what is due queued; its end wakes us.
     if (!TakeWireForShort()) {
-      delayMs = -1;
+      wakeAt = os::kNoDeadline;
       continue;
     }
     EventQueue::Event e;
     // Checked again: the queue may have been cleared and refilled since.
     if (queue_.pop(&e, now + 999)) out_->SendShort(e.data, e.length);
     GiveWireBack();
-    delayMs = 0;
+    wakeAt = 0;
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 // a wait (os/Sync.h): a message that finds the queue full is refused at
 // once.
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "os/Lock.h"
@@ -71,6 +72,10 @@ class CMIDIOut : public IXThreadProc {
 
   uint32_t ThreadProc() override;  // the output thread
 
+  // Tests, before Open: runs on the output thread after it has read the
+  // clock for a wait and before it waits (a thread held up there).
+  void SetWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
+
  private:
   // Output thread: true with the wire taken for one short message; false
   // while a SysEx holds it.
@@ -95,4 +100,5 @@ class CMIDIOut : public IXThreadProc {
   os::Monitor wire_;
   bool longOnWire_ = false;
   bool shortOnWire_ = false;
+  std::function<void()> waitHook_;
 };
