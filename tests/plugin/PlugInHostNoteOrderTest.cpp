@@ -322,18 +322,23 @@ class HostProgramChange : public HostStream, public testing::WithParamInterface<
   }
   // The worker has handed over the notes before the first change the loop
   // has not taken up, and the synthesizer has had what is due now.
-  bool AwaitGone() {
+  testing::AssertionResult AwaitGone() {
     const size_t upTo = Selected() < changes.size() ? changes[Selected()] : given.size();
     const auto handed = static_cast<size_t>(
         std::lower_bound(notes.begin(), notes.end(), upTo) - notes.begin());
     if (!Await([&] { return model().handed.load(std::memory_order_acquire) >= handedBefore + handed; }))
-      return false;
+      return testing::AssertionFailure() << "the worker handed over "
+                                         << model().handed.load(std::memory_order_acquire) - handedBefore
+                                         << " notes, not " << handed;
     const long long soon = static_cast<long long>(os::NowUs() / 1000 * 1000) + 1000;
     size_t due = 0;
     for (size_t i = handedBefore; i < handedBefore + handed; ++i) due += model().sent[i].time < soon ? 1 : 0;
     for (size_t j = selectedBefore; j < model().selected.size(); ++j)
       due += model().selectedDueUs[j] < soon ? 3 : 0;
-    return Await([&] { return device->MessagesHandled() >= heardBefore + due; });
+    if (!Await([&] { return device->MessagesHandled() >= heardBefore + due; }))
+      return testing::AssertionFailure() << "the synthesizer heard " << device->MessagesHandled() - heardBefore
+                                         << " messages, not the " << due << " due";
+    return testing::AssertionSuccess();
   }
 
   void Play(const ProgramChangeCase& pc) {
