@@ -105,6 +105,12 @@ class IRemoteMIDI {
   // switched off or unplugged takes its ports away; one that comes back
   // brings new ones, which a connection by the ports' names finds.
   virtual bool PortsPresent() { return GetConnectionState(nullptr, nullptr, nullptr, nullptr); }
+  // Main thread. SendProgramChange's messages due at timeUs (os::NowUs
+  // time) instead of now: a program change that has its place among short
+  // messages queued with their times (a plug-in host's notes) goes after
+  // those due at or before it and before those queued later with a time
+  // not before it.
+  virtual int SendProgramChangeAt(eBankID bank, int program, long long timeUs) = 0;
 };
 
 // The one link of the model; the caller owns it. Main thread.

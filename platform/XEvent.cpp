@@ -27,10 +27,13 @@ void XEvent::Set() {
 }
 
 bool XEvent::Wait(unsigned int ms) {
+  return WaitUntil(ms == kInfinite ? os::kNoDeadline : os::DeadlineAfterMs(ms));
+}
+
+bool XEvent::WaitUntil(uint64_t deadlineUs) {
   if (!monitor_) return false;
   os::Monitor::Hold lock(monitor_->mutex());
-  const uint64_t deadline = ms == kInfinite ? os::kNoDeadline : os::DeadlineAfterMs(ms);
-  if (!monitor_->WaitUntil(lock, deadline, [this] { return signalled_; })) return false;
+  if (!monitor_->WaitUntil(lock, deadlineUs, [this] { return signalled_; })) return false;
   signalled_ = false;
   return true;
 }

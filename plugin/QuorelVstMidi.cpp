@@ -16,6 +16,18 @@ uint64_t WholeMsNowUs() {
   return static_cast<uint64_t>(static_cast<uint32_t>(os::NowUs() / 1000)) * 1000;
 }
 
+// The full time nearest to now (in the block start's terms) whose low
+// `bits` bits are `low`: a time a few milliseconds away needs no more.
+uint64_t FullTime(uint64_t now, uint32_t low, int bits) {
+  const uint64_t span = 1ull << bits, half = span / 2;
+  uint64_t time = (now & ~(span - 1)) | low;
+  if (time > now + half && time >= span)
+    time -= span;
+  else if (time + half < now)
+    time += span;
+  return time;
+}
+
 constexpr uint8_t kNoBankSelect = 0xFF;
 
 // No host block lasts this long: a message this far behind its predecessor
@@ -66,6 +78,9 @@ void QuorelVstMidi::Start(Oskend::IRemoteSynth* model, IAsyncDispatch* dispatch,
   hostEvents_ = std::make_unique<HostEventList>();
   hostMidiEvents_ = std::make_unique<VstMidiEvent[]>(kFifoSize);
   for (auto& b : bankSelect_) b.store(kNoBankSelect, std::memory_order_relaxed);
+  waiting_.clear();
+  selectAsked_ = 0;
+  selectDone_.store(0, std::memory_order_relaxed);
   workerRunning_ = true;
   workerThread_.Run(this);
 }
@@ -85,6 +100,7 @@ void QuorelVstMidi::Close() {
   fromGUI_.reset();
   toHost_.reset();
   toSynth_.reset();
+  waiting_.clear();
 }
 
 void QuorelVstMidi::MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2) {
@@ -103,11 +119,24 @@ void QuorelVstMidi::OnModeChanged(int mode) {
 }
 
 void QuorelVstMidi::OnAsyncEvent(long id, long param) {
-  if (id != kEventSelectSound || !model_) return;
+  if (id == kEventSelectSound) SelectSound(param);
+}
+
+void QuorelVstMidi::SelectSound(long param) {
+  // However the selection ends, what the host gave after the change goes on.
+  struct Done {
+    QuorelVstMidi& midi;
+    uint32_t ask;
+    ~Done() {
+      midi.selectDone_.store(ask, std::memory_order_release);
+      midi.workerWake_.Signal();
+    }
+  } done{*this, static_cast<uint32_t>(static_cast<uint64_t>(param) >> 32)};
+  if (!model_) return;
   Oskend::SSoundIndex sound;
   sound.bank = BankForProgramChange(static_cast<uint8_t>(param >> 16), static_cast<uint8_t>(param >> 8));
   sound.number = static_cast<uint8_t>(param);
-  model_->PutCurSound(sound);
+  model_->PutCurSoundAt(sound, selectDueUs_.load(std::memory_order_relaxed));
 }
 
 uint8_t QuorelVstMidi::BankForProgramChange(uint8_t msb, uint8_t lsb) {
@@ -171,27 +200,35 @@ void QuorelVstMidi::DrainFromHost() {
       bankSelect_[m.data1 == 0 ? 0 : 1].store(m.data2, std::memory_order_relaxed);
       break;
     }
-    if ((s & 0xF0) == 0xC0 && channel == globalChannel) {
-      // Selecting a sound reads the model and talks with the synthesizer:
-      // the loop thread does it, the audio thread only notes which.
-      const uint32_t msb = bankSelect_[0].load(std::memory_order_relaxed);
-      const uint32_t lsb = bankSelect_[1].load(std::memory_order_relaxed);
-      pendingSound_.store(kSoundPending | (msb << 16) | (lsb << 8) | m.data1, std::memory_order_release);
-      handedOver = true;
-      break;
-    }
     const long long time = InHostOrder(static_cast<long long>(blockStart_) +
                                        static_cast<long long>(static_cast<float>(m.time) * factor));
-    // The model's output also updates its sections (and tells their
-    // listeners), which allocates: the worker hands it over, with
-    // the time taken here. The low 32 bits of microseconds suffice for a
-    // time a few milliseconds away.
-    if (toSynth_->Push(s, m.data1, m.data2, static_cast<uint32_t>(time)))
+    const bool selects = (s & 0xF0) == 0xC0 && channel == globalChannel;
+    if (HandOver(m, time, selects))
       handedOver = true;
     else
       hostMidiLost_.Count();
+    // It ends the block's draining.
+    if (selects) break;
   }
   if (handedOver) workerWake_.Signal();
+}
+
+bool QuorelVstMidi::HandOver(const tagMidiData& m, long long time, bool selects) {
+  if (selects) {
+    // Selecting a sound reads the model and talks with the synthesizer:
+    // the loop thread does it. The change goes to the worker in its place
+    // among the host's messages, with its time, so that the synthesizer
+    // hears the model's program change there.
+    const uint32_t msb = bankSelect_[0].load(std::memory_order_relaxed);
+    const uint32_t lsb = bankSelect_[1].load(std::memory_order_relaxed);
+    return toSynth_->Push(kSelectsSound, m.data1, static_cast<uint8_t>(msb),
+                          (lsb << 24) | (static_cast<uint32_t>(time) & 0xFFFFFF));
+  }
+  // The model's output also updates its sections (and tells their
+  // listeners), which allocates: the worker hands it over, with the time
+  // taken here. The low 32 bits of microseconds suffice for a time a few
+  // milliseconds away.
+  return toSynth_->Push(m.status, m.data1, m.data2, static_cast<uint32_t>(time));
 }
 
 // A block's start is the clock when the host calls, cut to whole
@@ -250,26 +287,57 @@ void QuorelVstMidi::ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2) {
   if (VelorVstEditor* editor = editor_.load(std::memory_order_acquire)) editor->MidiIn(status, data1, data2);
 }
 
+// A program change the host gave selects the sound on the loop thread,
+// which may run later than the host's next blocks: what the host gave after
+// it waits here until the model's program change is queued, in its place,
+// so that the synthesizer hears it after every message the host gave
+// before it and before every one after.
 void QuorelVstMidi::ForwardFromHost() {
   if (!toSynth_ || !model_) return;
-  if (const uint32_t sound = pendingSound_.exchange(0, std::memory_order_acq_rel); sound & kSoundPending) {
-    if (dispatch_) dispatch_->NotifyEvent(this, kEventSelectSound, static_cast<long>(sound & 0xFFFFFF), true);
+  TakeFromHost();
+  if (selectAsked_ != selectDone_.load(std::memory_order_acquire)) return;
+  while (!waiting_.empty()) {
+    const HostMessage h = waiting_.front();
+    waiting_.pop_front();
+    if (h.selects) {
+      if (AskToSelect(h)) return;
+      continue;
+    }
+    const uint8_t bytes[3] = {h.status, h.data1, h.data2};
+    model_->RTMIDIOut(h.time, bytes, MessageLength(h.status), eChgSource_HostMIDI);
+    ShowInEditor(h.status, h.data1, h.data2);
   }
+}
+
+void QuorelVstMidi::TakeFromHost() {
   int n = toSynth_->Count();
   tagMidiData m;
-  while (n-- > 0 && toSynth_->Pop(&m)) {
-    // The full time nearest to now (in the block start's terms) with these
-    // low 32 bits.
+  while (n-- > 0 && waiting_.size() < kMostWaiting && toSynth_->Pop(&m)) {
     const uint64_t now = WholeMsNowUs();
-    uint64_t time = (now & ~0xFFFFFFFFull) | m.time;
-    if (time > now + 0x80000000ull && time >= 0x100000000ull)
-      time -= 0x100000000ull;
-    else if (time + 0x80000000ull < now)
-      time += 0x100000000ull;
-    const uint8_t bytes[3] = {m.status, m.data1, m.data2};
-    model_->RTMIDIOut(static_cast<long long>(time), bytes, MessageLength(m.status), eChgSource_HostMIDI);
-    ShowInEditor(m.status, m.data1, m.data2);
+    HostMessage h;
+    h.status = m.status;
+    h.data1 = m.data1;
+    h.data2 = m.data2;
+    if (m.status == kSelectsSound) {
+      h.selects = true;
+      h.sound = (static_cast<uint32_t>(m.data2) << 16) | ((m.time >> 24) << 8) | m.data1;
+      h.time = static_cast<long long>(FullTime(now, m.time & 0xFFFFFF, 24));
+    } else {
+      h.time = static_cast<long long>(FullTime(now, m.time, 32));
+    }
+    waiting_.push_back(h);
   }
+}
+
+static_assert(sizeof(long) >= sizeof(uint64_t), "the ask's number and the sound share the event's parameter");
+
+bool QuorelVstMidi::AskToSelect(const HostMessage& h) {
+  if (!dispatch_) return false;
+  selectDueUs_.store(h.time, std::memory_order_relaxed);
+  ++selectAsked_;
+  dispatch_->NotifyEvent(this, kEventSelectSound,
+                         static_cast<long>((static_cast<uint64_t>(selectAsked_) << 32) | h.sound), true);
+  return true;
 }
 
 void QuorelVstMidi::ForwardFromGUI() {

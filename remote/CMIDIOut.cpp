@@ -1,6 +1,5 @@
 #include "remote/CMIDIOut.h"
 
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -50,9 +49,7 @@ void CMIDIOut::Close() {
     // Messages already due still go out, in order: a disconnect sends its
     // last settings (Local Control) just before it closes the output. The
     // output thread has ended; a SysEx sender would have to be done too.
-    const long long now = static_cast<long long>(os::NowUs() / 1000 * 1000);
-    EventQueue::Event e;
-    while (queue_.pop(&e, now + 999)) out->SendShort(e.data, e.length);
+    SendDue(out);
     out->Close();
   }
   queue_.decommit();
@@ -106,9 +103,21 @@ bool CMIDIOut::ClearPendings() {
 }
 
 CMIDIOut::WireHold::WireHold(CMIDIOut& out) : out_(out) {
-  os::Monitor::Hold lock(out_.wire_.mutex());
-  out_.longOnWire_ = true;
-  out_.wire_.Wait(lock, [this] { return !out_.shortOnWire_; });
+  {
+    os::Monitor::Hold lock(out_.wire_.mutex());
+    out_.longOnWire_ = true;
+    out_.wire_.Wait(lock, [this] { return !out_.shortOnWire_; });
+  }
+  // The output thread may not have come to what is due yet: a program
+  // change queued just before a mode change would reach the synthesizer
+  // after it, in the mode it was not meant for.
+  if (IMIDIOut* o = out_.Output()) out_.SendDue(o);
+}
+
+void CMIDIOut::SendDue(IMIDIOut* out) {
+  const long long now = static_cast<long long>(os::NowUs() / 1000 * 1000);
+  EventQueue::Event e;
+  while (queue_.pop(&e, now + 999)) out->SendShort(e.data, e.length);
 }
 
 CMIDIOut::WireHold::~WireHold() {
@@ -135,33 +144,38 @@ void CMIDIOut::GiveWireBack() {
 }
 
 uint32_t CMIDIOut::ThreadProc() {
-  long long delayMs = -1;  // -1: until woken
+  // The wait ends at a time read with the clock that decided it: a thread
+  // held up before it waits does not wait as long again.
+  uint64_t wakeAt = 0;  // 0: look again at once
   while (open_) {
-    if (delayMs != 0) {
-      const unsigned wait = delayMs < 0
-          ? XEvent::kInfinite
-          : static_cast<unsigned>(std::min<long long>(delayMs, XEvent::kInfinite - 1));
-      wake_.Wait(wait);
+    if (wakeAt != 0) {
+      if (waitHook_) waitHook_();
+      wake_.WaitUntil(wakeAt);
       if (!open_) break;
     }
     long long due = 0;
     if (!queue_.peeknext(&due)) {
-      delayMs = -1;
+      wakeAt = os::kNoDeadline;
       continue;
     }
-    const long long now = static_cast<long long>(os::NowUs() / 1000 * 1000);
-    delayMs = (due - now) / 1000;
-    if (delayMs >= 1) continue;
+    const uint64_t nowUs = os::NowUs();
+    const long long now = static_cast<long long>(nowUs / 1000 * 1000);
+    const long long delayMs = (due - now) / 1000;
+    if (delayMs >= 1) {
+      const auto ms = static_cast<uint64_t>(delayMs);
+      wakeAt = ms >= (os::kNoDeadline - nowUs) / 1000 ? os::kNoDeadline : nowUs + ms * 1000;
+      continue;
+    }
     // A SysEx on the wire keeps what is due queued; its end wakes us.
     if (!TakeWireForShort()) {
-      delayMs = -1;
+      wakeAt = os::kNoDeadline;
       continue;
     }
     EventQueue::Event e;
     // Checked again: the queue may have been cleared and refilled since.
     if (queue_.pop(&e, now + 999)) out_->SendShort(e.data, e.length);
     GiveWireBack();
-    delayMs = 0;
+    wakeAt = 0;
   }
   return 0;
 }

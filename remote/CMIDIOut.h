@@ -7,6 +7,7 @@
 // a wait (os/Sync.h): a message that finds the queue full is refused at
 // once.
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "os/Lock.h"
@@ -54,8 +55,10 @@ class CMIDIOut : public IXThreadProc {
   bool ClearPendings();
 
   // The session thread claims the wire for one whole SysEx message: it
-  // waits only for a short message that is leaving at that moment, and the
-  // output thread keeps the due ones queued until the claim ends.
+  // waits only for a short message that is leaving at that moment, sends
+  // those already due (as down a cable, what was due before the message
+  // goes before it), and the output thread keeps those falling due later
+  // queued until the claim ends.
   class WireHold {
    public:
     explicit WireHold(CMIDIOut& out);
@@ -69,10 +72,16 @@ class CMIDIOut : public IXThreadProc {
 
   uint32_t ThreadProc() override;  // the output thread
 
+  // Tests, before Open: runs on the output thread after it has read the
+  // clock for a wait and before it waits (a thread held up there).
+  void SetWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
+
  private:
   // Output thread: true with the wire taken for one short message; false
   // while a SysEx holds it.
   bool TakeWireForShort();
+  // Whoever has the wire: sends the queued messages due now, in order.
+  void SendDue(IMIDIOut* out);
   void GiveWireBack();
   // The output while open, else null.
   IMIDIOut* Output();
@@ -91,4 +100,5 @@ class CMIDIOut : public IXThreadProc {
   os::Monitor wire_;
   bool longOnWire_ = false;
   bool shortOnWire_ = false;
+  std::function<void()> waitHook_;
 };

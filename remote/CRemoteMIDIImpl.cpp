@@ -794,13 +794,17 @@ int CRemoteMIDIImpl::QueueShort(long long timeUs, const void* data, unsigned len
 }
 
 int CRemoteMIDIImpl::SendProgramChange(eBankID bank, int program) {
+  return SendProgramChangeAt(bank, program, static_cast<long long>(os::NowUs() / 1000 * 1000));
+}
+
+int CRemoteMIDIImpl::SendProgramChangeAt(eBankID bank, int program, long long timeUs) {
   const int mode = mode_;
   std::vector<S::ShortMsg> msgs;
   if (int r = S::ProgramChange(mode, bank, program, Ch(), bankMap_, &msgs)) return r;
   if (connected_ && out_) {
-    const long long now = static_cast<long long>(os::NowUs() / 1000 * 1000);
+    // One time for all of them: the queue keeps their order.
     for (const S::ShortMsg& m : msgs)
-      if (int r = QueueShort(now, m.bytes, m.len)) return r;
+      if (int r = QueueShort(timeUs, m.bytes, m.len)) return r;
   }
   // A multi's program has no bank.
   if (std::atomic<uint16_t>* pair = PairOf(mode)) *pair = Pair(mode == 4 ? 0 : bank, program);

@@ -88,6 +88,7 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   int SendShortMsg(long long timeUs, const void* data, unsigned len) override;
   // Main thread; never waits, as SendShortMsg.
   int SendProgramChange(eBankID bank, int program) override;
+  int SendProgramChangeAt(eBankID bank, int program, long long timeUs) override;
   int SendModeAndStateReq() override;
   int SendCurProgDumpReq(bool wait) override;
   int SendProgDumpReq(int bank, int program) override;

@@ -239,6 +239,14 @@ SSoundIndex CRemoteSynthImpl::GetCurSound(bool flag) {
 }
 
 SSoundIndex CRemoteSynthImpl::PutCurSound(const SSoundIndex& sound) {
+  return PutCurSoundDue(sound, std::nullopt);
+}
+
+SSoundIndex CRemoteSynthImpl::PutCurSoundAt(const SSoundIndex& sound, long long timeUs) {
+  return PutCurSoundDue(sound, timeUs);
+}
+
+SSoundIndex CRemoteSynthImpl::PutCurSoundDue(const SSoundIndex& sound, std::optional<long long> dueUs) {
   eBankID bank = eBankID_A;
   int number = 0;
   const int sm = soundMode_;
@@ -246,9 +254,9 @@ SSoundIndex CRemoteSynthImpl::PutCurSound(const SSoundIndex& sound) {
   if (!IsEnableProgramChangeProgBank(static_cast<eMode>(sm), bank, number))
     return GetCurSound(true);
   if (auditionKind_ != 1) {
-    SelectSound(bank, number);
+    SelectSound(bank, number, dueUs);
   } else {
-    link_->SendProgramChange(bank, number);
+    SendProgramChangeDue(bank, number, dueUs);
     if (sm == 0)
       image_.GetCurCombi().Set(bank, number);
     else if (sm == 2)
@@ -257,7 +265,7 @@ SSoundIndex CRemoteSynthImpl::PutCurSound(const SSoundIndex& sound) {
   return GetCurSound(true);
 }
 
-void CRemoteSynthImpl::SelectSound(int bank, int number) {
+void CRemoteSynthImpl::SelectSound(int bank, int number, std::optional<long long> dueUs) {
   // The answers to the switch and the switch back are not followed: the
   // model stays in its mode, and in program edit its program does not
   // follow the performance's timbre.
@@ -266,12 +274,20 @@ void CRemoteSynthImpl::SelectSound(int bank, int number) {
   if (switched) {
     SendPassingModeChange(static_cast<eMode>(sm));
     Pause(100);
+    // The switch back goes at once: a change due later would reach the
+    // synthesizer in the mode it comes back to.
+    if (dueUs) PauseUntil(*dueUs);
   }
-  link_->SendProgramChange(static_cast<eBankID>(bank), number);
+  SendProgramChangeDue(bank, number, dueUs);
   // The link keeps the bank in the low byte and the number in the high one.
   const std::uint16_t pair = link_->GetBnkPgmPair();
   ApplyProgramChange(pair & 0xFF, pair >> 8);
   if (switched) SendPassingModeChange(static_cast<eMode>(image_.GetMode()));
+}
+
+int CRemoteSynthImpl::SendProgramChangeDue(int bank, int number, std::optional<long long> dueUs) {
+  const auto b = static_cast<eBankID>(bank);
+  return dueUs ? link_->SendProgramChangeAt(b, number, *dueUs) : link_->SendProgramChange(b, number);
 }
 
 // The synthesizer answers a mode change by reporting the mode it is in now.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   int GetProgramMode(eBankID bank, int number) override;
   SSoundIndex GetCurSound(bool flag) override;
   SSoundIndex PutCurSound(const SSoundIndex& sound) override;
+  SSoundIndex PutCurSoundAt(const SSoundIndex& sound, long long timeUs) override;
   bool BeginAudition(AUDCTX kind) override;
   bool EndAudition(bool keep) override;
   bool GetAuditionState() override { return auditionKind_ != 0; }
@@ -297,14 +299,22 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void DeliverToSinks(long event, long a);
   // A plain pause of the calling thread, scaled by the pacing.
   void Pause(unsigned ms);
+  // A plain pause until dueUs (os::NowUs time), not scaled; a second at
+  // most.
+  void PauseUntil(long long dueUs);
   // A wait that keeps the progress window alive.
   void UIWait(unsigned ms);
 
   void ApplyProgramChange(int bank, int number);
+  // Main thread. PutCurSound and PutCurSoundAt: the program change is due
+  // now, or at dueUs.
+  SSoundIndex PutCurSoundDue(const SSoundIndex& sound, std::optional<long long> dueUs);
   // Main thread. Makes a sound of the sound mode the current one on the
   // hardware (by way of the sound mode's own hardware mode when the image's
-  // mode is another) and in the image, and tells the sinks.
-  void SelectSound(int bank, int number);
+  // mode is another) and in the image, and tells the sinks; the program
+  // change is due now, or at dueUs.
+  void SelectSound(int bank, int number, std::optional<long long> dueUs = std::nullopt);
+  int SendProgramChangeDue(int bank, int number, std::optional<long long> dueUs);
   // A mode change that a sound change or an audition makes on its way:
   // what the synthesizer answers to it is not followed (see the source).
   void SendPassingModeChange(eMode mode);

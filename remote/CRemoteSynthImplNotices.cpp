@@ -14,6 +14,7 @@
 #include "model/RTCSTAT.h"
 #include "model/SModeChangeInfo.h"
 #include "model/XEUtils.h"
+#include "os/Clock.h"
 #include "platform/HfcDebug.h"
 #include "platform/HfcMessageBox.h"
 #include "platform/HfcTime.h"
@@ -188,6 +189,14 @@ void CRemoteSynthImpl::Pause(unsigned ms) {
   const unsigned scaled =
       static_cast<unsigned>(static_cast<unsigned long long>(ms) * pacing_ / 100);
   if (scaled) pace_->Wait(scaled);
+}
+
+void CRemoteSynthImpl::PauseUntil(long long dueUs) {
+  // A time a second or more away follows a jump of the clock, not a
+  // host's block: nobody waits that long for it.
+  constexpr long long kLongestUs = 1'000'000;
+  const long long now = static_cast<long long>(os::NowUs());
+  if (dueUs > now) pace_->Wait(static_cast<unsigned>((std::min(dueUs - now, kLongestUs) + 999) / 1000));
 }
 
 void CRemoteSynthImpl::UIWait(unsigned ms) {

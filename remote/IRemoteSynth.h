@@ -137,6 +137,12 @@ class IRemoteSynth {
   // synthesizer: the link's result (RemoteStatus.h), or 0 when it did not
   // fail there.
   virtual int GetLoadSendFailure() = 0;
+  // Main thread. As PutCurSound, for a program change that has its place
+  // among the MIDI given to RTMIDIOut (a plug-in host's): the synthesizer's
+  // program change is due at timeUs (os::NowUs time), so it goes after
+  // what was given before it and due at or before then, and before what is
+  // given after it.
+  virtual SSoundIndex PutCurSoundAt(const SSoundIndex& sound, long long timeUs) = 0;
 };
 
 // The model for one plug-in instance; the caller deletes it. Main thread.

@@ -31,6 +31,7 @@ struct Sent {
   unsigned length;
   eChgSource source;
   std::thread::id thread;
+  uint64_t atUs;  // the clock when it was handed over
 };
 
 class RecordingModel : public Oskend::CRemoteSynthImpl {
@@ -42,8 +43,14 @@ class RecordingModel : public Oskend::CRemoteSynthImpl {
   static RecordingModel* last;
   // The real output instead of the record (a test with an instrument).
   bool passMidi = false;
+  // The real selection of a sound, too.
+  bool passSelect = false;
   std::vector<Sent> sent;
   std::vector<Oskend::SSoundIndex> selected;
+  // For each selection: when its program change was due (-1: now), and the
+  // clock when the model was asked.
+  std::vector<long long> selectedDueUs;
+  std::vector<uint64_t> selectedAtUs;
   int connects = 0;
   bool throwOnConnect = false;
   bool throwOnDisconnect = false;
@@ -57,14 +64,23 @@ class RecordingModel : public Oskend::CRemoteSynthImpl {
 
   bool RTMIDIOut(long long time, const void* bytes, unsigned length, eChgSource source) override {
     const auto* b = static_cast<const uint8_t*>(bytes);
-    sent.push_back({time, {b[0], b[1], b[2]}, length, source, std::this_thread::get_id()});
+    sent.push_back({time, {b[0], b[1], b[2]}, length, source, std::this_thread::get_id(), os::NowUs()});
     const bool ok = !passMidi || CRemoteSynthImpl::RTMIDIOut(time, bytes, length, source);
     handed.fetch_add(1, std::memory_order_release);
     return ok;
   }
   Oskend::SSoundIndex PutCurSound(const Oskend::SSoundIndex& s) override {
+    Select(s, -1);
+    return passSelect ? CRemoteSynthImpl::PutCurSound(s) : s;
+  }
+  Oskend::SSoundIndex PutCurSoundAt(const Oskend::SSoundIndex& s, long long timeUs) override {
+    Select(s, timeUs);
+    return passSelect ? CRemoteSynthImpl::PutCurSoundAt(s, timeUs) : s;
+  }
+  void Select(const Oskend::SSoundIndex& s, long long dueUs) {
     selected.push_back(s);
-    return s;
+    selectedDueUs.push_back(dueUs);
+    selectedAtUs.push_back(os::NowUs());
   }
   Oskend::SSoundIndex GetCurSound(bool edit) override {
     return current ? *current : CRemoteSynthImpl::GetCurSound(edit);

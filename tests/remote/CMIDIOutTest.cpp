@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <utility>
+#include <vector>
+
 #include "os/Clock.h"
+#include "os/Monitor.h"
 #include "os/Thread.h"
 #include "os/midi/VirtualBus.h"
 #include "remote/CMIDIOut.h"
@@ -152,6 +157,62 @@ TEST_F(CMIDIOutTest, CloseSendsWhatIsAlreadyDueAndDropsTheRest) {
   Bytes want;
   for (uint8_t n = 0; n < 8; ++n) want.insert(want.end(), {0xB2, 0x7A, n});
   EXPECT_EQ(synth->ReceivedBytes(), want);
+}
+
+// The output thread decides how long to wait by the clock, then waits: held
+// up in between (a loaded machine, or a test moving simulated time on), it
+// must not wait the whole delay again from where it was let go.
+TEST_F(CMIDIOutTest, AnOutputThreadHeldUpBeforeItsWaitSendsWhatFellDueMeanwhileAtOnce) {
+  CMIDIOut out;
+  os::Monitor m;
+  int waits = 0;
+  bool holdUp = false;
+  out.SetWaitHook([&] {
+    bool hold;
+    {
+      std::unique_lock<std::mutex> lock(m.mutex());
+      ++waits;
+      hold = std::exchange(holdUp, false);
+      m.NotifyAll();
+    }
+    if (hold) env.clock().Advance(20'000);
+  });
+  ASSERT_TRUE(out.Open(&key, 0, 0, 1024));
+  {
+    // Idle: the thread waits for a message.
+    std::unique_lock<std::mutex> lock(m.mutex());
+    ASSERT_TRUE(m.WaitFor(lock, 1000, [&] { return waits >= 1; }));
+    holdUp = true;
+  }
+  const uint64_t t0 = os::NowUs();
+  EXPECT_EQ(out.SendShort(NowMs() + 5'000, "\x90\x3C\x40", 3), 0);
+  ASSERT_TRUE(synth->WaitReceivedBytes(3, 1000));
+  const std::vector<VirtualBus::Received> got = synth->ReceivedPackets();
+  ASSERT_EQ(got.size(), 1u);
+  // Sent when the thread was let go 20 ms on, plus the cable's 0.96 ms.
+  EXPECT_LT(got[0].timeUs, t0 + 21'000) << "arrived " << got[0].timeUs - t0 << " us after it was queued";
+}
+
+// As down a cable: what was due before a SysEx message goes before it,
+// however far the output thread has come with it (a program change queued
+// just before the mode change that follows it).
+TEST_F(CMIDIOutTest, WhatIsDueWhenASysexClaimsTheWireGoesBeforeIt) {
+  CMIDIOut out;
+  ASSERT_TRUE(out.Open(&key, 0, 0, 1024));
+  const Bytes msg = {0xF0, 0x42, 0x30, 0x7A, 0x4E, 0x02, 0xF7};
+  Bytes want;
+  for (uint8_t n = 0; n < 100; ++n) {
+    const uint8_t cc[3] = {0xB2, 0x7A, n};
+    EXPECT_EQ(out.SendShort(NowMs(), cc, 3), 0);
+    want.insert(want.end(), cc, cc + 3);
+  }
+  {
+    CMIDIOut::WireHold wire(out);
+    EXPECT_EQ(out.SendLong(msg.data(), static_cast<unsigned>(msg.size())), 0);
+  }
+  want.insert(want.end(), msg.begin(), msg.end());
+  ASSERT_TRUE(synth->WaitReceivedBytes(want.size(), 5000));
+  EXPECT_EQ(vesk::test::ToHex(synth->ReceivedBytes()), vesk::test::ToHex(want));
 }
 
 TEST_F(CMIDIOutTest, ShortMessagesWaitForTheSysexOnTheWire) {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "model/ISectionSink.h"
 #include "model/ISoundSection.h"
 #include "model/InitChunks.h"
 #include "model/XEUtils.h"
+#include "os/Clock.h"
 #include "remote/RemoteStatus.h"
 #include "remote/SynthSysEx.h"
 #include "tests/remote/ModelTestSupport.h"
@@ -311,6 +314,35 @@ TEST_F(RemoteSynthEditTest, ASoundChosenInProgramEditStaysTheCurrentSound) {
     EXPECT_EQ(s.CurrentBank(), chosen.bank);
     EXPECT_EQ(s.CurrentProgram(), chosen.number);
   });
+}
+
+// In program edit the instrument takes a program change in program play
+// and goes back: the change reaches it in between, whether it is due at
+// once (a sound chosen in the editor) or a moment later (a plug-in host's
+// change keeps its place among the host's notes). Several times over, as
+// the change and the mode change behind it leave from different threads.
+TEST_F(RemoteSynthEditTest, AProgramChangeInProgramEditReachesTheInstrumentBeforeItsModeGoesBack) {
+  SimSynthDevice& dev = Ready();
+  ProgramMode();
+  for (int n = 0; n < 12; ++n) {
+    dev.With([](SimSynth& s) { s.ClearLog(); });
+    const SSoundIndex chosen{static_cast<uint8_t>(n % 4), static_cast<uint8_t>(9 + n)};
+    // Later than the pause that follows the switch to program play.
+    const long long due = static_cast<long long>(os::NowUs() / 1000 * 1000) + 300'000;
+    const SSoundIndex got = n % 2 ? model->PutCurSoundAt(chosen, due) : model->PutCurSound(chosen);
+    env.loop().RunFor(500);
+    EXPECT_EQ(got.bank, chosen.bank) << n;
+    EXPECT_EQ(got.number, chosen.number) << n;
+    EXPECT_EQ(model->GetMode(), eMode_ProgEdit) << n;
+    std::vector<std::string> heard;
+    for (const auto& e : dev.Log()) {
+      if (e.kind == SimSynthEvent::kModeChange) heard.push_back("mode " + std::to_string(e.mode));
+      if (e.kind == SimSynthEvent::kProgramChange)
+        heard.push_back("program " + std::to_string(e.bank) + " " + std::to_string(e.number));
+    }
+    const std::string program = "program " + std::to_string(chosen.bank) + " " + std::to_string(chosen.number);
+    EXPECT_EQ(heard, (std::vector<std::string>{"mode 2", program, "mode 3"})) << (n % 2 ? "due later" : "due now");
+  }
 }
 
 std::pair<int, int> Playing(SimSynthDevice& dev) {
