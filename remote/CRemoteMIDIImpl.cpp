@@ -1109,10 +1109,10 @@ void CRemoteMIDIImpl::GateFragment(const SXRcvCtx::View& v, bool complete) {
   // The run's answer: its bytes are the run's own from its first.
   if (session_.Awaits(v.raw, v.rawLen)) {
     watch_.MessageAnswers();
-  } else if (awaitsMarkerReply_) {
-    // The synthesizer is still sending what went before the marker (the
-    // rest of a bank, say): its reply comes after that, and the wait for
-    // it runs from the last of it.
+  } else if (awaitsMarkerReply_ && v.decoding) {
+    // The synthesizer is still sending a dump asked for before the marker
+    // (the rest of a bank, say): its reply comes after that, and the wait
+    // for it runs from the last of it.
     session_.Progress().Touch();
   }
   if (!complete && v.decoding && watch_.MessageIsTheRuns()) session_.NotifyPosRX(v.raw, v.rawLen, v.written);
