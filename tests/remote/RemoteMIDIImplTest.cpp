@@ -1379,6 +1379,40 @@ std::vector<TwoExchanges> EveryPairOfExchanges() {
 
 INSTANTIATE_TEST_SUITE_P(Table, NoAnswerOutlivesItsExchange, ::testing::ValuesIn(EveryPairOfExchanges()));
 
+// An exchange times out with the synthesizer silent, and it stays silent:
+// the next exchange's identity request (the fence's marker) gets no reply
+// either, and that exchange ends in words within its time-out without
+// having asked anything the synthesizer could answer later. Once the
+// synthesizer answers again, the exchange after that succeeds.
+TEST_F(RemoteMIDIImplTest, AnExchangeWhoseMarkerGetsNoReplyEndsInWordsAndAsksNothing) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  model.Clear();
+  Set(dev, [](SimSynthSettings& s) { s.silent = true; });
+  EXPECT_EQ(link->SendProgDumpReq(1, 5), kRemoteTimeout);
+  dev.With([](SimSynth& s) { s.ClearLog(); });
+  const size_t handled = dev.MessagesHandled();
+  uint64_t start = NowMs();
+  const int r = link->SendProgDumpReq(1, 6);
+  EXPECT_EQ(r, kRemoteTimeout) << Oskend::RemoteStatusReason(r);
+  EXPECT_LT(NowMs() - start, 1200u) << "the exchange ran past its time-out";
+  // Only identity requests went: nothing whose answer could be taken later.
+  const auto at = dev.HandledAtUs();
+  EXPECT_GE(at.size() - handled, 1u);
+  const Bytes got = dev.Device().ReceivedBytes();
+  const Bytes request = S::DumpReq(3, S::kKindProg, 1, 6);
+  EXPECT_EQ(std::search(got.begin(), got.end(), request.begin(), request.end()), got.end())
+      << "the request went while what an exchange that timed out may bring was not yet known";
+
+  Set(dev, [](SimSynthSettings& s) { s.silent = false; });
+  start = NowMs();
+  EXPECT_EQ(link->SendProgDumpReq(1, 6), 0);
+  EXPECT_LT(NowMs() - start, 100u);
+  const auto calls = model.Calls("prog");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].b, 6);
+  EXPECT_EQ(calls[0].data, Region(dev.Memory(), SimSynth::ProgOffset(1, 6), S::kProgSize));
+}
+
 // A program bank the synthesizer sends of its own accord (215,346 bytes on
 // a wire of 200 KB a second) comes in two packet lists, split anywhere,
 // and a parameter change follows it: the model takes the bank, then the
