@@ -307,10 +307,10 @@ void CRemoteMIDIImpl::OpenRun(const SXRequest& request, uint64_t lateAny) {
   fence_.RunBegins();
   // An identity request sent while the fence is up is a marker, whoever
   // sends it (one of a connection's goes again as its own).
-  const bool counted = sends && IsIdentity(request) && fence_.Up();
-  if (counted) fence_.MarkerGoes(os::NowUs());
-  awaitsMarkerReply_ = counted && waits;
-  markerAhead_ = counted && !waits;
+  const bool marker = IsIdentity(request) && fence_.Up();
+  if (marker && sends) fence_.MarkerGoes(os::NowUs());
+  awaitsMarkerReply_ = marker && waits;
+  markerAhead_ = marker && sends && !waits;
   watch_.Begin(os::NowUs(), sends, lateAny);
 }
 

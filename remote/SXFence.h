@@ -29,10 +29,13 @@
 //   model takes overtakes it.
 //
 // The fence comes down at the first identity reply that began after the
-// first marker since it went up was on its way. That reply may be a later
-// marker's (the first one's was lost, or is slower than its wait): while
-// the fence is up nothing that awaits an answer goes, so a later marker's
-// reply says as much as the first one's.
+// first marker since it went up was on its way: while the fence is up
+// nothing that awaits an answer goes, so the reply of any marker sent
+// since says as much as the first one's (that one's may be lost, or slower
+// than its wait). Replies of markers sent after it then still come; the
+// synthesizer answers them right behind it, long before a later exchange
+// could end and raise the fence again (a reply that began before the
+// fence's first marker lowers nothing).
 //
 // Threads: the gate's lock is held around every call. The caller's thread
 // opens and ends runs, gives verdicts, sends markers and hands on what was
