@@ -1413,6 +1413,36 @@ TEST_F(RemoteMIDIImplTest, AnExchangeWhoseMarkerGetsNoReplyEndsInWordsAndAsksNot
   EXPECT_EQ(calls[0].data, Region(dev.Memory(), SimSynth::ProgOffset(1, 6), S::kProgSize));
 }
 
+// An exchange times out, its answer still on the way, and no exchange
+// follows. The answer never reaches the model; a program the synthesizer's
+// panel sends once it has answered everything asked before does, without
+// waiting for another exchange to clear the way.
+TEST_F(RemoteMIDIImplTest, APanelDumpAfterAnAnswerThatCameTooLateReachesTheModelAndTheAnswerDoesNot) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  model.Clear();
+  Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 1'200'000; });
+  const size_t handled = dev.MessagesHandled();
+  os::Thread beside;
+  beside.Start([&] {
+    XEvent tick;
+    tick.Create();
+    for (int i = 0; i < 5000 && dev.MessagesHandled() == handled; ++i) tick.Wait(1);
+    Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 0; });
+  });
+  EXPECT_EQ(link->SendProgDumpReq(1, 5), kRemoteTimeout);
+  beside.Join();
+  Bytes panel;
+  dev.With([&](SimSynth& synth) { panel = synth.PanelDump(S::kKindProg, 1, 7); });
+  At(500, [&] { dev.Emit(panel); });
+  ASSERT_TRUE(env.loop().RunUntil([&] { return !model.Calls("prog").empty(); }, 3000))
+      << "the panel's program never reached the model";
+  env.loop().RunFor(500);
+  const auto calls = model.Calls("prog");
+  ASSERT_EQ(calls.size(), 1u) << "the answer that came too late reached the model";
+  EXPECT_EQ(calls[0].b, 7);
+  EXPECT_EQ(calls[0].data, Region(dev.Memory(), SimSynth::ProgOffset(1, 7), S::kProgSize));
+}
+
 // A program bank the synthesizer sends of its own accord (215,346 bytes on
 // a wire of 200 KB a second) comes in two packet lists, split anywhere,
 // and a parameter change follows it: the model takes the bank, then the
