@@ -1476,6 +1476,20 @@ TEST_F(RemoteMIDIImplTest, WhatTheSynthesizerSendsReachesTheModelInItsOrder) {
     EXPECT_EQ(calls[1].what, "param");
     EXPECT_EQ(calls[1].c, 77);
   }
+  // A late cycle spoils the bank's second list, and the MIDI system tells
+  // of it only once the bank is whole and waits for its verdict: the bank
+  // never reaches the model, and the change that waited behind it still
+  // does.
+  model.Clear();
+  bus.DelayLateNotices(41'000);
+  dev.Device().EmitList(packets(bank, 0, 60'000));
+  dev.Device().EmitList(packets(bank, 60'000, bank.size()), true);
+  dev.Device().EmitList({change});
+  ASSERT_TRUE(env.loop().RunUntil([&] { return !model.Calls().empty(); }, 5000));
+  env.loop().RunFor(2000);
+  const auto calls = model.Calls();
+  ASSERT_EQ(calls.size(), 1u) << "a spoiled bank reached the model";
+  EXPECT_EQ(calls[0].what, "param") << "the change behind a spoiled bank was dropped with it";
 }
 
 }  // namespace
