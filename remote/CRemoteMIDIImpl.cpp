@@ -1124,11 +1124,11 @@ CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcv
   const bool runs = watch_.MessageIsTheRuns();
   // An answer that began in a run that is over, or before the run's
   // request went whole, answers nothing and reaches nobody.
-  if (!runs && SXFence::OnlyAsked(m) && watch_.MessageBegunInARun()) return Gate::kDrop;
+  if (!runs && SXFence::MayAnswer(m) && watch_.MessageBegunInARun()) return Gate::kDrop;
   const SXFence::Fate fate = fence_.Judge(m);
   if (fate == SXFence::Fate::kDrop) return Gate::kDrop;
   const bool awaited = runs && session_.Awaits(v.raw, v.rawLen);
-  if (awaited && SXFence::OnlyAsked(m)) {
+  if (awaited && SXFence::MayAnswer(m)) {
     // The model (and the link's records) take an answer once the run is
     // known whole (RunSessionOnce); a status gives the run its result.
     const bool held = m.kind != eSXKind::kStatus && m.accepted;

@@ -49,6 +49,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   void Abort();
 
   bool UIActivate() override;
+  // Main thread. Closes the window; when what a transfer cancelled in it
+  // may still bring is fenced off, the fence's marker goes now (Cancel kept
+  // it from going behind the exchange).
   void UIDeactivate() override;
   bool UIIsActive() override;
   bool UIIsAborted() override;
@@ -213,7 +216,7 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   bool FenceUp();
   // The caller's thread: a run begins (nothing held), or ends (nothing
   // that arrives from then on is its; for one that asked and awaited an
-  // answer, what only a request brings waits for its verdict), in one step
+  // answer, what may answer a request waits for its verdict), in one step
   // against the gate. CloseRun says whether the run's answer began.
   void OpenRun(const SXRequest& request, uint64_t lateAny);
   bool CloseRun(bool asked);
@@ -221,7 +224,7 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   bool MarkerAhead();
   // The caller's thread, once the run's verdict is known: gives the fence
   // the verdict (`run`, for a run that asked and awaited an answer), then
-  // hands on what waited, in the order it came: the run's own dump when
+  // hands on what waited, in the order it came: the run's own answer when
   // `due` (its result), the rest as the fence now says.
   int HandOnWhatWaited(const SXFence::RunEnd* run, bool due);
   // The caller's thread: until a late cycle that met the last run's own

@@ -11,9 +11,9 @@ Oskend::SXMessage SXFence::Waiting::Message() const {
   return m;
 }
 
-bool SXFence::OnlyAsked(const SXMessage& m) {
-  // A mode change comes from the panel too, and an identity reply is the
-  // marker's own.
+bool SXFence::MayAnswer(const SXMessage& m) {
+  // (A mode change the panel sends too, and it tells the mode the
+  // synthesizer is in whoever asked; an identity reply is the marker's.)
   return m.IsDump() || m.kind == eSXKind::kStatus || m.kind == eSXKind::kModeAndState ||
          m.kind == eSXKind::kSysExFilter;
 }
@@ -49,7 +49,7 @@ void SXFence::ReplyCame(uint64_t beganUs) {
 }
 
 SXFence::Fate SXFence::Judge(const SXMessage& m) const {
-  const bool asked = OnlyAsked(m);
+  const bool asked = MayAnswer(m);
   if (up_ && asked) return Fate::kDrop;
   if (ownHeld_ || handing_ || !behind_.empty()) return Fate::kHoldBack;
   return verdictDue_ && asked ? Fate::kHoldBack : Fate::kPass;
@@ -82,7 +82,7 @@ bool SXFence::Next(Waiting* next) {
   while (!behind_.empty()) {
     Waiting w = std::move(behind_.front());
     behind_.pop_front();
-    if (up_ && OnlyAsked(w.message)) continue;
+    if (up_ && MayAnswer(w.message)) continue;
     *next = std::move(w);
     handing_ = true;
     return true;

@@ -7,7 +7,7 @@
 // what becomes of a whole message that is not the running run's answer:
 //
 // - From the end of a run that sent a request and awaited its answer until
-//   the run's verdict, whatever only a request brings (a dump, a status, a
+//   the run's verdict, whatever may answer a request (a dump, a status, a
 //   mode-and-state or filter reply) may still be that run's: a request
 //   taken twice is answered twice, and an answer may come just after its
 //   wait ended. It is held back, and so is everything that comes behind
@@ -20,7 +20,7 @@
 //   answer that began in the run is the run's, and reaches nobody.) Until the
 //   synthesizer has answered an identity request sent after that (a
 //   marker, whose reply comes behind every answer to what went before),
-//   whatever only a request brings is dropped, whichever run or exchange
+//   whatever may answer a request is dropped, whichever run or exchange
 //   comes next, and so is what was held back. What comes after that reply
 //   is judged as before. A run that ended cleanly (its own answer whole,
 //   its verdict due) raises nothing.
@@ -65,17 +65,18 @@ class SXFence {
     Oskend::SXMessage Message() const;
   };
 
-  // Whether only a request brings such a message (the synthesizer's panel
-  // never sends it).
-  static bool OnlyAsked(const Oskend::SXMessage& m);
+  // Whether the message may answer a request: a dump, a status, a
+  // mode-and-state or filter reply. (The panel sends dumps too, but one
+  // that comes while the fence is up cannot be told from an answer.)
+  static bool MayAnswer(const Oskend::SXMessage& m);
 
-  // Any thread: forgets everything (the link is not connected).
+  // Forgets everything (a new connection, or none).
   void Reset();
 
   // Caller's thread: a run begins; nothing is held back by now.
   void RunBegins();
   // Caller's thread: a run that sent a request and awaited its answer is
-  // over; until its verdict (Judged), what only a request brings waits.
+  // over; until its verdict (Judged), what may answer a request waits.
   void RunOver();
   // Caller's thread: the verdict on the run RunOver ended.
   void Judged(const RunEnd& run);
@@ -92,8 +93,8 @@ class SXFence {
   // take.
   enum class Fate { kPass, kHoldBack, kDrop };
   Fate Judge(const Oskend::SXMessage& m) const;
-  // Input thread: m waits (kHoldBack), or is the running run's own dump,
-  // which waits for the run's verdict.
+  // Input thread: m waits (kHoldBack), or is the running run's own answer
+  // (not a status), which waits for the run's verdict.
   void HoldBack(const Oskend::SXMessage& m);
   void HoldOwn(const Oskend::SXMessage& m);
   // Caller's thread, once the verdict is known: the next message held back,
