@@ -1294,7 +1294,8 @@ TEST_P(NoAnswerOutlivesItsExchange, BothResultsAreTrue) {
       worker.Start([&] {
         caller = std::this_thread::get_id();
         r1 = Exchange(c.first, program1, global1);
-        done = true;
+        // (Posted, so that the loop wakes for it: the next exchange goes at once.)
+        env.loop().Post([&] { done = true; });
       });
       env.loop().RunUntil([&] { return done.load(); }, 60'000);
       worker.Join();
