@@ -185,8 +185,8 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
 
 int CRemoteMIDIImpl::EndExchange(const SXRequest& request, int r) {
   session_.Progress().SetNote("");
-  // (An identity request that failed is owed its reply itself, or was
-  // sent to ports that are not the synthesizer's.)
+  // (A failed identity request is a marker itself, or went to ports that
+  // are not the synthesizer's.)
   if (Asks(request) && !IsIdentity(request)) SendMarkerAhead();
   if (r < 0) replyUs_ = 0;
   returnedUs_ = os::NowUs();

@@ -187,8 +187,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // The caller's thread: the exchange returns r; one that leaves the fence
   // up sends a marker behind it (SendMarkerAhead).
   int EndExchange(const SXRequest& request, int r);
-  // One run of a session: its result, or kRemoteLate. A dump that answers
-  // it reaches the model (on this thread) only once the run is known whole.
+  // One run of a session: its result, or kRemoteLate. Its answer (a dump, a
+  // mode-and-state or filter reply) reaches the model and the link's
+  // records (on this thread) only once the run is known whole.
   // `marker`: the run is the marker of AwaitEndedRunsAnswers, whose verdict
   // comes with the next run's.
   int RunSessionOnce(const SXRequest& request, bool marker = false);
@@ -302,10 +303,10 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   enum class Gate { kDrop, kTaken, kWaits, kPass, kPassAnswers };
   // A whole message: kDrop for an answer of a run that is over (or that
   // began before its request went whole), and for what the fence drops;
-  // kTaken for the running run's answer or status, which ends its wait (a
-  // dump waits until the run is known whole); kWaits for what the fence
-  // holds back; else the model takes it (PassOn), and with kPassAnswers
-  // the run it answers then ends, if it still runs.
+  // kTaken for the running run's answer or status, which ends its wait (an
+  // answer but a status waits until the run is known whole); kWaits for
+  // what the fence holds back; else the model takes it (PassOn), and with
+  // kPassAnswers the run it answers then ends, if it still runs.
   Gate GateWhole(const SXMessage& m, const SXRcvCtx::View& v);
   // The input thread, or the caller's for what waited: hands a message to
   // the model; the result a run it answers ends with.
@@ -372,11 +373,11 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // until when (fence_).
   os::Lock gate_;
   SXFence fence_;
-  // Under gate_: the running run waits for a marker's reply (what else
-  // arrives meanwhile shows the synthesizer still answering what went
-  // before); it is a marker sent without a wait, which the session thread
-  // neither sends again nor judges apart (its reply only ever lowers the
-  // fence).
+  // Under gate_: the running run waits for a marker's reply (the rest of a
+  // dump that arrives meanwhile shows the synthesizer still answering what
+  // went before); it is a marker sent without a wait, which the session
+  // thread neither sends again nor judges apart (its reply only ever
+  // lowers the fence).
   bool awaitsMarkerReply_ = false;
   bool markerAhead_ = false;
   // While the progress window shows (one transfer): the time its spoiled
