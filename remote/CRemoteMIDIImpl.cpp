@@ -49,6 +49,14 @@ std::string PairText(const MIDIDevKey& out, const MIDIDevKey& in) {
   return "\"" + out.name + "\" -> \"" + in.name + "\"";
 }
 
+// A request that sends and awaits an answer: the only kind an answer of an
+// earlier exchange could be taken for.
+bool Asks(const SXRequest& request) {
+  return (request.flags & SXRequest::kSend) && (request.flags & SXRequest::kWait);
+}
+
+bool IsIdentity(const SXRequest& request) { return request.header == SXRequest::Identity().header; }
+
 }  // namespace
 
 IRemoteMIDI* RemoteMIDICreate() { return new CRemoteMIDIImpl(); }
@@ -90,6 +98,8 @@ void CRemoteMIDIImpl::UIDeactivate() {
   if (session_.Progress().IsShowing()) session_.Progress().UIDeactivate();
   transfer_.Reset(false);
   session_.Progress().ClearCancelled();
+  // A transfer cancelled in its window could send no marker behind it.
+  if (connected_) SendMarkerAhead();
 }
 
 bool CRemoteMIDIImpl::UIIsActive() { return session_.Progress().IsShowing(); }
@@ -155,36 +165,54 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
   replyUs_ = 0;
   watch_.DropHandedOn();
   SXLateRuns runs(transfer_, os::NowUs());
+  // Nothing an exchange that is over may still bring is taken for this
+  // one's answer. (While the fence is down this costs nothing.)
+  if (Asks(request) && FenceUp())
+    if (const int gaveUp = BeforeGoingAgain(request, runs); gaveUp != 0) return EndExchange(request, gaveUp);
   for (;;) {
     const uint64_t runStart = os::NowUs();
     const int r = RunSessionOnce(request);
-    if (r != kRemoteLate) {
-      session_.Progress().SetNote("");
-      if (r < 0) replyUs_ = 0;
-      returnedUs_ = os::NowUs();
-      return r;
-    }
+    if (r != kRemoteLate) return EndExchange(request, r);
     runs.Spoiled(runStart, os::NowUs());
     // A run that asks nothing (it took a message already on its way) cannot
     // have it sent again.
-    if (!(request.flags & SXRequest::kSend) || !runs.MayGoAgain(os::NowUs())) {
-      session_.Progress().SetNote("");
-      return runs.Failure();
-    }
+    if (!(request.flags & SXRequest::kSend) || !runs.MayGoAgain(os::NowUs()))
+      return EndExchange(request, runs.Failure());
     session_.Progress().SetNote(runs.Note());
-    if (const int gaveUp = BeforeGoingAgain(request, runs); gaveUp != 0) {
-      session_.Progress().SetNote("");
-      return gaveUp;
-    }
+    if (const int gaveUp = BeforeGoingAgain(request, runs); gaveUp != 0) return EndExchange(request, gaveUp);
   }
+}
+
+int CRemoteMIDIImpl::EndExchange(const SXRequest& request, int r) {
+  session_.Progress().SetNote("");
+  // (A failed identity request is a marker itself, or went to ports that
+  // are not the synthesizer's.)
+  if (Asks(request) && !IsIdentity(request)) SendMarkerAhead();
+  if (r < 0) replyUs_ = 0;
+  returnedUs_ = os::NowUs();
+  return r;
 }
 
 int CRemoteMIDIImpl::BeforeGoingAgain(const SXRequest& request, SXLateRuns& runs) {
   if (const int gaveUp = AwaitLateSpans(); gaveUp != 0) return gaveUp;
-  if (watch_.RequestSpoiled(os::midi::System::Current()) && (request.flags & SXRequest::kWait) &&
-      request.header != SXRequest::Identity().header)
-    return AwaitSpoiledRunsAnswers(request, runs);
+  // An identity request is a marker of its own.
+  if (FenceUp() && Asks(request) && !IsIdentity(request)) return AwaitEndedRunsAnswers(request, runs);
   return 0;
+}
+
+bool CRemoteMIDIImpl::FenceUp() {
+  std::lock_guard<os::Lock> g(gate_);
+  return fence_.Up();
+}
+
+void CRemoteMIDIImpl::SendMarkerAhead() {
+  {
+    std::lock_guard<os::Lock> g(gate_);
+    if (!fence_.Up() || fence_.MarkerSent()) return;
+  }
+  SXRequest marker = SXRequest::Identity();
+  marker.flags = SXRequest::kSend;
+  RunSessionOnce(marker);
 }
 
 int CRemoteMIDIImpl::AwaitLateSpans() { return PauseWhileDue(&CRemoteMIDIImpl::LateSpansDueUs); }
@@ -195,16 +223,19 @@ uint64_t CRemoteMIDIImpl::LateSpansDueUs() {
   return end != 0 && end >= now ? end + 1 - now : 0;
 }
 
-int CRemoteMIDIImpl::AwaitSpoiledRunsAnswers(const SXRequest& request, SXLateRuns& runs) {
-  // The synthesizer answers in order: whatever the spoiled request brings
-  // comes before the reply to an identity request sent after it, and the
-  // gate drops every answer that arrives meanwhile.
+int CRemoteMIDIImpl::AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns& runs) {
+  // The synthesizer answers in order: whatever an ended exchange still
+  // brings comes before the reply to an identity request sent after it,
+  // and the fence drops every such answer that arrives meanwhile.
   SXRequest marker = SXRequest::Identity();
   if (request.flags & (SXRequest::kSendProgress | SXRequest::kRecvProgress)) marker.flags |= SXRequest::kRecvProgress;
   marker.timeoutMs = std::max(marker.timeoutMs, SXSessionCtx::TimeoutFor(request));
   for (;;) {
     const uint64_t start = os::NowUs();
-    const int r = RunSessionOnce(marker, true);
+    int r = RunSessionOnce(marker, true);
+    // (A late cycle found since the reply to have met the marker raised the
+    // fence again.)
+    if (r >= 0 && FenceUp()) r = kRemoteLate;
     if (r != kRemoteLate) return std::min(r, 0);
     runs.Spoiled(start, os::NowUs());
     if (!runs.MayGoAgain(os::NowUs())) return runs.Failure();
@@ -222,11 +253,12 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker) {
     return kRemoteAborted;
   }
   const bool waits = session_.Waits();
+  const bool asks = waits && (request.flags & SXRequest::kSend);
   const unsigned timeout = session_.TimeoutMs();
   const bool modal = session_.ShowsProgress();
   os::midi::System& midi = os::midi::System::Current();
   const uint64_t lateAny = midi.LateCyclesAny();
-  OpenRun(request.flags & SXRequest::kSend, lateAny, marker);
+  OpenRun(request, lateAny);
   endedByLate_ = false;
   work_.Set();
   int result = 0;
@@ -239,11 +271,16 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker) {
   done_.Wait(XEvent::kInfinite);
   // From here on nothing that arrives is the run's: what of it is still on
   // its way reaches nobody.
-  CloseRun();
+  const bool answerBegun = CloseRun(asks);
   session_.End();
   // A session that awaits nothing reports how its send went; the session
   // thread sees to a late cycle that meets it, so that nobody waits here.
   if (!waits) return sendResult_;
+  return Conclude(result, asks, marker, answerBegun, lateAny);
+}
+
+int CRemoteMIDIImpl::Conclude(int result, bool asked, bool marker, bool answerBegun, uint64_t lateAny) {
+  os::midi::System& midi = os::midi::System::Current();
   // Whether a late cycle met the run's own bytes is known a moment after
   // they crossed; nothing of the answer reaches the model before, and
   // nothing at all when the caller gives up meanwhile. A marker's verdict
@@ -252,23 +289,60 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker) {
   const bool knownSpoiled = watch_.Spoiled(midi) || endedByLate_.exchange(false);
   const int gaveUp = marker || knownSpoiled ? 0 : AwaitLateNotice();
   const bool spoiled = knownSpoiled || watch_.Spoiled(midi);
-  Held held = TakeHeld();
-  if (gaveUp < 0) return gaveUp;
-  result = LateOr(result, spoiled, lateAny);
+  if (gaveUp == 0) result = LateOr(result, spoiled, lateAny);
   if (marker && result == 0) watch_.HandOnToNextRun();
-  return result == 0 ? Deliver(held) : result;
+  SXFence::RunEnd run;
+  run.requestMet = watch_.RequestSpoiled(midi);
+  run.answered = answerBegun;
+  run.lateFailure = result == kRemoteLate && !spoiled;
+  run.judged = gaveUp == 0;
+  const int delivered = HandOnWhatWaited(asked ? &run : nullptr, gaveUp == 0 && result == 0);
+  if (gaveUp < 0) return gaveUp;
+  return result == 0 ? delivered : result;
 }
 
-void CRemoteMIDIImpl::OpenRun(bool sends, uint64_t lateAny, bool marker) {
+void CRemoteMIDIImpl::OpenRun(const SXRequest& request, uint64_t lateAny) {
+  const bool sends = request.flags & SXRequest::kSend, waits = request.flags & SXRequest::kWait;
   std::lock_guard<os::Lock> g(gate_);
-  held_ = Held();
-  marker_ = marker;
+  fence_.RunBegins();
+  // An identity request sent while the fence is up is a marker, whoever
+  // sends it (one of a connection's goes again as its own).
+  const bool marker = IsIdentity(request) && fence_.Up();
+  if (marker && sends) fence_.MarkerGoes(os::NowUs());
+  awaitsMarkerReply_ = marker && waits;
+  markerAhead_ = marker && sends && !waits;
   watch_.Begin(os::NowUs(), sends, lateAny);
 }
 
-void CRemoteMIDIImpl::CloseRun() {
+bool CRemoteMIDIImpl::MarkerAhead() {
+  std::lock_guard<os::Lock> g(gate_);
+  return markerAhead_;
+}
+
+bool CRemoteMIDIImpl::CloseRun(bool asked) {
   std::lock_guard<os::Lock> g(gate_);
   watch_.End();
+  if (asked) fence_.RunOver();
+  awaitsMarkerReply_ = false;
+  return watch_.AnswerBegun();
+}
+
+int CRemoteMIDIImpl::HandOnWhatWaited(const SXFence::RunEnd* run, bool due) {
+  int result = 0;
+  for (;;) {
+    SXFence::Waiting next;
+    {
+      std::lock_guard<os::Lock> g(gate_);
+      if (run) fence_.Judged(*run);
+      run = nullptr;
+      if (!fence_.Next(&next)) return result;
+    }
+    const SXMessage m = next.Message();
+    if (!next.own)
+      PassOn(m);
+    else if (due)
+      result = PassOn(m);
+  }
 }
 
 int CRemoteMIDIImpl::AwaitLateNotice() {
@@ -326,35 +400,16 @@ bool CRemoteMIDIImpl::SpoiledWhileWaiting() {
   return watch_.Spoiled(midi) || watch_.AnswerLost(midi.LateCyclesAny(), os::NowUs());
 }
 
-CRemoteMIDIImpl::Held CRemoteMIDIImpl::TakeHeld() {
-  std::lock_guard<os::Lock> g(gate_);
-  Held held = std::move(held_);
-  held_ = Held();
-  return held;
-}
-
-void CRemoteMIDIImpl::HoldLocked(const SXMessage& m) {
-  held_.kind = m.kind;
-  held_.bank = m.bank;
-  held_.number = m.number;
-  held_.data.assign(m.data, m.data + m.size);
-}
-
-int CRemoteMIDIImpl::Deliver(const Held& held) {
-  if (held.kind == eSXKind::kNone) return 0;
-  return DeliverDump(held.kind, held.bank, held.number, held.data.data(), static_cast<unsigned>(held.data.size()));
-}
-
-int CRemoteMIDIImpl::DeliverDump(eSXKind kind, int bank, int number, const uint8_t* data, unsigned size) {
+int CRemoteMIDIImpl::DeliverDump(const SXMessage& m) {
   IRemoteMIDICallback* cb = callback_;
   if (!cb) return 0;
-  const auto b = static_cast<eBankID>(bank);
-  switch (kind) {
-    case eSXKind::kCurProgDump: return cb->OnRcvCurProgDump(this, data, size);
-    case eSXKind::kCurCombiDump: return cb->OnRcvCurCombiDump(this, data, size);
-    case eSXKind::kProgDump: return cb->OnRcvProgDump(this, b, number, data, size);
-    case eSXKind::kCombiDump: return cb->OnRcvCombiDump(this, b, number, data, size);
-    default: return cb->OnRcvGlobalDump(this, data, size);
+  const auto b = static_cast<eBankID>(m.bank);
+  switch (m.kind) {
+    case eSXKind::kCurProgDump: return cb->OnRcvCurProgDump(this, m.data, m.size);
+    case eSXKind::kCurCombiDump: return cb->OnRcvCurCombiDump(this, m.data, m.size);
+    case eSXKind::kProgDump: return cb->OnRcvProgDump(this, b, m.number, m.data, m.size);
+    case eSXKind::kCombiDump: return cb->OnRcvCombiDump(this, b, m.number, m.data, m.size);
+    default: return cb->OnRcvGlobalDump(this, m.data, m.size);
   }
 }
 
@@ -370,7 +425,7 @@ uint32_t CRemoteMIDIImpl::ThreadProc() {
     const uint64_t sendStart = os::NowUs();
     const int r = SendRequest(flags, (flags & SXRequest::kWait) != 0);
     watch_.SendEnded(os::NowUs());
-    if (r == 0 && (flags & SXRequest::kSend) && !(flags & SXRequest::kWait)) NoteSent(sendStart);
+    if (r == 0 && (flags & SXRequest::kSend) && !(flags & SXRequest::kWait) && !MarkerAhead()) NoteSent(sendStart);
     // A failed send ends the wait at once: no answer can come to it.
     if (r != 0 || !(flags & SXRequest::kWait)) session_.Progress().NotifyEnd(r);
     sendResult_ = r;
@@ -503,6 +558,12 @@ bool CRemoteMIDIImpl::TryPair(std::unique_ptr<IMIDIIn>& in, const MIDIDevKey& in
   {
     std::lock_guard<os::Lock> g(outLock_);
     out_ = std::move(out);
+  }
+  {
+    // Another pair: what the last one may still have sent is not this
+    // one's to fence.
+    std::lock_guard<os::Lock> g(gate_);
+    fence_.Reset();
   }
   UIProgress(1, attempt, PairText(outKey, inKey).c_str());
   UIWait(kPairWaitMs);
@@ -651,6 +712,10 @@ void CRemoteMIDIImpl::Disconnect() {
 
   connected_ = false;
   rcv_.End();
+  {
+    std::lock_guard<os::Lock> g(gate_);
+    fence_.Reset();
+  }
   UseChannel(0);
   mode_ = 0;
   pairProg_ = pairCombi_ = pairMulti_ = kNoPair;
@@ -995,8 +1060,10 @@ void CRemoteMIDIImpl::OnMIDILong(IMIDIIn* port, long long time, const void* data
       p = eox + 1;
     }
     // A big dump of the panel's own gets a window; the answer of a run that
-    // is over is nobody's.
-    if (complete || session_.Active() || session_.Progress().IsShowing() || watch_.MessageBegunInARun()) return;
+    // is over is nobody's, and the fence drops what comes while it is up.
+    if (complete || session_.Active() || session_.Progress().IsShowing() || watch_.MessageBegunInARun() ||
+        FenceUp())
+      return;
     unsigned total = 0;
     SXSig header;
     if (rcv_.GetEstimation(&total, &header) && header.Bytes().size() >= 7 && total >= kBigDumpBytes)
@@ -1032,9 +1099,11 @@ void CRemoteMIDIImpl::OnRcvSysEx(bool complete) {
                                  : SXMessage::Decode(v.raw, v.rawLen, Ch());
   if (m.kind == eSXKind::kNone) return;
   if (gateHook_ && watch_.MessageBegunInARun()) gateHook_();
-  if (GateWhole(m, v) != Gate::kPass) return;
+  const Gate gate = GateWhole(m, v);
+  if (gate != Gate::kPass && gate != Gate::kPassAnswers) return;
   const int result = PassOn(m);
-  // A run it answers (a reply the model took) ends, if it still runs.
+  if (gate != Gate::kPassAnswers) return;
+  // The run it answers (a reply the model took) ends, if it still runs.
   std::lock_guard<os::Lock> g(gate_);
   if (watch_.MessageIsTheRuns()) session_.NotifyEndRX(v.raw, v.rawLen, result);
 }
@@ -1042,24 +1111,41 @@ void CRemoteMIDIImpl::OnRcvSysEx(bool complete) {
 void CRemoteMIDIImpl::GateFragment(const SXRcvCtx::View& v, bool complete) {
   std::lock_guard<os::Lock> g(gate_);
   // The run's answer: its bytes are the run's own from its first.
-  if (session_.Awaits(v.raw, v.rawLen)) watch_.MessageAnswers();
+  if (session_.Awaits(v.raw, v.rawLen)) {
+    watch_.MessageAnswers();
+  } else if (awaitsMarkerReply_ && v.decoding) {
+    // The synthesizer is still sending a dump asked for before the marker
+    // (the rest of a bank, say): its reply comes after that, and the wait
+    // for it runs from the last of it.
+    session_.Progress().Touch();
+  }
   if (!complete && v.decoding && watch_.MessageIsTheRuns()) session_.NotifyPosRX(v.raw, v.rawLen, v.written);
 }
 
 CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcvCtx::View& v) {
-  const bool answer = m.IsDump() || m.kind == eSXKind::kStatus;
   std::lock_guard<os::Lock> g(gate_);
+  if (m.kind == eSXKind::kIdentityReply) fence_.ReplyCame(watch_.MessageFirstUs());
+  const bool runs = watch_.MessageIsTheRuns();
   // An answer that began in a run that is over, or before the run's
   // request went whole, answers nothing and reaches nobody.
-  if (!watch_.MessageIsTheRuns()) return answer && watch_.MessageBegunInARun() ? Gate::kDrop : Gate::kPass;
-  const bool awaited = session_.Awaits(v.raw, v.rawLen);
-  // While a marker runs, every answer but its own is a spoiled run's.
-  if (marker_ && answer && !awaited) return Gate::kDrop;
-  if (!answer || (m.accepted && m.IsDump() && !awaited)) return Gate::kPass;
-  // The model takes a dump once the run is known whole (RunSessionOnce).
-  if (m.IsDump() && m.accepted) HoldLocked(m);
-  session_.NotifyEndRX(v.raw, v.rawLen, m.IsDump() && m.accepted ? 0 : m.result);
-  return Gate::kTaken;
+  if (!runs && SXFence::MayAnswer(m) && watch_.MessageBegunInARun()) return Gate::kDrop;
+  const SXFence::Fate fate = fence_.Judge(m);
+  if (fate == SXFence::Fate::kDrop) return Gate::kDrop;
+  const bool awaited = runs && session_.Awaits(v.raw, v.rawLen);
+  if (awaited && SXFence::MayAnswer(m)) {
+    // The model (and the link's records) take an answer once the run is
+    // known whole (RunSessionOnce); a status gives the run its result.
+    const bool held = m.kind != eSXKind::kStatus && m.accepted;
+    if (held) fence_.HoldOwn(m);
+    session_.NotifyEndRX(v.raw, v.rawLen, held ? 0 : m.result);
+    return Gate::kTaken;
+  }
+  if (awaited) return Gate::kPassAnswers;
+  if (fate == SXFence::Fate::kHoldBack) {
+    fence_.HoldBack(m);
+    return Gate::kWaits;
+  }
+  return Gate::kPass;
 }
 
 int CRemoteMIDIImpl::PassOn(const SXMessage& m) {
@@ -1087,12 +1173,12 @@ int CRemoteMIDIImpl::PassOn(const SXMessage& m) {
       if (m.filterState >= 0) filterState_ = m.filterState;
       return 0;
     case eSXKind::kStatus: return m.result;
-    default: return m.accepted ? DeliverDump(m.kind, m.bank, m.number, m.data, m.size) : m.result;
+    default: return m.accepted ? DeliverDump(m) : m.result;
   }
 }
 
 void CRemoteMIDIImpl::OnAsyncEvent(long a, long) {
-  if (a != kEventBigDump || !connected_ || session_.Active() || session_.Progress().IsShowing())
+  if (a != kEventBigDump || !connected_ || session_.Active() || session_.Progress().IsShowing() || FenceUp())
     return;
   unsigned total = 0;
   SXSig header;

@@ -17,6 +17,7 @@
 #include "platform/XThread.h"
 #include "remote/CMIDIOut.h"
 #include "remote/IMIDIIn.h"
+#include "remote/SXFence.h"
 #include "remote/SXLateRuns.h"
 #include "remote/SXMessage.h"
 #include "remote/SXRcvCtx.h"
@@ -48,6 +49,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   void Abort();
 
   bool UIActivate() override;
+  // Main thread. Closes the window; when what a transfer cancelled in it
+  // may still bring is fenced off, the fence's marker goes now (Cancel kept
+  // it from going behind the exchange).
   void UIDeactivate() override;
   bool UIIsActive() override;
   bool UIIsAborted() override;
@@ -178,26 +182,53 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // One whose run a late cycle of the MIDI system spoiled runs again, as
   // SXLateRuns says and the progress window tells: what crossed then may
   // have arrived twice or not at all, and every exchange may go twice (a
-  // dump or a request taken twice does what it does once).
+  // dump or a request taken twice does what it does once). One that awaits
+  // an answer goes only once the fence (SXFence) is down.
   int RunSession(const SXRequest& request);
-  // One run of a session: its result, or kRemoteLate. A dump that answers
-  // it reaches the model (on this thread) only once the run is known whole.
-  // `marker`: the run is the marker of AwaitSpoiledRunsAnswers.
+  // The caller's thread: the exchange returns r; one that leaves the fence
+  // up sends a marker behind it (SendMarkerAhead).
+  int EndExchange(const SXRequest& request, int r);
+  // One run of a session: its result, or kRemoteLate. Its answer (a dump, a
+  // mode-and-state or filter reply) reaches the model and the link's
+  // records (on this thread) only once the run is known whole.
+  // `marker`: the run is the marker of AwaitEndedRunsAnswers, whose verdict
+  // comes with the next run's.
   int RunSessionOnce(const SXRequest& request, bool marker = false);
-  // The caller's thread, before a run goes again after one whose request a
-  // late cycle met: waits, behind a marker (an identity request), until
-  // what the synthesizer still answers that request has come and gone (the
-  // marker's own verdict comes with the next run's). 0, or the failure the
-  // exchange ends with.
-  int AwaitSpoiledRunsAnswers(const SXRequest& request, SXLateRuns& runs);
-  // The caller's thread, before a spoiled run goes again: the late cycles'
-  // spans (AwaitLateSpans), then the spoiled request's answers. 0, or the
-  // failure the exchange ends with.
+  // The caller's thread, once a run that awaited an answer is over: its
+  // verdict (awaited unless known), the run's result from it, and what
+  // waited handed on; `asked`: the run sent a request, `answerBegun`: its
+  // answer began to arrive as its own.
+  int Conclude(int result, bool asked, bool marker, bool answerBegun, uint64_t lateAny);
+  // The caller's thread, while the fence is up: waits, behind a marker (an
+  // identity request), until what exchanges that are over may still bring
+  // has come and gone (the marker's own verdict comes with the next run's).
+  // 0, or the failure the exchange ends with (the fence stays up).
+  int AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns& runs);
+  // The caller's thread, before a run goes again, and before an exchange
+  // while the fence is up: the late cycles' spans (AwaitLateSpans), then
+  // the fence's marker. 0, or the failure the exchange ends with.
   int BeforeGoingAgain(const SXRequest& request, SXLateRuns& runs);
+  // The caller's thread, as an exchange that leaves the fence up returns:
+  // an identity request goes at once without a wait, unless one went since
+  // the fence went up; its reply lowers the fence whenever it comes, so
+  // that what the synthesizer sends of its own accord afterwards is not
+  // dropped until the next exchange.
+  void SendMarkerAhead();
+  // Any thread: the fence is up.
+  bool FenceUp();
   // The caller's thread: a run begins (nothing held), or ends (nothing
-  // that arrives from then on is its), in one step against the gate.
-  void OpenRun(bool sends, uint64_t lateAny, bool marker);
-  void CloseRun();
+  // that arrives from then on is its; for one that asked and awaited an
+  // answer, what may answer a request waits for its verdict), in one step
+  // against the gate. CloseRun says whether the run's answer began.
+  void OpenRun(const SXRequest& request, uint64_t lateAny);
+  bool CloseRun(bool asked);
+  // The session thread: the running session sends a marker ahead.
+  bool MarkerAhead();
+  // The caller's thread, once the run's verdict is known: gives the fence
+  // the verdict (`run`, for a run that asked and awaited an answer), then
+  // hands on what waited, in the order it came: the run's own answer when
+  // `due` (its result), the rest as the fence now says.
+  int HandOnWhatWaited(const SXFence::RunEnd* run, bool due);
   // The caller's thread: until a late cycle that met the last run's own
   // bytes is sure to be known, under a transfer's progress window's modal
   // loop when one shows. 0, or kRemoteAborted (or another failure of the
@@ -258,21 +289,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   void NoteSent(uint64_t fromUs);
   void SendAgainInOrder();
 
-  // A dump that answers the running run, held until the run is known
-  // whole (input thread writes, the caller takes).
-  struct Held {
-    eSXKind kind = eSXKind::kNone;
-    int bank = 0, number = 0;
-    std::vector<uint8_t> data;
-  };
-  // The input thread, with gate_ held.
-  void HoldLocked(const SXMessage& m);
-  Held TakeHeld();
-  // The caller's thread: hands a held dump to the model; its result.
-  int Deliver(const Held& held);
-  // The caller's thread (a held dump) or the input thread (one that
+  // The caller's thread (a dump that waited) or the input thread (one that
   // answers no run): the model's callback for a dump, and its result.
-  int DeliverDump(eSXKind kind, int bank, int number, const uint8_t* data, unsigned size);
+  int DeliverDump(const SXMessage& m);
 
   // The input thread: a message, whole or not, comes through the gate.
   void OnRcvSysEx(bool complete);
@@ -282,15 +301,16 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // fragment of the run's answer is marked as the run's own bytes and
   // shows its progress.
   void GateFragment(const SXRcvCtx::View& v, bool complete);
-  enum class Gate { kDrop, kTaken, kPass };
+  enum class Gate { kDrop, kTaken, kWaits, kPass, kPassAnswers };
   // A whole message: kDrop for an answer of a run that is over (or that
-  // began before its request went whole); kTaken for the running run's
-  // answer or status, which ends its wait (a dump held until the run is
-  // known whole); else kPass: the model takes it (PassOn), then a run it
-  // answers ends if it still runs.
+  // began before its request went whole), and for what the fence drops;
+  // kTaken for the running run's answer or status, which ends its wait (an
+  // answer but a status waits until the run is known whole); kWaits for
+  // what the fence holds back; else the model takes it (PassOn), and with
+  // kPassAnswers the run it answers then ends, if it still runs.
   Gate GateWhole(const SXMessage& m, const SXRcvCtx::View& v);
-  // The input thread: hands a message to the model; the result a run it
-  // answers ends with.
+  // The input thread, or the caller's for what waited: hands a message to
+  // the model; the result a run it answers ends with.
   int PassOn(const SXMessage& m);
   // The input thread: the message being received ends unfinished. None of
   // it reaches the model; a session waiting for it fails at once.
@@ -350,10 +370,17 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // lost its answer.
   std::atomic<bool> endedByLate_{false};
   // The gate: the run switches, the input thread's verdict on a whole
-  // message, and the dump it holds (held_).
+  // message, and what may still arrive of exchanges that are over, and
+  // until when (fence_).
   os::Lock gate_;
-  Held held_;
-  bool marker_ = false;  // the running run is a marker (under gate_)
+  SXFence fence_;
+  // Under gate_: the running run waits for a marker's reply (the rest of a
+  // dump that arrives meanwhile shows the synthesizer still answering what
+  // went before); it is a marker sent without a wait, which the session
+  // thread neither sends again nor judges apart (its reply only ever
+  // lowers the fence).
+  bool awaitsMarkerReply_ = false;
+  bool markerAhead_ = false;
   // While the progress window shows (one transfer): the time its spoiled
   // runs took. The main thread resets it; a session's caller adds to it.
   SXLateRuns::Transfer transfer_;

@@ -60,6 +60,11 @@ class SXRunWatch {
   // while some run waited (then it is that run's answer or nobody's).
   bool MessageIsTheRuns() const;
   bool MessageBegunInARun() const { return msgRun_.load() != 0; }
+  // Input thread: when the message arriving began.
+  uint64_t MessageFirstUs() const { return msgFirstUs_.load(); }
+  // Any thread, also once the run is over: the answer it waited for began
+  // to arrive as its own.
+  bool AnswerBegun() const { return answerLastUs_.load() != 0; }
 
   // Any thread: whether a late cycle met the run's own bytes so far, or
   // those of the run handed on to it.

@@ -10,6 +10,7 @@ std::vector<uint8_t> Copy(const void* data, unsigned len) {
 }  // namespace
 
 int RecordingModel::Record(Call c) {
+  c.thread = std::this_thread::get_id();
   std::lock_guard<std::mutex> g(mutex_);
   calls_.push_back(std::move(c));
   return 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "os/midi/VirtualBus.h"
@@ -23,6 +24,7 @@ class RecordingModel : public Oskend::IRemoteMIDICallback {
                        // "global", "volume", "mode", "param"
     int a = 0, b = 0, c = 0;
     std::vector<uint8_t> data;
+    std::thread::id thread = {};  // the thread the link told it on
   };
   std::vector<Call> Calls();
   std::vector<Call> Calls(const std::string& what);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include "model/XEUtils.h"
@@ -451,13 +454,19 @@ TEST_F(RemoteMIDIImplTest, CancelStopsASendWithALoneEndOfExclusive) {
   dev.Device().WaitReceivedBytes(before + 1, 1000);
   const Bytes got = dev.Device().ReceivedBytes();
   const Bytes sent(got.begin() + before, got.end());
-  ASSERT_GE(sent.size(), 2u);
   EXPECT_LT(sent.size(), 215346u);
+  // An identity request goes last: what the synthesizer answers the part
+  // of the bank it got (a refusal) comes before its reply, and no later
+  // exchange takes that answer for its own.
+  const Bytes marker = S::IdentityRequest();
+  ASSERT_GE(sent.size(), marker.size() + 2);
+  EXPECT_TRUE(std::equal(marker.begin(), marker.end(), sent.end() - long(marker.size())));
+  const Bytes cut(sent.begin(), sent.end() - long(marker.size()));
   // The block on its way at most, then the lone F7: the blocks queued
   // behind it stay unsent.
-  EXPECT_LE(sent.size(), atCancel + 1024 + 1);
-  EXPECT_EQ(sent.back(), 0xF7);
-  EXPECT_EQ(std::count(sent.begin(), sent.end(), 0xF7), 1);
+  EXPECT_LE(cut.size(), atCancel + 1024 + 1);
+  EXPECT_EQ(cut.back(), 0xF7);
+  EXPECT_EQ(std::count(cut.begin(), cut.end(), 0xF7), 1);
 
   // The abort is over with the window: the next session runs.
   EXPECT_EQ(link->SendParamChange(3, 1, 2), 0);
@@ -1158,6 +1167,331 @@ std::vector<Ordered> EveryOrder() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RerunsTakeTheirOwnAnswers, ::testing::ValuesIn(EveryOrder()));
+
+// Two exchanges, one after the other. The first meets with trouble, and
+// what the synthesizer still sends of it once it is over must reach
+// neither the model nor the next exchange. The trouble: a late cycle takes
+// its request twice (answered twice, 60 ms later each time, and what
+// crosses for 150 ms after the late cycle may be spoiled too); an answer
+// slower than half a second beside a late cycle that met no bytes (the run
+// counts its answer lost and goes again); an answer that comes 0.2 s after
+// the exchange's time-out; Cancel during the wait. Then the same exchange
+// again, a program the synthesizer refuses to store (write-protected), or
+// a program dump request. Both results are true: success only when the
+// synthesizer holds what was sent, or the answer taken is whole and the
+// exchange's own; the refusal when it refused. And the model takes a dump
+// only from a verdict that was due: on the thread of the exchange it
+// answers, never on the input thread, and nothing but the exchanges' own.
+enum class FirstExchange { kProgramRequest, kEditBufferRequest, kBankRequest, kProgramSend, kGlobalSend, kModeRequest };
+enum class Befell { kTakenTwice, kSlowBesideALateCycle, kTimedOut, kCancelled };
+enum class NextExchange { kSameAgain, kRefusedStore, kDumpRequest };
+
+struct TwoExchanges {
+  FirstExchange first;
+  Befell trouble;
+  NextExchange then;
+};
+
+void PrintTo(const TwoExchanges& c, std::ostream* os) {
+  static const char* const kFirst[] = {"program dump request", "edit buffer request", "bank request",
+                                       "program send",         "global send",         "mode request"};
+  static const char* const kTrouble[] = {"taken twice by a late cycle", "answered after 0.9 s beside a late cycle",
+                                         "answered after its time-out", "cancelled while it waits"};
+  static const char* const kThen[] = {"the same again", "a refused store", "a program dump request"};
+  *os << kFirst[int(c.first)] << ", " << kTrouble[int(c.trouble)] << ", then " << kThen[int(c.then)];
+}
+
+class NoAnswerOutlivesItsExchange : public RemoteMIDIImplTest, public ::testing::WithParamInterface<TwoExchanges> {
+ protected:
+  static Bytes Pattern(size_t size, unsigned seed) {
+    Bytes b(size);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>((i * seed + 3) & 0x7F);
+    return b;
+  }
+  int Exchange(FirstExchange kind, const Bytes& program, const Bytes& global) {
+    switch (kind) {
+      case FirstExchange::kProgramRequest: return link->SendProgDumpReq(1, 5);
+      case FirstExchange::kEditBufferRequest: return link->SendCurProgDumpReq(true);
+      case FirstExchange::kBankRequest: return link->SendProgDumpReq(2, -1);
+      case FirstExchange::kProgramSend: return link->SendProgDump(1, 5, program.data(), S::kProgSize, false);
+      case FirstExchange::kGlobalSend: return link->SendGlobalDump(global.data(), S::kGlobalSize);
+      case FirstExchange::kModeRequest: return link->SendModeAndStateReq();
+    }
+    return kRemoteFailed;
+  }
+  // The dump the model gets from an exchange of this kind, if any.
+  static std::optional<RecordingModel::Call> DumpOf(FirstExchange kind, const Bytes& memory) {
+    switch (kind) {
+      case FirstExchange::kProgramRequest:
+        return RecordingModel::Call{"prog", 1, 5, 0, Region(memory, SimSynth::ProgOffset(1, 5), S::kProgSize)};
+      case FirstExchange::kEditBufferRequest:
+        return RecordingModel::Call{"curprog", 0, 0, 0, Region(memory, SimSynth::kProgEditOffset, S::kProgSize)};
+      case FirstExchange::kBankRequest:
+        return RecordingModel::Call{"prog", 2, -1, 0, Region(memory, SimSynth::ProgOffset(2, 0), S::kProgBankSize)};
+      default: return std::nullopt;
+    }
+  }
+};
+
+TEST_P(NoAnswerOutlivesItsExchange, BothResultsAreTrue) {
+  const TwoExchanges& c = GetParam();
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  model.Clear();
+  const bool sends = c.first == FirstExchange::kProgramSend || c.first == FirstExchange::kGlobalSend;
+  const unsigned timeoutMs = c.first == FirstExchange::kBankRequest || c.first == FirstExchange::kGlobalSend ? 10'000 : 1'000;
+  const size_t requestBytes = c.first == FirstExchange::kProgramSend  ? S::DumpWireSize(false, S::kProgSize)
+                              : c.first == FirstExchange::kGlobalSend ? S::DumpWireSize(false, S::kGlobalSize)
+                                                              : 12;
+  const Bytes program1 = Pattern(S::kProgSize, 7), program2 = Pattern(S::kProgSize, 11);
+  const Bytes global1 = Pattern(S::kGlobalSize, 5), global2 = Pattern(S::kGlobalSize, 13);
+
+  os::Thread beside;
+  switch (c.trouble) {
+    case Befell::kTakenTwice:
+      bus.SpoilAfterLateCycles(150'000);
+      Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 60'000; });
+      // A request past one packet of the wire has a middle packet doubled.
+      dev.RunLateAfterReceiving(requestBytes > 256 ? 300 : 3);
+      break;
+    case Befell::kSlowBesideALateCycle:
+      Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 900'000; });
+      beside.Start([&] {
+        XEvent wait;
+        wait.Create();
+        wait.Wait(100);
+        bus.NoteLateCycle(false);
+      });
+      break;
+    case Befell::kTimedOut: {
+      Set(dev, [&](SimSynthSettings& s) { s.answerDelayUs = (timeoutMs + 200) * 1000ull; });
+      // Slow only with this answer.
+      const size_t handled = dev.MessagesHandled();
+      beside.Start([&, handled] {
+        XEvent tick;
+        tick.Create();
+        for (int i = 0; i < 5000 && dev.MessagesHandled() == handled; ++i) tick.Wait(1);
+        Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 0; });
+      });
+      break;
+    }
+    case Befell::kCancelled:
+      Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 300'000; });
+      break;
+  }
+  int r1 = 0;
+  std::thread::id caller = std::this_thread::get_id();
+  if (c.trouble == Befell::kCancelled) {
+    // Cancel comes from the transfer's window on the main thread. A short
+    // exchange waits without running the window's loop, so it runs on a
+    // thread of the caller's, as a plug-in's thread would.
+    ASSERT_TRUE(link->UIActivate());
+    At(100, [] { os::HeadlessProgressWindow::Current()->PressCancel(); });
+    if (timeoutMs > 1'000) {
+      r1 = Exchange(c.first, program1, global1);
+    } else {
+      std::atomic<bool> done{false};
+      os::Thread worker;
+      worker.Start([&] {
+        caller = std::this_thread::get_id();
+        r1 = Exchange(c.first, program1, global1);
+        // (Posted, so that the loop wakes for it: the next exchange goes at once.)
+        env.loop().Post([&] { done = true; });
+      });
+      env.loop().RunUntil([&] { return done.load(); }, 60'000);
+      worker.Join();
+    }
+    link->UIDeactivate();
+  } else {
+    r1 = Exchange(c.first, program1, global1);
+  }
+  if (beside.Joinable()) beside.Join();
+  Set(dev, [&](SimSynthSettings& s) {
+    s.answerDelayUs = 0;
+    if (c.then == NextExchange::kRefusedStore) s.statusByte = 2;
+  });
+
+  int r2 = 0;
+  switch (c.then) {
+    case NextExchange::kSameAgain: r2 = Exchange(c.first, program2, global2); break;
+    case NextExchange::kRefusedStore: r2 = link->SendProgDump(1, 6, program2.data(), S::kProgSize, false); break;
+    case NextExchange::kDumpRequest: r2 = link->SendProgDumpReq(1, 6); break;
+  }
+  // Whatever the synthesizer still sends comes meanwhile.
+  env.loop().RunFor(12'000);
+
+  switch (c.trouble) {
+    case Befell::kTakenTwice:
+    case Befell::kSlowBesideALateCycle: EXPECT_EQ(r1, 0) << Oskend::RemoteStatusReason(r1); break;
+    case Befell::kTimedOut: EXPECT_EQ(r1, kRemoteTimeout) << Oskend::RemoteStatusReason(r1); break;
+    case Befell::kCancelled: EXPECT_EQ(r1, kRemoteAborted) << Oskend::RemoteStatusReason(r1); break;
+  }
+  if (c.then == NextExchange::kRefusedStore)
+    EXPECT_EQ(r2, Oskend::kSynthStatus2) << "the refused store said: " << Oskend::RemoteStatusReason(r2);
+  else
+    EXPECT_EQ(r2, 0) << Oskend::RemoteStatusReason(r2);
+
+  const Bytes memory = dev.Memory();
+  if (sends && (r1 == 0 || r2 == 0)) {
+    const bool second = c.then == NextExchange::kSameAgain && r2 == 0;
+    if (c.first == FirstExchange::kProgramSend)
+      EXPECT_EQ(Region(memory, SimSynth::ProgOffset(1, 5), S::kProgSize), second ? program2 : program1)
+          << "a send succeeded that the synthesizer does not hold";
+    else
+      EXPECT_EQ(Region(memory, SimSynth::kGlobalOffset, S::kGlobalSize), second ? global2 : global1)
+          << "a send succeeded that the synthesizer does not hold";
+  }
+  std::vector<RecordingModel::Call> expected;
+  std::optional<RecordingModel::Call> own = DumpOf(c.first, memory);
+  if (r1 == 0 && own) expected.push_back(*own);
+  if (c.then == NextExchange::kSameAgain && r2 == 0 && own) expected.push_back(*own);
+  if (c.then == NextExchange::kDumpRequest && r2 == 0)
+    expected.push_back({"prog", 1, 6, 0, Region(memory, SimSynth::ProgOffset(1, 6), S::kProgSize)});
+  std::vector<RecordingModel::Call> dumps;
+  for (const auto& call : model.Calls())
+    if (call.what == "prog" || call.what == "curprog" || call.what == "combi" || call.what == "curcombi" ||
+        call.what == "global")
+      dumps.push_back(call);
+  EXPECT_EQ(dumps.size(), expected.size()) << "the model got a dump that no exchange took as its own";
+  for (size_t i = 0; i < std::min(dumps.size(), expected.size()); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(dumps[i].what, expected[i].what);
+    EXPECT_EQ(dumps[i].a, expected[i].a);
+    EXPECT_EQ(dumps[i].b, expected[i].b);
+    EXPECT_TRUE(dumps[i].data == expected[i].data) << "the model got wrong bytes";
+  }
+  for (const auto& dump : dumps)
+    EXPECT_TRUE(dump.thread == caller || dump.thread == std::this_thread::get_id())
+        << "a dump reached the model on the input thread, with no verdict";
+  if (c.first == FirstExchange::kModeRequest) {
+    const size_t answered = (r1 == 0 ? 1 : 0) + (c.then == NextExchange::kSameAgain && r2 == 0 ? 1 : 0);
+    EXPECT_EQ(model.Calls("mas").size(), answered) << "a mode-and-state reply no exchange took reached the model";
+  }
+}
+
+std::vector<TwoExchanges> EveryPairOfExchanges() {
+  std::vector<TwoExchanges> cases;
+  for (const FirstExchange f : {FirstExchange::kProgramRequest, FirstExchange::kEditBufferRequest, FirstExchange::kBankRequest, FirstExchange::kProgramSend,
+                        FirstExchange::kGlobalSend, FirstExchange::kModeRequest})
+    for (const Befell t :
+         {Befell::kTakenTwice, Befell::kSlowBesideALateCycle, Befell::kTimedOut, Befell::kCancelled})
+      for (const NextExchange n : {NextExchange::kSameAgain, NextExchange::kRefusedStore, NextExchange::kDumpRequest}) cases.push_back({f, t, n});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NoAnswerOutlivesItsExchange, ::testing::ValuesIn(EveryPairOfExchanges()));
+
+// An exchange times out with the synthesizer silent, and it stays silent:
+// the next exchange's identity request (the fence's marker) gets no reply
+// either, and that exchange ends in words within its time-out without
+// having asked anything the synthesizer could answer later. Once the
+// synthesizer answers again, the exchange after that succeeds.
+TEST_F(RemoteMIDIImplTest, AnExchangeWhoseMarkerGetsNoReplyEndsInWordsAndAsksNothing) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  model.Clear();
+  Set(dev, [](SimSynthSettings& s) { s.silent = true; });
+  EXPECT_EQ(link->SendProgDumpReq(1, 5), kRemoteTimeout);
+  dev.With([](SimSynth& s) { s.ClearLog(); });
+  const size_t handled = dev.MessagesHandled();
+  uint64_t start = NowMs();
+  const int r = link->SendProgDumpReq(1, 6);
+  EXPECT_EQ(r, kRemoteTimeout) << Oskend::RemoteStatusReason(r);
+  EXPECT_LT(NowMs() - start, 1200u) << "the exchange ran past its time-out";
+  // Only identity requests went: nothing whose answer could be taken later.
+  const auto at = dev.HandledAtUs();
+  EXPECT_GE(at.size() - handled, 1u);
+  const Bytes got = dev.Device().ReceivedBytes();
+  const Bytes request = S::DumpReq(3, S::kKindProg, 1, 6);
+  EXPECT_EQ(std::search(got.begin(), got.end(), request.begin(), request.end()), got.end())
+      << "the request went while what an exchange that timed out may bring was not yet known";
+
+  Set(dev, [](SimSynthSettings& s) { s.silent = false; });
+  start = NowMs();
+  EXPECT_EQ(link->SendProgDumpReq(1, 6), 0);
+  EXPECT_LT(NowMs() - start, 100u);
+  const auto calls = model.Calls("prog");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].b, 6);
+  EXPECT_EQ(calls[0].data, Region(dev.Memory(), SimSynth::ProgOffset(1, 6), S::kProgSize));
+}
+
+// An exchange times out, its answer still on the way, and no exchange
+// follows. The answer never reaches the model; a program the synthesizer's
+// panel sends once it has answered everything asked before does, without
+// waiting for another exchange to clear the way.
+TEST_F(RemoteMIDIImplTest, APanelDumpAfterAnAnswerThatCameTooLateReachesTheModelAndTheAnswerDoesNot) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  model.Clear();
+  Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 1'200'000; });
+  const size_t handled = dev.MessagesHandled();
+  os::Thread beside;
+  beside.Start([&] {
+    XEvent tick;
+    tick.Create();
+    for (int i = 0; i < 5000 && dev.MessagesHandled() == handled; ++i) tick.Wait(1);
+    Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 0; });
+  });
+  EXPECT_EQ(link->SendProgDumpReq(1, 5), kRemoteTimeout);
+  beside.Join();
+  Bytes panel;
+  dev.With([&](SimSynth& synth) { panel = synth.PanelDump(S::kKindProg, 1, 7); });
+  At(500, [&] { dev.Emit(panel); });
+  ASSERT_TRUE(env.loop().RunUntil([&] { return !model.Calls("prog").empty(); }, 3000))
+      << "the panel's program never reached the model";
+  env.loop().RunFor(500);
+  const auto calls = model.Calls("prog");
+  ASSERT_EQ(calls.size(), 1u) << "the answer that came too late reached the model";
+  EXPECT_EQ(calls[0].b, 7);
+  EXPECT_EQ(calls[0].data, Region(dev.Memory(), SimSynth::ProgOffset(1, 7), S::kProgSize));
+}
+
+// A program bank the synthesizer sends of its own accord (215,346 bytes on
+// a wire of 200 KB a second) comes in two packet lists, split anywhere,
+// and a parameter change follows it: the model takes the bank, then the
+// change, as the synthesizer sent them, also when the bank waits for the
+// verdict of the run a list ending in its middle opens (the receiving
+// window), and the change comes while it waits.
+TEST_F(RemoteMIDIImplTest, WhatTheSynthesizerSendsReachesTheModelInItsOrder) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  Bytes bank;
+  dev.With([&](SimSynth& synth) { bank = synth.PanelDump(S::kKindProgBank, 1, -1); });
+  ASSERT_EQ(bank.size(), kBankAnswerBytes);
+  const Bytes change = S::ParamChange(3, eMode_ProgEdit, 0x0102, 77);
+  auto packets = [](const Bytes& bytes, size_t from, size_t to) {
+    std::vector<Bytes> list;
+    for (size_t at = from; at < to; at += 256)
+      list.emplace_back(bytes.begin() + long(at), bytes.begin() + long(std::min(at + 256, to)));
+    return list;
+  };
+  for (const size_t split : {size_t{0}, size_t{10'000}, size_t{60'000}, size_t{120'000}, size_t{195'000}}) {
+    SCOPED_TRACE(split == 0 ? std::string("one list") : "split at " + std::to_string(split));
+    model.Clear();
+    if (split) dev.Device().EmitList(packets(bank, 0, split));
+    dev.Device().EmitList(packets(bank, split, bank.size()));
+    dev.Device().EmitList({change});
+    ASSERT_TRUE(env.loop().RunUntil([&] { return model.Calls().size() >= 2; }, 5000));
+    env.loop().RunFor(200);
+    const auto calls = model.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].what, "prog") << "the change overtook the bank";
+    EXPECT_TRUE(calls[0].data == Region(dev.Memory(), SimSynth::ProgOffset(1, 0), S::kProgBankSize));
+    EXPECT_EQ(calls[1].what, "param");
+    EXPECT_EQ(calls[1].c, 77);
+  }
+  // A late cycle spoils the bank's second list, and the MIDI system tells
+  // of it only once the bank is whole and waits for its verdict: the bank
+  // never reaches the model, and the change that waited behind it still
+  // does.
+  model.Clear();
+  bus.DelayLateNotices(41'000);
+  dev.Device().EmitList(packets(bank, 0, 60'000));
+  dev.Device().EmitList(packets(bank, 60'000, bank.size()), true);
+  dev.Device().EmitList({change});
+  ASSERT_TRUE(env.loop().RunUntil([&] { return !model.Calls().empty(); }, 5000));
+  env.loop().RunFor(2000);
+  const auto calls = model.Calls();
+  ASSERT_EQ(calls.size(), 1u) << "a spoiled bank reached the model";
+  EXPECT_EQ(calls[0].what, "param") << "the change behind a spoiled bank was dropped with it";
+}
 
 }  // namespace
 }  // namespace vesk::test
