@@ -80,15 +80,19 @@ bool QuorelVstSession::TakeSource(bool look) {
   if (!model || plugin_.IsClosing() || Exchanging()) return false;
   const uint64_t notices = model->NoticesHanded();
   if (!look && notices == noticesSeen_.load(std::memory_order_relaxed)) return true;
-  noticesSeen_.store(notices, std::memory_order_release);
   // Only this thread writes source_: it reads it without the lock.
-  if (source_ && !model->SaveSourceChanged(*source_)) return true;
-  auto next = std::make_shared<Oskend::SSaveSource>();
-  model->TakeSaveSource(*next);
-  const std::lock_guard<os::Lock> hold(lock_);
-  source_ = std::move(next);
-  ++generation_;
-  sourceSinceUs_ = os::NowUs();
+  if (!source_ || model->SaveSourceChanged(*source_)) {
+    auto next = std::make_shared<Oskend::SSaveSource>();
+    model->TakeSaveSource(*next);
+    const std::lock_guard<os::Lock> hold(lock_);
+    source_ = std::move(next);
+    ++generation_;
+    sourceSinceUs_ = os::NowUs();
+  }
+  // Told only once the state it stands for is there: a host's thread that
+  // finds no notice since builds from source_ as it stands, which must
+  // then hold what the notices were about (a host setting just written).
+  noticesSeen_.store(notices, std::memory_order_release);
   return true;
 }
 
