@@ -203,6 +203,27 @@ void BM_EditorOpenToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorOpenToFirstFrame)->Unit(benchmark::kMillisecond);
 
+// An instance on a loop thread of its own, as inside a Linux host, once
+// its start-up connection is over (the first call starts it); null, with
+// the benchmark skipped, when there is none.
+AEffect* OnItsOwnLoopThread(benchmark::State& state) {
+  AEffect* e = VSTPluginMain(&Host);
+  if (!e) {
+    state.SkipWithError("no instance");
+    return nullptr;
+  }
+  QuorelVst* plugin = Object(e);
+  void* chunk = nullptr;
+  e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0);
+  for (int i = 0; i < 2000 && plugin->IsConnecting(); ++i) ::usleep(5000);
+  if (plugin->IsConnecting() || !plugin->GetMainLoop() || !plugin->GetMainLoop()->OwnsThread()) {
+    state.SkipWithError("no loop thread of its own, or the connection did not end");
+    e->dispatcher(e, effClose, 0, 0, nullptr, 0);
+    return nullptr;
+  }
+  return e;
+}
+
 // A host saving its session from its own thread, the instance on a loop
 // thread of its own as inside a Linux host. Arg 0: the loop thread idle, so
 // the chunk is built there (a host setting changes the image before each
@@ -216,22 +237,11 @@ BENCHMARK(BM_EditorOpenToFirstFrame)->Unit(benchmark::kMillisecond);
 void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
   TheFolder();
   const bool held = state.range(0) == 1 || state.range(0) == 3;
-  AEffect* e = VSTPluginMain(&Host);
-  if (!e) {
-    state.SkipWithError("no instance");
-    return;
-  }
+  AEffect* e = OnItsOwnLoopThread(state);
+  if (!e) return;
   QuorelVst* plugin = Object(e);
   void* chunk = nullptr;
   std::string last;
-  // The first call starts the connection; the saves come once it is over.
-  e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0);
-  for (int i = 0; i < 2000 && plugin->IsConnecting(); ++i) ::usleep(5000);
-  if (plugin->IsConnecting() || !plugin->GetMainLoop() || !plugin->GetMainLoop()->OwnsThread()) {
-    state.SkipWithError("no loop thread of its own, or the connection did not end");
-    e->dispatcher(e, effClose, 0, 0, nullptr, 0);
-    return;
-  }
   double longestMs = 0;
   int i = 0;
   for (auto _ : state) {
@@ -282,21 +292,10 @@ BENCHMARK(BM_HostsSaveFromItsOwnThread)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterati
 void BM_HostsRestoreFromItsOwnThread(benchmark::State& state) {
   TheFolder();
   const bool held = state.range(0) != 0;
-  AEffect* e = VSTPluginMain(&Host);
-  if (!e) {
-    state.SkipWithError("no instance");
-    return;
-  }
+  AEffect* e = OnItsOwnLoopThread(state);
+  if (!e) return;
   QuorelVst* plugin = Object(e);
   void* chunk = nullptr;
-  // The first call starts the connection; the restores come once it is over.
-  e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0);
-  for (int i = 0; i < 2000 && plugin->IsConnecting(); ++i) ::usleep(5000);
-  if (plugin->IsConnecting() || !plugin->GetMainLoop() || !plugin->GetMainLoop()->OwnsThread()) {
-    state.SkipWithError("no loop thread of its own, or the connection did not end");
-    e->dispatcher(e, effClose, 0, 0, nullptr, 0);
-    return;
-  }
   // Two states: the image as it is, and with every program bank changed.
   std::string chunks[2];
   const intptr_t size = e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0);

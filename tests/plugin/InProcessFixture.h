@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -131,6 +132,7 @@ class InProcess : public testing::Test {
     QuorelVst::SetModelFactory(&MakeRecording);
   }
   void TearDown() override {
+    ForgetMoments();
     if (host.effect) host.Close();
     QuorelVst::SetModelFactory(nullptr);
     QuorelVst::SetManagersForTest(nullptr, 0);
@@ -147,6 +149,28 @@ class InProcess : public testing::Test {
     env.loop().RunFor(5);
   }
   static uint64_t WholeMsUs() { return (os::NowUs() / 1000) * 1000; }
+  // Runs act once at the first millisecond at which reached holds: now,
+  // or later on the loop, inside the connection's modal runs too.
+  void When(std::function<bool()> reached, std::function<void()> act) {
+    if (reached()) {
+      act();
+      return;
+    }
+    auto fired = std::make_shared<bool>(false);
+    moments_.push_back(env.loop().AddTimer(1, 1, [fired, reached, act] {
+      if (*fired || !reached()) return;
+      *fired = true;
+      act();
+    }));
+  }
+  // The moments still looked for are not any more.
+  void ForgetMoments() {
+    for (os::MainLoop::TimerId id : moments_) env.loop().RemoveTimer(id);
+    moments_.clear();
+  }
+
+ private:
+  std::vector<os::MainLoop::TimerId> moments_;
 };
 
 }  // namespace vesk::test

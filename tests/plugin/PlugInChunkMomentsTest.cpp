@@ -48,29 +48,13 @@ class ChunkMoments : public InProcess {
   std::unique_ptr<SimSynthDevice> device;
   AEffect* effect = nullptr;
   QuorelVst* plugin = nullptr;
-  std::vector<os::MainLoop::TimerId> timers;
   Kind kinds[2] = {{0, {}}, {1, {}}};
 
   void TearDown() override {
-    for (os::MainLoop::TimerId id : timers) env.loop().RemoveTimer(id);
     InProcess::TearDown();
     device.reset();
   }
 
-  // Runs act once at the first millisecond at which reached holds: now,
-  // or later on the loop, inside the connection's modal runs too.
-  void When(std::function<bool()> reached, std::function<void()> act) {
-    if (reached()) {
-      act();
-      return;
-    }
-    auto fired = std::make_shared<bool>(false);
-    timers.push_back(env.loop().AddTimer(1, 1, [fired, reached, act] {
-      if (*fired || !reached()) return;
-      *fired = true;
-      act();
-    }));
-  }
   bool Quiet() {
     return model().GetConnected() && !model().IsConnecting() && !model().IsExchanging() &&
            env.loop().ModalDepth() == 0;
@@ -190,8 +174,7 @@ TEST_F(ChunkMoments, AChunkGotIsTakenBackAndARefusedOneChangesNothingAtEveryMome
     EXPECT_TRUE(ProgBanks(device->Memory().data()) == ProgBanks(Image().data()))
         << "the synthesizer does not hold the restored state";
     host.Close();
-    for (os::MainLoop::TimerId id : timers) env.loop().RemoveTimer(id);
-    timers.clear();
+    ForgetMoments();
   }
 }
 
@@ -311,8 +294,7 @@ TEST_F(ChunkMoments, ASessionSavedBeforeTheFirstReceptionEndedNeverOverwritesThe
       EXPECT_TRUE(stored(Image()) == stored(memory)) << "the editor does not show what the synthesizer holds";
       host.Close();
     }
-    for (os::MainLoop::TimerId id : timers) env.loop().RemoveTimer(id);
-    timers.clear();
+    ForgetMoments();
   }
 }
 
