@@ -21,6 +21,7 @@
 #include "os/Alert.h"
 #include "remote/RemoteSynthCommand.h"
 #include "tests/plugin/InProcessFixture.h"
+#include "tests/plugin/PerformanceEdit.h"
 #include "tests/support/simsynth/SimSynthDevice.h"
 
 namespace vesk::test {
@@ -181,15 +182,12 @@ TEST_F(ChunkMoments, AChunkGotIsTakenBackAndARefusedOneChangesNothingAtEveryMome
 // An edit made 0.2 s before a transfer to the synthesizer (Transmit All):
 // a host saving during the transfer gets a chunk that holds it.
 TEST_F(ChunkMoments, AnEditMadeJustBeforeATransferIsInTheChunkSavedDuringIt) {
-  constexpr int kTimbre1Volume = 0x202;
   SwitchOn();
   plugin = Make();
   ASSERT_NE(plugin, nullptr);
   ASSERT_TRUE(Settle());
   const std::string before = host.Chunk(0);
-  Oskend::ISection* performance = nullptr;
-  ASSERT_TRUE(model().GetEditBuffer(eMode_Combi)->FindSectionByPID(kTimbre1Volume, &performance));
-  performance->PutParamI(kTimbre1Volume, performance->GetParamI(kTimbre1Volume) == 33 ? 34 : 33);
+  ASSERT_GE(EditPerformanceVolume(model()), 0);
   env.loop().RunFor(200);
   std::string during;
   When([this] { return model().IsExchanging(); }, [&] { during = host.Chunk(0); });
@@ -304,7 +302,6 @@ TEST_F(ChunkMoments, ASessionSavedBeforeTheFirstReceptionEndedNeverOverwritesThe
 // edit: kept, the synthesizer plays it (over its own performance); given
 // up, the synthesizer ends as a new instance without a session leaves it.
 TEST_F(ChunkMoments, AnEditSavedBeforeTheFirstReceptionIsAskedAboutWhenTheSessionIsReopened) {
-  constexpr int kTimbre1Volume = 0x202;
   const size_t at = Oskend::RemoteSynthLayout::kCombiEditBuffer;
   auto editBuffer = [&](const Bytes& memory) {
     return Bytes(memory.begin() + static_cast<std::ptrdiff_t>(at),
@@ -313,10 +310,8 @@ TEST_F(ChunkMoments, AnEditSavedBeforeTheFirstReceptionIsAskedAboutWhenTheSessio
   plugin = Make();
   ASSERT_NE(plugin, nullptr);
   ASSERT_TRUE(RunUntil([&] { return model().connects > 0 && !plugin->IsConnecting(); }));
-  Oskend::ISection* performance = nullptr;
-  ASSERT_TRUE(model().GetEditBuffer(eMode_Combi)->FindSectionByPID(kTimbre1Volume, &performance));
-  const int edited = performance->GetParamI(kTimbre1Volume) == 33 ? 34 : 33;
-  performance->PutParamI(kTimbre1Volume, edited);
+  const int edited = EditPerformanceVolume(model());
+  ASSERT_GE(edited, 0);
   const std::string session = host.Chunk(0);
   host.Close();
 
@@ -343,6 +338,7 @@ TEST_F(ChunkMoments, AnEditSavedBeforeTheFirstReceptionIsAskedAboutWhenTheSessio
     const Bytes memory = device->Memory();
     if (answer == 1) {
       // The edit, over the performance the synthesizer plays.
+      Oskend::ISection* performance = nullptr;
       ASSERT_TRUE(model().GetEditBuffer(eMode_Combi)->FindSectionByPID(kTimbre1Volume, &performance));
       EXPECT_EQ(performance->GetParamI(kTimbre1Volume), edited) << "kept, the edit is gone";
     } else {
@@ -360,7 +356,6 @@ TEST_F(ChunkMoments, AnEditSavedBeforeTheFirstReceptionIsAskedAboutWhenTheSessio
 // the editor shows the synthesizer's own sound, and the chunk does not come
 // back once the connection is over.
 TEST_F(ChunkMoments, APresetRestoredWhileTheSynthesizerIsAwayFollowsTheAnswerAboutEditsMadeMeanwhile) {
-  constexpr int kTimbre1Volume = 0x202;
   const size_t at = Oskend::RemoteSynthLayout::kCombiEditBuffer;
   struct Case {
     bool noticed;

@@ -28,8 +28,7 @@
 #include "remote/CRemoteSynthImpl.h"
 #include "remote/FTYPE.h"
 #include "model/ChunkRemoteSynth.h"
-#include "model/ISection.h"
-#include "model/eMode.h"
+#include "tests/plugin/PerformanceEdit.h"
 #include "tests/plugin/PlugInTestHost.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEnvironment.h"
@@ -466,16 +465,11 @@ TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldRightAfterAnEditHoldsTh
   const std::string saved = host.Chunk(0);
   ASSERT_FALSE(saved.empty());
 
-  constexpr int kTimbre1Volume = 0x202;
   // The edit made again until the loop thread has noticed it and not yet
   // built it into the kept chunk (right after the connection's exchange it
   // builds at once).
   for (int tries = 0; tries < 20 && !plugin->KeptChunkLacksAnEdit(false); ++tries) {
-    plugin->GetMainLoop()->Loop()->Post([model] {
-      Oskend::ISection* performance = nullptr;
-      if (!model->GetEditBuffer(eMode_Combi)->FindSectionByPID(kTimbre1Volume, &performance)) return;
-      performance->PutParamI(kTimbre1Volume, performance->GetParamI(kTimbre1Volume) == 33 ? 34 : 33);
-    });
+    plugin->GetMainLoop()->Loop()->Post([model] { EditPerformanceVolume(*model); });
     const auto seen = Clock::now() + std::chrono::milliseconds(300);
     while (!plugin->KeptChunkLacksAnEdit(false) && Clock::now() < seen)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -507,17 +501,12 @@ TEST_F(PlugInOwnThread, AnEditMadeRightBeforeTheLoopThreadIsHeldIsInTheChunkGotM
   const std::string before = host.Chunk(0);
   ASSERT_FALSE(before.empty());
 
-  constexpr int kTimbre1Volume = 0x202;
   bool stillHeld = false;
   std::string during;
   long long ms = 0;
   {
     // The edit and the hold back to back on the loop thread.
-    plugin->GetMainLoop()->Loop()->Post([model] {
-      Oskend::ISection* performance = nullptr;
-      if (!model->GetEditBuffer(eMode_Combi)->FindSectionByPID(kTimbre1Volume, &performance)) return;
-      performance->PutParamI(kTimbre1Volume, performance->GetParamI(kTimbre1Volume) == 33 ? 34 : 33);
-    });
+    plugin->GetMainLoop()->Loop()->Post([model] { EditPerformanceVolume(*model); });
     LoopHeld held(*plugin);
     std::thread watchdog([&] { held.ReleaseAfter(10000); });
     const auto start = Clock::now();
