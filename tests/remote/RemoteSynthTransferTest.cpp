@@ -182,8 +182,10 @@ constexpr size_t kBankOnWire = 215346;
 // A cycle that the MIDI system runs late in the middle of bank C hands a
 // packet of it over twice (and, in the second case, loses the next): the
 // bank stops there, as the rest of it would only keep its rerun waiting,
-// the instrument refuses what came of it, and the bank goes once more and
-// arrives whole.
+// the instrument drops what came of it, and the bank goes once more and
+// arrives whole. What came of it is refused at its end, or, when the
+// packet lost is the end that closed it (the link had withdrawn every
+// block still queued by then), cut off unread by the next message.
 TEST_F(RemoteSynthTransferTest, ABankALateCycleSpoiledOnItsWayGoesAgainAndArrivesWhole) {
   SimSynthDevice& dev = Connected(TestSynthSettings());
   ASSERT_TRUE(model->GetConnected());
@@ -193,12 +195,16 @@ TEST_F(RemoteSynthTransferTest, ABankALateCycleSpoiledOnItsWayGoesAgainAndArrive
     Pattern(source, losesNext ? 43 : 42);
     const Bytes image = source.Memory();
     dev.With([](SimSynth& s) { s.ClearLog(); });
+    const size_t cutBefore = dev.MessagesCutOff();
     // Past the global block and banks A and B.
     dev.RunLateAfterReceiving(2 * kBankOnWire + 100'000, losesNext);
     EXPECT_GE(model->HandleSendAll(CHUNK_REMOTESYNTH_CONST(image.data()), "T", false, false), 0);
     EXPECT_EQ(Region(dev.Memory(), L::kProgBanks, 4 * kBank), Region(image, L::kProgBanks, 4 * kBank));
     const auto log = dev.Log();
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const SimSynthEvent& e) { return e.kind == SimSynthEvent::kDumpRefused; }), 1);
+    const auto refused =
+        std::count_if(log.begin(), log.end(), [](const SimSynthEvent& e) { return e.kind == SimSynthEvent::kDumpRefused; });
+    EXPECT_EQ(static_cast<size_t>(refused) + dev.MessagesCutOff() - cutBefore, 1u)
+        << refused << " refused, " << dev.MessagesCutOff() - cutBefore << " cut off";
     EXPECT_EQ(BankDumps(log, SimSynthEvent::kDumpReceived), std::vector<int>({0, 1, 2, 3}));
   }
 }

@@ -64,6 +64,11 @@ std::vector<std::vector<uint8_t>> SimSynthDevice::ShortMessages() {
   return shortMessages_;
 }
 
+size_t SimSynthDevice::MessagesCutOff() {
+  std::lock_guard<std::mutex> g(mutex_);
+  return cutOff_;
+}
+
 void SimSynthDevice::Emit(const std::vector<uint8_t>& msg) { Send(msg, 0); }
 
 void SimSynthDevice::Send(const std::vector<uint8_t>& msg, uint64_t notBeforeUs) {
@@ -157,6 +162,7 @@ void SimSynthDevice::OnPacket(const os::midi::VirtualBus::Received& packet) {
     unplug = unplugAfterReceiving_ && received_ >= unplugAfterReceiving_;
     if (!std::exchange(loseNext_, late && losesNext)) assembler_.Take(packet.bytes, messages);
     if (late) assembler_.Take(packet.bytes, messages);
+    cutOff_ += assembler_.TakeCut().size();
   }
   if (unplug) {
     Unplug();

@@ -38,6 +38,10 @@ class SimSynthDevice {
   std::vector<uint64_t> HandledAtUs();
   // Every message of up to three bytes that arrived, in order.
   std::vector<std::vector<uint8_t>> ShortMessages();
+  // How many system-exclusive messages from the editor began and were cut
+  // off by another status byte before their end came (the instrument
+  // drops them unread).
+  size_t MessagesCutOff();
 
   // Sends a message as if from the instrument's panel.
   void Emit(const std::vector<uint8_t>& msg);
@@ -87,6 +91,7 @@ class SimSynthDevice {
   size_t handled_ = 0;
   std::vector<uint64_t> handledAtUs_;
   std::vector<std::vector<uint8_t>> shortMessages_;
+  size_t cutOff_ = 0;
   size_t received_ = 0;
   size_t unplugAfterReceiving_ = 0;
   size_t unplugAfterSending_ = 0;
