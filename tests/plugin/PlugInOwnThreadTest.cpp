@@ -114,6 +114,28 @@ class PlugInOwnThread : public testing::Test {
     std::condition_variable changed_;
     bool held_ = false, released_ = false, left_ = false;
   };
+
+  // A host's call made while an instance's loop thread is held: how long
+  // it took, and whether the loop thread was still held when it returned.
+  // The hold ends after 10 s at the latest, so that a call that waits for
+  // the loop thread ends too. `meanwhile` runs after the call, still held.
+  struct HeldCall {
+    long long ms = 0;
+    bool stillHeld = false;
+  };
+  static HeldCall CallWhileHeld(QuorelVst& plugin, const std::function<void()>& call,
+                                const std::function<void()>& meanwhile = [] {}) {
+    LoopHeld held(plugin);
+    std::thread watchdog([&] { held.ReleaseAfter(10000); });
+    const auto start = Clock::now();
+    call();
+    HeldCall result;
+    result.ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    meanwhile();
+    result.stillHeld = held.Release();
+    watchdog.join();
+    return result;
+  }
 };
 
 // A loop of the plug-in's own tells (on its thread) every change of its
@@ -431,21 +453,9 @@ TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldComesBackWithoutWaiting
   const std::string saved = host.Chunk(0);
   ASSERT_FALSE(saved.empty());
 
-  bool stillHeld = false;
   std::string during;
-  long long ms = 0;
-  {
-    LoopHeld held(*plugin);
-    // Lets the loop thread go after 10 s at the latest, so that a call that
-    // waits for it ends too.
-    std::thread watchdog([&] { held.ReleaseAfter(10000); });
-    const auto start = Clock::now();
-    during = host.Chunk(0);
-    ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    stillHeld = held.Release();
-    watchdog.join();
-  }
-  EXPECT_TRUE(stillHeld) << "effGetChunk waited " << ms << " ms for the loop thread";
+  const HeldCall held = CallWhileHeld(*plugin, [&] { during = host.Chunk(0); });
+  EXPECT_TRUE(held.stillHeld) << "effGetChunk waited " << held.ms << " ms for the loop thread";
   EXPECT_TRUE(during == saved) << "the chunk got while the loop thread was held is not the one got before";
   // The loop thread goes on; the call it was too late for is not made.
   const std::string after = host.Chunk(0);
@@ -501,21 +511,11 @@ TEST_F(PlugInOwnThread, AnEditMadeRightBeforeTheLoopThreadIsHeldIsInTheChunkGotM
   const std::string before = host.Chunk(0);
   ASSERT_FALSE(before.empty());
 
-  bool stillHeld = false;
+  // The edit and the hold back to back on the loop thread.
+  plugin->GetMainLoop()->Loop()->Post([model] { EditPerformanceVolume(*model); });
   std::string during;
-  long long ms = 0;
-  {
-    // The edit and the hold back to back on the loop thread.
-    plugin->GetMainLoop()->Loop()->Post([model] { EditPerformanceVolume(*model); });
-    LoopHeld held(*plugin);
-    std::thread watchdog([&] { held.ReleaseAfter(10000); });
-    const auto start = Clock::now();
-    during = host.Chunk(0);
-    ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    stillHeld = held.Release();
-    watchdog.join();
-  }
-  EXPECT_TRUE(stillHeld) << "effGetChunk waited " << ms << " ms for the loop thread";
+  const HeldCall held = CallWhileHeld(*plugin, [&] { during = host.Chunk(0); });
+  EXPECT_TRUE(held.stillHeld) << "effGetChunk waited " << held.ms << " ms for the loop thread";
   EXPECT_FALSE(during == before) << "the chunk got while the loop thread was held lost the edit";
   EXPECT_TRUE(during == host.Chunk(0)) << "the chunk got then is not the image's";
   EXPECT_EQ(host.Close(), 1);
@@ -552,21 +552,12 @@ TEST_F(PlugInOwnThread, AChunkSetWhileTheLoopThreadIsHeldReturnsWithoutWaitingFo
   ASSERT_FALSE(other.empty());
   ASSERT_FALSE(other == received);
 
-  bool stillHeld = false;
   intptr_t result = 0;
   std::string during;
-  long long ms = 0;
-  {
-    LoopHeld held(*plugin);
-    std::thread watchdog([&] { held.ReleaseAfter(10000); });
-    const auto start = Clock::now();
-    result = host.Dispatch(effSetChunk, 0, static_cast<intptr_t>(other.size()), other.data());
-    ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    during = host.Chunk(0);
-    stillHeld = held.Release();
-    watchdog.join();
-  }
-  EXPECT_TRUE(stillHeld) << "effSetChunk waited " << ms << " ms for the loop thread";
+  const HeldCall held = CallWhileHeld(
+      *plugin, [&] { result = host.Dispatch(effSetChunk, 0, static_cast<intptr_t>(other.size()), other.data()); },
+      [&] { during = host.Chunk(0); });
+  EXPECT_TRUE(held.stillHeld) << "effSetChunk waited " << held.ms << " ms for the loop thread";
   EXPECT_EQ(result, 1);
   EXPECT_TRUE(during == other) << "the chunk got while the one set waited is not the one set";
   // The loop thread takes it in at its next turn, and sends it.
