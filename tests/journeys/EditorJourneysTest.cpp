@@ -112,6 +112,36 @@ TEST_F(Journey, TheStartUpAlertAboutAShortSettingsFileClosesWithOkAndWithReturn)
   ExpectTheWindowTakesClicks(*this);
 }
 
+// Every window of the program bears its name from the moment it shows, as
+// the desktop's title bars and task list name them: the first one too, the
+// progress window of the connection at start, which the plug-in the
+// program hosts opens before it learns in which program it runs.
+TEST_F(Journey, EveryWindowOfTheProgramBearsItsNameFromItsFirstShowing) {
+  ASSERT_TRUE(stage_.StartSynth()) << "the simulated synthesizer did not start";
+  stage_.LaunchEditor();
+  std::set<std::string> names;
+  bool progressShown = false;
+  const bool connected = WaitUntil([&] {
+    for (const TopWindow& w : OtherWindows()) {
+      names.insert(w.name);
+      progressShown = progressShown || (w.rect.width == DrawnProgressWindow::kWidth &&
+                                        w.rect.height == DrawnProgressWindow::kHeight);
+    }
+    // Taking in the instrument's memory ends with the request for the
+    // current sound, and its progress window goes.
+    const auto received = Received();
+    return std::any_of(received.begin(), received.end(),
+                       [](const SynthRecordLine& l) { return l.what == "request-current"; }) &&
+           OtherWindows().empty();
+  }, 30000);
+  ASSERT_TRUE(connected) << "the editor did not connect; it received:" << stage_.RecordTail()
+                         << "\non the screen:" << stage_.ScreenList() << "\n" << stage_.EditorErrors();
+  Rect window;
+  ASSERT_TRUE(stage_.EditorWindow(&window)) << "no editor window:" << stage_.ScreenList();
+  EXPECT_TRUE(progressShown) << "no progress window showed while the editor connected";
+  EXPECT_EQ(names, std::set<std::string>{"Vesk Editor"});
+}
+
 // Started where no JACK server runs, the program says once for each MIDI
 // system that is not there why it is not (the plug-in it hosts opens them
 // too, in the same process); with the ALSA sequencer missing as well its
