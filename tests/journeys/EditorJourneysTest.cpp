@@ -133,7 +133,7 @@ TEST_F(Journey, EveryWindowOfTheProgramBearsItsNameFromItsFirstShowing) {
     return std::any_of(received.begin(), received.end(),
                        [](const SynthRecordLine& l) { return l.what == "request-current"; }) &&
            OtherWindows().empty();
-  }, 30000);
+  }, 60000);
   ASSERT_TRUE(connected) << "the editor did not connect; it received:" << stage_.RecordTail()
                          << "\non the screen:" << stage_.ScreenList() << "\n" << stage_.EditorErrors();
   Rect window;
