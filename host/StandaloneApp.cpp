@@ -31,13 +31,20 @@ void InternalAudioStopProc() {
   if (gApp) gApp->InternalAudioStop();
 }
 
-// The name the system gives a process (its command, cut to 15 bytes);
-// empty when it cannot be read. "self" names this process.
+// The name a person knows a process by: the file name of the program it
+// was started as (the first word of its command line), whole; the name the
+// system keeps (cut to 15 bytes) only when the command line says nothing;
+// empty when neither can be read. "self" names this process.
 std::string ProcessName(const std::string& pid) {
+  std::ifstream cmdline("/proc/" + pid + "/cmdline", std::ios::binary);
+  std::string program;
+  std::getline(cmdline, program, '\0');
+  const size_t slash = program.find_last_of('/');
+  if (slash != std::string::npos) program.erase(0, slash + 1);
+  if (!program.empty()) return program;
   std::ifstream comm("/proc/" + pid + "/comm");
-  std::string name;
-  std::getline(comm, name);
-  return name;
+  std::getline(comm, program);
+  return program;
 }
 
 // Why the program cannot start while another process holds the plug-in's

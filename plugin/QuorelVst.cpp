@@ -204,8 +204,10 @@ void QuorelVst::DeclareToHost() {
 
 void QuorelVst::OpenMachineMidi() {
   // Inside a host nobody else opens the machine's MIDI system: the plug-in
-  // does, unless the program has installed one (the standalone host, the
-  // tests).
+  // does, unless the program has installed one that this copy of the MIDI
+  // layer sees (a program that links the plug-in, as the tests do). The
+  // shared object has a copy of its own, so inside the standalone host it
+  // opens the system too; the host leaves telling of missing backends to it.
   if (os::midi::System* installed = os::midi::System::Install(nullptr)) {
     os::midi::System::Install(installed);
   } else {

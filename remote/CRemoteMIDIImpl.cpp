@@ -83,6 +83,8 @@ CRemoteMIDIImpl::~CRemoteMIDIImpl() {
 
 // ---------------------------------------------------------------- progress
 
+void CRemoteMIDIImpl::SetStandalone(bool standalone) { session_.Progress().Initialize(standalone); }
+
 bool CRemoteMIDIImpl::UIActivate() {
   if (!session_.Progress().UIActivate(parentWindow)) return false;
   transfer_.Reset(true);

@@ -48,6 +48,11 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // is going away.
   void Abort();
 
+  // Main thread: the caption of the progress windows to come, the
+  // standalone program's name or the plug-in's (a connection sets it too,
+  // once its window may be up already).
+  void SetStandalone(bool standalone);
+
   bool UIActivate() override;
   // Main thread. Closes the window; when what a transfer cancelled in it
   // may still bring is fenced off, the fence's marker goes now (Cancel kept

@@ -128,6 +128,9 @@ int CRemoteSynthImpl::ConnectSteps(bool standalone, bool recall) {
   }
   connected_ = false;
   SetParentWindow(parentWindow_);
+  // The progress window opens under the name of the program it runs in:
+  // the link's connection below learns that only once the window is up.
+  if (auto* link = dynamic_cast<CRemoteMIDIImpl*>(link_.get())) link->SetStandalone(standalone);
   const ProgressShown progress(*link_);
   connectionChecked_ = true;
   standalone_ = standalone;

@@ -13,6 +13,9 @@ constexpr int kButtonTop = DrawnProgressWindow::kHeight - 16 - kButtonHeight;
 
 void DrawnProgressWindow::SetTitle(const std::string& title) {
   mTitle = title;
+  // The desktop's title bar and task list name the window too, not only
+  // the caption drawn in it.
+  if (window() != nullptr) window()->SetTitle(title);
   Redraw();
 }
 

@@ -43,7 +43,10 @@ int main() {
   const char* display = std::getenv("DISPLAY");
   if (display && *display) HfcInstallDrawnForms();
 
-  std::unique_ptr<os::midi::CombinedSystem> midi = os::midi::MachineMidi::Open("Vesk Editor");
+  // Quiet about a backend that is not there: the plug-in this program
+  // hosts opens the same ones in the same process and tells of those
+  // missing, and a start with none at all is told by the program itself.
+  std::unique_ptr<os::midi::CombinedSystem> midi = os::midi::MachineMidi::Open("Vesk Editor", false);
   if (midi) os::midi::System::Install(midi.get());
   std::unique_ptr<os::audio::AudioSystem> audio = os::audio::CreateAlsaAudioSystem();
   if (audio) os::audio::AudioSystem::Install(audio.get());

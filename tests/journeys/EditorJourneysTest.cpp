@@ -1,11 +1,16 @@
 // Journeys with `Vesk Editor`: what a person does with the real program and
 // the simulated synthesizer, and what they would see or hear come of it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "editor/controls/DrawnProgressWindow.h"
@@ -105,6 +110,64 @@ TEST_F(Journey, TheStartUpAlertAboutAShortSettingsFileClosesWithOkAndWithReturn)
     ASSERT_TRUE(WaitForOnlyTheEditorWindow(5000)) << "a window stayed open:" << stage_.ScreenList();
   }
   ExpectTheWindowTakesClicks(*this);
+}
+
+// Every window of the program bears its name from the moment it shows, as
+// the desktop's title bars and task list name them: the first one too, the
+// progress window of the connection at start, which the plug-in the
+// program hosts opens before it learns in which program it runs.
+TEST_F(Journey, EveryWindowOfTheProgramBearsItsNameFromItsFirstShowing) {
+  ASSERT_TRUE(stage_.StartSynth()) << "the simulated synthesizer did not start";
+  stage_.LaunchEditor();
+  std::set<std::string> names;
+  bool progressShown = false;
+  const bool connected = WaitUntil([&] {
+    for (const TopWindow& w : OtherWindows()) {
+      names.insert(w.name);
+      progressShown = progressShown || (w.rect.width == DrawnProgressWindow::kWidth &&
+                                        w.rect.height == DrawnProgressWindow::kHeight);
+    }
+    // Taking in the instrument's memory ends with the request for the
+    // current sound, and its progress window goes.
+    const auto received = Received();
+    return std::any_of(received.begin(), received.end(),
+                       [](const SynthRecordLine& l) { return l.what == "request-current"; }) &&
+           OtherWindows().empty();
+  }, 60000);
+  ASSERT_TRUE(connected) << "the editor did not connect; it received:" << stage_.RecordTail()
+                         << "\non the screen:" << stage_.ScreenList() << "\n" << stage_.EditorErrors();
+  Rect window;
+  ASSERT_TRUE(stage_.EditorWindow(&window)) << "no editor window:" << stage_.ScreenList();
+  EXPECT_TRUE(progressShown) << "no progress window showed while the editor connected";
+  EXPECT_EQ(names, std::set<std::string>{"Vesk Editor"});
+}
+
+// Started where no JACK server runs, the program says once for each MIDI
+// system that is not there why it is not (the plug-in it hosts opens them
+// too, in the same process); with the ALSA sequencer missing as well its
+// alert says so, and once answered the window shows the plug-in's view.
+TEST_F(Journey, EachMissingMIDISystemIsToldOnceAtStart) {
+  stage_.LaunchEditor({{"JACK_DEFAULT_SERVER", "vesk-no-server-" + std::to_string(::getpid())}});
+  const bool shown = WaitUntil([&] {
+    const auto others = OtherWindows();
+    if (others.empty()) {
+      Rect window, view;
+      return stage_.EditorWindow(&window, &view) && view.width > 0;
+    }
+    if (others.size() == 1 && others[0].name == "Vesk Editor") stage_.Answer(others[0], true);
+    return false;
+  }, 60000);
+  ASSERT_TRUE(shown) << "no editor window with its view; on the screen:" << stage_.ScreenList() << "\n"
+                     << stage_.EditorErrors();
+  const std::string said = stage_.EditorErrors();
+  std::map<std::string, int> told;
+  std::istringstream lines(said);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("MIDI: ", 0) == 0) ++told[line];
+  EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const auto& t) {
+    return t.first.rfind("MIDI: JACK ports are not available: ", 0) == 0;
+  })) << said;
+  for (const auto& [line, times] : told) EXPECT_EQ(times, 1) << line;
 }
 
 // Whether the lines from `from` on hold one of each wanted line (its kind

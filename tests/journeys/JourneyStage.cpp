@@ -257,11 +257,13 @@ void JourneyStage::StoreSettingsFile(const std::string& bytes) {
   out << bytes;
 }
 
-void JourneyStage::LaunchEditor() {
+void JourneyStage::LaunchEditor(const std::map<std::string, std::string>& env) {
   mkdir(files_.File("home").c_str(), 0755);
   mkdir(files_.File("lock").c_str(), 0755);
   End(editor_);
-  editor_ = Start({EditorProgram()}, "editor", EditorEnv());
+  std::map<std::string, std::string> all = EditorEnv();
+  for (const auto& [k, v] : env) all[k] = v;
+  editor_ = Start({EditorProgram()}, "editor", all);
 }
 
 std::map<std::string, std::string> JourneyStage::EditorEnv() const {

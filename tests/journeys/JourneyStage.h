@@ -137,9 +137,10 @@ class JourneyStage {
   void StorePreferences(const std::vector<std::string>& lines);
   // The program's audio and MIDI settings file, as it reads it at start.
   void StoreSettingsFile(const std::string& bytes);
-  // `Vesk Editor` started with a home folder of its own; then a wait until
-  // its window shows the plug-in's view.
-  void LaunchEditor();
+  // `Vesk Editor` started with a home folder of its own (and `env` over
+  // what it is started with); then a wait until its window shows the
+  // plug-in's view.
+  void LaunchEditor(const std::map<std::string, std::string>& env = {});
   // Another copy of the program, started as the first one was (same home,
   // lock folder and plug-in): the one instance allowed refuses it.
   std::unique_ptr<JourneyProcess> LaunchSecondEditor();

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "model/ISoundSection.h"
 #include "model/InitChunks.h"
@@ -146,6 +149,40 @@ TEST_F(RemoteSynthModelTest, ConnectingByScanStoresThePortsAndTakesTheGlobalBloc
   EXPECT_FALSE(in.empty());
   CRemoteSynthImpl next(nullptr);
   EXPECT_EQ(std::string(next.GetSetup()->GetParamS(static_cast<int>(0x8000ac00u)).c_str()), in);
+}
+
+// A progress window that notes the title it shows with: the desktop's
+// title bar and task list take the window's name when it appears.
+class TitledAtShow : public os::HeadlessProgressWindow {
+ public:
+  explicit TitledAtShow(std::vector<std::string>* shown) : shown_(shown) {}
+  void Show() override {
+    shown_->push_back(title());
+    HeadlessProgressWindow::Show();
+  }
+
+ private:
+  std::vector<std::string>* shown_;
+};
+
+// The connection's progress window bears the name of the program it runs
+// in from the moment it shows: the standalone program's, or the plug-in's
+// in a host.
+TEST_F(RemoteSynthModelTest, TheConnectionsProgressWindowShowsUnderTheNameOfTheProgramItRunsIn) {
+  std::vector<std::string> shown;
+  os::ProgressWindow::SetFactory([&shown] { return std::make_unique<TitledAtShow>(&shown); });
+  struct Restore {
+    ~Restore() { os::ProgressWindow::SetFactory({}); }
+  } restore;
+  AddSynth(TestSynthSettings());
+  for (const bool standalone : {true, false}) {
+    SCOPED_TRACE(standalone ? "standalone" : "in a host");
+    shown.clear();
+    model->Disconnect();
+    ASSERT_TRUE(model->Connect(standalone, false));
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& title : shown) EXPECT_EQ(title, standalone ? "Vesk Editor" : "Vesk Plug-In Editor");
+  }
 }
 
 TEST_F(RemoteSynthModelTest, AFailedSynchronisationIsOfferedForRetryAndTheModelStaysConnected) {

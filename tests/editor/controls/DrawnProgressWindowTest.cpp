@@ -57,6 +57,20 @@ struct TextsHeard : IHfcTextProbe {
   std::vector<tagHfcBoxedText> heard;
 };
 
+// Retitled while it shows, the window itself takes the title (the
+// desktop's title bar and task list), not only the caption drawn in it.
+TEST_F(DrawnProgressWindowTest, ARetitledWindowIsNamedAnewOnTheDesktop) {
+  Progress p;
+  p.SetTitle("Vesk Plug-In Editor");
+  p.Show();
+  ASSERT_NE(Last(), nullptr);
+  TextsHeard texts;
+  p.SetTitle("Vesk Editor");
+  EXPECT_EQ(Last()->Title(), "Vesk Editor");
+  EXPECT_TRUE(std::any_of(texts.heard.begin(), texts.heard.end(),
+                          [](const tagHfcBoxedText& t) { return t.text == "Vesk Editor"; }));
+}
+
 // A note on the run (why a transfer starts over) stands on a line of its
 // own beside Cancel, whole; the text's first two lines share the line above
 // the bar, as they always did.

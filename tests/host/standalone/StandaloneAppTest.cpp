@@ -36,6 +36,7 @@
 #include "os/Menu.h"
 #include "tests/support/InputCounter.h"
 #include "tests/support/PngTestFile.h"
+#include "tests/support/XvfbServer.h"
 #include "tests/support/simsynth/SimSynthDevice.h"
 
 namespace vesk::test {
@@ -677,16 +678,19 @@ TEST_F(WithPlugIn, ARefusedStartNamesTheCopyOrTheProgramThatHoldsThePlugIn) {
   os::HeadlessAlert::Reset();
 
   // Another program holds the lock: a process of another name, given the
-  // locked file as a host that loaded the plug-in holds it.
+  // locked file as a host that loaded the plug-in holds it. Its file name
+  // is longer than the 15 bytes the system keeps of a process's name.
   const std::string path = CAtomicInstance::LockFolder() + "/" + CAtomicInstance::kLockFileName;
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  TempDir programs;
+  std::string hostProgram = programs.File("Vesk Journey Host");
+  ASSERT_EQ(::symlink(FindOnPath("sleep").c_str(), hostProgram.c_str()), 0);
   pid_t host = 0;
-  char sleepName[] = "sleep";
   char forAMinute[] = "60";
-  char* argv[] = {sleepName, forAMinute, nullptr};
-  ASSERT_EQ(::posix_spawnp(&host, "sleep", nullptr, nullptr, argv, environ), 0);
+  char* argv[] = {hostProgram.data(), forAMinute, nullptr};
+  ASSERT_EQ(::posix_spawn(&host, hostProgram.c_str(), nullptr, nullptr, argv, environ), 0);
   const std::string pid = std::to_string(host) + "\n";
   ASSERT_EQ(::pwrite(fd, pid.data(), pid.size(), 0), static_cast<ssize_t>(pid.size()));
   ::close(fd);  // the other program's copy of the file keeps the lock
@@ -695,7 +699,7 @@ TEST_F(WithPlugIn, ARefusedStartNamesTheCopyOrTheProgramThatHoldsThePlugIn) {
   ::waitpid(host, nullptr, 0);
   EXPECT_EQ(AlertTexts(), (std::vector<std::string>{
                               "The program could not start.\nVesk Plug-In Editor, which Vesk Editor hosts, is "
-                              "open in sleep (process id " + std::to_string(host) +
+                              "open in Vesk Journey Host (process id " + std::to_string(host) +
                               "), and only one copy of it can run. Close it there first."}));
 }
 

@@ -28,4 +28,15 @@ TEST(MachineMidi, AMissingBackendHasNoEndpointsAndSaysSoInOneLine) {
   }
 }
 
+// An opener that leaves the telling to another MIDI system of its process
+// (the standalone host, whose plug-in opens the same backends) says nothing.
+TEST(MachineMidi, AnOpenerThatLeavesTheTellingToAnotherSaysNothing) {
+  vesk::test::ScopedEnv server("JACK_DEFAULT_SERVER", "vesk-no-such-server");
+  testing::internal::CaptureStderr();
+  auto sys = os::midi::MachineMidi::Open("vesk-test", false);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_TRUE(sys);
+  EXPECT_LT(sys->BackendCount(), 2u);
+}
+
 }  // namespace
