@@ -101,7 +101,7 @@ int CParameterMirror::TakePending(Setting* out) const {
 bool CParameterMirror::ChunkStep(int index, int* step) const {
   if (!chunkShown_.load(std::memory_order_acquire)) return false;
   const int value = chunkStep_[index].load(std::memory_order_acquire);
-  if (value == kNoStep) return false;
+  if (value == kNoStep || value == kUnknownStep) return false;
   *step = value;
   return true;
 }
@@ -121,11 +121,30 @@ void CParameterMirror::ShowChunk(const uint8_t* image, const uint8_t* base, size
     }
     chunkStep_[i].store(step, std::memory_order_relaxed);
   }
+  // Under another type than the image's, an effect's parameters are laid
+  // out and ranged as that type's, which no description here tells.
+  for (const Followers& f : kFollowers) {
+    const int type = chunkStep_[f.row].load(std::memory_order_relaxed);
+    const int held = CParameter::QuantizeToInt(published_[f.row].load(std::memory_order_acquire),
+                                               rows_[f.row].steps, rows_[f.row].min);
+    if (type == kNoStep || type == held) continue;
+    for (int i = f.first; i <= f.last; ++i) chunkStep_[i].store(kUnknownStep, std::memory_order_relaxed);
+  }
   chunkStamp_.store(stamp, std::memory_order_release);
   chunkShown_.store(true, std::memory_order_release);
 }
 
 void CParameterMirror::ClearChunk() { chunkShown_.store(false, std::memory_order_release); }
+
+bool CParameterMirror::ChunkRestores(const Setting& setting) const {
+  if (!HasRow(setting.index) || !chunkShown_.load(std::memory_order_acquire)) return false;
+  if (static_cast<int32_t>(chunkStamp_.load(std::memory_order_acquire) - setting.stamp) >= 0) return true;
+  // Once the chunk is in, the loop thread judges it against what it holds.
+  if (chunkStep_[setting.index].load(std::memory_order_acquire) == kUnknownStep) return true;
+  int step = 0;
+  return ChunkStep(setting.index, &step) &&
+         step == CParameter::QuantizeToInt(setting.value, rows_[setting.index].steps, rows_[setting.index].min);
+}
 
 void CParameterMirror::MarkApplied(const Setting& setting) {
   if (setting.index < 0 || setting.index >= kCount) return;

@@ -30,6 +30,14 @@ class CParameterMirror {
     float value;
     uint32_t stamp;
   };
+  // Rows whose own description follows the value of another row: a master
+  // effect's parameters follow its type, and a new type moves them.
+  struct Followers {
+    int row;
+    int first;
+    int last;
+  };
+  static constexpr Followers kFollowers[] = {{60, 61, 63}, {64, 65, 67}};
   // A row as the image holds it: its parameter id and its steps.
   struct Range {
     int id;
@@ -66,6 +74,10 @@ class CParameterMirror {
   void ShowChunk(const uint8_t* image, const uint8_t* base, size_t size, uint32_t stamp);
   // Main thread: the chunks that waited are in the image.
   void ClearChunk();
+  // Any thread: a chunk that waits to go in replaces the setting (made
+  // before it) or holds the setting's value in its row, or may: an
+  // effect's parameter under another type than the image's.
+  bool ChunkRestores(const Setting& setting) const;
   bool HasPending() const;
 
   // Any thread.
@@ -114,9 +126,11 @@ class CParameterMirror {
   std::atomic<float> published_[kCount]{};
   // While the host is told a value: the value's bits, with bit 32 set.
   std::atomic<uint64_t> told_[kCount]{};
-  // A chunk waiting to go in: each row's step in it (kNoStep: none), and
-  // the stamp of the last setting it replaces.
+  // A chunk waiting to go in: each row's step in it (kNoStep: none;
+  // kUnknownStep: the row's description at the last publish does not
+  // describe it), and the stamp of the last setting it replaces.
   static constexpr int kNoStep = INT32_MIN;
+  static constexpr int kUnknownStep = INT32_MIN + 1;
   std::atomic<bool> chunkShown_{false};
   std::atomic<uint32_t> chunkStamp_{0};
   std::atomic<int> chunkStep_[kCount]{};

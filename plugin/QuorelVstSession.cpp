@@ -42,7 +42,7 @@ void QuorelVstSession::Start(Oskend::IRemoteSynth* model) {
   // marked, never a part received so far over it. Its chunks are built
   // before the connection (queued ahead of it), not inside the entry.
   TakeSource(true);
-  if (os::MainLoop* loop = os::MainLoop::Current()) loop->SetAfterEachItem([this] { TakeSource(false); });
+  if (os::MainLoop* loop = os::MainLoop::Current()) loop->SetAfterEachItem([this] { AfterItem(); });
   plugin_.PostToLoop(kEventBuildKept);
 }
 
@@ -94,6 +94,15 @@ bool QuorelVstSession::TakeSource(bool look) {
   // then hold what the notices were about (a host setting just written).
   noticesSeen_.store(notices, std::memory_order_release);
   return true;
+}
+
+void QuorelVstSession::AfterItem() {
+  Oskend::CRemoteSynthImpl* model = Impl();
+  const bool told = model && model->NoticesHanded() != noticesSeen_.load(std::memory_order_relaxed);
+  TakeSource(false);
+  // The host's threads judge its settings by the values restored: a row
+  // the synthesizer moved in this item keeps none from now on.
+  if (told) FollowMoves();
 }
 
 void QuorelVstSession::RefreshKept() {
@@ -221,6 +230,7 @@ int32_t QuorelVstSession::GetChunkOnLoop(bool isPreset, void** data) {
       // What the host set goes into the image first, so that the chunk
       // holds it; before the connection has laid the image out it is
       // written again after it.
+      FollowMoves();
       CParameterMirror::Setting taken[kRows];
       const int n = plugin_.Automation().TakeSettings(taken);
       CParameterMirror::Setting written[kRows];
@@ -465,6 +475,9 @@ void QuorelVstSession::ShowLoaded(bool hostKnows) {
   if (hostKnows) {
     plugin_.PublishForHost();
     plugin_.Automation().OnHostRereads();
+    // The host reads the image as the chunk left it: with nothing more to
+    // come of the restore, it is over.
+    if (connectionDone_ && !Restoring() && !RowsHoldAnother(false)) restoreOver_ = true;
   } else {
     plugin_.UpdateHostDisplay();
   }
@@ -560,6 +573,7 @@ void QuorelVstSession::ApplyHostSettings() {
   CParameterMirror::Setting taken[kRows];
   const int n = automation.TakeSettings(taken);
   if (n == 0) return;
+  FollowMoves();
   CParameterMirror::Setting written[kRows];
   int edits = 0;
   for (int i = 0; i < n; ++i) {
@@ -578,6 +592,7 @@ void QuorelVstSession::ApplyHostSettings() {
 // ------------------------------------------------------------ the host's restore
 
 void QuorelVstSession::NoteRestored(const std::vector<int>& values) {
+  restoreOver_ = false;
   // As the host reads them, and so stores them.
   for (int i = 0; i < kRows; ++i) {
     const auto at = static_cast<size_t>(i);
@@ -594,10 +609,13 @@ bool QuorelVstSession::Restores(const CParameterMirror::Setting& setting) const 
 }
 
 bool QuorelVstSession::EditWaits() const {
+  // A chunk that waits to go in (the loop thread is held) restores its own
+  // values, which the host may set again at once, as it reads them.
+  const QuorelVstAutomation& automation = plugin_.Automation();
   CParameterMirror::Setting taken[kRows];
-  const int n = plugin_.Automation().TakeSettings(taken);
+  const int n = automation.TakeSettings(taken);
   for (int i = 0; i < n; ++i)
-    if (!Restores(taken[i])) return true;
+    if (!Restores(taken[i]) && !automation.ChunkRestores(taken[i])) return true;
   return false;
 }
 
@@ -622,18 +640,38 @@ void QuorelVstSession::TakeRestores() {
 
 void QuorelVstSession::BeforeHostRereads() {
   if (!model_) return;
+  FollowMoves();
   TakeRestores();
   if (Restoring()) return;
   // The host reads what the image holds now: a row that holds another
   // value than the chunk restored (the synthesizer's own, another sound)
-  // keeps none, so that the host setting it back is an edit.
+  // keeps none, so that the host setting it back is an edit. The restore
+  // is over.
+  RowsHoldAnother(true);
+  restoreOver_ = true;
+}
+
+bool QuorelVstSession::RowsHoldAnother(bool drop) {
   const std::vector<int> now = plugin_.Automation().ImageValues();
+  bool any = false;
   for (int i = 0; i < kRows; ++i) {
+    const int restored = restored_[i].load(std::memory_order_relaxed);
     const auto at = static_cast<size_t>(i);
-    if (at >= now.size() ||
-        plugin_.Automation().HostStep(i, now[at]) != restored_[i].load(std::memory_order_relaxed))
-      restored_[i].store(kNoValue, std::memory_order_relaxed);
+    if (restored == kNoValue || (at < now.size() && plugin_.Automation().HostStep(i, now[at]) == restored))
+      continue;
+    any = true;
+    if (drop) restored_[i].store(kNoValue, std::memory_order_relaxed);
   }
+  return any;
+}
+
+void QuorelVstSession::FollowMoves() {
+  // Within the restore the image may hold another value than the chunk's
+  // (the connection's, the answer about its edits): the host's stored
+  // value restores all the same. Once it is over, a row the image moved
+  // off it (the synthesizer's own panel, before the host was asked to read
+  // it again) keeps none, so that the host setting it back is an edit.
+  if (restoreOver_ && connectionDone_ && !Restoring()) RowsHoldAnother(true);
 }
 
 void QuorelVstSession::OnHostTold(int row) {

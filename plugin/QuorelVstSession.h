@@ -138,6 +138,8 @@ class QuorelVstSession {
   // while it cannot be (an exchange, a connection), when it stays as it
   // last stood.
   bool TakeSource(bool look);
+  // After every item the loop thread runs.
+  void AfterItem();
   // After edits pause, or at once after an exchange, the loop thread builds
   // the chunks of the state taken.
   void RefreshKept();
@@ -194,6 +196,12 @@ class QuorelVstSession {
   bool EditWaits() const;
   // The host saves: the values it stores now are the image's.
   void ForgetRestored();
+  // Rows that keep a restored value the image does not hold; with `drop`
+  // they keep none.
+  bool RowsHoldAnother(bool drop);
+  // Once the restore is over, rows the image moved off their restored
+  // value keep none.
+  void FollowMoves();
 
   QuorelVst& plugin_;
   Oskend::IRemoteSynth* model_ = nullptr;
@@ -230,4 +238,7 @@ class QuorelVstSession {
   // What each row's value was restored to by the last chunk (a host step;
   // kNoValue: none). Read by host threads.
   std::atomic<int> restored_[kRows];
+  // Loop thread: the restore of the last chunk is over (nothing more of
+  // it is to come and the host has read the image since).
+  bool restoreOver_ = false;
 };
