@@ -145,6 +145,51 @@ TEST_F(FXSectionTest, ValuesAreSentWithTheSlotsPage) {
   EXPECT_EQ(host.midi.sent[0], (sectiontest::SentChange{0, 0x1900, 210}));
 }
 
+// A slot tells how its parameters would be described under any type while
+// it holds another (a chunk that waits to go in may hold another type): as
+// it describes them once it holds that type, hidden places included.
+TEST_F(FXSectionTest, EveryTypeDescribesItsParametersAsTheSlotHoldingItWould) {
+  CFXSectionImpl ifx;
+  ifx.Init(&host, 0, 3, 0x0300, block);
+  COskendMFX1FXSectionImpl mfx1;
+  mfx1.Init(&host, 0, 3, 0x1900, block, nullptr);
+  COskendMFX2FXSectionImpl mfx2;
+  mfx2.Init(&host, 0, 3, 0x1A00, block, nullptr);
+  struct Slot {
+    const char* name;
+    CFXSectionImpl& section;
+    int idBase;
+    unsigned types;
+  };
+  const Slot slots[] = {{"IFX", ifx, 0x0300, Oskend::kFxTypeCount},
+                        {"MFX1", mfx1, 0x1900, Oskend::kMfxTypeCount},
+                        {"MFX2", mfx2, 0x1A00, Oskend::kMfxTypeCount}};
+  for (const Slot& slot : slots) {
+    for (unsigned type = 0; type < slot.types; ++type) {
+      SCOPED_TRACE(std::string(slot.name) + " type " + std::to_string(type));
+      // Asked while the slot holds another type.
+      slot.section.InitFXType((type + 1) % slot.types);
+      SParamDesc asked[64] = {};
+      bool found[64] = {};
+      for (int k = 0; k < 64; ++k)
+        found[k] = slot.section.GetParamDescOfType(type, slot.idBase + k, &asked[k]);
+      slot.section.InitFXType(type);
+      for (int k = 0; k < 64; ++k) {
+        SParamDesc held{};
+        ASSERT_EQ(found[k], slot.section.GetParamDesc(slot.idBase + k, &held)) << k;
+        if (!found[k]) continue;
+        EXPECT_EQ(asked[k].offset, held.offset) << k;
+        EXPECT_EQ(asked[k].accessor, held.accessor) << k;
+        EXPECT_EQ(asked[k].min, held.min) << k;
+        EXPECT_EQ(asked[k].max, held.max) << k;
+        EXPECT_EQ(asked[k].flags, held.flags) << k;
+        EXPECT_EQ(asked[k].data, held.data) << k;
+        EXPECT_STREQ(asked[k].name, held.name) << k;
+      }
+    }
+  }
+}
+
 // A type received on the MIDI thread re-selects the table while the main
 // thread reads rows and values of the slot.
 TEST_F(FXSectionTest, TypeChangesOnAnotherThreadAreSafeForReaders) {
