@@ -27,20 +27,21 @@ bool SSaveSource::Save(std::ostream& out, FTYPE type, std::uint32_t selector) co
   return PersistSaveStream(out, pmid, &params);
 }
 
-bool SSaveSource::CanLoad(std::istream& in, std::vector<std::uint8_t>* loaded) const {
+bool SSaveSource::CanLoad(std::istream& in, std::vector<std::uint8_t>* loaded, SLoadScratch* scratch) const {
   if (image.size() != CHUNK_REMOTESYNTH::kSize) return false;
-  std::vector<std::uint8_t> scratch(image);
+  std::vector<std::uint8_t> own;
+  std::vector<std::uint8_t>& copy = loaded != nullptr ? *loaded : own;
+  copy.assign(image.begin(), image.end());
   PERSISTPARAMS params;
-  params.image = CHUNK_REMOTESYNTH(scratch.data());
+  params.image = CHUNK_REMOTESYNTH(copy.data());
   params.filter = filter;
   CDirtyFlagSet dirty;
   try {
-    if (!PersistLoadStream(in, pmid, &params, dirty)) return false;
+    if (!PersistLoadStream(in, pmid, &params, dirty, scratch)) return false;
   } catch (...) {
     os::ReportCaughtException("SSaveSource::CanLoad");
     return false;
   }
-  if (loaded) *loaded = std::move(scratch);
   return true;
 }
 
