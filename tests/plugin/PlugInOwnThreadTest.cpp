@@ -584,7 +584,8 @@ TEST_F(PlugInOwnThread, AChunkSetWhileTheLoopThreadIsHeldReturnsWithoutWaitingFo
 // restores, so the save waits for no loop thread and gets the chunk set.
 // Once the loop thread goes on, the chunk is in the image and nothing the
 // host set is written over it. Two states set in turn (each row another
-// value in each), so that no value is the one restored before.
+// value in each, the master effects' types too), so that no value is the
+// one restored before.
 TEST_F(PlugInOwnThread, AChunksOwnValuesSetWhileItWaitsAreNoEditForASave) {
   SimSynthDevice device(bus);
   TestHost host;
@@ -635,10 +636,12 @@ TEST_F(PlugInOwnThread, AChunksOwnValuesSetWhileItWaitsAreNoEditForASave) {
     };
     intptr_t result = 0;
     std::string during;
+    std::vector<float> read(kRows);
     const HeldCall held = CallWhileHeld(*plugin, [&] {
       if (order == Order::kBefore || order == Order::kBoth) setValues(0, kRows);
       result = host.Dispatch(effSetChunk, 0, static_cast<intptr_t>(session.chunk.size()),
                              const_cast<char*>(session.chunk.data()));
+      for (int i = 0; i < kRows; ++i) read[static_cast<size_t>(i)] = e->getParameter(e, i);
       if (order == Order::kAfter || order == Order::kBoth) setValues(0, kRows);
       if (order == Order::kFromAnotherThread) {
         std::thread other([&] { setValues(kRows / 2, kRows); });
@@ -650,6 +653,9 @@ TEST_F(PlugInOwnThread, AChunksOwnValuesSetWhileItWaitsAreNoEditForASave) {
     EXPECT_TRUE(held.stillHeld) << "the save waited " << held.ms << " ms for the loop thread";
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(during == session.chunk) << "the chunk saved is not the one set";
+    // The host reads the chunk's values while it waits, those an effect's
+    // type in it gives its parameters included.
+    for (int i = 0; i < kRows; ++i) EXPECT_EQ(read[static_cast<size_t>(i)], session.values[static_cast<size_t>(i)]) << i;
     // The loop thread takes the chunk in and judges the host's values.
     std::string after;
     const auto end = Clock::now() + std::chrono::seconds(60);
