@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -33,6 +32,7 @@
 #include "plugin/VelorVstEditor.h"
 #include "remote/CRemoteSynthImpl.h"
 #include "remote/FTYPE.h"
+#include "tests/plugin/LoopHeld.h"
 
 // The audio thread must take no lock and allocate nothing: the process's
 // own mutex locks and allocations are counted per thread, through these
@@ -231,34 +231,6 @@ AEffect* OnItsOwnLoopThread(benchmark::State& state) {
   return e;
 }
 
-// Holds a loop thread from construction until the end of the scope.
-class LoopHeld {
- public:
-  explicit LoopHeld(QuorelVst* plugin) {
-    plugin->GetMainLoop()->Loop()->Post([this] {
-      std::unique_lock<std::mutex> lock(mutex_);
-      held_ = true;
-      changed_.notify_all();
-      changed_.wait(lock, [this] { return released_; });
-      left_ = true;
-      changed_.notify_all();
-    });
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return held_; });
-  }
-  ~LoopHeld() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return left_; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool held_ = false, released_ = false, left_ = false;
-};
-
 // A host saving its session from its own thread, the instance on a loop
 // thread of its own as inside a Linux host. Arg 0: the loop thread idle, so
 // it takes in the host's setting that changes the image before each save;
@@ -281,7 +253,7 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::optional<LoopHeld> hold;
+    std::optional<vesk::test::LoopHeld> hold;
     // (A setting of the host's waits for the loop thread, held or not.)
     if (!held) e->setParameter(e, 0, (i % 2) ? 0.25f : 0.75f);
     ++i;
@@ -291,7 +263,7 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
           automation->PutParamI(0x202, 20 + i % 2);
       });
     // (Once held, the loop thread has made the edit.)
-    if (held) hold.emplace(plugin);
+    if (held) hold.emplace(*plugin);
     if (state.range(0) == 2)
       plugin->GetMainLoop()->Call([&] {
         auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
@@ -356,8 +328,8 @@ void BM_HostsRestoreFromItsOwnThread(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::string& bytes = chunks[i++ % 2];
-    std::optional<LoopHeld> hold;
-    if (held) hold.emplace(plugin);
+    std::optional<vesk::test::LoopHeld> hold;
+    if (held) hold.emplace(*plugin);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const intptr_t taken =
@@ -458,8 +430,8 @@ void BM_HostsReopenAndSaveFromItsOwnThread(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Session& session = sessions[round++ % 2];
-    std::optional<LoopHeld> hold;
-    if (held) hold.emplace(plugin);
+    std::optional<vesk::test::LoopHeld> hold;
+    if (held) hold.emplace(*plugin);
     const auto setValues = [&](int from, int to) {
       double longest = 0;
       for (int i = from; i < to; ++i) {

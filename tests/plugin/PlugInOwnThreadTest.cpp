@@ -29,6 +29,7 @@
 #include "remote/FTYPE.h"
 #include "model/ChunkRemoteSynth.h"
 #include "model/ISection.h"
+#include "tests/plugin/LoopHeld.h"
 #include "tests/plugin/PerformanceEdit.h"
 #include "tests/plugin/PlugInTestHost.h"
 #include "tests/support/TempDir.h"
@@ -70,51 +71,6 @@ class PlugInOwnThread : public testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return model && model->GetConnected() ? plugin : nullptr;
   }
-
-  // Holds an instance's loop thread from construction until Release (or the
-  // end of the scope).
-  class LoopHeld {
-   public:
-    explicit LoopHeld(QuorelVst& plugin) {
-      plugin.GetMainLoop()->Loop()->Post([this] {
-        std::unique_lock<std::mutex> lock(mutex_);
-        held_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return released_; });
-        left_ = true;
-        changed_.notify_all();
-      });
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] { return held_; });
-    }
-    // The loop thread may still be on its way out of the wait above: the
-    // object outlives that.
-    ~LoopHeld() {
-      Release();
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] { return left_; });
-    }
-    // Whether it was still held; lets it go.
-    bool Release() {
-      std::lock_guard<std::mutex> lock(mutex_);
-      const bool was = !released_;
-      released_ = true;
-      changed_.notify_all();
-      return was;
-    }
-    // Lets it go after `ms` at the latest, unless Release came before.
-    void ReleaseAfter(int ms) {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return released_; });
-      released_ = true;
-      changed_.notify_all();
-    }
-
-   private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool held_ = false, released_ = false, left_ = false;
-  };
 
   // A host's call made while an instance's loop thread is held: how long
   // it took, and whether the loop thread was still held when it returned.
