@@ -402,7 +402,7 @@ bool TwoSessions(AEffect* e, Session sessions[2]) {
 // inside a Linux host. Arg 0, the host's order: 0 the values after the
 // chunk, 1 before it, 2 both, 3 after it, half from a second thread of the
 // host's. Arg 1: 1 the loop thread held meanwhile (a port scan, a
-// handshake, a long redraw), 0 idle. Run it beside a load of busy
+// handshake, a long redraw; at most 3 s), 0 idle. Run it beside a load of busy
 // processes: the host's calls must stay short whatever the loop thread is
 // doing. max_set_ms, max_get_ms and max_value_ms are the longest one
 // effSetChunk, effGetChunk and setParameter held the host's thread;
@@ -431,7 +431,13 @@ void BM_HostsReopenAndSaveFromItsOwnThread(benchmark::State& state) {
     state.PauseTiming();
     Session& session = sessions[round++ % 2];
     std::optional<vesk::test::LoopHeld> hold;
-    if (held) hold.emplace(*plugin);
+    std::thread watchdog;
+    if (held) {
+      hold.emplace(*plugin);
+      // A call that waits for the loop thread ends with the hold, after
+      // 3 s, and shows as such.
+      watchdog = std::thread([&hold] { hold->ReleaseAfter(3000); });
+    }
     const auto setValues = [&](int from, int to) {
       double longest = 0;
       for (int i = from; i < to; ++i) {
@@ -465,6 +471,8 @@ void BM_HostsReopenAndSaveFromItsOwnThread(benchmark::State& state) {
       state.SkipWithError("the chunk saved is not the one set");
     // The loop thread goes on, and takes the chunk and the values in,
     // before the next session.
+    if (hold) hold->Release();
+    if (watchdog.joinable()) watchdog.join();
     hold.reset();
     plugin->GetMainLoop()->Call([] {});
     plugin->GetMainLoop()->Call([] {});
