@@ -68,8 +68,21 @@ const char* CFXSectionImpl::GEQBandName(int model, int band) {
 }
 
 bool CFXSectionImpl::PrepareParamDesc(unsigned index, SParamDesc* out) {
-  if (!CSectionImplBaseT::PrepareParamDesc(index, out)) return false;
-  unsigned type = GetFXType();
+  // (The type first: a table read after it is that type's or a newer one's.)
+  const unsigned type = GetFXType();
+  return PrepareParamDescOfType(type, Table(), index, out);
+}
+
+bool CFXSectionImpl::GetParamDescOfType(unsigned type, int id, SParamDesc* out) {
+  const unsigned t = std::min(type, m_typeCount - 1);
+  CParamTable* table = CParamTable::GetInstance(m_types[t], Host() != nullptr ? Host()->GetPMID() : 0);
+  const int index = table != nullptr ? table->FindIndex(id == -1 ? -1 : Rebase(id, -IdBase())) : -1;
+  return index >= 0 && PrepareParamDescOfType(t, table, static_cast<unsigned>(index), out);
+}
+
+bool CFXSectionImpl::PrepareParamDescOfType(unsigned type, CParamTable* t, unsigned index,
+                                            SParamDesc* out) {
+  if (!DescribeRow(t, index, out)) return false;
   if ((out->id == 0x300 || out->id == 0x301 || out->id == 0x302) && type == 0) {
     out->flags |= PFLAG_HIDDEN;
     return true;

@@ -27,7 +27,13 @@ class CFXSectionImpl : public CSectionImplBaseT<CFXSectionImpl, Oskend::ISection
   unsigned GetFXType() const { return m_type.load(std::memory_order_acquire); }
 
   void OnParamChanged(int id, eChgSource source) override;
-  bool PrepareParamDesc(unsigned index, SParamDesc* out) override;
+  bool PrepareParamDesc(unsigned index, SParamDesc* out) final;
+  // Any thread: the description parameter `id` of the slot would have
+  // under effect type `type` (clamped to the slot's list), on the slot's
+  // block: what GetParamDesc gives once the slot holds that type, but for
+  // the reference value, which stays the current type's. False when that
+  // type has no such parameter.
+  bool GetParamDescOfType(unsigned type, int id, SParamDesc* out);
 
   // The band name of the seven-band equaliser for a model value (clamped
   // to the twelve models) and band 0..6.
@@ -37,6 +43,9 @@ class CFXSectionImpl : public CSectionImplBaseT<CFXSectionImpl, Oskend::ISection
   // A slot kind: its type tables and their 64-byte default blocks.
   CFXSectionImpl(const TABLEDESC* types, unsigned typeCount,
                  std::span<const std::uint8_t> defaults);
+  // Row `index` of table `t`, which describes effect type `type`, with the
+  // slot's rules for that type.
+  virtual bool PrepareParamDescOfType(unsigned type, CParamTable* t, unsigned index, SParamDesc* out);
 
  private:
   const TABLEDESC* m_types;

@@ -28,8 +28,9 @@ void COskendAutomatedFXSectionImpl::OnParamChanged(int id, eChgSource source) {
   if (m_rtc != nullptr && IsAutomated(id)) m_rtc->PostEvent(kEventParamChanged, id);
 }
 
-bool COskendAutomatedFXSectionImpl::PrepareParamDesc(unsigned index, SParamDesc* out) {
-  if (!CFXSectionImpl::PrepareParamDesc(index, out)) return false;
-  if (m_hideWithoutEffect && GetFXType() == 0 && IsAutomated(out->id)) out->flags |= PFLAG_HIDDEN;
+bool COskendAutomatedFXSectionImpl::PrepareParamDescOfType(unsigned type, CParamTable* t, unsigned index,
+                                                           SParamDesc* out) {
+  if (!CFXSectionImpl::PrepareParamDescOfType(type, t, index, out)) return false;
+  if (m_hideWithoutEffect && type == 0 && IsAutomated(out->id)) out->flags |= PFLAG_HIDDEN;
   return true;
 }

@@ -13,13 +13,13 @@ class COskendAutomatedFXSectionImpl : public CFXSectionImpl {
   void Init(IHostProxy* host, unsigned type, int midiId, int idBase, std::uint8_t* block,
             OskendCRTCSectionImpl* rtc);
   void OnParamChanged(int id, eChgSource source) override;
-  bool PrepareParamDesc(unsigned index, SParamDesc* out) override;
 
  protected:
   // The automated ids, in both the program's and the combination's pages.
   COskendAutomatedFXSectionImpl(const TABLEDESC* types, unsigned typeCount,
                                 std::span<const std::uint8_t> defaults,
                                 std::array<int, 6> automated, bool hideWithoutEffect);
+  bool PrepareParamDescOfType(unsigned type, CParamTable* t, unsigned index, SParamDesc* out) override;
 
  private:
   bool IsAutomated(int id) const;

@@ -263,8 +263,11 @@ class CSectionImplBaseT : public sectionrow::InterfaceDefaults<I>, public IAsync
   }
 
   // Hooks.
-  virtual bool PrepareParamDesc(unsigned index, SParamDesc* out) {
-    CParamTable* t = Table();
+  virtual bool PrepareParamDesc(unsigned index, SParamDesc* out) { return DescribeRow(Table(), index, out); }
+
+  // Row `index` of table `t` as the plain row gives it, on this section's
+  // block (the concrete preparation rules left out).
+  bool DescribeRow(CParamTable* t, unsigned index, SParamDesc* out) {
     const SParamDesc* src = t != nullptr ? t->GetRow(index) : nullptr;
     if (src == nullptr || out == nullptr) return false;
     *out = *src;

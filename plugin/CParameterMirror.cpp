@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/CFXSectionImpl.h"
 #include "model/IAccessorI.h"
 #include "model/ISection.h"
 #include "model/ISoundSection.h"
@@ -52,9 +53,24 @@ void CParameterMirror::Publish(Oskend::ISection* automation, Oskend::ISoundSecti
                                                   : automation->GetParamS(row.id));
     CopyCut(texts[i], text.c_str());
   }
+  // How each row that follows another would be described under each of
+  // its values: a chunk waiting to go in may hold another effect type.
+  SParamDesc typed[kFollowerCount][kMaxTypes] = {};
+  int slot = 0;
+  for (const Followers& f : kFollowers) {
+    for (int i = f.first; i <= f.last; ++i, ++slot) {
+      Oskend::ISection* owner = nullptr;
+      auto* fx = performance && rows_[i].valid && performance->FindSectionByPID(rows_[i].id, &owner)
+                     ? dynamic_cast<CFXSectionImpl*>(owner)
+                     : nullptr;
+      for (int t = 0; fx && t < kMaxTypes && t < rows_[f.row].steps; ++t)
+        if (!fx->GetParamDescOfType(static_cast<unsigned>(t), rows_[i].id, &typed[slot][t])) typed[slot][t] = {};
+    }
+  }
   std::lock_guard<os::Lock> g(textLock_);
   std::memcpy(texts_, texts, sizeof texts_);
   std::memcpy(shown_, shown, sizeof shown_);
+  std::memcpy(typed_, typed, sizeof typed_);
 }
 
 bool CParameterMirror::PendingSetting(int index, Setting* setting, bool shown) const {
@@ -106,26 +122,45 @@ bool CParameterMirror::ChunkStep(int index, int* step) const {
   return true;
 }
 
+int CParameterMirror::StepIn(int index, const SParamDesc& own, const uint8_t* image, const uint8_t* base,
+                             size_t size) const {
+  const auto* field = static_cast<const uint8_t*>(own.data);
+  const auto* accessor = static_cast<const IAccessorI*>(own.accessor);
+  if (!rows_[index].valid || !image || !base || field < base || field >= base + size || !accessor ||
+      own.ptype == PTYPE_STRING)
+    return kNoStep;
+  const Row& row = rows_[index];
+  const int value = std::clamp(accessor->Get(image + (field - base), own.offset), own.min, own.max);
+  return CParameter::QuantizeToInt(CParameter::RegulateFromInt(value, row.steps, row.min), row.steps, row.min);
+}
+
 void CParameterMirror::ShowChunk(const uint8_t* image, const uint8_t* base, size_t size, uint32_t stamp) {
   std::lock_guard<os::Lock> g(textLock_);
-  for (int i = 0; i < kCount; ++i) {
-    const SParamDesc& row = shown_[i];
-    const auto* field = static_cast<const uint8_t*>(row.data);
-    const auto* accessor = static_cast<const IAccessorI*>(row.accessor);
-    int step = kNoStep;
-    if (rows_[i].valid && image && base && field >= base && field < base + size && accessor &&
-        row.ptype != PTYPE_STRING) {
-      const int value = std::clamp(accessor->Get(image + (field - base), row.offset), row.min, row.max);
-      step = CParameter::QuantizeToInt(CParameter::RegulateFromInt(value, rows_[i].steps, rows_[i].min),
-                                       rows_[i].steps, rows_[i].min);
-    }
-    chunkStep_[i].store(step, std::memory_order_relaxed);
+  std::memcpy(chunkDesc_, shown_, sizeof chunkDesc_);
+  // An effect's parameters are laid out and ranged as the chunk's type
+  // has them.
+  int slot = 0;
+  for (const Followers& f : kFollowers) {
+    const int type = StepIn(f.row, shown_[f.row], image, base, size);
+    for (int i = f.first; i <= f.last; ++i, ++slot)
+      if (type != kNoStep && type - rows_[f.row].min >= 0 && type - rows_[f.row].min < kMaxTypes)
+        chunkDesc_[i] = typed_[slot][type - rows_[f.row].min];
   }
+  for (int i = 0; i < kCount; ++i)
+    chunkStep_[i].store(StepIn(i, chunkDesc_[i], image, base, size), std::memory_order_relaxed);
   chunkStamp_.store(stamp, std::memory_order_release);
   chunkShown_.store(true, std::memory_order_release);
 }
 
 void CParameterMirror::ClearChunk() { chunkShown_.store(false, std::memory_order_release); }
+
+bool CParameterMirror::ChunkRestores(const Setting& setting) const {
+  if (!HasRow(setting.index) || !chunkShown_.load(std::memory_order_acquire)) return false;
+  if (static_cast<int32_t>(chunkStamp_.load(std::memory_order_acquire) - setting.stamp) >= 0) return true;
+  int step = 0;
+  return ChunkStep(setting.index, &step) &&
+         step == CParameter::QuantizeToInt(setting.value, rows_[setting.index].steps, rows_[setting.index].min);
+}
 
 void CParameterMirror::MarkApplied(const Setting& setting) {
   if (setting.index < 0 || setting.index >= kCount) return;
@@ -194,8 +229,12 @@ bool CParameterMirror::Display(int index, char* text) const {
   if (!HasRow(index)) return false;
   std::lock_guard<os::Lock> g(textLock_);
   // Not yet in the image: the text of the value it will hold there.
-  if (int step; shown_[index].converter && (PendingStep(index, &step) || ChunkStep(index, &step))) {
+  if (int step; shown_[index].converter && PendingStep(index, &step)) {
     CopyCut(text, Oskend::LongForm(Oskend::ParamShownText(shown_[index], step)).c_str());
+    return true;
+  }
+  if (int step; chunkDesc_[index].converter && ChunkStep(index, &step)) {
+    CopyCut(text, Oskend::LongForm(Oskend::ParamShownText(chunkDesc_[index], step)).c_str());
     return true;
   }
   std::memcpy(text, texts_[index], kTextMax + 1);

@@ -30,6 +30,14 @@ class CParameterMirror {
     float value;
     uint32_t stamp;
   };
+  // Rows whose own description follows the value of another row: a master
+  // effect's parameters follow its type, and a new type moves them.
+  struct Followers {
+    int row;
+    int first;
+    int last;
+  };
+  static constexpr Followers kFollowers[] = {{60, 61, 63}, {64, 65, 67}};
   // A row as the image holds it: its parameter id and its steps.
   struct Range {
     int id;
@@ -61,11 +69,15 @@ class CParameterMirror {
   // Host threads other than the audio thread: a chunk the host set waits
   // to go in. Until ClearChunk the rows read as `image` (the image's size,
   // laid out as the one that starts at `base`) holds them, as their own
-  // sections described them at the last publish, and what the host set
-  // until `stamp` no longer counts.
+  // sections described them at the last publish (an effect's parameters
+  // as its type in `image` has them), and what the host set until `stamp`
+  // no longer counts.
   void ShowChunk(const uint8_t* image, const uint8_t* base, size_t size, uint32_t stamp);
   // Main thread: the chunks that waited are in the image.
   void ClearChunk();
+  // Any thread: a chunk that waits to go in replaces the setting (made
+  // before it) or holds the setting's value in its row.
+  bool ChunkRestores(const Setting& setting) const;
   bool HasPending() const;
 
   // Any thread.
@@ -105,6 +117,9 @@ class CParameterMirror {
   bool PendingStep(int index, int* step) const;
   // The row's value in a chunk that waits to go in.
   bool ChunkStep(int index, int* step) const;
+  // Row index's step in `image` (laid out as the one at `base`) as `own`
+  // describes its field; kNoStep when it does not.
+  int StepIn(int index, const SParamDesc& own, const uint8_t* image, const uint8_t* base, size_t size) const;
 
   Row rows_[kCount];
   // The host's last setting: its stamp in the high word, the value's bits
@@ -126,4 +141,12 @@ class CParameterMirror {
   // Each row as its parameter's own section described it at the last
   // publish: what a value not yet applied will show.
   SParamDesc shown_[kCount] = {};
+  // The rows that follow another row's value, as they would be described
+  // under each of its values (a master effect's parameters under each
+  // type), at the last publish; and each row as a chunk waiting to go in
+  // holds it.
+  static constexpr int kFollowerCount = 6;
+  static constexpr int kMaxTypes = 8;
+  SParamDesc typed_[kFollowerCount][kMaxTypes] = {};
+  SParamDesc chunkDesc_[kCount] = {};
 };

@@ -63,7 +63,8 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   static constexpr const char* kVendor = "TAVO";
   static constexpr int32_t kVendorVersion = 0x01000300;
   // How long a host's effGetChunk waits for a loop thread of the plug-in's
-  // own to take it before it builds the chunk itself (QuorelVstSession).
+  // own to take the host's settings in before it builds the chunk from the
+  // state taken last (QuorelVstSession).
   static constexpr unsigned kChunkWaitMs = 25;
 
   // Makes the model; tests put a stand-in in place of the real one.

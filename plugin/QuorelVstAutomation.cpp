@@ -5,19 +5,6 @@
 #include "plugin/CParameter.h"
 #include "remote/IRemoteSynth.h"
 
-namespace {
-
-// Rows that an edit of another row moves along with it: the master
-// effects' parameters follow their type.
-struct MovesWith {
-  int row;
-  int first;
-  int last;
-};
-constexpr MovesWith kMovesWith[] = {{60, 61, 63}, {64, 65, 67}};
-
-}  // namespace
-
 // ------------------------------------------------------------ loop thread
 
 void QuorelVstAutomation::Start(Oskend::IRemoteSynth* model) {
@@ -126,7 +113,7 @@ void QuorelVstAutomation::ReportEdit(int index) {
   // A master effect's type sets its parameters to the new type's defaults:
   // the host hears of those that moved too, each as its own edit (inside
   // a gesture of its own when one is open).
-  for (const MovesWith& m : kMovesWith)
+  for (const CParameterMirror::Followers& m : CParameterMirror::kFollowers)
     if (m.row == index)
       for (int i = m.first; i <= m.last; ++i) Report(i);
 }

@@ -85,6 +85,9 @@ class QuorelVstAutomation {
   uint32_t Stamp() const { return parameters_.Stamp(); }
   // The row's step the setting stands for; false without a row.
   bool StepOf(const Setting& setting, int* step) const;
+  // A chunk the host set waits to go in that replaces the setting or holds
+  // its value.
+  bool ChunkRestores(const Setting& setting) const { return parameters_.ChunkRestores(setting); }
   // The step the host reads of an image value of row index (held to the
   // row's range); kUnknown without a row.
   int HostStep(int index, int value) const;

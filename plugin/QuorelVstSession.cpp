@@ -8,6 +8,7 @@
 #include "os/Clock.h"
 #include "plugin/CPlugInMainLoop.h"
 #include "plugin/QuorelVst.h"
+#include "remote/CByteViewStream.h"
 #include "remote/CRemoteSynthImpl.h"
 #include "remote/FTYPE.h"
 #include "remote/IRemoteSynth.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr uint64_t kSettledUs = 500000;
 
 Oskend::FTYPE TypeOf(const std::string& bytes) {
-  std::istringstream in(bytes, std::ios::binary);
+  Oskend::CByteViewStream in(bytes.data(), bytes.size());
   Oskend::FTYPE type = Oskend::FTYPE::None;
   if (!Oskend::PersistFindStreamType(in, &type, nullptr)) return Oskend::FTYPE::None;
   return type;
@@ -42,7 +43,7 @@ void QuorelVstSession::Start(Oskend::IRemoteSynth* model) {
   // marked, never a part received so far over it. Its chunks are built
   // before the connection (queued ahead of it), not inside the entry.
   TakeSource(true);
-  if (os::MainLoop* loop = os::MainLoop::Current()) loop->SetAfterEachItem([this] { TakeSource(false); });
+  if (os::MainLoop* loop = os::MainLoop::Current()) loop->SetAfterEachItem([this] { AfterItem(); });
   plugin_.PostToLoop(kEventBuildKept);
 }
 
@@ -94,6 +95,15 @@ bool QuorelVstSession::TakeSource(bool look) {
   // then hold what the notices were about (a host setting just written).
   noticesSeen_.store(notices, std::memory_order_release);
   return true;
+}
+
+void QuorelVstSession::AfterItem() {
+  Oskend::CRemoteSynthImpl* model = Impl();
+  const bool told = model && model->NoticesHanded() != noticesSeen_.load(std::memory_order_relaxed);
+  TakeSource(false);
+  // The host's threads judge its settings by the values restored: a row
+  // the synthesizer moved in this item keeps none from now on.
+  if (told) FollowMoves();
 }
 
 void QuorelVstSession::RefreshKept() {
@@ -158,7 +168,7 @@ intptr_t QuorelVstSession::FromSource(bool isPreset, void** data) {
   uint64_t generation;
   {
     const std::lock_guard<os::Lock> hold(lock_);
-    if (pinned_[isPreset]) return HandLocked(isPreset, *pinned_[isPreset], data);
+    if (HandsBackLocked(isPreset)) return HandLocked(isPreset, pinned_[isPreset].bytes, data);
     if (!source_) return 0;
     if (kept_[isPreset].generation == generation_) return HandLocked(isPreset, kept_[isPreset].bytes, data);
     source = source_;
@@ -177,6 +187,19 @@ bool QuorelVstSession::ChangedSinceTaken() const {
   return model && model->NoticesHanded() != noticesSeen_.load(std::memory_order_acquire);
 }
 
+bool QuorelVstSession::HandsBackASet(bool isPreset) const {
+  const std::lock_guard<os::Lock> hold(lock_);
+  return HandsBackLocked(isPreset);
+}
+
+bool QuorelVstSession::HandsBackLocked(bool isPreset) const {
+  // Once in, the chunk set stands for the state taken right after it until
+  // that state changes or its own chunk is built: a save right after a
+  // restore codes nothing.
+  const Pinned& p = pinned_[isPreset];
+  return p.on && (p.generation == 0 || (p.generation == generation_ && kept_[isPreset].generation != generation_));
+}
+
 bool QuorelVstSession::KeptChunkLacksAnEdit(bool isPreset) const {
   const std::lock_guard<os::Lock> hold(lock_);
   return kept_[isPreset].generation < generation_;
@@ -187,9 +210,9 @@ bool QuorelVstSession::KeptChunkLacksAnEdit(bool isPreset) const {
 intptr_t QuorelVstSession::GetChunk(bool isPreset, void** data) {
   if (!data) return 0;
   CPlugInMainLoop* loop = plugin_.GetMainLoop();
-  intptr_t size = 0;
-  const auto onLoop = [&] { size = GetChunkOnLoop(isPreset, data); };
   if (!loop || !loop->OwnsThread() || loop->IsMainThread()) {
+    intptr_t size = 0;
+    const auto onLoop = [&] { size = GetChunkOnLoop(isPreset, data); };
     if (loop) loop->Call(onLoop); else onLoop();
     return size;
   }
@@ -197,16 +220,20 @@ intptr_t QuorelVstSession::GetChunk(bool isPreset, void** data) {
     // The loop thread, which waits on the synthesizer between the steps of
     // an exchange, would hand back the state taken before it anyway.
     if (!plugin_.IsClosing() && !Exchanging()) {
-      // Outside an exchange too the loop thread may be held (a port scan, a
-      // handshake with a synthesizer that came back, a long redraw on a
-      // loaded machine): the host's thread is not, as the state taken after
-      // the loop thread's last item holds every edit. Only a setting of the
-      // host's own that is not in the image yet waits for it.
-      if (loop->CallWithin(onLoop, QuorelVst::kChunkWaitMs)) return size;
-      if (EditWaits() || ChangedSinceTaken()) {
-        loop->Call(onLoop);
-        return size;
-      }
+      // The loop thread takes the host's settings in; the chunk is built
+      // here, as coding a whole one holds a thread for a tenth of a second
+      // on a loaded machine. Outside an exchange too the loop thread may be
+      // held (a port scan, a handshake with a synthesizer that came back, a
+      // long redraw on a loaded machine): the host's thread is not, as the
+      // state taken after the loop thread's last item holds every edit.
+      // Only a setting of the host's own that is not in the image yet and
+      // restores nothing waits for it, and so does an edit in the item the
+      // loop thread is still in, unless a chunk set, which replaces it,
+      // waits or is going in (until the loop thread's item ends).
+      const auto takeIn = [this] { TakeInForSave(); };
+      if (!loop->CallWithin(takeIn, QuorelVst::kChunkWaitMs) &&
+          (EditWaits() || (ChangedSinceTaken() && !HandsBackASet(isPreset))))
+        loop->Call(takeIn);
     }
     return FromSource(isPreset, data);
   } catch (...) {
@@ -217,34 +244,24 @@ intptr_t QuorelVstSession::GetChunk(bool isPreset, void** data) {
 int32_t QuorelVstSession::GetChunkOnLoop(bool isPreset, void** data) {
   if (!model_ || !data) return 0;
   try {
-    if (!Exchanging() && !ChunksWait()) {
-      // What the host set goes into the image first, so that the chunk
-      // holds it; before the connection has laid the image out it is
-      // written again after it.
-      CParameterMirror::Setting taken[kRows];
-      const int n = plugin_.Automation().TakeSettings(taken);
-      CParameterMirror::Setting written[kRows];
-      int edits = 0;
-      for (int i = 0; i < n; ++i) {
-        if (Restores(taken[i])) {
-          plugin_.Automation().MarkRestored(taken[i]);
-        } else {
-          plugin_.Automation().Write(taken[i]);
-          written[edits++] = taken[i];
-        }
-      }
-      plugin_.PublishForHost();
-      if (connectionDone_) plugin_.Automation().MarkApplied(written, edits);
-      TakeSource(true);
-      // The values the host stores with this save are the image's; a save
-      // in the middle of a restore (the connection, a question about a
-      // chunk's edits) keeps what it restores.
-      if (!Restoring()) ForgetRestored();
-    }
+    TakeInForSave();
     return static_cast<int32_t>(FromSource(isPreset, data));
   } catch (...) {
     return 0;
   }
+}
+
+void QuorelVstSession::TakeInForSave() {
+  if (!model_ || Exchanging() || ChunksWait()) return;
+  // What the host set goes into the image first, so that the chunk holds
+  // it; before the connection has laid the image out it is written again
+  // after it.
+  if (!WriteHostSettings(connectionDone_)) plugin_.PublishForHost();
+  TakeSource(true);
+  // The values the host stores with this save are the image's; a save in
+  // the middle of a restore (the connection, a question about a chunk's
+  // edits) keeps what it restores.
+  if (!Restoring()) ForgetRestored();
 }
 
 // ------------------------------------------------------------ effSetChunk
@@ -257,17 +274,17 @@ bool QuorelVstSession::OfTheKinds(const HostChunk& chunk) {
   return IsBank(type) || type == Oskend::FTYPE::Prog || type == Oskend::FTYPE::Combi;
 }
 
-bool QuorelVstSession::Takes(const HostChunk& chunk, std::vector<uint8_t>* image) {
+bool QuorelVstSession::Takes(const HostChunk& chunk, Checked& checked) {
   // A chunk cut short fails in the reader, which takes nothing unless the
   // whole chunk is good.
   if (!OfTheKinds(chunk)) return false;
-  std::istringstream in(chunk.bytes, std::ios::binary);
+  Oskend::CByteViewStream in(chunk.bytes.data(), chunk.bytes.size());
   Source source;
   {
     const std::lock_guard<os::Lock> hold(lock_);
     source = source_;
   }
-  return source && source->CanLoad(in, image);
+  return source && source->CanLoad(in, &checked.image, &checked.load);
 }
 
 intptr_t QuorelVstSession::SetChunk(bool isPreset, const void* data, int32_t size) {
@@ -283,17 +300,21 @@ intptr_t QuorelVstSession::SetChunk(bool isPreset, const void* data, int32_t siz
     HostChunk chunk{isPreset, std::string(static_cast<const char*>(data), static_cast<size_t>(size)),
                     plugin_.Automation().Stamp()};
     if (plugin_.IsClosing()) return 0;
-    // The loop thread takes the chunk in at once when it is free and the
-    // chunk sends nothing: the host then reads its values back at once.
-    intptr_t result = 0;
-    if (loop->CallWithin([&] { result = Set(chunk, true); }, QuorelVst::kChunkWaitMs)) return result;
-    // Otherwise the host's thread waits neither for the loop thread nor for
-    // the chunk's send: the chunk is checked here and goes in on the loop
-    // thread, and until then the host gets it back.
-    std::vector<uint8_t> image;
-    if (!Takes(chunk, &image)) return 0;
+    // The host's thread waits neither for the loop thread nor for the
+    // chunk's send: a whole chunk taken in (or only checked) on the loop
+    // thread holds it for a tenth of a second and more on a loaded machine,
+    // and the loop thread may be held. The chunk is checked here and goes
+    // in at the loop thread's next turn; until then the host reads its
+    // values and gets it back.
     plugin_.CheckHost();
-    Queue(std::move(chunk), image);
+    // The buffers the check reads into are kept, as fresh memory costs
+    // page faults by the hundred; another host thread checking a chunk
+    // meanwhile reads into buffers of its own.
+    std::unique_lock<os::Lock> kept(checkLock_, std::try_to_lock);
+    Checked own;
+    Checked& checked = kept.owns_lock() ? checked_ : own;
+    if (!Takes(chunk, checked)) return 0;
+    Queue(std::move(chunk), checked.image);
     return 1;
   } catch (...) {
     return 0;
@@ -304,8 +325,7 @@ int32_t QuorelVstSession::SetChunkOnLoop(bool isPreset, const void* data, int32_
   if (!data || size <= 0) return 0;
   try {
     return Set({isPreset, std::string(static_cast<const char*>(data), static_cast<size_t>(size)),
-                plugin_.Automation().Stamp()},
-               false);
+                plugin_.Automation().Stamp()});
   } catch (...) {
     return 0;
   }
@@ -317,33 +337,35 @@ void QuorelVstSession::Queue(HostChunk chunk, const std::vector<uint8_t>& image)
   {
     // getChunk hands these bytes back while they wait.
     const std::lock_guard<os::Lock> hold(lock_);
-    pinned_[chunk.isPreset] = chunk.bytes;
+    PinLocked(chunk.isPreset, chunk.bytes);
     waiting_.push_back(std::move(chunk));
   }
   plugin_.PostToLoop(kEventTakeChunks);
 }
 
-int32_t QuorelVstSession::Set(HostChunk chunk, bool sendLater) {
+int32_t QuorelVstSession::Set(HostChunk chunk) {
   if (!model_ || !OfTheKinds(chunk)) return 0;
   plugin_.CheckHost();
   // The image is on its way to or from the synthesizer, or other chunks
   // wait: the chunk goes in after them, once the exchange has ended, and
-  // the host does not wait for it. So also, for a host's thread, a chunk
-  // that would be sent (the send would hold it). What the model would
-  // refuse is refused now.
-  if (Exchanging() || ChunksWait() || (sendLater && model_->GetConnected())) {
-    std::vector<uint8_t> image;
-    if (!Takes(chunk, &image)) return 0;
+  // the host does not wait for it. What the model would refuse is refused
+  // now.
+  if (Exchanging() || ChunksWait()) {
+    Checked checked;
+    if (!Takes(chunk, checked)) return 0;
     chunkAfterConnection_.reset();
-    Queue(std::move(chunk), image);
+    Queue(std::move(chunk), checked.image);
     return 1;
   }
-  std::optional<std::string> before;
+  Pinned before;
   {
     // getChunk hands these bytes back while they are sent (the model takes
     // a chunk it reads whole, whether the synthesizer takes it or not).
     const std::lock_guard<os::Lock> hold(lock_);
-    before = std::exchange(pinned_[chunk.isPreset], chunk.bytes);
+    before.on = pinned_[chunk.isPreset].on;
+    before.generation = pinned_[chunk.isPreset].generation;
+    before.bytes.swap(pinned_[chunk.isPreset].bytes);
+    PinLocked(chunk.isPreset, chunk.bytes);
   }
   bool taken = false;
   try {
@@ -355,19 +377,35 @@ int32_t QuorelVstSession::Set(HostChunk chunk, bool sendLater) {
     // A chunk refused changes nothing, the chunk the host gets next
     // included.
     const std::lock_guard<os::Lock> hold(lock_);
-    pinned_[chunk.isPreset] = std::move(before);
+    pinned_[chunk.isPreset].on = before.on;
+    pinned_[chunk.isPreset].generation = before.generation;
+    pinned_[chunk.isPreset].bytes.swap(before.bytes);
     return 0;
   }
   // Until the state taken holds it (after the connection that lays the
   // image out), the host gets back the chunk it set.
-  if (TakeSource(true) && !ChunksWait()) Unpin();
+  if (TakeSource(true) && !ChunksWait()) PinToStateTaken();
   return 1;
 }
 
-void QuorelVstSession::Unpin() {
+void QuorelVstSession::PinToStateTaken() {
+  // A chunk that went in as it is stands for the state just taken; one
+  // whose edits were asked about, or wait for the synthesizer's return,
+  // does not.
   const std::lock_guard<os::Lock> hold(lock_);
-  pinned_[0].reset();
-  pinned_[1].reset();
+  for (const bool isPreset : {false, true}) {
+    Pinned& p = pinned_[isPreset];
+    if (!p.on || p.generation != 0) continue;
+    p.on = inAsItIs_[isPreset];
+    p.generation = generation_;
+  }
+}
+
+void QuorelVstSession::PinLocked(bool isPreset, const std::string& bytes) {
+  // Into the buffer kept: no fresh memory.
+  pinned_[isPreset].bytes.assign(bytes);
+  pinned_[isPreset].on = true;
+  pinned_[isPreset].generation = 0;
 }
 
 bool QuorelVstSession::Load(const HostChunk& chunk, bool hostKnows) {
@@ -387,7 +425,7 @@ bool QuorelVstSession::LoadChunk(const HostChunk& chunk, bool hostKnows) {
     // A program or performance: one sound, nothing to mix; it goes in as
     // any preset does.
   }
-  std::istringstream in(chunk.bytes, std::ios::binary);
+  Oskend::CByteViewStream in(chunk.bytes.data(), chunk.bytes.size());
   bool ok = false;
   try {
     // Before the synthesizer is connected the chunk lands in the image; a
@@ -407,6 +445,7 @@ bool QuorelVstSession::LoadChunk(const HostChunk& chunk, bool hostKnows) {
   else
     chunkAfterConnection_.reset();
   NoteRestored(plugin_.Automation().ImageValues());
+  inAsItIs_[chunk.isPreset] = true;
   ShowLoaded(hostKnows);
   return true;
 }
@@ -416,7 +455,7 @@ bool QuorelVstSession::LoadOverInitial(const HostChunk& chunk, bool hostKnows) {
   // sounds and the edits made over them, and the image has not held one
   // either: it takes them, sends nothing and recalls nothing; the
   // connection receives the synthesizer's memory and asks about the edits.
-  std::istringstream in(chunk.bytes, std::ios::binary);
+  Oskend::CByteViewStream in(chunk.bytes.data(), chunk.bytes.size());
   try {
     if (!Impl()->LoadEditsFromHost(in)) return false;
   } catch (...) {
@@ -424,6 +463,7 @@ bool QuorelVstSession::LoadOverInitial(const HostChunk& chunk, bool hostKnows) {
   }
   chunkAfterConnection_.reset();
   NoteRestored(plugin_.Automation().ImageValues());
+  inAsItIs_[chunk.isPreset] = true;
   ShowLoaded(hostKnows);
   return true;
 }
@@ -433,7 +473,7 @@ bool QuorelVstSession::LoadMarkedBank(const HostChunk& chunk, bool hostKnows) {
   // the chunk knows nothing of: only its edits over the initial sounds can
   // go in, and not unasked.
   Oskend::CRemoteSynthImpl* model = Impl();
-  std::istringstream in(chunk.bytes, std::ios::binary);
+  Oskend::CByteViewStream in(chunk.bytes.data(), chunk.bytes.size());
   std::vector<uint8_t> image;
   try {
     if (!model->ImageOfMarkedChunk(in, image)) return false;
@@ -441,6 +481,7 @@ bool QuorelVstSession::LoadMarkedBank(const HostChunk& chunk, bool hostKnows) {
     return false;
   }
   chunkAfterConnection_.reset();
+  inAsItIs_[chunk.isPreset] = false;
   // The values the host stored with the chunk are those of the image the
   // chunk stands for.
   NoteRestored(model->AutomationValuesIn(image));
@@ -455,7 +496,7 @@ bool QuorelVstSession::LoadMarkedBank(const HostChunk& chunk, bool hostKnows) {
   {
     const std::lock_guard<os::Lock> hold(lock_);
     offer_ = std::move(image);
-    pinned_[chunk.isPreset] = chunk.bytes;
+    PinLocked(chunk.isPreset, chunk.bytes);
   }
   plugin_.PostToLoop(kEventOfferEdits);
   return true;
@@ -465,6 +506,9 @@ void QuorelVstSession::ShowLoaded(bool hostKnows) {
   if (hostKnows) {
     plugin_.PublishForHost();
     plugin_.Automation().OnHostRereads();
+    // The host reads the image as the chunk left it: with nothing more to
+    // come of the restore, it is over.
+    if (connectionDone_ && !Restoring() && !RowsHoldAnother(false)) restoreOver_ = true;
   } else {
     plugin_.UpdateHostDisplay();
   }
@@ -490,7 +534,7 @@ void QuorelVstSession::TakeWaitingChunks() {
   }
   if (!ChunksWait()) {
     plugin_.Automation().ClearChunk();
-    if (TakeSource(true)) Unpin();
+    if (TakeSource(true)) PinToStateTaken();
   }
   taking_ = false;
 }
@@ -556,10 +600,15 @@ void QuorelVstSession::ApplyHostSettings() {
   // synthesizer: the settings wait for it to end (the timer asks again),
   // and for the chunks set before them.
   if (!model_ || !connectionDone_ || !plugin_.OutsideConnectionAndModals() || ChunksWait()) return;
+  WriteHostSettings(true);
+}
+
+bool QuorelVstSession::WriteHostSettings(bool markApplied) {
   QuorelVstAutomation& automation = plugin_.Automation();
   CParameterMirror::Setting taken[kRows];
   const int n = automation.TakeSettings(taken);
-  if (n == 0) return;
+  if (n == 0) return false;
+  FollowMoves();
   CParameterMirror::Setting written[kRows];
   int edits = 0;
   for (int i = 0; i < n; ++i) {
@@ -572,12 +621,14 @@ void QuorelVstSession::ApplyHostSettings() {
     }
   }
   plugin_.PublishForHost();
-  automation.MarkApplied(written, edits);
+  if (markApplied) automation.MarkApplied(written, edits);
+  return true;
 }
 
 // ------------------------------------------------------------ the host's restore
 
 void QuorelVstSession::NoteRestored(const std::vector<int>& values) {
+  restoreOver_ = false;
   // As the host reads them, and so stores them.
   for (int i = 0; i < kRows; ++i) {
     const auto at = static_cast<size_t>(i);
@@ -594,10 +645,13 @@ bool QuorelVstSession::Restores(const CParameterMirror::Setting& setting) const 
 }
 
 bool QuorelVstSession::EditWaits() const {
+  // A chunk that waits to go in (the loop thread is held) restores its own
+  // values, which the host may set again at once, as it reads them.
+  const QuorelVstAutomation& automation = plugin_.Automation();
   CParameterMirror::Setting taken[kRows];
-  const int n = plugin_.Automation().TakeSettings(taken);
+  const int n = automation.TakeSettings(taken);
   for (int i = 0; i < n; ++i)
-    if (!Restores(taken[i])) return true;
+    if (!Restores(taken[i]) && !automation.ChunkRestores(taken[i])) return true;
   return false;
 }
 
@@ -622,18 +676,38 @@ void QuorelVstSession::TakeRestores() {
 
 void QuorelVstSession::BeforeHostRereads() {
   if (!model_) return;
+  FollowMoves();
   TakeRestores();
   if (Restoring()) return;
   // The host reads what the image holds now: a row that holds another
   // value than the chunk restored (the synthesizer's own, another sound)
-  // keeps none, so that the host setting it back is an edit.
+  // keeps none, so that the host setting it back is an edit. The restore
+  // is over.
+  RowsHoldAnother(true);
+  restoreOver_ = true;
+}
+
+bool QuorelVstSession::RowsHoldAnother(bool drop) {
   const std::vector<int> now = plugin_.Automation().ImageValues();
+  bool any = false;
   for (int i = 0; i < kRows; ++i) {
+    const int restored = restored_[i].load(std::memory_order_relaxed);
     const auto at = static_cast<size_t>(i);
-    if (at >= now.size() ||
-        plugin_.Automation().HostStep(i, now[at]) != restored_[i].load(std::memory_order_relaxed))
-      restored_[i].store(kNoValue, std::memory_order_relaxed);
+    if (restored == kNoValue || (at < now.size() && plugin_.Automation().HostStep(i, now[at]) == restored))
+      continue;
+    any = true;
+    if (drop) restored_[i].store(kNoValue, std::memory_order_relaxed);
   }
+  return any;
+}
+
+void QuorelVstSession::FollowMoves() {
+  // Within the restore the image may hold another value than the chunk's
+  // (the connection's, the answer about its edits): the host's stored
+  // value restores all the same. Once it is over, a row the image moved
+  // off it (the synthesizer's own panel, before the host was asked to read
+  // it again) keeps none, so that the host setting it back is an edit.
+  if (restoreOver_ && connectionDone_ && !Restoring()) RowsHoldAnother(true);
 }
 
 void QuorelVstSession::OnHostTold(int row) {

@@ -8,13 +8,15 @@
 // The state a save writes. After every item the loop thread runs that told
 // of a change, and at every publish tick, the state a save would write
 // (Oskend::SSaveSource) is taken as it stands, except while the image is on
-// its way to or from the synthesizer. A host's thread that the loop thread
-// does not serve within QuorelVst::kChunkWaitMs builds its chunk from that
-// copy: every edit made before its effGetChunk is in the chunk, whatever
-// the loop thread is doing (only one made in the item the loop thread is
-// still in has it wait for that item's end). The chunks built are kept
-// with the copy they came from, so that a save of an unchanged state costs
-// a copy.
+// its way to or from the synthesizer. A host's thread builds its chunk from
+// that copy, once the loop thread has taken the host's settings in (if it
+// does within QuorelVst::kChunkWaitMs): every edit made before its
+// effGetChunk is in the chunk, whatever the loop thread is doing (only one
+// made in the item the loop thread is still in has it wait for that item's
+// end). The chunks built are kept with the copy they came from, so that a
+// save of an unchanged state costs a copy; a chunk set that went in as it
+// is stands for the copy taken right after it until it changes or its own
+// chunk is built.
 //
 // Chunks the host sets. A host's thread checks the chunk against that copy
 // and hands it to the loop thread, which takes it in once no exchange runs;
@@ -35,11 +37,11 @@
 // until the host saves or is asked to read a row that holds another value.
 //
 // Threads: each method says. The loop thread owns everything but what
-// lock_ guards. Host threads call GetChunk and SetChunk, which wait for the
-// loop thread at most QuorelVst::kChunkWaitMs, and longer only for a
+// lock_ and checkLock_ guard. Host threads call GetChunk, which waits for
+// the loop thread at most QuorelVst::kChunkWaitMs, and longer only for a
 // setting of the host's own that the image does not hold yet and that
-// restores nothing, or for the end of an item that changed the image. The
-// audio thread calls nothing here.
+// restores nothing, or for the end of an item that changed the image; and
+// SetChunk, which never waits for it. The audio thread calls nothing here.
 #include <atomic>
 #include <climits>
 #include <cstdint>
@@ -52,6 +54,7 @@
 
 #include "os/Lock.h"
 #include "plugin/CParameterMirror.h"
+#include "remote/SLoadScratch.h"
 #include "remote/SSaveSource.h"
 
 class QuorelVst;
@@ -118,6 +121,20 @@ class QuorelVstSession {
     // The host's settings made until then go with the chunk's.
     uint32_t settingsBefore = 0;
   };
+  // What checking a chunk reads into.
+  struct Checked {
+    std::vector<uint8_t> image;
+    Oskend::SLoadScratch load;
+  };
+  // A chunk the host gets back while it waits to go in (its buffer kept
+  // from one chunk to the next), and once in, while the state taken right
+  // after it (`generation`; 0 while it waits) stands and its own chunk is
+  // not built yet.
+  struct Pinned {
+    bool on = false;
+    uint64_t generation = 0;
+    std::string bytes;
+  };
   struct Kept {
     std::string bytes;
     uint64_t generation = 0;  // of the source it was built from; 0 none
@@ -138,6 +155,8 @@ class QuorelVstSession {
   // while it cannot be (an exchange, a connection), when it stays as it
   // last stood.
   bool TakeSource(bool look);
+  // After every item the loop thread runs.
+  void AfterItem();
   // After edits pause, or at once after an exchange, the loop thread builds
   // the chunks of the state taken.
   void RefreshKept();
@@ -151,18 +170,20 @@ class QuorelVstSession {
   // of the item that did).
   bool ChangedSinceTaken() const;
   intptr_t HandLocked(bool isPreset, const std::string& bytes, void** data);
+  // Any thread: the host gets back a chunk it set of the kind.
+  bool HandsBackASet(bool isPreset) const;
+  bool HandsBackLocked(bool isPreset) const;
 
   // ---- Chunks the host sets.
   // Any thread: a bank, a program or a performance of the plug-in's.
   static bool OfTheKinds(const HostChunk& chunk);
   // Any thread: whether the instance would take the chunk, a whole chunk
   // of the plug-in's of those kinds, read over the state a save writes
-  // (the image it makes of that state, to `image`).
-  bool Takes(const HostChunk& chunk, std::vector<uint8_t>* image);
-  // Loop thread: a chunk set: loaded now, or, during an exchange, after
-  // other chunks, or (sendLater) when loading it would send it, handed on
-  // to the loop's next turn. 1 when taken.
-  int32_t Set(HostChunk chunk, bool sendLater);
+  // (the image it makes of that state, to `checked.image`).
+  bool Takes(const HostChunk& chunk, Checked& checked);
+  // Loop thread: a chunk set: loaded now, or, during an exchange or after
+  // other chunks, handed on to the loop's next turn. 1 when taken.
+  int32_t Set(HostChunk chunk);
   // Any thread: the chunk goes in at the loop thread's next turn; the host
   // reads the rows as `image` (what the chunk makes of the state a save
   // writes) holds them meanwhile.
@@ -181,9 +202,21 @@ class QuorelVstSession {
   // Loop thread: the question about a marked bank's edits, once it may be
   // asked.
   void OfferEdits();
-  void Unpin();
+  // Loop thread: the chunks set are in, and the state just taken holds
+  // them.
+  void PinToStateTaken();
+  // Under lock_: the host gets back `bytes` for the kind.
+  void PinLocked(bool isPreset, const std::string& bytes);
 
-  // ---- The host's restore (loop thread).
+  // ---- The host's settings and restore (loop thread).
+  // What the host set goes into the image (what restores changes
+  // nothing), and the host reads the image again; `markApplied`: the
+  // settings count as taken (otherwise they are written again later).
+  // False when the host had set nothing.
+  bool WriteHostSettings(bool markApplied);
+  // Before a save: the host's settings go in, and the state a save writes
+  // is taken.
+  void TakeInForSave();
   void NoteRestored(const std::vector<int>& values);
   bool Restores(const CParameterMirror::Setting& setting) const;
   // Settings of the host's made before `stamp` are replaced by a chunk.
@@ -194,6 +227,12 @@ class QuorelVstSession {
   bool EditWaits() const;
   // The host saves: the values it stores now are the image's.
   void ForgetRestored();
+  // Rows that keep a restored value the image does not hold; with `drop`
+  // they keep none.
+  bool RowsHoldAnother(bool drop);
+  // Once the restore is over, rows the image moved off their restored
+  // value keep none.
+  void FollowMoves();
 
   QuorelVst& plugin_;
   Oskend::IRemoteSynth* model_ = nullptr;
@@ -205,10 +244,15 @@ class QuorelVstSession {
   uint64_t generation_ = 0;
   Kept kept_[2];
   // The chunk of the kind the host set last, while it waits to go in.
-  std::optional<std::string> pinned_[2];
+  Pinned pinned_[2];
+  // Loop thread: the chunk of the kind taken in last went in as it is.
+  bool inAsItIs_[2] = {false, false};
   // What the host got last of each kind: valid until its next effGetChunk.
   std::string handed_[2];
   std::deque<HostChunk> waiting_;
+  // Host threads: the buffers a chunk set is checked in, kept.
+  os::Lock checkLock_;
+  Checked checked_;
 
   // Written on the loop thread: the model's notices when it last looked
   // at the state a save writes.
@@ -230,4 +274,7 @@ class QuorelVstSession {
   // What each row's value was restored to by the last chunk (a host step;
   // kNoValue: none). Read by host threads.
   std::atomic<int> restored_[kRows];
+  // Loop thread: the restore of the last chunk is over (nothing more of
+  // it is to come and the host has read the image since).
+  bool restoreOver_ = false;
 };

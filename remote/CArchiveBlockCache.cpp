@@ -27,6 +27,13 @@ void CArchiveBlockCache::Keep(const std::uint8_t* src, std::size_t size, const u
                               unsigned blockSize) {
   const std::lock_guard<os::Lock> hold(lock_);
   Entry* slot = nullptr;
+  for (Entry& e : entries_)
+    if (e.source.size() == size && std::memcmp(e.source.data(), src, size) == 0) slot = &e;
+  if (slot) {
+    // Either block codes them.
+    slot->used = ++clock_;
+    return;
+  }
   if (entries_.size() < kEntries) {
     slot = &entries_.emplace_back();
   } else {

@@ -20,7 +20,7 @@ class CArchiveBlockCache {
   // its size; null when there is none.
   std::unique_ptr<unsigned char[]> Find(const std::uint8_t* src, std::size_t size, unsigned& blockSize);
   // Any thread: keeps a copy of a block coded from these bytes, in place of
-  // the one used least recently.
+  // the one used least recently; bytes kept already keep their block.
   void Keep(const std::uint8_t* src, std::size_t size, const unsigned char* block, unsigned blockSize);
 
  private:

@@ -14,6 +14,8 @@ class CDirtyFlagSet;
 
 namespace Oskend {
 
+struct SLoadScratch;
+
 // Writes one chunk of params->type. False on any failure, nothing thrown. The
 // chunk is built whole before anything reaches the stream, so a chunk that
 // cannot be made writes nothing. The byte is not used.
@@ -25,9 +27,12 @@ bool PersistSaveStream(const char* path, unsigned char, const PERSISTPARAMS* par
 // Reads one chunk at the stream's position into params->image, sets
 // params->type (and, for bank chunks, params->filter) and marks in dirty what
 // changed. A load is all or nothing: on failure it throws fileioerror and
-// neither the image, params nor dirty change.
+// neither the image, params nor dirty change. With `scratch` the load reads
+// into its buffers rather than new ones. Every archive block read is kept in
+// the shared cache of coded blocks (CArchiveBlockCache), so that saving the
+// same bytes again codes nothing.
 bool PersistLoadStream(std::istream& in, unsigned char, PERSISTPARAMS* params,
-                       CDirtyFlagSet& dirty);
+                       CDirtyFlagSet& dirty, SLoadScratch* scratch = nullptr);
 bool PersistLoadStream(const char* path, unsigned char, PERSISTPARAMS* params,
                        CDirtyFlagSet& dirty);
 

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "model/CDirtyFlagSet.h"
+#include "remote/CArchiveBlockCache.h"
 #include "remote/CTavoArchiver.h"
 #include "remote/Persist.h"
 #include "remote/PersistFormat.h"
+#include "remote/SLoadScratch.h"
 
 namespace Oskend {
 
@@ -170,10 +172,10 @@ void SetMark(CDirtyFlagSet& dirty, Mark mark) {
 
 // The load under way: the scratch image it reads into and what it changed.
 struct LoadTarget {
-  std::vector<std::uint8_t> image;
+  std::vector<std::uint8_t>& image;
+  std::vector<std::uint8_t>& expanded;
   CDirtyFlagSet dirty;
   FXBFILTERINFO fileFilter;
-  std::vector<std::uint8_t> expanded;
 
   // Copies src over the part's range, marking the part when it differs.
   void Store(const BodyPart& part, const std::uint8_t* src) {
@@ -202,6 +204,8 @@ bool LoadVSTParameterBlock(BodyCursor& body, const BodyPart& part, LoadTarget& t
                                            static_cast<unsigned>(part.size));
   if (n <= 0 || static_cast<std::size_t>(n) != part.size) return false;
   target.Store(part, target.expanded.data());
+  // A block that codes these bytes: a save of them takes it as it is.
+  CArchiveBlockCache::Shared().Keep(target.expanded.data(), part.size, block, length);
   return true;
 }
 
@@ -269,14 +273,15 @@ std::optional<std::size_t> BodyLength(const NativeHeader& header, const PERSISTP
 // Reads the body of a parsed native header whose chunk (from the header's
 // start) may occupy at most `room` bytes; commits it on success.
 bool LoadChunk(std::istream& in, const NativeHeader& header, std::uint64_t room, FTYPE reported,
-               PERSISTPARAMS& params, CDirtyFlagSet& dirty) {
+               PERSISTPARAMS& params, CDirtyFlagSet& dirty, SLoadScratch& scratch) {
   if (static_cast<std::uint64_t>(header.size) + 8 > room) return false;
   const std::optional<std::size_t> length = BodyLength(header, params);
   if (!length) return false;
-  std::vector<std::uint8_t> bytes(*length);
+  std::vector<std::uint8_t>& bytes = scratch.body;
+  bytes.resize(*length);
   if (!ReadExact(in, bytes.data(), bytes.size())) return false;
 
-  LoadTarget target;
+  LoadTarget target{scratch.image, scratch.expanded, {}, {}};
   const std::uint8_t* image = params.image.data();
   target.image.assign(image, image + CHUNK_REMOTESYNTH::kSize);
   BodyCursor body(bytes);
@@ -295,8 +300,10 @@ bool LoadChunk(std::istream& in, const NativeHeader& header, std::uint64_t room,
 }  // namespace
 
 bool PersistLoadStream(std::istream& in, unsigned char, PERSISTPARAMS* params,
-                       CDirtyFlagSet& dirty) {
+                       CDirtyFlagSet& dirty, SLoadScratch* scratch) {
   if (params == nullptr || !params->image) throw fileioerror("invalid argument");
+  SLoadScratch own;
+  SLoadScratch& buffers = scratch != nullptr ? *scratch : own;
   in.clear();
   const std::streampos start = in.tellg();
   in.clear();
@@ -304,7 +311,7 @@ bool PersistLoadStream(std::istream& in, unsigned char, PERSISTPARAMS* params,
 
   const StreamStart head = ReadStreamStart(in);
   if (head.native) {
-    if (!LoadChunk(in, *head.native, left, head.native->type, *params, dirty))
+    if (!LoadChunk(in, *head.native, left, head.native->type, *params, dirty, buffers))
       throw fileioerror("load native failed");
     return true;
   }
@@ -320,7 +327,7 @@ bool PersistLoadStream(std::istream& in, unsigned char, PERSISTPARAMS* params,
   // the stream.
   const std::uint64_t containerEnd = static_cast<std::uint64_t>(vst->size) + 8;
   if (reported == FTYPE::None || containerEnd > left || containerEnd < vst->headerSize ||
-      !LoadChunk(in, *header, containerEnd - vst->headerSize, reported, *params, dirty))
+      !LoadChunk(in, *header, containerEnd - vst->headerSize, reported, *params, dirty, buffers))
     throw fileioerror("load VST failed");
   return true;
 }

@@ -14,6 +14,8 @@
 
 namespace Oskend {
 
+struct SLoadScratch;
+
 struct SSaveSource {
   std::vector<std::uint8_t> image;
   FXBFILTERINFO filter;
@@ -26,9 +28,11 @@ struct SSaveSource {
   // Any thread: what SaveStream writes of this for `type` and `selector`.
   bool Save(std::ostream& out, FTYPE type, std::uint32_t selector) const;
   // Any thread: whether a stream would load over this image: it is read
-  // into a scratch copy (handed to `image` when it is given), and nothing
-  // changes.
-  bool CanLoad(std::istream& in, std::vector<std::uint8_t>* image = nullptr) const;
+  // into a copy (in `image` when it is given, whose buffer is reused; it
+  // then holds the image the stream makes), and nothing changes. With
+  // `scratch` the load reads into its buffers.
+  bool CanLoad(std::istream& in, std::vector<std::uint8_t>* image = nullptr,
+               SLoadScratch* scratch = nullptr) const;
 };
 
 }  // namespace Oskend

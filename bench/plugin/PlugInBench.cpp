@@ -6,13 +6,17 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/ChunkRemoteSynth.h"
@@ -21,11 +25,14 @@
 #include "os/MainLoop.h"
 #include "os/window/HeadlessWindow.h"
 #include "plugin/CMidiFifo.h"
+#include "plugin/CParameter.h"
 #include "plugin/CPlugInMainLoop.h"
 #include "plugin/PlugInEntry.h"
 #include "plugin/QuorelVst.h"
 #include "plugin/VelorVstEditor.h"
 #include "remote/CRemoteSynthImpl.h"
+#include "remote/FTYPE.h"
+#include "tests/plugin/LoopHeld.h"
 
 // The audio thread must take no lock and allocate nothing: the process's
 // own mutex locks and allocations are counted per thread, through these
@@ -226,14 +233,14 @@ AEffect* OnItsOwnLoopThread(benchmark::State& state) {
 
 // A host saving its session from its own thread, the instance on a loop
 // thread of its own as inside a Linux host. Arg 0: the loop thread idle, so
-// the chunk is built there (a host setting changes the image before each
-// save); arg 1: the loop thread held for 300 ms (a port scan, a handshake,
-// a long redraw), so the host gets the chunk kept from before, without a
-// setting of its own that waits; arg 2: as 0,
-// with every program bank changed before each save (as right after a
-// reception); arg 3: an edit on the loop thread right before it is held
-// for 300 ms, so the host builds the chunk with the edit on its own
-// thread. max_ms is the longest a save held the host's thread.
+// it takes in the host's setting that changes the image before each save;
+// arg 1: the loop thread held (a port scan, a handshake, a long
+// redraw), so the host gets the chunk kept from before, without a setting
+// of its own that waits; arg 2: as 0, with every program bank changed
+// before each save (as right after a reception); arg 3: an edit on the
+// loop thread right before it is held, so the host builds the chunk with
+// the edit on its own thread. max_ms is the longest a save held the host's
+// thread.
 void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
   TheFolder();
   const bool held = state.range(0) == 1 || state.range(0) == 3;
@@ -246,6 +253,7 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    std::optional<vesk::test::LoopHeld> hold;
     // (A setting of the host's waits for the loop thread, held or not.)
     if (!held) e->setParameter(e, 0, (i % 2) ? 0.25f : 0.75f);
     ++i;
@@ -254,7 +262,8 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
         if (Oskend::ISection* automation = plugin->GetModel()->GetAutomation())
           automation->PutParamI(0x202, 20 + i % 2);
       });
-    if (held) plugin->GetMainLoop()->Loop()->Post([] { ::usleep(300000); });
+    // (Once held, the loop thread has made the edit.)
+    if (held) hold.emplace(*plugin);
     if (state.range(0) == 2)
       plugin->GetMainLoop()->Call([&] {
         auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
@@ -274,7 +283,7 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
     last = got;
     if (ms > longestMs) longestMs = ms;
     // The held loop thread goes on before the next save.
-    if (held) plugin->GetMainLoop()->Call([] {});
+    hold.reset();
     state.ResumeTiming();
   }
   state.counters["max_ms"] = longestMs;
@@ -283,10 +292,10 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
 BENCHMARK(BM_HostsSaveFromItsOwnThread)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // A host restoring its session from its own thread, the instance on a
-// loop thread of its own as inside a Linux host. Arg 0: the loop thread
-// idle, so it takes the chunk in within the call; arg 1: the loop thread
-// held for 300 ms (a connection's paced steps, a port scan, a long redraw),
-// so the host's thread checks the chunk and hands it on. Each restore sets
+// loop thread of its own as inside a Linux host: the host's thread checks
+// the chunk and hands it on. Arg 0: the loop thread idle, so it takes the
+// chunk in while the call returns; arg 1: the loop thread held (a
+// connection's paced steps, a port scan, a long redraw). Each restore sets
 // one of two chunks of different program banks, as reopening sessions
 // would. max_ms is the longest a restore held the host's thread.
 void BM_HostsRestoreFromItsOwnThread(benchmark::State& state) {
@@ -319,7 +328,8 @@ void BM_HostsRestoreFromItsOwnThread(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::string& bytes = chunks[i++ % 2];
-    if (held) plugin->GetMainLoop()->Loop()->Post([] { ::usleep(300000); });
+    std::optional<vesk::test::LoopHeld> hold;
+    if (held) hold.emplace(*plugin);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const intptr_t taken =
@@ -330,6 +340,7 @@ void BM_HostsRestoreFromItsOwnThread(benchmark::State& state) {
     if (taken != 1) state.SkipWithError("the chunk was refused");
     if (ms > longestMs) longestMs = ms;
     // The loop thread goes on, and takes the chunk in, before the next one.
+    hold.reset();
     plugin->GetMainLoop()->Call([] {});
     plugin->GetMainLoop()->Call([] {});
     state.ResumeTiming();
@@ -338,6 +349,146 @@ void BM_HostsRestoreFromItsOwnThread(benchmark::State& state) {
   e->dispatcher(e, effClose, 0, 0, nullptr, 0);
 }
 BENCHMARK(BM_HostsRestoreFromItsOwnThread)->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// A session as the host keeps it: the bank chunk and the 71 values it
+// stored with it.
+struct Session {
+  std::string chunk;
+  std::vector<float> values;
+};
+
+// Two whole sessions that differ in every parameter and every program
+// bank: the instance's state, and the same moved.
+bool TwoSessions(AEffect* e, Session sessions[2]) {
+  void* chunk = nullptr;
+  const intptr_t size = e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0);
+  if (size <= 0) return false;
+  const std::string own(static_cast<const char*>(chunk), static_cast<size_t>(size));
+  Object(e)->GetMainLoop()->Call([&] {
+    for (int moved = 0; moved < 2; ++moved) {
+      Oskend::CRemoteSynthImpl state(nullptr);
+      std::istringstream in(own, std::ios::binary);
+      if (!state.LoadStreamFromHost(in, false, false)) return;
+      Oskend::ISection* automation = state.GetAutomation();
+      for (int i = 0; i < QuorelVst::kNumParams; ++i) {
+        SParamDesc d{};
+        if (!automation->GetParamDescByIndex(static_cast<unsigned>(i), &d)) return;
+        if (moved) automation->PutParamI(d.id, automation->GetParamI(d.id) == d.min ? d.min + 1 : d.min);
+        sessions[moved].values.push_back(
+            CParameter::RegulateFromInt(automation->GetParamI(d.id), d.max + 1 - d.min, d.min));
+      }
+      // Sounds of a synthesizer's own in every bank and performance, which
+      // nothing compresses: the chunk is whole (777 KB).
+      using L = Oskend::RemoteSynthLayout;
+      uint8_t* sounds = state.GetRawChunk().data() + L::kProgBanks;
+      uint32_t noise = moved ? 2463534242u : 88675123u;
+      for (size_t i = 0; i < L::kProgBanksSize + L::kCombisSize; ++i) {
+        noise ^= noise << 13;
+        noise ^= noise >> 17;
+        noise ^= noise << 5;
+        sounds[i] = static_cast<uint8_t>(noise);
+      }
+      std::ostringstream out(std::ios::binary);
+      if (state.SaveStream(out, Oskend::FTYPE::Bank, 0)) sessions[moved].chunk = std::move(out).str();
+    }
+  });
+  return !sessions[0].chunk.empty() && !sessions[1].chunk.empty() &&
+         sessions[0].values.size() == static_cast<size_t>(QuorelVst::kNumParams) &&
+         sessions[1].values.size() == static_cast<size_t>(QuorelVst::kNumParams);
+}
+
+// A host reopening whole sessions (bank chunks of 777 KB) and saving at
+// once from its own thread, the instance on a loop thread of its own as
+// inside a Linux host. Arg 0, the host's order: 0 the values after the
+// chunk, 1 before it, 2 both, 3 after it, half from a second thread of the
+// host's. Arg 1: 1 the loop thread held meanwhile (a port scan, a
+// handshake, a long redraw; at most 3 s), 0 idle. Run it beside a load of busy
+// processes: the host's calls must stay short whatever the loop thread is
+// doing. max_set_ms, max_get_ms and max_value_ms are the longest one
+// effSetChunk, effGetChunk and setParameter held the host's thread;
+// chunk_bytes the size of the chunks set.
+void BM_HostsReopenAndSaveFromItsOwnThread(benchmark::State& state) {
+  TheFolder();
+  const int order = static_cast<int>(state.range(0));
+  const bool held = state.range(1) != 0;
+  AEffect* e = OnItsOwnLoopThread(state);
+  if (!e) return;
+  QuorelVst* plugin = Object(e);
+  Session sessions[2];
+  if (!TwoSessions(e, sessions)) {
+    state.SkipWithError("no sessions to reopen");
+    e->dispatcher(e, effClose, 0, 0, nullptr, 0);
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  double maxSet = 0, maxGet = 0, maxValue = 0;
+  std::mutex valueMutex;
+  const auto since = [](Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Session& session = sessions[round++ % 2];
+    std::optional<vesk::test::LoopHeld> hold;
+    std::thread watchdog;
+    if (held) {
+      hold.emplace(*plugin);
+      // A call that waits for the loop thread ends with the hold, after
+      // 3 s, and shows as such.
+      watchdog = std::thread([&hold] { hold->ReleaseAfter(3000); });
+    }
+    const auto setValues = [&](int from, int to) {
+      double longest = 0;
+      for (int i = from; i < to; ++i) {
+        const auto start = Clock::now();
+        e->setParameter(e, i, session.values[static_cast<size_t>(i)]);
+        longest = std::max(longest, since(start));
+      }
+      const std::lock_guard<std::mutex> g(valueMutex);
+      maxValue = std::max(maxValue, longest);
+    };
+    state.ResumeTiming();
+    if (order == 1 || order == 2) setValues(0, QuorelVst::kNumParams);
+    auto start = Clock::now();
+    const intptr_t taken = e->dispatcher(e, effSetChunk, 0, static_cast<intptr_t>(session.chunk.size()),
+                                         session.chunk.data(), 0);
+    maxSet = std::max(maxSet, since(start));
+    if (order == 0 || order == 2) setValues(0, QuorelVst::kNumParams);
+    if (order == 3) {
+      std::thread other([&] { setValues(QuorelVst::kNumParams / 2, QuorelVst::kNumParams); });
+      setValues(0, QuorelVst::kNumParams / 2);
+      other.join();
+    }
+    void* chunk = nullptr;
+    start = Clock::now();
+    const intptr_t size = e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0);
+    maxGet = std::max(maxGet, since(start));
+    state.PauseTiming();
+    if (taken != 1) state.SkipWithError("the chunk was refused");
+    if (size <= 0 ||
+        std::string(static_cast<const char*>(chunk), static_cast<size_t>(size)) != session.chunk)
+      state.SkipWithError("the chunk saved is not the one set");
+    // The loop thread goes on, and takes the chunk and the values in,
+    // before the next session.
+    if (hold) hold->Release();
+    if (watchdog.joinable()) watchdog.join();
+    hold.reset();
+    plugin->GetMainLoop()->Call([] {});
+    plugin->GetMainLoop()->Call([] {});
+    state.ResumeTiming();
+  }
+  state.counters["max_set_ms"] = maxSet;
+  state.counters["max_get_ms"] = maxGet;
+  state.counters["max_value_ms"] = maxValue;
+  state.counters["chunk_bytes"] =
+      static_cast<double>(std::min(sessions[0].chunk.size(), sessions[1].chunk.size()));
+  e->dispatcher(e, effClose, 0, 0, nullptr, 0);
+}
+BENCHMARK(BM_HostsReopenAndSaveFromItsOwnThread)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 long ResidentKiB() {
   long pages = 0, resident = 0;

@@ -38,6 +38,18 @@ class FXSectionTest : public ::testing::Test {
   vesk::test::TestEnvironment env;
   FakeHost host;
   std::uint8_t block[64];
+
+  // An insert slot and the two master slots on the block, with no effect.
+  struct Slots {
+    CFXSectionImpl ifx;
+    COskendMFX1FXSectionImpl mfx1;
+    COskendMFX2FXSectionImpl mfx2;
+    Slots(FakeHost& host, std::uint8_t* block) {
+      ifx.Init(&host, 0, 3, 0x0300, block);
+      mfx1.Init(&host, 0, 3, 0x1900, block, nullptr);
+      mfx2.Init(&host, 0, 3, 0x0A00, block, nullptr);
+    }
+  };
 };
 
 struct TypeCase {
@@ -118,12 +130,10 @@ TEST_F(FXSectionTest, EqualiserModelChangeMakesPagesReread) {
 }
 
 TEST_F(FXSectionTest, NoEffectHidesItsPlaces) {
-  CFXSectionImpl ifx;
-  ifx.Init(&host, 0, 3, 0x0300, block);
-  COskendMFX1FXSectionImpl mfx1;
-  mfx1.Init(&host, 0, 3, 0x1900, block, nullptr);
-  COskendMFX2FXSectionImpl mfx2;
-  mfx2.Init(&host, 0, 3, 0x0A00, block, nullptr);
+  Slots slots(host, block);
+  CFXSectionImpl& ifx = slots.ifx;
+  COskendMFX1FXSectionImpl& mfx1 = slots.mfx1;
+  COskendMFX2FXSectionImpl& mfx2 = slots.mfx2;
   for (int k = 0; k < 3; ++k) {
     EXPECT_TRUE(Row(ifx, 0x0300 + k).flags & PFLAG_HIDDEN);
     EXPECT_TRUE(Row(mfx1, 0x1900 + k).flags & PFLAG_HIDDEN);
@@ -143,6 +153,46 @@ TEST_F(FXSectionTest, ValuesAreSentWithTheSlotsPage) {
   EXPECT_EQ(mfx1.PutParamI(0x1900, 300), 210);  // Rate tops out at 210
   ASSERT_EQ(host.midi.sent.size(), 1u);
   EXPECT_EQ(host.midi.sent[0], (sectiontest::SentChange{0, 0x1900, 210}));
+}
+
+// A slot tells how its parameters would be described under any type while
+// it holds another (a chunk that waits to go in may hold another type): as
+// it describes them once it holds that type, hidden places included.
+TEST_F(FXSectionTest, EveryTypeDescribesItsParametersAsTheSlotHoldingItWould) {
+  Slots held(host, block);
+  struct Slot {
+    const char* name;
+    CFXSectionImpl& section;
+    int idBase;
+    unsigned types;
+  };
+  const Slot slots[] = {{"IFX", held.ifx, 0x0300, Oskend::kFxTypeCount},
+                        {"MFX1", held.mfx1, 0x1900, Oskend::kMfxTypeCount},
+                        {"MFX2", held.mfx2, 0x0A00, Oskend::kMfxTypeCount}};
+  for (const Slot& slot : slots) {
+    for (unsigned type = 0; type < slot.types; ++type) {
+      SCOPED_TRACE(std::string(slot.name) + " type " + std::to_string(type));
+      // Asked while the slot holds another type.
+      slot.section.InitFXType((type + 1) % slot.types);
+      SParamDesc asked[64] = {};
+      bool found[64] = {};
+      for (int k = 0; k < 64; ++k)
+        found[k] = slot.section.GetParamDescOfType(type, slot.idBase + k, &asked[k]);
+      slot.section.InitFXType(type);
+      for (int k = 0; k < 64; ++k) {
+        SParamDesc now{};
+        ASSERT_EQ(found[k], slot.section.GetParamDesc(slot.idBase + k, &now)) << k;
+        if (!found[k]) continue;
+        EXPECT_EQ(asked[k].offset, now.offset) << k;
+        EXPECT_EQ(asked[k].accessor, now.accessor) << k;
+        EXPECT_EQ(asked[k].min, now.min) << k;
+        EXPECT_EQ(asked[k].max, now.max) << k;
+        EXPECT_EQ(asked[k].flags, now.flags) << k;
+        EXPECT_EQ(asked[k].data, now.data) << k;
+        EXPECT_STREQ(asked[k].name, now.name) << k;
+      }
+    }
+  }
 }
 
 // A type received on the MIDI thread re-selects the table while the main

@@ -28,6 +28,8 @@
 #include "remote/CRemoteSynthImpl.h"
 #include "remote/FTYPE.h"
 #include "model/ChunkRemoteSynth.h"
+#include "model/ISection.h"
+#include "tests/plugin/LoopHeld.h"
 #include "tests/plugin/PerformanceEdit.h"
 #include "tests/plugin/PlugInTestHost.h"
 #include "tests/support/TempDir.h"
@@ -69,51 +71,6 @@ class PlugInOwnThread : public testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return model && model->GetConnected() ? plugin : nullptr;
   }
-
-  // Holds an instance's loop thread from construction until Release (or the
-  // end of the scope).
-  class LoopHeld {
-   public:
-    explicit LoopHeld(QuorelVst& plugin) {
-      plugin.GetMainLoop()->Loop()->Post([this] {
-        std::unique_lock<std::mutex> lock(mutex_);
-        held_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return released_; });
-        left_ = true;
-        changed_.notify_all();
-      });
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] { return held_; });
-    }
-    // The loop thread may still be on its way out of the wait above: the
-    // object outlives that.
-    ~LoopHeld() {
-      Release();
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] { return left_; });
-    }
-    // Whether it was still held; lets it go.
-    bool Release() {
-      std::lock_guard<std::mutex> lock(mutex_);
-      const bool was = !released_;
-      released_ = true;
-      changed_.notify_all();
-      return was;
-    }
-    // Lets it go after `ms` at the latest, unless Release came before.
-    void ReleaseAfter(int ms) {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return released_; });
-      released_ = true;
-      changed_.notify_all();
-    }
-
-   private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool held_ = false, released_ = false, left_ = false;
-  };
 
   // A host's call made while an instance's loop thread is held: how long
   // it took, and whether the loop thread was still held when it returned.
@@ -574,6 +531,102 @@ TEST_F(PlugInOwnThread, AChunkSetWhileTheLoopThreadIsHeldReturnsWithoutWaitingFo
   EXPECT_TRUE(image == banks) << "the image does not hold the chunk set";
   EXPECT_TRUE(BankRegion(device.Memory().data()) == banks) << "the synthesizer does not hold the chunk set";
   EXPECT_TRUE(host.Chunk(0) == other) << "the chunk set is not the plug-in's state";
+  EXPECT_EQ(host.Close(), 1);
+}
+
+// A host reopening a session while the loop thread is held sets the chunk
+// and the values it stored with it, in its own order, and saves at once:
+// those values are the chunk's own, which the chunk still waiting to go in
+// restores, so the save waits for no loop thread and gets the chunk set.
+// Once the loop thread goes on, the chunk is in the image and nothing the
+// host set is written over it. Two states set in turn (each row another
+// value in each, the master effects' types too), so that no value is the
+// one restored before.
+TEST_F(PlugInOwnThread, AChunksOwnValuesSetWhileItWaitsAreNoEditForASave) {
+  SimSynthDevice device(bus);
+  TestHost host;
+  QuorelVst* plugin = Connected(host);
+  ASSERT_NE(plugin, nullptr);
+  AEffect* e = host.effect;
+  constexpr int kRows = QuorelVst::kNumParams;
+  struct Session {
+    std::string chunk;
+    std::vector<float> values;  // as the host reads and stores them
+  };
+  // The state as received, and the same with every row moved.
+  Session sessions[2];
+  sessions[0].chunk = host.Chunk(0);
+  plugin->GetMainLoop()->Call([&] {
+    for (int moved = 0; moved < 2; ++moved) {
+      Oskend::CRemoteSynthImpl state(nullptr);
+      std::istringstream in(sessions[0].chunk, std::ios::binary);
+      if (!state.LoadStreamFromHost(in, false, false)) return;
+      Oskend::ISection* automation = state.GetAutomation();
+      for (int i = 0; i < kRows; ++i) {
+        SParamDesc d{};
+        if (!automation->GetParamDescByIndex(static_cast<unsigned>(i), &d)) return;
+        if (moved) automation->PutParamI(d.id, automation->GetParamI(d.id) == d.min ? d.min + 1 : d.min);
+        sessions[moved].values.push_back(
+            CParameter::RegulateFromInt(automation->GetParamI(d.id), d.max + 1 - d.min, d.min));
+      }
+      std::ostringstream out(std::ios::binary);
+      if (moved && state.SaveStream(out, Oskend::FTYPE::Bank, 0)) sessions[1].chunk = std::move(out).str();
+    }
+  });
+  ASSERT_FALSE(sessions[1].chunk.empty());
+  ASSERT_EQ(sessions[0].values.size(), static_cast<size_t>(kRows));
+  ASSERT_EQ(sessions[1].values.size(), static_cast<size_t>(kRows));
+  for (int i = 0; i < kRows; ++i) ASSERT_NE(sessions[0].values[i], sessions[1].values[i]) << "row " << i;
+
+  enum class Order { kAfter, kBefore, kBoth, kFromAnotherThread };
+  const std::pair<Order, const char*> orders[] = {{Order::kAfter, "values after the chunk"},
+                                                  {Order::kBefore, "values before the chunk"},
+                                                  {Order::kBoth, "values before and after the chunk"},
+                                                  {Order::kFromAnotherThread, "values after, half from another thread"}};
+  int round = 0;
+  for (const auto& [order, name] : orders) {
+    SCOPED_TRACE(name);
+    const Session& session = sessions[++round % 2];
+    const auto setValues = [&](int from, int to) {
+      for (int i = from; i < to; ++i) e->setParameter(e, i, session.values[static_cast<size_t>(i)]);
+    };
+    intptr_t result = 0;
+    std::string during;
+    std::vector<float> read(kRows);
+    const HeldCall held = CallWhileHeld(*plugin, [&] {
+      if (order == Order::kBefore || order == Order::kBoth) setValues(0, kRows);
+      result = host.Dispatch(effSetChunk, 0, static_cast<intptr_t>(session.chunk.size()),
+                             const_cast<char*>(session.chunk.data()));
+      for (int i = 0; i < kRows; ++i) read[static_cast<size_t>(i)] = e->getParameter(e, i);
+      if (order == Order::kAfter || order == Order::kBoth) setValues(0, kRows);
+      if (order == Order::kFromAnotherThread) {
+        std::thread other([&] { setValues(kRows / 2, kRows); });
+        setValues(0, kRows / 2);
+        other.join();
+      }
+      during = host.Chunk(0);
+    });
+    EXPECT_TRUE(held.stillHeld) << "the save waited " << held.ms << " ms for the loop thread";
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(during == session.chunk) << "the chunk saved is not the one set";
+    // The host reads the chunk's values while it waits, those an effect's
+    // type in it gives its parameters included.
+    for (int i = 0; i < kRows; ++i) EXPECT_EQ(read[static_cast<size_t>(i)], session.values[static_cast<size_t>(i)]) << i;
+    // The loop thread takes the chunk in and judges the host's values.
+    std::string after;
+    const auto end = Clock::now() + std::chrono::seconds(60);
+    do {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      bool quiet = false;
+      plugin->GetMainLoop()->Call([&] {
+        auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
+        quiet = model && !model->IsExchanging() && plugin->HostParametersApplied();
+      });
+      after = quiet ? host.Chunk(0) : std::string();
+    } while (after != session.chunk && Clock::now() < end);
+    EXPECT_TRUE(after == session.chunk) << "what the host set was written over the chunk";
+    for (int i = 0; i < kRows; ++i) EXPECT_EQ(e->getParameter(e, i), session.values[static_cast<size_t>(i)]) << i;
+  }
   EXPECT_EQ(host.Close(), 1);
 }
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "os/Thread.h"
+#include "remote/CArchiveBlockCache.h"
 #include "remote/PersistFormat.h"
+#include "remote/SLoadScratch.h"
 #include "tests/remote/PersistTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -317,6 +319,70 @@ TEST(Persist, SavesFromTwoThreadsAtOnceMatchOneThread) {
     EXPECT_TRUE(gotA[i] == expectedA);
     EXPECT_TRUE(gotB[i] == expectedB);
   }
+}
+
+// A load into buffers kept from earlier loads (a bigger chunk's, a
+// refused one's) reads every kind as a load into fresh ones does, and a
+// refused load still changes nothing.
+TEST(Persist, LoadsIntoKeptBuffersAsIntoFreshOnes) {
+  Oskend::SLoadScratch scratch;
+  TestImage big = TestImage::Random(5);
+  TestImage first(2);
+  CDirtyFlagSet dirty;
+  Oskend::PERSISTPARAMS params;
+  params.image = first.view();
+  params.filter = FullFilter();
+  const std::string whole = Save(big, FTYPE::Bank);
+  std::istringstream wholeIn(whole);
+  ASSERT_TRUE(Oskend::PersistLoadStream(wholeIn, 0, &params, dirty, &scratch));
+  for (const RoundTripCase& c : kRoundTrips) {
+    SCOPED_TRACE(c.name);
+    TestImage source(7);
+    const std::string chunk = Save(source, c.type);
+    TestImage kept(3), fresh(3);
+    CDirtyFlagSet keptDirty, freshDirty;
+    Oskend::PERSISTPARAMS keptParams;
+    keptParams.index = c.index;
+    keptParams.image = kept.view();
+    keptParams.filter = FullFilter();
+    std::istringstream in(chunk);
+    ASSERT_TRUE(Oskend::PersistLoadStream(in, 0, &keptParams, keptDirty, &scratch));
+    ASSERT_TRUE(Load(fresh, chunk, freshDirty, FullFilter(), c.index));
+    EXPECT_TRUE(kept.bytes() == fresh.bytes());
+    EXPECT_EQ(keptDirty.mProgBanks, freshDirty.mProgBanks);
+    EXPECT_EQ(keptDirty.mCombis, freshDirty.mCombis);
+    // Cut short, it is refused and the image stays as it was.
+    const TestImage before = kept;
+    std::istringstream cut(chunk.substr(0, chunk.size() - 1));
+    EXPECT_THROW(Oskend::PersistLoadStream(cut, 0, &keptParams, keptDirty, &scratch), Oskend::fileioerror);
+    EXPECT_TRUE(kept.bytes() == before.bytes());
+  }
+}
+
+// A chunk read keeps its coded blocks, so that a save of the same bytes
+// (the host saving the session it has just restored) codes nothing: the
+// blocks come back as the chunk held them, even once the saves of other
+// sessions have pushed them out of the cache.
+TEST(Persist, AChunkReadKeepsItsBlocksForASaveOfTheSameBytes) {
+  TestImage session(5);
+  const std::string chunk = Save(session, FTYPE::Bank);
+  const std::uint32_t length = BE32At(chunk, 44);
+  const std::string combis = chunk.substr(48, length);
+  const std::uint8_t* bytes = session.bytes().data() + L::kCombis;
+  // Two other sessions' ten blocks fill the cache.
+  TestImage other(6), another(7);
+  ASSERT_FALSE(Save(other, FTYPE::Bank).empty());
+  ASSERT_FALSE(Save(another, FTYPE::Bank).empty());
+  unsigned size = 0;
+  ASSERT_EQ(CArchiveBlockCache::Shared().Find(bytes, L::kCombisSize, size), nullptr);
+  TestImage restored(9);
+  CDirtyFlagSet dirty;
+  ASSERT_TRUE(Load(restored, chunk, dirty));
+  const auto block =
+      CArchiveBlockCache::Shared().Find(restored.bytes().data() + L::kCombis, L::kCombisSize, size);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.get()), size), combis);
+  EXPECT_TRUE(Save(restored, FTYPE::Bank) == chunk);
 }
 
 TEST(Persist, FindStreamTypeTellsEveryKind) {
