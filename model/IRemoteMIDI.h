@@ -105,12 +105,19 @@ class IRemoteMIDI {
   // switched off or unplugged takes its ports away; one that comes back
   // brings new ones, which a connection by the ports' names finds.
   virtual bool PortsPresent() { return GetConnectionState(nullptr, nullptr, nullptr, nullptr); }
-  // Main thread. SendProgramChange's messages due at timeUs (os::NowUs
-  // time) instead of now: a program change that has its place among short
-  // messages queued with their times (a plug-in host's notes) goes after
-  // those due at or before it and before those queued later with a time
-  // not before it.
-  virtual int SendProgramChangeAt(eBankID bank, int program, long long timeUs) = 0;
+  // Any thread but the host's audio thread; never waits. The program
+  // change (with its bank select) as the synthesizer takes it in `mode`,
+  // due at timeUs (os::NowUs time) instead of now: a program change that
+  // has its place among short messages queued with their times (a plug-in
+  // host's notes) goes after those due at or before it and before those
+  // queued later with a time not before it.
+  virtual int SendProgramChangeAt(eMode mode, eBankID bank, int program, long long timeUs) = 0;
+  // Any thread but the host's audio thread; never waits. A mode change
+  // queued among the short messages, due at timeUs, that nobody waits for:
+  // the synthesizer's answer (its mode, or a status) is taken by the link
+  // and reaches nobody, and the link's mode stays as it is. For the mode
+  // changes a sound's selection makes on its way, which go back at once.
+  virtual int SendPassingModeChangeAt(eMode mode, long long timeUs) = 0;
 };
 
 // The one link of the model; the caller owns it. Main thread.
