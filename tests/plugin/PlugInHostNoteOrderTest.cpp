@@ -514,24 +514,31 @@ TEST_P(HostProgramChange, TheChangeIsHeardInItsPlaceAndTheNotesWaitOnlyForWhatIt
   }
 
   // What each note waited for beyond its own time and the order of what
-  // was given before it, when it went to the synthesizer's port.
+  // was given before it, when it went to the synthesizer's port (a note
+  // never handed over counts as lost).
+  std::vector<const Sent*> byNumber(notes.size(), nullptr);
   const std::vector<Sent> sent = HostMessagesHanded(handedBefore);
-  ASSERT_EQ(sent.size(), notes.size());
+  for (const Sent& m : sent)
+    if (const auto n = static_cast<size_t>(NumberOfNote(m.bytes)); n < byNumber.size() && !byNumber[n])
+      byNumber[n] = &m;
   const long long blockUs = static_cast<long long>(kChangeBlocks.frames * 1e6 / kChangeBlocks.rate);
   const long long bound = InProgramMode() ? Oskend::IRemoteSynth::kSoundModePauseMs * 1000ll : blockUs;
   long long order = 0, maxAdded = 0, sumAdded = 0, maxFirst = 0, sumFirst = 0;
-  int tooLate = 0, firsts = 0;
+  int tooLate = 0, firsts = 0, lost = 0;
   bool afterChange = false;
-  for (size_t i = 0, n = 0; i < given.size(); ++i) {
+  for (size_t i = 0; i < given.size(); ++i) {
     if (given[i].kind == Given::kBankSelect) continue;
     order = std::max(order, own[i]);
     if (given[i].kind == Given::kProgramChange) {
       afterChange = true;
       continue;
     }
-    const long long goes = std::max(sent[n].time, static_cast<long long>(sent[n].atUs / 1000 * 1000));
-    ++n;
-    const long long added = goes - order;
+    const Sent* m = byNumber[static_cast<size_t>(NumberOfNote(given[i].bytes))];
+    if (!m) {
+      ++lost;
+      continue;
+    }
+    const long long added = std::max(m->time, static_cast<long long>(m->atUs / 1000 * 1000)) - order;
     tooLate += added > bound ? 1 : 0;
     maxAdded = std::max(maxAdded, added);
     sumAdded += added;
@@ -542,12 +549,13 @@ TEST_P(HostProgramChange, TheChangeIsHeardInItsPlaceAndTheNotesWaitOnlyForWhatIt
       afterChange = false;
     }
   }
-  EXPECT_EQ(tooLate, 0) << "notes that waited longer than " << bound << " us; at most " << maxAdded << " us";
-  std::printf("[ figures  ] %s: %zu changes, %zu notes; the first note after a change waited max %.1f ms, "
-              "mean %.1f ms; every note: max %.1f ms, mean %.2f ms\n",
-              testing::PrintToString(pc).c_str(), changes.size(), notes.size(), maxFirst / 1000.0,
+  std::printf("[ figures  ] %s: %zu changes, %zu notes, %d never handed over; the first note after a change "
+              "waited max %.1f ms, mean %.1f ms; every note: max %.1f ms, mean %.2f ms\n",
+              testing::PrintToString(pc).c_str(), changes.size(), notes.size(), lost, maxFirst / 1000.0,
               firsts ? static_cast<double>(sumFirst) / firsts / 1000.0 : 0.0, maxAdded / 1000.0,
-              static_cast<double>(sumAdded) / static_cast<double>(notes.size()) / 1000.0);
+              static_cast<double>(sumAdded) / static_cast<double>(notes.size() - lost) / 1000.0);
+  EXPECT_EQ(lost, 0) << "notes never handed over to the synthesizer's port";
+  EXPECT_EQ(tooLate, 0) << "notes that waited longer than " << bound << " us; at most " << maxAdded << " us";
 }
 
 std::vector<ProgramChangeCase> EveryProgramChangeCase() {
