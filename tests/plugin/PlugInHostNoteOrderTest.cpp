@@ -321,6 +321,11 @@ class HostProgramChange : public HostStream, public testing::WithParamInterface<
     ASSERT_EQ(model().GetSoundMode(), 2);
   }
   bool InProgramMode() const { return GetParam().mode != SoundMode::kPerformance; }
+  size_t ModeChangesHeard() {
+    const std::vector<SimSynthEvent> log = device->Log();
+    return static_cast<size_t>(std::count_if(
+        log.begin(), log.end(), [](const SimSynthEvent& e) { return e.kind == SimSynthEvent::kModeChange; }));
+  }
 
   std::vector<Given> given;
   // For each thing given: its own time (where the host's block would have
@@ -460,6 +465,7 @@ TEST_P(HostProgramChange, TheChangeIsHeardInItsPlaceAndTheNotesWaitOnlyForWhatIt
   host.Dispatch(effSetSampleRate, 0, 0, nullptr, kChangeBlocks.rate);
   const size_t shortBefore = device->ShortMessages().size();
   const size_t bytesBefore = device->Device().ReceivedBytes().size();
+  const size_t modeChangesBefore = ModeChangesHeard();
   ASSERT_NO_FATAL_FAILURE(Play(pc));
   ASSERT_FALSE(changes.empty());
   ASSERT_EQ(notes.size() + changes.size(),
@@ -511,6 +517,18 @@ TEST_P(HostProgramChange, TheChangeIsHeardInItsPlaceAndTheNotesWaitOnlyForWhatIt
       if (pause && w.rfind("note", 0) == 0) ++inPause;
     }
     EXPECT_EQ(inPause, 0) << "notes heard while the synthesizer was switched for a change";
+    // A switch there and back for each change not given during another's
+    // pause, and none more: the loop thread switches nothing.
+    size_t switches = 0;
+    long long at = 0, pauseEnd = -1;
+    for (size_t i = 0; i < given.size(); ++i) {
+      if (given[i].kind == Given::kBankSelect) continue;
+      at = std::max(at, own[i]);
+      if (given[i].kind != Given::kProgramChange || at <= pauseEnd) continue;
+      switches += 2;
+      pauseEnd = at + Oskend::IRemoteSynth::kSoundModePauseMs * 1000ll;
+    }
+    EXPECT_EQ(ModeChangesHeard(), switches + modeChangesBefore);
   }
 
   // What each note waited for beyond its own time and the order of what

@@ -72,13 +72,14 @@ TEST_F(InProcess, HostMidiThatFindsItsQueueFullIsCountedAndToldOnce) {
     int changes;          // program changes on the global channel after the notes that fill the queue
     int notesBetween;     // notes given after each change while the queue is full
     std::vector<int> selected;
-    int lost;
+    int lost;  // the 80 notes past the room, those given while it was full, the changes skipped
   };
   constexpr int kKept = QuorelVstMidi::kFifoSize - QuorelVstMidi::kSelectRoom;  // the notes it takes
   const Case cases[] = {
       {"notes only", 0, 0, {}, 80},
       {"a change among notes lost", 1, 30, {0}, 80 + 30},
-      {"more changes than the room kept", 20, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 19}, 80 + 20 + 3},
+      // 16 take the room kept, and of the 4 held the newest goes.
+      {"more changes than the room", 20, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 19}, 80 + 20 + 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
