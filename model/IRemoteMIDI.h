@@ -112,12 +112,13 @@ class IRemoteMIDI {
   // host's notes) goes after those due at or before it and before those
   // queued later with a time not before it.
   virtual int SendProgramChangeAt(eMode mode, eBankID bank, int program, long long timeUs) = 0;
-  // Any thread but the host's audio thread; never waits. A mode change
-  // queued among the short messages, due at timeUs, that nobody waits for:
-  // the synthesizer's answer (its mode, or a status) is taken by the link
-  // and reaches nobody, and the link's mode stays as it is. For the mode
-  // changes a sound's selection makes on its way, which go back at once.
-  virtual int SendPassingModeChangeAt(eMode mode, long long timeUs) = 0;
+  // Any thread but the host's audio thread; never waits. A switch to
+  // `mode` due at timeUs and back to `back` due at backUs, queued among the
+  // short messages and waited for by nobody: the synthesizer's answers
+  // (its mode, or a status) are taken by the link and reach nobody, and
+  // the link's mode stays as it is. For a sound's selection by way of the
+  // sound's own mode. Both go, or neither.
+  virtual int SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) = 0;
 };
 
 // The one link of the model; the caller owns it. Main thread.

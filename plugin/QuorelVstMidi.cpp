@@ -388,8 +388,8 @@ void QuorelVstMidi::Select(long long time, uint8_t msb, uint8_t lsb, uint8_t pro
     // Whether or not the switch could go (not during a transfer), what the
     // host gave after the change stays behind it.
     selectionEndUs_ = due;
-    if (model_->SendPassingModeChangeAt(static_cast<eMode>(state.soundMode), time))
-      model_->SendPassingModeChangeAt(static_cast<eMode>(state.mode), due + 1);
+    model_->SendPassingModeChangesAt(static_cast<eMode>(state.soundMode), time, static_cast<eMode>(state.mode),
+                                     due + 1);
   }
   ++asked_;
   askedSound_ = sound;

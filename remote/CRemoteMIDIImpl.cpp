@@ -876,25 +876,32 @@ int CRemoteMIDIImpl::SendProgramChangeAt(eMode mode, eBankID bank, int program, 
   return 0;
 }
 
-int CRemoteMIDIImpl::SendPassingModeChangeAt(eMode mode, long long timeUs) {
+int CRemoteMIDIImpl::SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) {
   if (!connected_) return kRemoteFailed;
   if (UIIsActive()) return kRemoteBusy;
-  const S::Bytes m = S::ModeChange(Ch(), static_cast<uint8_t>(mode & 0x7F));
-  // Awaited before it is queued: the answer may come as soon as it goes.
+  const S::Bytes there = S::ModeChange(Ch(), static_cast<uint8_t>(mode & 0x7F));
+  const S::Bytes home = S::ModeChange(Ch(), static_cast<uint8_t>(back & 0x7F));
+  constexpr long long kAnswerUs = static_cast<long long>(SXRequest::kModeChangeTimeoutMs) * 1000;
+  // Awaited before they are queued: an answer may come as soon as its
+  // change goes.
   {
     std::lock_guard<os::Lock> g(passingLock_);
-    passing_.push_back({timeUs, timeUs + static_cast<long long>(SXRequest::kModeChangeTimeoutMs) * 1000});
+    passing_.push_back({timeUs, timeUs + kAnswerUs});
+    passing_.push_back({backUs, backUs + kAnswerUs});
   }
-  const int r = QueueShort(timeUs, m.data(), static_cast<unsigned>(m.size()));
-  if (r != 0) {
+  int r = QueueShort(timeUs, there.data(), static_cast<unsigned>(there.size()));
+  // (The way back is never left out once the way there went; only a full
+  // output refuses it, which is told.)
+  const int rBack = r != 0 ? r : QueueShort(backUs, home.data(), static_cast<unsigned>(home.size()));
+  if (r != 0 || rBack != 0) {
     std::lock_guard<os::Lock> g(passingLock_);
-    for (auto it = passing_.end(); it != passing_.begin();)
-      if ((--it)->dueUs == timeUs) {
-        passing_.erase(it);
-        break;
-      }
+    for (auto it = passing_.begin(); it != passing_.end();)
+      if ((it->dueUs == timeUs && r != 0) || it->dueUs == backUs)
+        it = passing_.erase(it);
+      else
+        ++it;
   }
-  return r;
+  return r != 0 ? r : rBack;
 }
 
 bool CRemoteMIDIImpl::TakePassingAnswer(const SXMessage& m) {

@@ -101,7 +101,7 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // Any thread but the host's audio thread; never waits. Refused
   // (kRemoteBusy) while the progress window shows: a transfer's messages
   // must all reach the synthesizer in the mode they were made for.
-  int SendPassingModeChangeAt(eMode mode, long long timeUs) override;
+  int SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) override;
   int SendModeAndStateReq() override;
   int SendCurProgDumpReq(bool wait) override;
   int SendProgDumpReq(int bank, int program) override;
@@ -340,7 +340,7 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // The bank and program pair a mode keeps; null for a mode that keeps none.
   std::atomic<uint16_t>* PairOf(int mode);
   // The input thread: whether a mode change or status nobody awaits
-  // answers a passing mode change (SendPassingModeChangeAt), which takes
+  // answers a passing mode change (SendPassingModeChangesAt), which takes
   // it.
   bool TakePassingAnswer(const SXMessage& m);
 

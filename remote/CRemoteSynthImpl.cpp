@@ -299,8 +299,8 @@ bool CRemoteSynthImpl::SendCurSoundAt(int soundMode, const SSoundIndex& sound, l
   return true;
 }
 
-bool CRemoteSynthImpl::SendPassingModeChangeAt(eMode mode, long long timeUs) {
-  return link_->SendPassingModeChangeAt(mode, timeUs) == 0;
+bool CRemoteSynthImpl::SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) {
+  return link_->SendPassingModeChangesAt(mode, timeUs, back, backUs) == 0;
 }
 
 SSoundIndex CRemoteSynthImpl::FollowCurSound(int soundMode, const SSoundIndex& sound) {

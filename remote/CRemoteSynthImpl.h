@@ -157,7 +157,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   SSoundIndex PutCurSound(const SSoundIndex& sound) override;
   SSoundSelectState GetSoundSelectState() override;
   bool SendCurSoundAt(int soundMode, const SSoundIndex& sound, long long timeUs) override;
-  bool SendPassingModeChangeAt(eMode mode, long long timeUs) override;
+  bool SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) override;
   SSoundIndex FollowCurSound(int soundMode, const SSoundIndex& sound) override;
   bool BeginAudition(AUDCTX kind) override;
   bool EndAudition(bool keep) override;

@@ -165,11 +165,12 @@ class IRemoteSynth {
   // with a time not before it. False, and nothing sent, when the sound
   // mode refuses the sound.
   virtual bool SendCurSoundAt(int soundMode, const SSoundIndex& sound, long long timeUs) = 0;
-  // Any thread but the host's audio thread; never waits. A mode change on
-  // a selection's way (to the sound mode's own mode and back), due at
-  // timeUs: what the synthesizer answers is not followed. False when it
-  // did not go (not connected, a transfer under way, the output full).
-  virtual bool SendPassingModeChangeAt(eMode mode, long long timeUs) = 0;
+  // Any thread but the host's audio thread; never waits. The switch to
+  // the sound mode's own mode due at timeUs and back to `back` due at
+  // backUs, on a selection's way: what the synthesizer answers is not
+  // followed. False when they did not go (not connected, a transfer under
+  // way, the output full).
+  virtual bool SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) = 0;
   // Main thread, after SendCurSoundAt: makes `sound` the current sound in
   // the image as PutCurSound does once it has sent it (the edit buffer,
   // the sections, the sinks), sending nothing and switching no mode;

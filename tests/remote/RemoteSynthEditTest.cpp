@@ -363,8 +363,8 @@ TEST_F(RemoteSynthEditTest, AProgramChangeInProgramEditReachesTheInstrumentBefor
         bool sent = false;
         std::thread host([&] {
           sent = model->SendCurSoundAt(state.soundMode, chosen, due) &&
-                 model->SendPassingModeChangeAt(static_cast<eMode>(state.soundMode), at) &&
-                 model->SendPassingModeChangeAt(static_cast<eMode>(state.mode), due + 1);
+                 model->SendPassingModeChangesAt(static_cast<eMode>(state.soundMode), at,
+                                                 static_cast<eMode>(state.mode), due + 1);
         });
         host.join();
         ASSERT_TRUE(sent);
