@@ -105,12 +105,20 @@ class IRemoteMIDI {
   // switched off or unplugged takes its ports away; one that comes back
   // brings new ones, which a connection by the ports' names finds.
   virtual bool PortsPresent() { return GetConnectionState(nullptr, nullptr, nullptr, nullptr); }
-  // Main thread. SendProgramChange's messages due at timeUs (os::NowUs
-  // time) instead of now: a program change that has its place among short
-  // messages queued with their times (a plug-in host's notes) goes after
-  // those due at or before it and before those queued later with a time
-  // not before it.
-  virtual int SendProgramChangeAt(eBankID bank, int program, long long timeUs) = 0;
+  // Any thread but the host's audio thread; never waits. The program
+  // change (with its bank select) as the synthesizer takes it in `mode`,
+  // due at timeUs (os::NowUs time) instead of now: a program change that
+  // has its place among short messages queued with their times (a plug-in
+  // host's notes) goes after those due at or before it and before those
+  // queued later with a time not before it.
+  virtual int SendProgramChangeAt(eMode mode, eBankID bank, int program, long long timeUs) = 0;
+  // Any thread but the host's audio thread; never waits. A switch to
+  // `mode` due at timeUs and back to `back` due at backUs, queued among the
+  // short messages and waited for by nobody: the synthesizer's answers
+  // (its mode, or a status) are taken by the link and reach nobody, and
+  // the link's mode stays as it is. For a sound's selection by way of the
+  // sound's own mode. Both go, or neither.
+  virtual int SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) = 0;
 };
 
 // The one link of the model; the caller owns it. Main thread.

@@ -485,6 +485,7 @@ void QuorelVst::PublishForHost() {
   if (!model_) return;
   automation_.Publish();
   midi_.PublishGlobalChannel(model_->GetGlobalChannel());
+  midi_.PublishSoundSelect();
 }
 
 void QuorelVst::UpdateHostDisplay() {

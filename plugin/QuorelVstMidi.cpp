@@ -78,9 +78,12 @@ void QuorelVstMidi::Start(Oskend::IRemoteSynth* model, IAsyncDispatch* dispatch,
   hostEvents_ = std::make_unique<HostEventList>();
   hostMidiEvents_ = std::make_unique<VstMidiEvent[]>(kFifoSize);
   for (auto& b : bankSelect_) b.store(kNoBankSelect, std::memory_order_relaxed);
-  waiting_.clear();
-  selectAsked_ = 0;
-  selectDone_.store(0, std::memory_order_relaxed);
+  hasCarry_ = false;
+  held_ = HeldSelect{};
+  followedAsk_ = 0;
+  asked_ = 0;
+  selectionEndUs_ = 0;
+  PublishSoundSelect();
   workerRunning_ = true;
   workerThread_.Run(this);
 }
@@ -100,7 +103,6 @@ void QuorelVstMidi::Close() {
   fromGUI_.reset();
   toHost_.reset();
   toSynth_.reset();
-  waiting_.clear();
 }
 
 void QuorelVstMidi::MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2) {
@@ -119,35 +121,26 @@ void QuorelVstMidi::OnModeChanged(int mode) {
 }
 
 void QuorelVstMidi::OnAsyncEvent(long id, long param) {
-  if (id == kEventSelectSound) SelectSound(param);
+  if (id == kEventFollowSound) FollowSound(param);
 }
 
-void QuorelVstMidi::SelectSound(long param) {
-  // However the selection ends, what the host gave after the change goes on.
-  struct Done {
-    QuorelVstMidi& midi;
-    uint32_t ask;
-    ~Done() {
-      midi.selectDone_.store(ask, std::memory_order_release);
-      midi.workerWake_.Signal();
-    }
-  } done{*this, static_cast<uint32_t>(static_cast<uint64_t>(param) >> 32)};
+void QuorelVstMidi::PublishSoundSelect() {
   if (!model_) return;
-  Oskend::SSoundIndex sound;
-  sound.bank = BankForProgramChange(static_cast<uint8_t>(param >> 16), static_cast<uint8_t>(param >> 8));
-  sound.number = static_cast<uint8_t>(param);
-  model_->PutCurSoundAt(sound, selectDueUs_.load(std::memory_order_relaxed));
+  const Oskend::SSoundSelectState s = model_->GetSoundSelectState();
+  soundSelect_.store(static_cast<uint64_t>(s.current.number) | (static_cast<uint64_t>(s.current.bank) << 8) |
+                         (static_cast<uint64_t>(s.soundMode) << 16) | (static_cast<uint64_t>(s.mode) << 24) |
+                         (static_cast<uint64_t>(s.byWayOfSoundMode ? 1 : 0) << 32) |
+                         (static_cast<uint64_t>(followedAsk_ & 0xFFFFFF) << 40),
+                     std::memory_order_release);
 }
 
-uint8_t QuorelVstMidi::BankForProgramChange(uint8_t msb, uint8_t lsb) {
-  if (msb == kNoBankSelect || lsb == kNoBankSelect) return model_->GetCurSound(true).bank;
-  // As the synthesizer itself reads a bank select: in program modes the LSB
-  // names one of the program banks (with MSB 0); in combination modes the
-  // LSB counts the combination banks, skipping 8.
-  const int mode = static_cast<int>(model_->GetMode());
-  if (mode == eMode_ProgPlay || mode == eMode_ProgEdit) return msb == 0 ? lsb : 0;
-  if (mode == eMode_Combi || mode == eMode_CombiNoDump) return lsb > 7 ? static_cast<uint8_t>(lsb - 1) : lsb;
-  return 0;
+void QuorelVstMidi::FollowSound(long param) {
+  if (!model_) return;
+  const auto p = static_cast<uint64_t>(param);
+  model_->FollowCurSound(static_cast<int>((p >> 16) & 0xFF),
+                         Oskend::SSoundIndex{static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)});
+  followedAsk_ = static_cast<uint32_t>(p >> 32);
+  PublishSoundSelect();
 }
 
 // ------------------------------------------------------------ audio thread
@@ -161,11 +154,67 @@ int32_t QuorelVstMidi::ProcessEvents(VstEvents* events) {
     const VstEvent* e = list[i];
     if (!e || e->type != kVstMidiType || bypassed_) continue;
     const auto* midi = reinterpret_cast<const VstMidiEvent*>(e);
-    if (!fromHost_->Push(midi->midiData[0], midi->midiData[1], midi->midiData[2],
-                         static_cast<uint32_t>(midi->deltaFrames)))
+    if (!FromHost(static_cast<uint8_t>(midi->midiData[0]), static_cast<uint8_t>(midi->midiData[1]),
+                  static_cast<uint8_t>(midi->midiData[2]), static_cast<uint32_t>(midi->deltaFrames)))
       hostMidiLost_.Count();
   }
   return 1;
+}
+
+bool QuorelVstMidi::SelectsSound(uint8_t status, uint8_t data1) const {
+  if ((status & 0x0F) != globalChannel_.load(std::memory_order_acquire)) return false;
+  return (status & 0xF0) == 0xC0 || ((status & 0xF0) == 0xB0 && (data1 == 0 || data1 == 32));
+}
+
+// A full ring loses notes, never a program change while the notes behind
+// it pass: the last room is kept for what selects a sound, and what finds
+// even that taken is held, everything after it waiting behind it.
+bool QuorelVstMidi::FromHost(uint8_t status, uint8_t data1, uint8_t data2, uint32_t frames) {
+  const bool selects = SelectsSound(status, data1);
+  if (PushHeld()) {
+    const int room = fromHost_->Size() - fromHost_->Count();
+    if (room > (selects ? 0 : kSelectRoom) && fromHost_->Push(status, data1, data2, frames)) return true;
+  }
+  if (!selects) return false;
+  Hold(status, data1, data2);
+  return true;
+}
+
+void QuorelVstMidi::Hold(uint8_t status, uint8_t data1, uint8_t data2) {
+  held_.channel = status & 0x0F;
+  if ((status & 0xF0) == 0xB0) {
+    (held_.program == kNoBankSelect ? held_.before : held_.after)[data1 == 0 ? 0 : 1] = data2;
+    return;
+  }
+  if (held_.program != kNoBankSelect) {
+    // The one held before is skipped, as the notes since were lost; the
+    // bank select given between them goes with the newer one.
+    hostMidiLost_.Count();
+    for (int i = 0; i < 2; ++i)
+      if (held_.after[i] != kNoBankSelect) held_.before[i] = held_.after[i];
+    held_.after = {kNoBankSelect, kNoBankSelect};
+  }
+  held_.program = data1;
+}
+
+bool QuorelVstMidi::PushHeld() {
+  const uint8_t control = static_cast<uint8_t>(0xB0 | held_.channel);
+  const uint8_t change = static_cast<uint8_t>(0xC0 | held_.channel);
+  const std::array<uint8_t, 5> given{held_.before[0], held_.before[1], held_.program, held_.after[0],
+                                     held_.after[1]};
+  const std::array<tagMidiData, 5> all{tagMidiData{control, 0, given[0]}, tagMidiData{control, 32, given[1]},
+                                       tagMidiData{change, given[2]}, tagMidiData{control, 0, given[3]},
+                                       tagMidiData{control, 32, given[4]}};
+  int count = 0;
+  for (uint8_t g : given) count += g != kNoBankSelect ? 1 : 0;
+  if (count == 0) return true;
+  if (fromHost_->Size() - fromHost_->Count() < count) return false;
+  // Only the audio thread pushes: the room it saw stays. At the start of
+  // the block that drains them, behind what was given before them.
+  for (size_t i = 0; i < all.size(); ++i)
+    if (given[i] != kNoBankSelect) fromHost_->Push(all[i].status, all[i].data1, all[i].data2, 0);
+  held_ = HeldSelect{};
+  return true;
 }
 
 void QuorelVstMidi::BeginBlock() { blockStart_ = WholeMsNowUs(); }
@@ -185,50 +234,60 @@ void QuorelVstMidi::ProcessReplacing(float** outputs, int32_t sampleFrames) {
 
 void QuorelVstMidi::DrainFromHost() {
   if (!fromHost_ || !toSynth_) return;
+  // What found the worker's ring full goes first, and the rest waits
+  // behind it in fromHost_: nothing is lost on the way to the worker.
+  bool handedOver = false;
+  if (hasCarry_) {
+    if (!toSynth_->Push(carry_.status, carry_.data1, carry_.data2, carry_.time)) return;
+    hasCarry_ = false;
+    handedOver = true;
+  }
   int n = fromHost_->Count();
-  if (n <= 0) return;
   const float factor = 1000000.0f / midiRate_.load(std::memory_order_acquire);
   const int globalChannel = globalChannel_.load(std::memory_order_acquire);
-  bool handedOver = false;
   tagMidiData m;
   while (n-- > 0 && fromHost_->Pop(&m)) {
     const uint8_t s = m.status;
     const int channel = s & 0x0F;
     // Transport messages end the block's draining; the rest waits.
     if (s == 0xFA || s == 0xFB || s == 0xFC || s == 0xF2) break;
+    // What selects a sound goes on with the block's draining: the notes
+    // after it wait for nothing here.
     if ((s & 0xF0) == 0xB0 && channel == globalChannel && (m.data1 == 0 || m.data1 == 32)) {
       bankSelect_[m.data1 == 0 ? 0 : 1].store(m.data2, std::memory_order_relaxed);
-      break;
+      continue;
     }
     const long long time = InHostOrder(static_cast<long long>(blockStart_) +
                                        static_cast<long long>(static_cast<float>(m.time) * factor));
     const bool selects = (s & 0xF0) == 0xC0 && channel == globalChannel;
-    if (HandOver(m, time, selects))
-      handedOver = true;
-    else
-      hostMidiLost_.Count();
-    // It ends the block's draining.
-    if (selects) break;
+    const tagMidiData entry = ForWorker(m, time, selects);
+    if (!toSynth_->Push(entry.status, entry.data1, entry.data2, entry.time)) {
+      carry_ = entry;
+      hasCarry_ = true;
+      break;
+    }
+    handedOver = true;
   }
+  // Room has come: what was held goes in behind what the host gave before it.
+  PushHeld();
   if (handedOver) workerWake_.Signal();
 }
 
-bool QuorelVstMidi::HandOver(const tagMidiData& m, long long time, bool selects) {
+tagMidiData QuorelVstMidi::ForWorker(const tagMidiData& m, long long time, bool selects) const {
   if (selects) {
-    // Selecting a sound reads the model and talks with the synthesizer:
-    // the loop thread does it. The change goes to the worker in its place
-    // among the host's messages, with its time, so that the synthesizer
-    // hears the model's program change there.
+    // The worker has the synthesizer select the sound: the change goes to
+    // it in its place among the host's messages, with its time and the
+    // bank select given before it, so that the synthesizer hears the
+    // model's program change there.
     const uint32_t msb = bankSelect_[0].load(std::memory_order_relaxed);
     const uint32_t lsb = bankSelect_[1].load(std::memory_order_relaxed);
-    return toSynth_->Push(kSelectsSound, m.data1, static_cast<uint8_t>(msb),
-                          (lsb << 24) | (static_cast<uint32_t>(time) & 0xFFFFFF));
+    return {kSelectsSound, m.data1, static_cast<uint8_t>(msb), (lsb << 24) | (static_cast<uint32_t>(time) & 0xFFFFFF)};
   }
   // The model's output also updates its sections (and tells their
   // listeners), which allocates: the worker hands it over, with the time
   // taken here. The low 32 bits of microseconds suffice for a time a few
   // milliseconds away.
-  return toSynth_->Push(m.status, m.data1, m.data2, static_cast<uint32_t>(time));
+  return {m.status, m.data1, m.data2, static_cast<uint32_t>(time)};
 }
 
 // A block's start is the clock when the host calls, cut to whole
@@ -287,57 +346,92 @@ void QuorelVstMidi::ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2) {
   if (VelorVstEditor* editor = editor_.load(std::memory_order_acquire)) editor->MidiIn(status, data1, data2);
 }
 
-// A program change the host gave selects the sound on the loop thread,
-// which may run later than the host's next blocks: what the host gave after
-// it waits here until the model's program change is queued, in its place,
-// so that the synthesizer hears it after every message the host gave
-// before it and before every one after.
+// Every message the host gave goes to the model's output at once, and a
+// program change on the global channel as the bytes that select the sound,
+// in its place: the synthesizer hears it after every message the host gave
+// before it and before every one after, and the loop thread brings the
+// model in step later, which nothing here waits for.
 void QuorelVstMidi::ForwardFromHost() {
   if (!toSynth_ || !model_) return;
-  TakeFromHost();
-  if (selectAsked_ != selectDone_.load(std::memory_order_acquire)) return;
-  while (!waiting_.empty()) {
-    const HostMessage h = waiting_.front();
-    waiting_.pop_front();
-    if (h.selects) {
-      if (AskToSelect(h)) return;
+  int n = toSynth_->Count();
+  tagMidiData m;
+  while (n-- > 0 && toSynth_->Pop(&m)) {
+    const uint64_t now = WholeMsNowUs();
+    if (m.status == kSelectsSound) {
+      Select(static_cast<long long>(FullTime(now, m.time & 0xFFFFFF, 24)), m.data2, static_cast<uint8_t>(m.time >> 24),
+             m.data1);
       continue;
     }
-    const uint8_t bytes[3] = {h.status, h.data1, h.data2};
-    model_->RTMIDIOut(h.time, bytes, MessageLength(h.status), eChgSource_HostMIDI);
-    ShowInEditor(h.status, h.data1, h.data2);
+    const long long time = InSelection(static_cast<long long>(FullTime(now, m.time, 32)));
+    const uint8_t bytes[3] = {m.status, m.data1, m.data2};
+    model_->RTMIDIOut(time, bytes, MessageLength(m.status), eChgSource_HostMIDI);
+    ShowInEditor(m.status, m.data1, m.data2);
   }
 }
 
-void QuorelVstMidi::TakeFromHost() {
-  int n = toSynth_->Count();
-  tagMidiData m;
-  while (n-- > 0 && waiting_.size() < kMostWaiting && toSynth_->Pop(&m)) {
-    const uint64_t now = WholeMsNowUs();
-    HostMessage h;
-    h.status = m.status;
-    h.data1 = m.data1;
-    h.data2 = m.data2;
-    if (m.status == kSelectsSound) {
-      h.selects = true;
-      h.sound = (static_cast<uint32_t>(m.data2) << 16) | ((m.time >> 24) << 8) | m.data1;
-      h.time = static_cast<long long>(FullTime(now, m.time & 0xFFFFFF, 24));
-    } else {
-      h.time = static_cast<long long>(FullTime(now, m.time, 32));
-    }
-    waiting_.push_back(h);
+// Where the synthesizer takes a program change only in the sound mode's
+// own mode, the selection switches to it, pauses, has the program change
+// and the switch back go, and what the host gave after the change goes
+// with it: no more than the pause later than it was due. A change given
+// meanwhile goes in its place among them, before the switch back, adding
+// nothing to the wait.
+void QuorelVstMidi::Select(long long time, uint8_t msb, uint8_t lsb, uint8_t program) {
+  const Oskend::SSoundSelectState state = SoundSelect();
+  const Oskend::SSoundIndex sound{BankForProgramChange(state, msb, lsb), program};
+  InSelection(time);  // ends a selection that is over
+  const bool during = selectionEndUs_ != 0;
+  const bool opens = !during && state.byWayOfSoundMode;
+  const long long due =
+      during ? selectionEndUs_ : opens ? time + Oskend::IRemoteSynth::kSoundModePauseMs * 1000ll : time;
+  if (!model_->SendCurSoundAt(state.soundMode, sound, due)) return;
+  if (opens) {
+    // Whether or not the switch could go (not during a transfer), what the
+    // host gave after the change stays behind it.
+    selectionEndUs_ = due;
+    model_->SendPassingModeChangesAt(static_cast<eMode>(state.soundMode), time, static_cast<eMode>(state.mode),
+                                     due + 1);
   }
+  ++asked_;
+  askedSound_ = sound;
+  if (dispatch_)
+    dispatch_->NotifyEvent(this, kEventFollowSound,
+                           static_cast<long>((static_cast<uint64_t>(asked_) << 32) |
+                                             (static_cast<uint64_t>(state.soundMode) << 16) |
+                                             (static_cast<uint64_t>(sound.bank) << 8) | sound.number),
+                           true);
+}
+
+long long QuorelVstMidi::InSelection(long long time) {
+  if (selectionEndUs_ == 0) return time;
+  if (time <= selectionEndUs_) return selectionEndUs_;
+  selectionEndUs_ = 0;
+  return time;
 }
 
 static_assert(sizeof(long) >= sizeof(uint64_t), "the ask's number and the sound share the event's parameter");
 
-bool QuorelVstMidi::AskToSelect(const HostMessage& h) {
-  if (!dispatch_) return false;
-  selectDueUs_.store(h.time, std::memory_order_relaxed);
-  ++selectAsked_;
-  dispatch_->NotifyEvent(this, kEventSelectSound,
-                         static_cast<long>((static_cast<uint64_t>(selectAsked_) << 32) | h.sound), true);
-  return true;
+Oskend::SSoundSelectState QuorelVstMidi::SoundSelect() const {
+  const uint64_t v = soundSelect_.load(std::memory_order_acquire);
+  Oskend::SSoundSelectState s;
+  s.current = {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+  s.soundMode = static_cast<uint8_t>(v >> 16);
+  s.mode = static_cast<uint8_t>(v >> 24);
+  s.byWayOfSoundMode = ((v >> 32) & 1) != 0;
+  // Until the loop thread has followed the last sound selected here, that
+  // one is the current sound.
+  if (static_cast<uint32_t>(v >> 40) != (asked_ & 0xFFFFFF)) s.current = askedSound_;
+  return s;
+}
+
+uint8_t QuorelVstMidi::BankForProgramChange(const Oskend::SSoundSelectState& state, uint8_t msb, uint8_t lsb) {
+  if (msb == kNoBankSelect || lsb == kNoBankSelect) return state.current.bank;
+  // As the synthesizer itself reads a bank select: in program modes the LSB
+  // names one of the program banks (with MSB 0); in combination modes the
+  // LSB counts the combination banks, skipping 8.
+  const int mode = state.mode;
+  if (mode == eMode_ProgPlay || mode == eMode_ProgEdit) return msb == 0 ? lsb : 0;
+  if (mode == eMode_Combi || mode == eMode_CombiNoDump) return lsb > 7 ? static_cast<uint8_t>(lsb - 1) : lsb;
+  return 0;
 }
 
 void QuorelVstMidi::ForwardFromGUI() {

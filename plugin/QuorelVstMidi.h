@@ -1,14 +1,15 @@
 #pragma once
 // The plug-in's MIDI routes. The plug-in makes no sound: it carries MIDI
 // from the host to the synthesizer (with timestamps; a bank select and
-// program change on the global channel instead selects the sound, and the
+// program change on the global channel instead selects the sound: the
 // synthesizer hears the model's program change in its place among the
-// host's messages), from the editor's GUI to the synthesizer, and from the
-// synthesizer to the editor and, while switched on, back to the host.
-// Everything goes through lock-free rings (CMidiFifo), so that the audio
-// thread takes no lock, waits for nothing and allocates nothing; the
-// worker thread, woken by a signal that never blocks, hands MIDI to the
-// model, whose output may wait for room.
+// host's messages, and the model follows on the loop thread), from the
+// editor's GUI to the synthesizer, and from the synthesizer to the editor
+// and, while switched on, back to the host. Everything goes through
+// lock-free rings (CMidiFifo), so that the audio thread takes no lock,
+// waits for nothing and allocates nothing; the worker thread, woken by a
+// signal that never blocks, hands MIDI to the model and the link, whose
+// output never waits either.
 //
 // Threads: the host's audio thread (ProcessEvents, ProcessReplacing), the
 // worker thread (ThreadProc), the link's input thread (OnRTMIDIIn) and the
@@ -16,7 +17,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -24,20 +24,22 @@
 #include "os/WakeSignal.h"
 #include "platform/IAsyncDispatch.h"
 #include "platform/XThread.h"
+#include "plugin/CMidiFifo.h"
 #include "plugin/Vst2Abi.h"
 #include "remote/IRTMIDISink.h"
+#include "remote/IRemoteSynth.h"
 
 class AudioEffectX;
-class CMidiFifo;
-struct tagMidiData;
 class VelorVstEditor;
-namespace Oskend {
-class IRemoteSynth;
-}
 
 class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IAsyncDispatchHandler {
  public:
   static constexpr int kFifoSize = 1024;
+  // Room in the ring of host MIDI that only what selects a sound (a bank
+  // select or program change on the global channel) may take: a note that
+  // finds less is lost, so that a program change is not lost while the
+  // notes behind it pass. Room for a whole held selection, too.
+  static constexpr int kSelectRoom = 16;
 
   explicit QuorelVstMidi(AudioEffectX& effect);
   ~QuorelVstMidi() override;  // stops the worker when it still runs
@@ -49,9 +51,10 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
 
   // ---- Loop thread.
   // Makes the rings and starts the worker, which hands MIDI to the model;
-  // each wake of the worker also runs onWake there. Select-sound events
-  // reach the loop through the dispatcher; until the loop has handled one,
-  // the host's messages after it wait in the worker.
+  // each wake of the worker also runs onWake there. The sounds the host's
+  // program changes selected reach the loop through the dispatcher, which
+  // brings the model in step with them; the host's messages never wait
+  // for that.
   void Start(Oskend::IRemoteSynth* model, IAsyncDispatch* dispatch, std::function<void()> onWake);
   // The editor that shows what reaches the synthesizer (null: none).
   void SetEditor(VelorVstEditor* editor) { editor_.store(editor, std::memory_order_release); }
@@ -68,6 +71,9 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   void PublishGlobalChannel(int channel) { globalChannel_.store(channel & 0xFF, std::memory_order_release); }
   // A mode change forgets the last bank select in the modes that use one.
   void OnModeChanged(int mode);
+  // What the worker selects a sound by (the model's modes and current
+  // sound), taken from the model now.
+  void PublishSoundSelect();
   void OnAsyncTimer(long) override {}
   void OnAsyncEvent(long id, long param) override;
 
@@ -96,29 +102,16 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
 
  private:
   // A program change on the global channel goes from the audio thread to
-  // the worker in its place among the host's messages, and from the worker
-  // to the loop thread, which selects the sound: the bank-select bytes and
-  // the program (MSB << 16 | LSB << 8 | program) and the number of the ask
-  // (above bit 32) in the event's parameter, its time in selectDueUs_.
-  static constexpr long kEventSelectSound = 2;
-  // Its entry in toSynth_: data 1 the program, data 2 the MSB, the time's
-  // top byte the LSB and its low 24 bits the low bits of its time. A stop
-  // ends the draining and never goes to the synthesizer, so no host message
-  // in the ring has this status.
+  // the worker in its place among the host's messages. Its entry in
+  // toSynth_: data 1 the program, data 2 the MSB, the time's top byte the
+  // LSB and its low 24 bits the low bits of its time. A stop ends the
+  // draining and never goes to the synthesizer, so no host message in the
+  // ring has this status.
   static constexpr uint8_t kSelectsSound = 0xFC;
-  // Host MIDI the worker has taken from toSynth_, in the host's order, with
-  // its full time.
-  struct HostMessage {
-    uint8_t status = 0;
-    uint8_t data1 = 0;
-    uint8_t data2 = 0;
-    long long time = 0;
-    bool selects = false;  // a sound to select (sound), not a message
-    uint32_t sound = 0;
-  };
-  // No more than this wait in the worker for a sound to be selected; the
-  // rest stays in toSynth_.
-  static constexpr size_t kMostWaiting = 1 << 16;
+  // The worker asks the loop thread to bring the model in step with a
+  // sound it had the synthesizer select: the number of the ask (above bit
+  // 32), the sound mode, bank and number in the event's parameter.
+  static constexpr long kEventFollowSound = 2;
   // The host's event list, made once and laid out as the host reads it,
   // with room for a full ring.
   struct HostEventList {
@@ -126,26 +119,50 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
     intptr_t reserved = 0;
     VstEvent* events[kFifoSize] = {};
   };
+  // What selects a sound that found even that room taken, as it stands
+  // when the ring has room again: the bank select given before the
+  // program change, the newest program change (those before it lost,
+  // with the notes between), and the bank select given after it. 0xFF:
+  // none given.
+  struct HeldSelect {
+    uint8_t channel = 0;
+    std::array<uint8_t, 2> before{0xFF, 0xFF};
+    uint8_t program = 0xFF;
+    std::array<uint8_t, 2> after{0xFF, 0xFF};
+  };
 
   // Audio thread.
+  // A bank select or program change on the global channel.
+  bool SelectsSound(uint8_t status, uint8_t data1) const;
+  // Pushes a host message on fromHost_, or holds what selects a sound;
+  // false when it is lost.
+  bool FromHost(uint8_t status, uint8_t data1, uint8_t data2, uint32_t frames);
+  void Hold(uint8_t status, uint8_t data1, uint8_t data2);
+  // Pushes what is held, once fromHost_ has room for all of it.
+  bool PushHeld();
   void DrainFromHost();
-  // Pushes a host message, or a program change that selects the sound, on
-  // toSynth_; false when it is full.
-  bool HandOver(const tagMidiData& m, long long time, bool selects);
+  // The entry of a host message, or of a program change that selects the
+  // sound, on toSynth_.
+  tagMidiData ForWorker(const tagMidiData& m, long long time, bool selects) const;
   // The time a host message leaves at: its own, or its predecessor's when
   // that is later, so that the host's messages keep their order.
   long long InHostOrder(long long time);
   void DrainToHost();
   // Worker thread.
   void ForwardFromHost();
-  void TakeFromHost();
-  // False when nobody would select it.
-  bool AskToSelect(const HostMessage& h);
+  // Has the synthesizer select the sound of a program change due at
+  // `time`, and asks the loop thread to follow.
+  void Select(long long time, uint8_t msb, uint8_t lsb, uint8_t program);
+  // The time a host message due at `time` goes at: while a selection by
+  // way of another mode is under way, once its program change has gone.
+  long long InSelection(long long time);
+  Oskend::SSoundSelectState SoundSelect() const;
   void ForwardFromGUI();
   void ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2);
-  // Loop thread: the bank a program change on the global channel selects.
-  uint8_t BankForProgramChange(uint8_t msb, uint8_t lsb);
-  void SelectSound(long param);
+  // The bank a program change on the global channel selects.
+  static uint8_t BankForProgramChange(const Oskend::SSoundSelectState& state, uint8_t msb, uint8_t lsb);
+  // Loop thread.
+  void FollowSound(long param);
 
   AudioEffectX& effect_;
   Oskend::IRemoteSynth* model_ = nullptr;
@@ -158,8 +175,9 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   // Host MIDI on its way from the audio thread to the worker, which gives
   // it to the model.
   std::unique_ptr<CMidiFifo> toSynth_;
-  // Host MIDI that found fromHost_ or toSynth_ full: counted on the audio
-  // thread, told by the worker thread.
+  // Host MIDI that found fromHost_ full, and program changes skipped for a
+  // newer one while held: counted on the audio thread, told by the worker
+  // thread.
   os::DropReport hostMidiLost_{"the plug-in's queue of host MIDI to the synthesizer was full"};
   std::unique_ptr<HostEventList> hostEvents_;
   std::unique_ptr<VstMidiEvent[]> hostMidiEvents_;
@@ -167,22 +185,29 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   uint64_t blockStart_ = 0;
   // When the host's last message leaves.
   long long lastHostTime_ = 0;
+  // An entry that found toSynth_ full: it goes first next time.
+  bool hasCarry_ = false;
+  tagMidiData carry_;
+  HeldSelect held_;
   std::atomic<bool> bypassed_{false};
   std::atomic<bool> midiOutToHost_{false};
   std::atomic<int> audioOutCh_{0};
   std::atomic<float> midiRate_{44100.0f};
   std::atomic<int> globalChannel_{0};
-  // The worker's own: host MIDI taken from toSynth_ and not yet handed to
-  // the model, and the number of its last ask to select a sound.
-  std::deque<HostMessage> waiting_;
-  uint32_t selectAsked_ = 0;
-  // The number of the last ask the loop thread has handled, and the time
-  // the ask's program change is due.
-  std::atomic<uint32_t> selectDone_{0};
-  std::atomic<long long> selectDueUs_{0};
   // The last bank select on the global channel (MSB, LSB), 0xFF for none.
   // Written by the audio thread and by the mode notices.
   std::array<std::atomic<uint8_t>, 2> bankSelect_{};
+  // What the loop thread published of the model (SSoundSelectState) and
+  // the number of the last ask it followed (PublishSoundSelect).
+  std::atomic<uint64_t> soundSelect_{0};
+  // The loop thread's own: the number of the last ask it followed.
+  uint32_t followedAsk_ = 0;
+  // The worker's own: the number of its last ask and the sound it
+  // selected, and when the program change of a selection by way of
+  // another mode goes (0: none under way).
+  uint32_t asked_ = 0;
+  Oskend::SSoundIndex askedSound_;
+  long long selectionEndUs_ = 0;
   os::WakeSignal workerWake_;
   XThread workerThread_;
   std::atomic<bool> workerRunning_{false};

@@ -35,7 +35,7 @@ class CMIDIOut : public IXThreadProc {
   eDevType GetDevType() const { return type_; }
 
   // Any thread but the host's audio thread; never waits. Queues a message
-  // of 1-4 bytes due at timeUs (os::NowUs time): 0, or
+  // of 1-12 bytes (EventQueue::Event) due at timeUs (os::NowUs time): 0, or
   // Oskend::kRemoteFailed when closed or malformed, Oskend::kRemoteQueueFull
   // when the queue is full.
   int SendShort(long long timeUs, const void* data, unsigned len);

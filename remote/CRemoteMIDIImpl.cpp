@@ -641,7 +641,7 @@ void CRemoteMIDIImpl::FindByScan() {
   for (const MIDIDevKey& k : inKeys_) {
     if (k.type != kDevTypeTarget) continue;
     std::unique_ptr<IMIDIIn> port = MIDIInCreate();
-    if (port->Open(&k, this, kOutputQueueEvents, kRawReserve)) inputs.push_back({k, std::move(port)});
+    if (port->Open(&k, this, kInputQueueEvents, kRawReserve)) inputs.push_back({k, std::move(port)});
   }
   UIConfigure("Searching...", std::max<unsigned>(1, inputs.size() * outKeys_.size()), 1, 0);
   const ProgressWithUI& p = session_.Progress();
@@ -667,7 +667,7 @@ void CRemoteMIDIImpl::FindByName(int form, const std::string& a, const std::stri
                            : k.type == kDevTypeTarget && XEUtils::GetMIDIPortName(inKeys_, k) == a;
     if (!match) continue;
     port = MIDIInCreate();
-    if (!port->Open(&k, this, kOutputQueueEvents, kRawReserve)) port.reset();
+    if (!port->Open(&k, this, kInputQueueEvents, kRawReserve)) port.reset();
     inKey = k;
     break;
   }
@@ -861,14 +861,14 @@ int CRemoteMIDIImpl::QueueShort(long long timeUs, const void* data, unsigned len
 }
 
 int CRemoteMIDIImpl::SendProgramChange(eBankID bank, int program) {
-  return SendProgramChangeAt(bank, program, static_cast<long long>(os::NowUs() / 1000 * 1000));
+  return SendProgramChangeAt(static_cast<eMode>(mode_.load()), bank, program,
+                             static_cast<long long>(os::NowUs() / 1000 * 1000));
 }
 
-int CRemoteMIDIImpl::SendProgramChangeAt(eBankID bank, int program, long long timeUs) {
-  const int mode = mode_;
+int CRemoteMIDIImpl::SendProgramChangeAt(eMode mode, eBankID bank, int program, long long timeUs) {
   std::vector<S::ShortMsg> msgs;
   if (int r = S::ProgramChange(mode, bank, program, Ch(), bankMap_, &msgs)) return r;
-  if (connected_ && out_) {
+  if (connected_) {
     // One time for all of them: the queue keeps their order.
     for (const S::ShortMsg& m : msgs)
       if (int r = QueueShort(timeUs, m.bytes, m.len)) return r;
@@ -876,6 +876,48 @@ int CRemoteMIDIImpl::SendProgramChangeAt(eBankID bank, int program, long long ti
   // A multi's program has no bank.
   if (std::atomic<uint16_t>* pair = PairOf(mode)) *pair = Pair(mode == 4 ? 0 : bank, program);
   return 0;
+}
+
+int CRemoteMIDIImpl::SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) {
+  if (!connected_) return kRemoteFailed;
+  if (UIIsActive()) return kRemoteBusy;
+  const S::Bytes there = S::ModeChange(Ch(), static_cast<uint8_t>(mode & 0x7F));
+  const S::Bytes home = S::ModeChange(Ch(), static_cast<uint8_t>(back & 0x7F));
+  constexpr long long kAnswerUs = static_cast<long long>(SXRequest::kModeChangeTimeoutMs) * 1000;
+  // Awaited before they are queued: an answer may come as soon as its
+  // change goes.
+  {
+    std::lock_guard<os::Lock> g(passingLock_);
+    passing_.push_back({timeUs, timeUs + kAnswerUs});
+    passing_.push_back({backUs, backUs + kAnswerUs});
+  }
+  int r = QueueShort(timeUs, there.data(), static_cast<unsigned>(there.size()));
+  // (The way back is never left out once the way there went; only a full
+  // output refuses it, which is told.)
+  const int rBack = r != 0 ? r : QueueShort(backUs, home.data(), static_cast<unsigned>(home.size()));
+  if (r != 0 || rBack != 0) {
+    std::lock_guard<os::Lock> g(passingLock_);
+    for (auto it = passing_.begin(); it != passing_.end();)
+      if ((it->dueUs == timeUs && r != 0) || it->dueUs == backUs)
+        it = passing_.erase(it);
+      else
+        ++it;
+  }
+  return r != 0 ? r : rBack;
+}
+
+bool CRemoteMIDIImpl::TakePassingAnswer(const SXMessage& m) {
+  if (m.kind != eSXKind::kModeChange && m.kind != eSXKind::kStatus) return false;
+  const auto now = static_cast<long long>(os::NowUs());
+  std::lock_guard<os::Lock> g(passingLock_);
+  // An answer that never came is not waited for any longer than an
+  // exchange would: a change made on the panel afterwards is followed.
+  while (!passing_.empty() && passing_.front().untilUs < now) passing_.pop_front();
+  // (Queued for later, it has not gone yet: this answers something else.
+  // The output sends what falls due within the millisecond.)
+  if (passing_.empty() || passing_.front().dueUs >= now / 1000 * 1000 + 1000) return false;
+  passing_.pop_front();
+  return true;
 }
 
 int CRemoteMIDIImpl::SendModeAndStateReq() { return DoSXSession(SXRequest::ModeAndState(Ch())); }
@@ -1128,6 +1170,12 @@ CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcv
   std::lock_guard<os::Lock> g(gate_);
   if (m.kind == eSXKind::kIdentityReply) fence_.ReplyCame(watch_.MessageFirstUs());
   const bool runs = watch_.MessageIsTheRuns();
+  // The answer to a passing mode change: only the bank select the link
+  // remembers belonged to the mode before it.
+  if (!(runs && session_.Awaits(v.raw, v.rawLen)) && TakePassingAnswer(m)) {
+    if (m.kind == eSXKind::kModeChange) OnModeChanged();
+    return Gate::kDrop;
+  }
   // An answer that began in a run that is over, or before the run's
   // request went whole, answers nothing and reaches nobody.
   if (!runs && SXFence::MayAnswer(m) && watch_.MessageBegunInARun()) return Gate::kDrop;

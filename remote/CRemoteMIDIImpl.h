@@ -31,7 +31,11 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
                         public IXThreadProc,
                         public IMIDIInCallback {
  public:
-  static constexpr int kOutputQueueEvents = 1024;
+  // The timed output holds what a sound's selection keeps back for its
+  // pause (IRemoteSynth::kSoundModePauseMs) at the busiest host: 100 ms of
+  // 10,000 notes a second, and the host's blocks before and after.
+  static constexpr int kOutputQueueEvents = 4096;
+  static constexpr int kInputQueueEvents = 1024;
   static constexpr unsigned kRawReserve = 2048;
   static constexpr unsigned kDecodedReserve = 0xA00000;
   static constexpr unsigned kBigDumpBytes = 16384;
@@ -97,7 +101,12 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   int SendShortMsg(long long timeUs, const void* data, unsigned len) override;
   // Main thread; never waits, as SendShortMsg.
   int SendProgramChange(eBankID bank, int program) override;
-  int SendProgramChangeAt(eBankID bank, int program, long long timeUs) override;
+  // Any thread but the host's audio thread; never waits, as SendShortMsg.
+  int SendProgramChangeAt(eMode mode, eBankID bank, int program, long long timeUs) override;
+  // Any thread but the host's audio thread; never waits. Refused
+  // (kRemoteBusy) while the progress window shows: a transfer's messages
+  // must all reach the synthesizer in the mode they were made for.
+  int SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) override;
   int SendModeAndStateReq() override;
   int SendCurProgDumpReq(bool wait) override;
   int SendProgDumpReq(int bank, int program) override;
@@ -335,6 +344,10 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   void UseChannel(int channel);
   // The bank and program pair a mode keeps; null for a mode that keeps none.
   std::atomic<uint16_t>* PairOf(int mode);
+  // The input thread: whether a mode change or status nobody awaits
+  // answers a passing mode change (SendPassingModeChangesAt), which takes
+  // it.
+  bool TakePassingAnswer(const SXMessage& m);
 
   std::unique_ptr<IAsyncDispatch> dispatch_;
   std::unique_ptr<CMIDIOut> out_;
@@ -402,6 +415,16 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   };
   std::deque<Sent> unsettled_;
   std::function<void()> gateHook_;
+  // The passing mode changes whose answers are still to come, in the order
+  // they are due: when each goes, and until when its answer may come (as
+  // long as an exchange of it would wait). Queued by any thread, taken by
+  // the input thread.
+  struct Passing {
+    long long dueUs;
+    long long untilUs;
+  };
+  os::Lock passingLock_;
+  std::deque<Passing> passing_;
   os::DropReport lateLost_{"the MIDI system ran late each time they were sent, so the synthesizer may lack them"};
 };
 

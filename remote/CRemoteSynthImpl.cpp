@@ -239,33 +239,31 @@ SSoundIndex CRemoteSynthImpl::GetCurSound(bool flag) {
 }
 
 SSoundIndex CRemoteSynthImpl::PutCurSound(const SSoundIndex& sound) {
-  return PutCurSoundDue(sound, std::nullopt);
-}
-
-SSoundIndex CRemoteSynthImpl::PutCurSoundAt(const SSoundIndex& sound, long long timeUs) {
-  return PutCurSoundDue(sound, timeUs);
-}
-
-SSoundIndex CRemoteSynthImpl::PutCurSoundDue(const SSoundIndex& sound, std::optional<long long> dueUs) {
   eBankID bank = eBankID_A;
   int number = 0;
-  const int sm = soundMode_;
-  XEUtils::SoundIndex2BankProg(sound, &bank, &number, static_cast<eMode>(sm));
-  if (!IsEnableProgramChangeProgBank(static_cast<eMode>(sm), bank, number))
-    return GetCurSound(true);
+  if (!SoundOfMode(sound, soundMode_, &bank, &number)) return GetCurSound(true);
   if (auditionKind_ != 1) {
-    SelectSound(bank, number, dueUs);
+    SelectSound(bank, number);
   } else {
-    SendProgramChangeDue(bank, number, dueUs);
-    if (sm == 0)
-      image_.GetCurCombi().Set(bank, number);
-    else if (sm == 2)
-      image_.GetCurProg().Set(bank, number);
+    link_->SendProgramChange(bank, number);
+    RecordCurSound(bank, number);
   }
   return GetCurSound(true);
 }
 
-void CRemoteSynthImpl::SelectSound(int bank, int number, std::optional<long long> dueUs) {
+bool CRemoteSynthImpl::SoundOfMode(const SSoundIndex& sound, int soundMode, eBankID* bank, int* number) {
+  XEUtils::SoundIndex2BankProg(sound, bank, number, static_cast<eMode>(soundMode));
+  return IsEnableProgramChangeProgBank(static_cast<eMode>(soundMode), *bank, *number);
+}
+
+void CRemoteSynthImpl::RecordCurSound(int bank, int number) {
+  if (soundMode_ == 0)
+    image_.GetCurCombi().Set(bank, number);
+  else if (soundMode_ == 2)
+    image_.GetCurProg().Set(bank, number);
+}
+
+void CRemoteSynthImpl::SelectSound(int bank, int number) {
   // The answers to the switch and the switch back are not followed: the
   // model stays in its mode, and in program edit its program does not
   // follow the performance's timbre.
@@ -273,21 +271,48 @@ void CRemoteSynthImpl::SelectSound(int bank, int number, std::optional<long long
   const bool switched = image_.GetMode() != sm;
   if (switched) {
     SendPassingModeChange(static_cast<eMode>(sm));
-    Pause(100);
-    // The switch back goes at once: a change due later would reach the
-    // synthesizer in the mode it comes back to.
-    if (dueUs) PauseUntil(*dueUs);
+    Pause(kSoundModePauseMs);
   }
-  SendProgramChangeDue(bank, number, dueUs);
+  link_->SendProgramChange(static_cast<eBankID>(bank), number);
   // The link keeps the bank in the low byte and the number in the high one.
   const std::uint16_t pair = link_->GetBnkPgmPair();
   ApplyProgramChange(pair & 0xFF, pair >> 8);
   if (switched) SendPassingModeChange(static_cast<eMode>(image_.GetMode()));
 }
 
-int CRemoteSynthImpl::SendProgramChangeDue(int bank, int number, std::optional<long long> dueUs) {
-  const auto b = static_cast<eBankID>(bank);
-  return dueUs ? link_->SendProgramChangeAt(b, number, *dueUs) : link_->SendProgramChange(b, number);
+SSoundSelectState CRemoteSynthImpl::GetSoundSelectState() {
+  SSoundSelectState s;
+  s.mode = static_cast<std::uint8_t>(GetMode());
+  s.soundMode = static_cast<std::uint8_t>(GetSoundMode());
+  // As PutCurSound: an audition of kind 1 has the synthesizer in the sound
+  // mode already.
+  s.byWayOfSoundMode = auditionKind_ != 1 && s.mode != s.soundMode;
+  s.current = GetCurSound(true);
+  return s;
+}
+
+bool CRemoteSynthImpl::SendCurSoundAt(int soundMode, const SSoundIndex& sound, long long timeUs) {
+  eBankID bank = eBankID_A;
+  int number = 0;
+  if (!SoundOfMode(sound, soundMode, &bank, &number)) return false;
+  link_->SendProgramChangeAt(static_cast<eMode>(soundMode), bank, number, timeUs);
+  return true;
+}
+
+bool CRemoteSynthImpl::SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) {
+  return link_->SendPassingModeChangesAt(mode, timeUs, back, backUs) == 0;
+}
+
+SSoundIndex CRemoteSynthImpl::FollowCurSound(int soundMode, const SSoundIndex& sound) {
+  eBankID bank = eBankID_A;
+  int number = 0;
+  // A sound of another kind than the model's now is no sound of its own.
+  if (soundMode != soundMode_ || !SoundOfMode(sound, soundMode, &bank, &number)) return GetCurSound(true);
+  if (auditionKind_ != 1)
+    ApplyProgramChange(bank, number);
+  else
+    RecordCurSound(bank, number);
+  return GetCurSound(true);
 }
 
 // The synthesizer answers a mode change by reporting the mode it is in now.

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,7 +155,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   int GetProgramMode(eBankID bank, int number) override;
   SSoundIndex GetCurSound(bool flag) override;
   SSoundIndex PutCurSound(const SSoundIndex& sound) override;
-  SSoundIndex PutCurSoundAt(const SSoundIndex& sound, long long timeUs) override;
+  SSoundSelectState GetSoundSelectState() override;
+  bool SendCurSoundAt(int soundMode, const SSoundIndex& sound, long long timeUs) override;
+  bool SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) override;
+  SSoundIndex FollowCurSound(int soundMode, const SSoundIndex& sound) override;
   bool BeginAudition(AUDCTX kind) override;
   bool EndAudition(bool keep) override;
   bool GetAuditionState() override { return auditionKind_ != 0; }
@@ -299,22 +301,20 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void DeliverToSinks(long event, long a);
   // A plain pause of the calling thread, scaled by the pacing.
   void Pause(unsigned ms);
-  // A plain pause until dueUs (os::NowUs time), not scaled; a second at
-  // most.
-  void PauseUntil(long long dueUs);
   // A wait that keeps the progress window alive.
   void UIWait(unsigned ms);
 
   void ApplyProgramChange(int bank, int number);
-  // Main thread. PutCurSound and PutCurSoundAt: the program change is due
-  // now, or at dueUs.
-  SSoundIndex PutCurSoundDue(const SSoundIndex& sound, std::optional<long long> dueUs);
+  // Any thread: the bank and number `sound` names in `soundMode`; false
+  // when that sound mode refuses it.
+  bool SoundOfMode(const SSoundIndex& sound, int soundMode, eBankID* bank, int* number);
+  // Main thread. During an audition of kind 1 a sound chosen is only
+  // recorded as the current one, its edit buffer not loaded.
+  void RecordCurSound(int bank, int number);
   // Main thread. Makes a sound of the sound mode the current one on the
   // hardware (by way of the sound mode's own hardware mode when the image's
-  // mode is another) and in the image, and tells the sinks; the program
-  // change is due now, or at dueUs.
-  void SelectSound(int bank, int number, std::optional<long long> dueUs = std::nullopt);
-  int SendProgramChangeDue(int bank, int number, std::optional<long long> dueUs);
+  // mode is another) and in the image, and tells the sinks.
+  void SelectSound(int bank, int number);
   // A mode change that a sound change or an audition makes on its way:
   // what the synthesizer answers to it is not followed (see the source).
   void SendPassingModeChange(eMode mode);

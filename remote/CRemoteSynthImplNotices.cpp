@@ -191,14 +191,6 @@ void CRemoteSynthImpl::Pause(unsigned ms) {
   if (scaled) pace_->Wait(scaled);
 }
 
-void CRemoteSynthImpl::PauseUntil(long long dueUs) {
-  // A time a second or more away follows a jump of the clock, not a
-  // host's block: nobody waits that long for it.
-  constexpr long long kLongestUs = 1'000'000;
-  const long long now = static_cast<long long>(os::NowUs());
-  if (dueUs > now) pace_->Wait(static_cast<unsigned>((std::min(dueUs - now, kLongestUs) + 999) / 1000));
-}
-
 void CRemoteSynthImpl::UIWait(unsigned ms) {
   const unsigned scaled =
       static_cast<unsigned>(static_cast<unsigned long long>(ms) * pacing_ / 100);

@@ -11,8 +11,10 @@ class EventQueue {
  public:
   struct Event {
     long long time = 0;  // due, in microseconds
-    uint8_t data[4] = {};
-    uint32_t length = 0;  // 1-4
+    // A short message, or a system-exclusive message as short as a mode
+    // change, which a sound's selection queues among the short messages.
+    uint8_t data[12] = {};
+    uint32_t length = 0;  // 1-12
   };
 
   bool commit(int capacity);  // false for a capacity below 1

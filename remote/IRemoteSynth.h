@@ -40,6 +40,17 @@ enum class FTYPE : std::int32_t;
 // current sound.
 using AUDCTX = int;
 
+// What selecting a sound goes by, for a thread that sends the selection
+// while the main thread owns the model (GetSoundSelectState).
+struct SSoundSelectState {
+  std::uint8_t mode = 0xFF;       // the image's
+  std::uint8_t soundMode = 0xFF;  // the kind of sound selected: 0 combination, 2 program
+  // The synthesizer takes the program change in the sound mode's own mode,
+  // kSoundModePauseMs after switching to it, and goes back to `mode` then.
+  bool byWayOfSoundMode = false;
+  SSoundIndex current;
+};
+
 class IRemoteSynth {
  public:
   virtual ~IRemoteSynth() = default;
@@ -137,12 +148,35 @@ class IRemoteSynth {
   // synthesizer: the link's result (RemoteStatus.h), or 0 when it did not
   // fail there.
   virtual int GetLoadSendFailure() = 0;
-  // Main thread. As PutCurSound, for a program change that has its place
-  // among the MIDI given to RTMIDIOut (a plug-in host's): the synthesizer's
-  // program change is due at timeUs (os::NowUs time), so it goes after
-  // what was given before it and due at or before then, and before what is
-  // given after it.
-  virtual SSoundIndex PutCurSoundAt(const SSoundIndex& sound, long long timeUs) = 0;
+  // PutCurSound's selection in parts, for a program change that has its
+  // place among the MIDI given to RTMIDIOut (a plug-in host's): the thread
+  // that gives that MIDI queues the bytes in their place, and the main
+  // thread brings the image in step afterwards.
+  //
+  // The pause between switching to the sound mode's own mode and the
+  // program change.
+  static constexpr unsigned kSoundModePauseMs = 100;
+  // Main thread. What PutCurSound would go by now.
+  virtual SSoundSelectState GetSoundSelectState() = 0;
+  // Any thread but the host's audio thread; never waits. The bank select
+  // and program change that make `sound` the current one of `soundMode`,
+  // due at timeUs (os::NowUs time): they go after what was given before
+  // them and due at or before then, and before what is given after them
+  // with a time not before it. False, and nothing sent, when the sound
+  // mode refuses the sound.
+  virtual bool SendCurSoundAt(int soundMode, const SSoundIndex& sound, long long timeUs) = 0;
+  // Any thread but the host's audio thread; never waits. The switch to
+  // the sound mode's own mode due at timeUs and back to `back` due at
+  // backUs, on a selection's way: what the synthesizer answers is not
+  // followed. False when they did not go (not connected, a transfer under
+  // way, the output full).
+  virtual bool SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) = 0;
+  // Main thread, after SendCurSoundAt: makes `sound` the current sound in
+  // the image as PutCurSound does once it has sent it (the edit buffer,
+  // the sections, the sinks), sending nothing and switching no mode;
+  // nothing when the sound mode is no longer `soundMode` or refuses the
+  // sound. Returns the current sound.
+  virtual SSoundIndex FollowCurSound(int soundMode, const SSoundIndex& sound) = 0;
 };
 
 // The model for one plug-in instance; the caller deletes it. Main thread.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -47,11 +48,20 @@ class RecordingModel : public Oskend::CRemoteSynthImpl {
   // The real selection of a sound, too.
   bool passSelect = false;
   std::vector<Sent> sent;
+  // Each sound whose selection was sent: when its program change was due
+  // (-1: now), and the clock when the model was asked. The worker records
+  // them: a test that reads them meanwhile takes the lock.
+  std::mutex selectLock;
   std::vector<Oskend::SSoundIndex> selected;
-  // For each selection: when its program change was due (-1: now), and the
-  // clock when the model was asked.
   std::vector<long long> selectedDueUs;
   std::vector<uint64_t> selectedAtUs;
+  std::vector<long long> SelectedDueUs() {
+    std::lock_guard<std::mutex> g(selectLock);
+    return selectedDueUs;
+  }
+  // Each sound sent from the host's MIDI that the loop thread then brought
+  // the model in step with.
+  std::vector<Oskend::SSoundIndex> followed;
   int connects = 0;
   bool throwOnConnect = false;
   bool throwOnDisconnect = false;
@@ -74,11 +84,16 @@ class RecordingModel : public Oskend::CRemoteSynthImpl {
     Select(s, -1);
     return passSelect ? CRemoteSynthImpl::PutCurSound(s) : s;
   }
-  Oskend::SSoundIndex PutCurSoundAt(const Oskend::SSoundIndex& s, long long timeUs) override {
+  bool SendCurSoundAt(int soundMode, const Oskend::SSoundIndex& s, long long timeUs) override {
     Select(s, timeUs);
-    return passSelect ? CRemoteSynthImpl::PutCurSoundAt(s, timeUs) : s;
+    return !passSelect || CRemoteSynthImpl::SendCurSoundAt(soundMode, s, timeUs);
+  }
+  Oskend::SSoundIndex FollowCurSound(int soundMode, const Oskend::SSoundIndex& s) override {
+    followed.push_back(s);
+    return passSelect ? CRemoteSynthImpl::FollowCurSound(soundMode, s) : s;
   }
   void Select(const Oskend::SSoundIndex& s, long long dueUs) {
+    std::lock_guard<std::mutex> g(selectLock);
     selected.push_back(s);
     selectedDueUs.push_back(dueUs);
     selectedAtUs.push_back(os::NowUs());

@@ -237,264 +237,44 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------- program changes
 
 // The synthesizer's performances: a program change in performance mode
-// selects one of them.
+// selects one of them; in program mode one of four program banks.
 constexpr int kPerformances = 20;
+constexpr int kProgramBanks = 4;
+
+enum class SoundMode {
+  kPerformance,
+  kProgram,      // as the instrument is: asked for program play, it goes to and reports program edit
+  kProgramEdit,  // the editor's program mode
+};
+enum class Changes { kOne, kEvery20thBlock, kEveryBlock };
+enum class Loop { kOnTime, kTwoBlocksLate, kHeld500Ms };
 
 struct ProgramChangeCase {
-  NoteOrderCase blocks;
-  int every;    // notes between two program changes (every other one comes with a bank select)
-  int loopLag;  // the loop thread takes a change up this many blocks after the block that drained it
+  SoundMode mode;
+  Changes changes;
+  Loop loop;
 };
 
 std::ostream& operator<<(std::ostream& out, const ProgramChangeCase& c) {
-  return out << c.blocks << ", a change every " << c.every << " notes, the loop " << c.loopLag << " blocks late";
+  static const char* const modes[] = {"performance", "program", "program edit"};
+  static const char* const rates[] = {"one change", "a change every 20th block", "a change every block"};
+  static const char* const loops[] = {"the loop on time", "the loop 2 blocks late", "the loop held 500 ms"};
+  return out << modes[static_cast<int>(c.mode)] << ", " << rates[static_cast<int>(c.changes)] << ", "
+             << loops[static_cast<int>(c.loop)];
 }
 
-// What the host gives, in its order: numbered notes and, between them,
+// The host's blocks: 256 frames at 48 kHz, starting up to 2.5 ms before or
+// after their place; 10,000 notes a second for a second.
+const NoteOrderCase kChangeBlocks{48000, 256, 10000, 2500, 1000};
+
+// What the host gives, in its order: numbered notes and, among them,
 // program changes on the global channel.
 struct Given {
   enum Kind { kNote, kBankSelect, kProgramChange } kind;
+  int bank;  // of a program change: the one the synthesizer hears
   int program;
   std::vector<uint8_t> bytes;
 };
-
-std::vector<Given> NotesAndProgramChanges(size_t count, int every) {
-  std::vector<Given> given;
-  int changes = 0;
-  for (int note = 0; given.size() < count; ++note) {
-    if (note > 0 && note % every == 0) {
-      const auto program = static_cast<uint8_t>((changes * 7 + 3) % kPerformances);
-      if (changes++ % 2) {
-        given.push_back({Given::kBankSelect, 0, {0xB0, 0x00, 0}});
-        given.push_back({Given::kBankSelect, 0, {0xB0, 0x20, 0}});
-      }
-      given.push_back({Given::kProgramChange, program, {0xC0, program, 0}});
-    }
-    given.push_back({Given::kNote, 0, NoteNumbered(note)});
-  }
-  return given;
-}
-
-class HostProgramChange : public HostStream, public testing::WithParamInterface<ProgramChangeCase> {
- protected:
-  void SetUp() override {
-    HostStream::SetUp();
-    if (HasFatalFailure()) return;
-    model().passSelect = true;
-    ASSERT_EQ(model().GetGlobalChannel(), 0);
-    ASSERT_EQ(model().GetSoundMode(), 0) << "the synthesizer is not in performance mode";
-  }
-
-  std::vector<Given> given;
-  // For each thing given: its own time (the start of the block that drains
-  // it, plus its place in the block it came in), and the block.
-  std::vector<long long> own;
-  std::vector<int> drainedIn;
-  // The program changes and the notes, as they were drained.
-  std::vector<size_t> changes, notes;
-  size_t heardBefore = 0, handedBefore = 0, selectedBefore = 0;
-
-  // As the plug-in drains the host's ring at a block's start: what was
-  // queued then, up to a bank select or program change on the global
-  // channel, which ends the block's draining.
-  void Drain(std::deque<std::pair<size_t, int32_t>>* queued, int block, long long start, float factor) {
-    for (size_t n = queued->size(); n > 0; --n) {
-      const auto [i, offset] = queued->front();
-      queued->pop_front();
-      drainedIn[i] = block;
-      if (given[i].kind == Given::kBankSelect) return;
-      own[i] = start + static_cast<long long>(static_cast<float>(offset) * factor);
-      if (given[i].kind == Given::kProgramChange) {
-        changes.push_back(i);
-        return;
-      }
-      notes.push_back(i);
-    }
-  }
-  size_t Selected() const { return RecordingModel::last->selected.size() - selectedBefore; }
-  // The loop thread takes up the changes asked of it until `taken` are (a
-  // change asked while it runs may be taken up with them).
-  bool LoopTakesUp(size_t taken) {
-    return Await([&] {
-      if (Selected() < taken) env.loop().RunPending();
-      return Selected() >= taken;
-    });
-  }
-  // The worker has handed over the notes before the first change the loop
-  // has not taken up, and the synthesizer has had what is due now.
-  testing::AssertionResult AwaitGone() {
-    const size_t upTo = Selected() < changes.size() ? changes[Selected()] : given.size();
-    const auto handed = static_cast<size_t>(
-        std::lower_bound(notes.begin(), notes.end(), upTo) - notes.begin());
-    if (!Await([&] { return model().handed.load(std::memory_order_acquire) >= handedBefore + handed; }))
-      return testing::AssertionFailure() << "the worker handed over "
-                                         << model().handed.load(std::memory_order_acquire) - handedBefore
-                                         << " notes, not " << handed;
-    const long long soon = static_cast<long long>(os::NowUs() / 1000 * 1000) + 1000;
-    size_t due = 0;
-    for (size_t i = handedBefore; i < handedBefore + handed; ++i) due += model().sent[i].time < soon ? 1 : 0;
-    for (size_t j = selectedBefore; j < model().selected.size(); ++j)
-      due += model().selectedDueUs[j] < soon ? 3 : 0;
-    if (!Await([&] { return device->MessagesHandled() >= heardBefore + due; }))
-      return testing::AssertionFailure() << "the synthesizer heard " << device->MessagesHandled() - heardBefore
-                                         << " messages, not the " << due << " due";
-    return testing::AssertionSuccess();
-  }
-
-  void Play(const ProgramChangeCase& pc) {
-    const NoteOrderCase& c = pc.blocks;
-    given = NotesAndProgramChanges(static_cast<size_t>(c.perSecond * c.lengthMs / 1000), pc.every);
-    own.assign(given.size(), -1);
-    drainedIn.assign(given.size(), -1);
-    heardBefore = device->MessagesHandled();
-    handedBefore = model().handed.load(std::memory_order_acquire);
-    selectedBefore = model().selected.size();
-    const float factor = 1000000.0f / c.rate;
-    BlockCalls calls(c);
-    size_t next = 0;
-    std::deque<std::pair<size_t, int32_t>> queued;
-    for (int k = 0; next < given.size() || !queued.empty() || Selected() < changes.size(); ++k) {
-      const long long start = BeginBlockAt(calls.Of(k));
-      Events events;
-      for (; next < given.size(); ++next) {
-        const int64_t frame = static_cast<int64_t>(next) * static_cast<int64_t>(c.rate) / c.perSecond;
-        if (frame >= static_cast<int64_t>(k + 1) * c.frames) break;
-        const auto offset = static_cast<int32_t>(frame - static_cast<int64_t>(k) * c.frames);
-        Give(&events, given[next].bytes, offset);
-        queued.emplace_back(next, offset);
-      }
-      host.Process(events, c.frames);
-      Drain(&queued, k, start, factor);
-      size_t due = 0;
-      while (due < changes.size() && drainedIn[changes[due]] <= k - pc.loopLag) ++due;
-      ASSERT_TRUE(LoopTakesUp(due)) << "block " << k << ": " << due - Selected()
-                                     << " of the changes drained never reached the loop thread";
-      ASSERT_TRUE(AwaitGone()) << "block " << k;
-    }
-  }
-
-  // Where the synthesizer heard each program change, in notes: how many it
-  // heard before it, less how many the host gave before it.
-  std::vector<int> Displacements(const std::vector<std::vector<uint8_t>>& heard) {
-    std::vector<int> moved;
-    int heardNotes = 0;
-    for (const auto& m : heard) {
-      if ((m[0] & 0xF0) != 0xC0) {
-        heardNotes += (m[0] & 0xE0) == 0x80 ? 1 : 0;
-        continue;
-      }
-      if (moved.size() == changes.size()) break;
-      const size_t at = changes[moved.size()];
-      const auto givenNotes = static_cast<int>(
-          std::count_if(given.begin(), given.begin() + static_cast<std::ptrdiff_t>(at),
-                        [](const Given& g) { return g.kind == Given::kNote; }));
-      moved.push_back(heardNotes - givenNotes);
-    }
-    return moved;
-  }
-};
-
-// The synthesizer hears the model's program change, with its bank select,
-// between the host's message before it and the one after, however the
-// host's blocks jitter and however late the loop thread takes the change
-// up; the current sound is the one the host chose; and nothing goes later
-// than that order needs: each message and change is due at its own time,
-// or its predecessor's when that is later, and a change goes once the loop
-// thread has taken it up.
-TEST_P(HostProgramChange, TheSynthesizerHearsTheChangeWhereTheHostGaveItAndTheSoundIsSelected) {
-  const ProgramChangeCase pc = GetParam();
-  host.Dispatch(effSetSampleRate, 0, 0, nullptr, pc.blocks.rate);
-  const size_t shortBefore = device->ShortMessages().size();
-  ASSERT_NO_FATAL_FAILURE(Play(pc));
-  ASSERT_FALSE(changes.empty());
-  ASSERT_EQ(notes.size() + changes.size(),
-            static_cast<size_t>(std::count_if(given.begin(), given.end(),
-                                              [](const Given& g) { return g.kind != Given::kBankSelect; })));
-
-  const auto msb = static_cast<uint8_t>(static_cast<int>(model().GetBankMap()) == 1 ? 63 : 0);
-  std::vector<std::vector<uint8_t>> expected;
-  for (const Given& g : given) {
-    if (g.kind == Given::kNote) expected.push_back(g.bytes);
-    if (g.kind != Given::kProgramChange) continue;
-    expected.push_back({0xB0, 0x00, msb});
-    expected.push_back({0xB0, 0x20, 0});
-    expected.push_back({0xC0, static_cast<uint8_t>(g.program)});
-  }
-  const auto kept = [](const std::vector<uint8_t>& m) {
-    return (m[0] & 0xE0) == 0x80 || m[0] == 0xC0 || (m[0] == 0xB0 && (m[1] == 0x00 || m[1] == 0x20));
-  };
-  ASSERT_TRUE(env.loop().RunUntil([&] { return ShortHeard(shortBefore, kept).size() >= expected.size(); }, 10'000));
-  const std::vector<std::vector<uint8_t>> heard = ShortHeard(shortBefore, kept);
-  ASSERT_EQ(heard.size(), expected.size());
-  const auto wrong = std::mismatch(heard.begin(), heard.end(), expected.begin()).first - heard.begin();
-  const std::vector<int> moved = Displacements(heard);
-  const int early = -std::min(0, *std::min_element(moved.begin(), moved.end()));
-  const int late = std::max(0, *std::max_element(moved.begin(), moved.end()));
-  EXPECT_EQ(wrong, static_cast<std::ptrdiff_t>(heard.size()))
-      << "message " << wrong << " is another; program changes heard up to " << early << " notes early and "
-      << late << " notes late";
-
-  // The sound the host chose, in the model and in the synthesizer.
-  ASSERT_EQ(Selected(), changes.size());
-  for (size_t j = 0; j < changes.size(); ++j) {
-    EXPECT_EQ(model().selected[selectedBefore + j].bank, 0) << "change " << j;
-    EXPECT_EQ(model().selected[selectedBefore + j].number, given[changes[j]].program) << "change " << j;
-  }
-  const int last = given[changes.back()].program;
-  EXPECT_EQ(model().GetCurSound(true).bank, 0);
-  EXPECT_EQ(model().GetCurSound(true).number, last);
-  device->With([&](SimSynth& s) {
-    EXPECT_EQ(s.CurrentBank(), 0);
-    EXPECT_EQ(s.CurrentProgram(), last);
-  });
-
-  // Each is due at its own time or its predecessor's, and goes then or,
-  // held for a change the loop thread took up later, at once after it.
-  const std::vector<Sent> sent = HostMessagesHanded(handedBefore);
-  ASSERT_EQ(sent.size(), notes.size());
-  size_t nextNote = 0, nextChange = 0;
-  long long lastDue = 0, lastGoes = 0, maxNote = 0, sumNote = 0, maxChange = 0, sumChange = 0;
-  // What the changes' places add to the notes: against the notes' order
-  // alone, as with no change among them.
-  long long lastNoteOnly = 0, maxByChanges = 0, sumByChanges = 0;
-  int notAtItsTime = 0, later = 0;
-  for (size_t i = 0; i < given.size(); ++i) {
-    if (given[i].kind == Given::kBankSelect) continue;
-    const bool change = given[i].kind == Given::kProgramChange;
-    long long due, at;
-    if (change) {
-      due = model().selectedDueUs[selectedBefore + nextChange];
-      at = static_cast<long long>(model().selectedAtUs[selectedBefore + nextChange] / 1000 * 1000);
-      if (due < 0) due = at;
-      ++nextChange;
-    } else {
-      due = sent[nextNote].time;
-      at = static_cast<long long>(sent[nextNote].atUs / 1000 * 1000);
-      ++nextNote;
-      lastNoteOnly = std::max(own[i], lastNoteOnly);
-      maxByChanges = std::max(maxByChanges, std::max(due, at) - lastNoteOnly);
-      sumByChanges += std::max(due, at) - lastNoteOnly;
-    }
-    const long long goes = std::max(due, at);
-    if (due != std::max(own[i], lastDue)) ++notAtItsTime;
-    if (goes > std::max({own[i], lastGoes, change ? at : 0})) ++later;
-    long long& most = change ? maxChange : maxNote;
-    most = std::max(most, goes - own[i]);
-    (change ? sumChange : sumNote) += goes - own[i];
-    lastDue = due;
-    lastGoes = goes;
-  }
-  EXPECT_EQ(notAtItsTime, 0) << "messages or changes due at another time than their own or their predecessor's";
-  EXPECT_EQ(later, 0) << "messages or changes that go later than the order needs";
-  std::printf("[ figures  ] %.0f Hz, %d frames, %d/s, jitter %llu us, loop %d blocks late: %zu changes heard "
-              "%d early to %d late (notes); added delay: changes max %lld us, mean %.1f us; notes max %lld us, "
-              "mean %.1f us, of which the changes add max %lld us, mean %.1f us\n",
-              static_cast<double>(pc.blocks.rate), pc.blocks.frames, pc.blocks.perSecond,
-              static_cast<unsigned long long>(pc.blocks.jitterUs), pc.loopLag, changes.size(), early, late,
-              maxChange, static_cast<double>(sumChange) / static_cast<double>(changes.size()), maxNote,
-              static_cast<double>(sumNote) / static_cast<double>(notes.size()), maxByChanges,
-              static_cast<double>(sumByChanges) / static_cast<double>(notes.size()));
-}
 
 // What the synthesizer's port heard from the byte `from` on, as words:
 // notes by their number, bank selects, program changes and whole
@@ -524,69 +304,287 @@ std::vector<std::string> Words(const std::vector<uint8_t>& bytes, size_t from) {
   return words;
 }
 
-// In program edit the model selects the sound by way of program play: a
-// mode change there, a pause, the program change and the mode change back.
-// The notes the host gave before the change are heard before the change,
-// and those it gave after it, held while the loop thread makes the
-// selection, after the mode change back: none lands among its steps.
-TEST_F(HostStream, InProgramEditTheNotesAfterAChangeWaitForTheWholeSelection) {
-  model().passSelect = true;
-  model().PutMode(eMode_ProgEdit);
-  env.loop().RunFor(500);
-  ASSERT_EQ(model().GetSoundMode(), 2);
-  host.Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-  const size_t from = device->Device().ReceivedBytes().size();
-  // Block one: five notes and the change, which ends its draining; block
-  // two drains the five notes after it, with its own.
-  Events first, second;
-  for (int n = 0; n < 5; ++n) Give(&first, NoteNumbered(n), n * 40);
-  Give(&first, {0xC0, 5, 0}, 210);
-  for (int n = 5; n < 10; ++n) Give(&first, NoteNumbered(n), 220 + (n - 5) * 5);
-  for (int n = 10; n < 15; ++n) Give(&second, NoteNumbered(n), (n - 10) * 40);
-  BeginBlockAt(os::NowUs() + 10'000);
-  host.Process(first, 256);
-  ASSERT_TRUE(Await([&] { return model().handed.load(std::memory_order_acquire) >= 5; }));
-  BeginBlockAt(os::NowUs() + 5'333);
-  host.Process(second, 256);
-  // The loop thread takes the change up only now: all that came after it
-  // waits for it.
-  ASSERT_TRUE(Await([&] {
-    env.loop().RunPending();
-    return !model().selected.empty();
-  }));
-  ASSERT_TRUE(env.loop().RunUntil([&] { return model().handed.load(std::memory_order_acquire) >= 15; }, 5000));
-  env.loop().RunFor(500);
+class HostProgramChange : public HostStream, public testing::WithParamInterface<ProgramChangeCase> {
+ protected:
+  void SetUp() override {
+    HostStream::SetUp();
+    if (HasFatalFailure()) return;
+    model().passSelect = true;
+    ASSERT_EQ(model().GetGlobalChannel(), 0);
+    ASSERT_EQ(model().GetSoundMode(), 0) << "the synthesizer is not in performance mode";
+    const SoundMode mode = GetParam().mode;
+    if (mode == SoundMode::kPerformance) return;
+    device->With([&](SimSynth& s) { s.Settings().programPlayAsEdit = mode == SoundMode::kProgram; });
+    model().PutMode(mode == SoundMode::kProgram ? eMode_ProgPlay : eMode_ProgEdit);
+    env.loop().RunFor(500);
+    ASSERT_EQ(model().GetMode(), eMode_ProgEdit);
+    ASSERT_EQ(model().GetSoundMode(), 2);
+  }
+  bool InProgramMode() const { return GetParam().mode != SoundMode::kPerformance; }
+  size_t ModeChangesHeard() {
+    const std::vector<SimSynthEvent> log = device->Log();
+    return static_cast<size_t>(std::count_if(
+        log.begin(), log.end(), [](const SimSynthEvent& e) { return e.kind == SimSynthEvent::kModeChange; }));
+  }
 
-  std::vector<std::string> want;
-  for (int n = 0; n < 5; ++n) want.push_back("note " + std::to_string(n));
-  for (const char* w : {"sysex", "bank", "bank", "program 5", "sysex"}) want.emplace_back(w);
-  for (int n = 5; n < 15; ++n) want.push_back("note " + std::to_string(n));
-  EXPECT_EQ(Words(device->Device().ReceivedBytes(), from), want);
-  std::vector<int> modes;
-  for (const SimSynthEvent& e : device->Log())
-    if (e.kind == SimSynthEvent::kModeChange) modes.push_back(e.mode);
-  ASSERT_GE(modes.size(), 2u);
-  EXPECT_EQ(std::vector<int>(modes.end() - 2, modes.end()), (std::vector<int>{eMode_ProgPlay, eMode_ProgEdit}));
-  EXPECT_EQ(model().GetMode(), eMode_ProgEdit);
-  EXPECT_EQ(model().GetCurSound(true).number, 5);
-  device->With([](SimSynth& s) { EXPECT_EQ(s.CurrentProgram(), 5); });
+  std::vector<Given> given;
+  // For each thing given: its own time (where the host's block would have
+  // started, cut to whole milliseconds, plus its place in the block), and
+  // the block that drains it.
+  std::vector<long long> own;
+  std::vector<int> drainedIn;
+  // The program changes and the notes, as they were drained.
+  std::vector<size_t> changes, notes;
+  size_t heardBefore = 0, handedBefore = 0, selectedBefore = 0, followedBefore = 0;
+
+  // Each block's notes, evenly spread, and a change in the middle of the
+  // blocks the rate names, every other one after a bank select. For each
+  // thing given: its block and its place in the block.
+  std::vector<int> blockOf;
+  std::vector<int32_t> offsetOf;
+  void Make(const ProgramChangeCase& pc, int blocks, int perBlock, int32_t frames) {
+    const int every = pc.changes == Changes::kEveryBlock ? 1 : pc.changes == Changes::kEvery20thBlock ? 20 : blocks;
+    int note = 0, made = 0, bank = 0;
+    auto give = [&](Given g, int block, int32_t offset) {
+      given.push_back(std::move(g));
+      blockOf.push_back(block);
+      offsetOf.push_back(offset);
+    };
+    for (int k = 0; k < blocks; ++k) {
+      for (int i = 0; i < perBlock; ++i) {
+        const auto offset = static_cast<int32_t>(i * frames / perBlock);
+        if (i == perBlock / 2 && k >= 5 && (k - 5) % every == 0) {
+          if (made % 2 == 1) {
+            bank = InProgramMode() ? (made / 2) % kProgramBanks : 0;
+            give({Given::kBankSelect, 0, 0, {0xB0, 0x00, 0}}, k, offset);
+            give({Given::kBankSelect, 0, 0, {0xB0, 0x20, static_cast<uint8_t>(bank)}}, k, offset);
+          }
+          const int program = (made * 7 + 3) % (InProgramMode() ? 128 : kPerformances);
+          give({Given::kProgramChange, bank, program, {0xC0, static_cast<uint8_t>(program), 0}}, k, offset);
+          ++made;
+        }
+        give({Given::kNote, 0, 0, NoteNumbered(note++)}, k, offset);
+      }
+    }
+  }
+
+  // As the plug-in drains the host's ring at a block's start: what was
+  // queued then.
+  void Drain(std::deque<std::pair<size_t, long long>>* queued, int block) {
+    for (; !queued->empty(); queued->pop_front()) {
+      const auto [i, at] = queued->front();
+      drainedIn[i] = block;
+      if (given[i].kind == Given::kBankSelect) continue;
+      own[i] = at;
+      (given[i].kind == Given::kProgramChange ? changes : notes).push_back(i);
+    }
+  }
+  size_t Selected() { return model().SelectedDueUs().size() - selectedBefore; }
+  size_t Followed() { return model().followed.size() - followedBefore; }
+  // The loop thread takes up the changes asked of it until `taken` are.
+  bool LoopTakesUp(size_t taken) {
+    return Await([&] {
+      if (Followed() < taken) env.loop().RunPending();
+      return Followed() >= taken;
+    });
+  }
+  // The worker has handed over every note drained and sent every change's
+  // selection, and the synthesizer has had what is due now.
+  testing::AssertionResult AwaitGone() {
+    if (!Await([&] {
+          return Selected() >= changes.size() &&
+                 model().handed.load(std::memory_order_acquire) >= handedBefore + notes.size();
+        }))
+      return testing::AssertionFailure() << "the worker handed over "
+                                         << model().handed.load(std::memory_order_acquire) - handedBefore
+                                         << " of " << notes.size() << " notes and sent " << Selected() << " of "
+                                         << changes.size() << " changes";
+    const long long soon = static_cast<long long>(os::NowUs() / 1000 * 1000) + 1000;
+    size_t due = 0;
+    for (size_t i = handedBefore; i < handedBefore + notes.size(); ++i) due += model().sent[i].time < soon ? 1 : 0;
+    const std::vector<long long> dues = model().SelectedDueUs();
+    for (size_t j = selectedBefore; j < dues.size(); ++j) due += dues[j] < soon ? 3 : 0;
+    if (!Await([&] { return device->MessagesHandled() >= heardBefore + due; }))
+      return testing::AssertionFailure() << "the synthesizer heard " << device->MessagesHandled() - heardBefore
+                                         << " messages, not the " << due << " due";
+    return testing::AssertionSuccess();
+  }
+
+  void Play(const ProgramChangeCase& pc) {
+    const NoteOrderCase& c = kChangeBlocks;
+    const int blocks = static_cast<int>(c.lengthMs * c.rate / 1000 / c.frames);
+    Make(pc, blocks, static_cast<int>(c.perSecond * c.frames / c.rate), c.frames);
+    own.assign(given.size(), -1);
+    drainedIn.assign(given.size(), -1);
+    heardBefore = device->MessagesHandled();
+    handedBefore = model().handed.load(std::memory_order_acquire);
+    selectedBefore = model().SelectedDueUs().size();
+    followedBefore = model().followed.size();
+    const float factor = 1000000.0f / c.rate;
+    const int lag = pc.loop == Loop::kTwoBlocksLate ? 2 : 0;
+    long long heldUntil = -1;
+    BlockCalls calls(c);
+    size_t next = 0;
+    std::deque<std::pair<size_t, long long>> queued;
+    for (int k = 0; next < given.size() || !queued.empty() || Followed() < changes.size(); ++k) {
+      // Where the block would start: a loop thread that holds this thread
+      // (the test's, which is also the host's audio thread) makes the
+      // block's call late, not the host's clock.
+      const uint64_t call = calls.Of(k);
+      const auto start = static_cast<long long>(call / 1000 * 1000);
+      BeginBlockAt(call);
+      Events events;
+      for (; next < given.size() && blockOf[next] == k; ++next) {
+        Give(&events, given[next].bytes, offsetOf[next]);
+        queued.emplace_back(next, start + static_cast<long long>(static_cast<float>(offsetOf[next]) * factor));
+      }
+      host.Process(events, c.frames);
+      const size_t drainedBefore = changes.size();
+      Drain(&queued, k);
+      if (pc.loop == Loop::kHeld500Ms && heldUntil < 0 && changes.size() > drainedBefore)
+        heldUntil = start + 500'000;
+      size_t due = 0;
+      while (due < changes.size() && drainedIn[changes[due]] <= k - lag) ++due;
+      if (start < heldUntil) due = Followed();
+      ASSERT_TRUE(LoopTakesUp(due)) << "block " << k << ": " << due - Followed()
+                                     << " of the changes drained never reached the loop thread";
+      ASSERT_TRUE(AwaitGone()) << "block " << k;
+    }
+  }
+};
+
+// Every change in its place, every note heard in order and none waiting
+// longer than what the change itself needs, whatever the loop thread does:
+// in performance mode no longer than a block more than the notes' order
+// asks; in program mode, where the synthesizer is switched to program play
+// for the change, paused for and switched back, no longer than that pause,
+// however fast the changes come; and the sound selected in the end, in the
+// model and in the synthesizer, is the host's last.
+TEST_P(HostProgramChange, TheChangeIsHeardInItsPlaceAndTheNotesWaitOnlyForWhatItNeeds) {
+  const ProgramChangeCase pc = GetParam();
+  host.Dispatch(effSetSampleRate, 0, 0, nullptr, kChangeBlocks.rate);
+  const size_t shortBefore = device->ShortMessages().size();
+  const size_t bytesBefore = device->Device().ReceivedBytes().size();
+  const size_t modeChangesBefore = ModeChangesHeard();
+  ASSERT_NO_FATAL_FAILURE(Play(pc));
+  ASSERT_FALSE(changes.empty());
+  ASSERT_EQ(notes.size() + changes.size(),
+            static_cast<size_t>(std::count_if(given.begin(), given.end(),
+                                              [](const Given& g) { return g.kind != Given::kBankSelect; })));
+
+  // The synthesizer hears each change, with the bank select the model
+  // chose, between the host's note before it and the one after.
+  const auto msb = static_cast<uint8_t>(static_cast<int>(model().GetBankMap()) == 1 ? 63 : 0);
+  std::vector<std::vector<uint8_t>> expected;
+  for (const Given& g : given) {
+    if (g.kind == Given::kNote) expected.push_back(g.bytes);
+    if (g.kind != Given::kProgramChange) continue;
+    expected.push_back({0xB0, 0x00, msb});
+    expected.push_back({0xB0, 0x20, static_cast<uint8_t>(g.bank)});
+    expected.push_back({0xC0, static_cast<uint8_t>(g.program)});
+  }
+  const auto kept = [](const std::vector<uint8_t>& m) {
+    return (m[0] & 0xE0) == 0x80 || m[0] == 0xC0 || (m[0] == 0xB0 && (m[1] == 0x00 || m[1] == 0x20));
+  };
+  env.loop().RunUntil([&] { return ShortHeard(shortBefore, kept).size() >= expected.size(); }, 10'000);
+  const std::vector<std::vector<uint8_t>> heard = ShortHeard(shortBefore, kept);
+  const auto isNote = [](const std::vector<uint8_t>& m) { return (m[0] & 0xE0) == 0x80; };
+  const auto heardNotes = std::count_if(heard.begin(), heard.end(), isNote);
+  EXPECT_EQ(heardNotes, static_cast<std::ptrdiff_t>(notes.size())) << "notes lost";
+  const auto wrong = std::mismatch(heard.begin(), heard.end(), expected.begin(), expected.end()).first - heard.begin();
+  EXPECT_EQ(wrong, static_cast<std::ptrdiff_t>(expected.size()))
+      << "message " << wrong << " of " << expected.size() << " is another or missing";
+
+  // The sound the host chose last, in the model and in the synthesizer.
+  const Given& last = given[changes.back()];
+  EXPECT_EQ(Followed(), changes.size());
+  EXPECT_EQ(model().GetCurSound(true).bank, last.bank);
+  EXPECT_EQ(model().GetCurSound(true).number, last.program);
+  device->With([&](SimSynth& s) {
+    EXPECT_EQ(s.CurrentBank(), last.bank);
+    EXPECT_EQ(s.CurrentProgram(), last.program);
+  });
+  if (InProgramMode()) {
+    EXPECT_EQ(model().GetMode(), eMode_ProgEdit);
+    device->With([](SimSynth& s) { EXPECT_EQ(s.Mode(), eMode_ProgEdit); });
+    // Between the switch to program play and the program change, the pause:
+    // no note sounds in it.
+    int sysex = 0, inPause = 0;
+    bool pause = false;
+    for (const std::string& w : Words(device->Device().ReceivedBytes(), bytesBefore)) {
+      if (w == "sysex") pause = ++sysex % 2 == 1;
+      if (w.rfind("program", 0) == 0) pause = false;
+      if (pause && w.rfind("note", 0) == 0) ++inPause;
+    }
+    EXPECT_EQ(inPause, 0) << "notes heard while the synthesizer was switched for a change";
+    // A switch there and back for each change not given during another's
+    // pause, and none more: the loop thread switches nothing.
+    size_t switches = 0;
+    long long at = 0, pauseEnd = -1;
+    for (size_t i = 0; i < given.size(); ++i) {
+      if (given[i].kind == Given::kBankSelect) continue;
+      at = std::max(at, own[i]);
+      if (given[i].kind != Given::kProgramChange || at <= pauseEnd) continue;
+      switches += 2;
+      pauseEnd = at + Oskend::IRemoteSynth::kSoundModePauseMs * 1000ll;
+    }
+    EXPECT_EQ(ModeChangesHeard(), switches + modeChangesBefore);
+  }
+
+  // What each note waited for beyond its own time and the order of what
+  // was given before it, when it went to the synthesizer's port (a note
+  // never handed over counts as lost).
+  std::vector<const Sent*> byNumber(notes.size(), nullptr);
+  const std::vector<Sent> sent = HostMessagesHanded(handedBefore);
+  for (const Sent& m : sent)
+    if (const auto n = static_cast<size_t>(NumberOfNote(m.bytes)); n < byNumber.size() && !byNumber[n])
+      byNumber[n] = &m;
+  const long long blockUs = static_cast<long long>(kChangeBlocks.frames * 1e6 / kChangeBlocks.rate);
+  const long long bound = InProgramMode() ? Oskend::IRemoteSynth::kSoundModePauseMs * 1000ll : blockUs;
+  long long order = 0, maxAdded = 0, sumAdded = 0, maxFirst = 0, sumFirst = 0;
+  int tooLate = 0, firsts = 0, lost = 0;
+  bool afterChange = false;
+  for (size_t i = 0; i < given.size(); ++i) {
+    if (given[i].kind == Given::kBankSelect) continue;
+    order = std::max(order, own[i]);
+    if (given[i].kind == Given::kProgramChange) {
+      afterChange = true;
+      continue;
+    }
+    const Sent* m = byNumber[static_cast<size_t>(NumberOfNote(given[i].bytes))];
+    if (!m) {
+      ++lost;
+      continue;
+    }
+    const long long added = std::max(m->time, static_cast<long long>(m->atUs / 1000 * 1000)) - order;
+    tooLate += added > bound ? 1 : 0;
+    maxAdded = std::max(maxAdded, added);
+    sumAdded += added;
+    if (afterChange) {
+      maxFirst = std::max(maxFirst, added);
+      sumFirst += added;
+      ++firsts;
+      afterChange = false;
+    }
+  }
+  std::printf("[ figures  ] %s: %zu changes, %zu notes, %d never handed over; the first note after a change "
+              "waited max %.1f ms, mean %.1f ms; every note: max %.1f ms, mean %.2f ms\n",
+              testing::PrintToString(pc).c_str(), changes.size(), notes.size(), lost, maxFirst / 1000.0,
+              firsts ? static_cast<double>(sumFirst) / firsts / 1000.0 : 0.0, maxAdded / 1000.0,
+              static_cast<double>(sumAdded) / static_cast<double>(notes.size() - lost) / 1000.0);
+  EXPECT_EQ(lost, 0) << "notes never handed over to the synthesizer's port";
+  EXPECT_EQ(tooLate, 0) << "notes that waited longer than " << bound << " us; at most " << maxAdded << " us";
 }
 
-// The rows of the notes' order, each with program changes among the notes
-// often enough to land in every kind of block (each change, and each half
-// of a bank select, ends its block's draining), and a loop thread that
-// takes the change up at once or blocks later.
-INSTANTIATE_TEST_SUITE_P(
-    , HostProgramChange,
-    testing::Values(ProgramChangeCase{{44100, 256, 10000, 0, 1000}, 200, 0},
-                    ProgramChangeCase{{44100, 256, 10000, 2500, 1000}, 200, 0},
-                    ProgramChangeCase{{44100, 256, 10000, 2500, 1000}, 200, 2},
-                    ProgramChangeCase{{48000, 64, 1000, 400, 1000}, 20, 3},
-                    ProgramChangeCase{{48000, 1024, 200, 8000, 3000}, 15, 0},
-                    ProgramChangeCase{{48000, 1024, 200, 8000, 3000}, 15, 2},
-                    ProgramChangeCase{{96000, 512, 5000, 1500, 1000}, 100, 1},
-                    ProgramChangeCase{{22050, 2048, 2000, 60000, 2000}, 600, 0},
-                    ProgramChangeCase{{44100, 128, 20000, 3000, 500}, 200, 4}));
+std::vector<ProgramChangeCase> EveryProgramChangeCase() {
+  std::vector<ProgramChangeCase> cases;
+  for (SoundMode mode : {SoundMode::kPerformance, SoundMode::kProgram, SoundMode::kProgramEdit})
+    for (Changes changes : {Changes::kOne, Changes::kEvery20thBlock, Changes::kEveryBlock})
+      for (Loop loop : {Loop::kOnTime, Loop::kTwoBlocksLate, Loop::kHeld500Ms}) cases.push_back({mode, changes, loop});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(, HostProgramChange, testing::ValuesIn(EveryProgramChangeCase()));
 
 }  // namespace
 }  // namespace vesk::test

@@ -62,31 +62,68 @@ TEST_F(InProcess, HostMidiReachesTheSynthesizerWithItsTimestampsAndTheEditorShow
 
 // Host MIDI that finds the plug-in's queue full is lost, but counted on the
 // audio thread and told once in words; what the queue took reaches the
-// model whole and in order.
+// model whole and in order. The last room in the queue is kept for what
+// selects a sound, and what finds even that taken is held until there is
+// room: a program change is never lost while the notes behind it pass (of
+// changes given faster than there is room, the newest is selected).
 TEST_F(InProcess, HostMidiThatFindsItsQueueFullIsCountedAndToldOnce) {
-  ASSERT_NE(Make(), nullptr);
-  testing::internal::CaptureStderr();
-  for (int block = 0; block < 17; ++block) {
-    Events events;
-    for (int i = 0; i < 64; ++i) {
-      const int n = block * 64 + i;
-      events.push_back({{0x90, uint8_t(n & 0x7F), uint8_t(1 + n / 128)}, i});
+  struct Case {
+    const char* name;
+    int changes;          // program changes on the global channel after the notes that fill the queue
+    int notesBetween;     // notes given after each change while the queue is full
+    std::vector<int> selected;
+    int lost;  // the 80 notes past the room, those given while it was full, the changes skipped
+  };
+  constexpr int kKept = QuorelVstMidi::kFifoSize - QuorelVstMidi::kSelectRoom;  // the notes it takes
+  const Case cases[] = {
+      {"notes only", 0, 0, {}, 80},
+      {"a change among notes lost", 1, 30, {0}, 80 + 30},
+      // 16 take the room kept, and of the 4 held the newest goes.
+      {"more changes than the room", 20, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 19}, 80 + 20 + 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(Make(), nullptr);
+    testing::internal::CaptureStderr();
+    for (int block = 0; block < 17; ++block) {
+      Events events;
+      for (int i = 0; i < 64; ++i) {
+        const int n = block * 64 + i;
+        events.push_back({{0x90, uint8_t(n & 0x7F), uint8_t(1 + n / 128)}, i});
+      }
+      host.Deliver(events);
     }
-    host.Deliver(events);
+    Events changes;
+    for (int k = 0; k < c.changes; ++k) {
+      changes.push_back({{0xC0, uint8_t(k), 0}, 0});
+      for (int i = 0; i < c.notesBetween; ++i) changes.push_back({{0x90, 1, 99}, 0});
+    }
+    host.Deliver(changes);
+    // What was held goes in once the queue has room, and out with the
+    // next block.
+    for (int block = 0; block < 3; ++block) Process({});
+    // Given once all of it has gone: it comes behind the last change.
+    Process({{{0x91, 5, 5}, 0}});
+    ASSERT_EQ(model().sent.size(), static_cast<size_t>(kKept + 1));
+    for (int n = 0; n < kKept; ++n) {
+      EXPECT_EQ(model().sent[n].bytes[1], n & 0x7F) << n;
+      EXPECT_EQ(model().sent[n].bytes[2], 1 + n / 128) << n;
+    }
+    std::vector<int> selected;
+    for (const auto& sound : model().selected) selected.push_back(sound.number);
+    EXPECT_EQ(selected, c.selected);
+    EXPECT_EQ(model().sent.back().bytes[0], 0x91);
+    if (!model().selected.empty()) {
+      EXPECT_GE(model().sent.back().time, model().selectedDueUs.back());
+    }
+    host.Close();
+    const std::string told = testing::internal::GetCapturedStderr();
+    const std::string line = "vesk: the plug-in's queue of host MIDI to the synthesizer was full: " +
+                             std::to_string(c.lost) + " messages were not sent (" + std::to_string(c.lost) +
+                             " in all)\n";
+    EXPECT_NE(told.find(line), std::string::npos) << told;
+    EXPECT_EQ(told.find("host MIDI", told.find(line) + line.size()), std::string::npos) << told;
   }
-  Process({});
-  ASSERT_EQ(model().sent.size(), 1024u);
-  for (int n = 0; n < 1024; ++n) {
-    EXPECT_EQ(model().sent[n].bytes[1], n & 0x7F) << n;
-    EXPECT_EQ(model().sent[n].bytes[2], 1 + n / 128) << n;
-  }
-  host.Close();
-  const std::string told = testing::internal::GetCapturedStderr();
-  const std::string line =
-      "vesk: the plug-in's queue of host MIDI to the synthesizer was full: 64 messages were not "
-      "sent (64 in all)\n";
-  EXPECT_NE(told.find(line), std::string::npos) << told;
-  EXPECT_EQ(told.find("host MIDI", told.find(line) + line.size()), std::string::npos) << told;
 }
 
 TEST_F(InProcess, TransportMessagesEndTheBlockAndASongPositionDropsOnlyItself) {
@@ -113,9 +150,11 @@ TEST_F(InProcess, BankSelectAndProgramChangeOnTheGlobalChannelSelectTheSound) {
   const Case cases[] = {{2, 0, 2, 2}, {3, 0, 3, 3}, {2, 1, 2, 0}, {0, 0, 2, 2},
                         {0, 0, 9, 8}, {4, 0, 2, 0}};
   for (const Case& c : cases) {
-    ASSERT_NE(Make(), nullptr);
+    QuorelVst* p = Make();
+    ASSERT_NE(p, nullptr);
     model().mode = c.mode;
-    // Each of the three ends its block's draining; the note waits.
+    p->OnRemoteSynthModeChanged(&model(), c.mode);
+    // Each in a block of its own, the note behind the first.
     Process({{{0xB0, 0, c.msb}, 0}, {{0x90, 7, 7}, 1}});
     Process({{{0xB0, 32, c.lsb}, 0}});
     Process({{{0xC0, 5, 0}, 0}});
@@ -129,8 +168,10 @@ TEST_F(InProcess, BankSelectAndProgramChangeOnTheGlobalChannelSelectTheSound) {
 }
 
 TEST_F(InProcess, AProgramChangeWithoutBankSelectKeepsTheCurrentBank) {
-  ASSERT_NE(Make(), nullptr);
+  QuorelVst* p = Make();
+  ASSERT_NE(p, nullptr);
   model().current = Oskend::SSoundIndex{3, 9};
+  p->OnRemoteSynthCurSoundChanged(&model(), *model().current);
   Process({{{0xC0, 7, 0}, 0}});
   ASSERT_EQ(model().selected.size(), 1u);
   EXPECT_EQ(model().selected[0].bank, 3);

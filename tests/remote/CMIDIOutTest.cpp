@@ -102,7 +102,9 @@ TEST_F(CMIDIOutTest, FullQueueAndClearingAndClosed) {
 
   ASSERT_TRUE(out.Open(&key, 0, 0, 1024));
   EXPECT_EQ(out.SendShort(NowMs(), "", 0), Oskend::kRemoteFailed);
-  EXPECT_EQ(out.SendShort(NowMs(), "\xF0\x01\x02\x03\xF7", 5), Oskend::kRemoteFailed);
+  // Longer than a mode change: a SysEx message for the session thread.
+  EXPECT_EQ(out.SendShort(NowMs(), "\xF0\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\xF7", 13),
+            Oskend::kRemoteFailed);
   const long long later = NowMs() + 3'600'000'000ll;
   for (int i = 0; i < 1024; ++i) ASSERT_EQ(out.SendShort(later, "\xF8", 1), 0) << i;
   EXPECT_EQ(out.SendShort(later, "\xF8", 1), Oskend::kRemoteQueueFull);

@@ -316,35 +316,6 @@ TEST_F(RemoteSynthEditTest, ASoundChosenInProgramEditStaysTheCurrentSound) {
   });
 }
 
-// In program edit the instrument takes a program change in program play
-// and goes back: the change reaches it in between, whether it is due at
-// once (a sound chosen in the editor) or a moment later (a plug-in host's
-// change keeps its place among the host's notes). Several times over, as
-// the change and the mode change behind it leave from different threads.
-TEST_F(RemoteSynthEditTest, AProgramChangeInProgramEditReachesTheInstrumentBeforeItsModeGoesBack) {
-  SimSynthDevice& dev = Ready();
-  ProgramMode();
-  for (int n = 0; n < 12; ++n) {
-    dev.With([](SimSynth& s) { s.ClearLog(); });
-    const SSoundIndex chosen{static_cast<uint8_t>(n % 4), static_cast<uint8_t>(9 + n)};
-    // Later than the pause that follows the switch to program play.
-    const long long due = static_cast<long long>(os::NowUs() / 1000 * 1000) + 300'000;
-    const SSoundIndex got = n % 2 ? model->PutCurSoundAt(chosen, due) : model->PutCurSound(chosen);
-    env.loop().RunFor(500);
-    EXPECT_EQ(got.bank, chosen.bank) << n;
-    EXPECT_EQ(got.number, chosen.number) << n;
-    EXPECT_EQ(model->GetMode(), eMode_ProgEdit) << n;
-    std::vector<std::string> heard;
-    for (const auto& e : dev.Log()) {
-      if (e.kind == SimSynthEvent::kModeChange) heard.push_back("mode " + std::to_string(e.mode));
-      if (e.kind == SimSynthEvent::kProgramChange)
-        heard.push_back("program " + std::to_string(e.bank) + " " + std::to_string(e.number));
-    }
-    const std::string program = "program " + std::to_string(chosen.bank) + " " + std::to_string(chosen.number);
-    EXPECT_EQ(heard, (std::vector<std::string>{"mode 2", program, "mode 3"})) << (n % 2 ? "due later" : "due now");
-  }
-}
-
 std::pair<int, int> Playing(SimSynthDevice& dev) {
   std::pair<int, int> p;
   dev.With([&](SimSynth& s) { p = {s.CurrentBank(), s.CurrentProgram()}; });
@@ -352,6 +323,80 @@ std::pair<int, int> Playing(SimSynthDevice& dev) {
 }
 
 std::pair<int, int> Pair(const SSoundIndex& s) { return {s.bank, s.number}; }
+
+// In program edit the instrument takes a program change in program play
+// and goes back. Chosen in the editor, the model switches, pauses and
+// sends; from a plug-in host, another thread queues the switch, the change
+// a pause later and the switch back in their place and the model follows
+// afterwards, sending nothing: either way the instrument hears "mode 2,
+// program, mode 3" and nothing twice, and however it confirms the
+// switches the model stays in program edit with the chosen program, and
+// tells no mode change.
+TEST_F(RemoteSynthEditTest, AProgramChangeInProgramEditReachesTheInstrumentBeforeItsModeGoesBack) {
+  SimSynthDevice& dev = Ready();
+  const struct {
+    const char* confirmation;
+    bool byStatus, programPlayAsEdit;
+  } cases[] = {{"the mode repeated", false, false},
+               {"program play reported as program edit", false, true},
+               {"a status message", true, false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    dev.With([&](SimSynth& s) {
+      s.Settings().modeChangeByStatus = c.byStatus;
+      s.Settings().programPlayAsEdit = c.programPlayAsEdit;
+    });
+    ProgramMode();
+    for (const bool queued : {false, true}) {
+      SCOPED_TRACE(std::string(c.confirmation) + (queued ? ", queued from another thread" : ", chosen"));
+      dev.With([](SimSynth& s) { s.ClearLog(); });
+      env.loop().RunPending();
+      const size_t modeNotices = sink.Of("mode").size();
+      const SSoundIndex chosen{static_cast<uint8_t>(n % 4), static_cast<uint8_t>(9 + n)};
+      ++n;
+      if (queued) {
+        const SSoundSelectState state = model->GetSoundSelectState();
+        ASSERT_TRUE(state.byWayOfSoundMode);
+        ASSERT_EQ(state.soundMode, eMode_ProgPlay);
+        const long long at = static_cast<long long>(os::NowUs() / 1000 * 1000) + 20'000;
+        const long long due = at + IRemoteSynth::kSoundModePauseMs * 1000;
+        bool sent = false;
+        std::thread host([&] {
+          sent = model->SendCurSoundAt(state.soundMode, chosen, due) &&
+                 model->SendPassingModeChangesAt(static_cast<eMode>(state.soundMode), at,
+                                                 static_cast<eMode>(state.mode), due + 1);
+        });
+        host.join();
+        ASSERT_TRUE(sent);
+        env.loop().RunFor(500);
+        model->FollowCurSound(state.soundMode, chosen);
+      } else {
+        model->PutCurSound(chosen);
+      }
+      env.loop().RunFor(500);
+      EXPECT_EQ(model->GetMode(), eMode_ProgEdit);
+      EXPECT_EQ(Pair(model->GetCurSound(true)), Pair(chosen));
+      const size_t stored = L::kProgBanks + (chosen.bank * 128 + chosen.number) * L::kProgSize;
+      EXPECT_EQ(std::memcmp(ProgEdit().data(), Image() + stored, L::kProgSize), 0);
+      EXPECT_EQ(sink.Of("mode").size(), modeNotices) << "the model told a mode change";
+      std::vector<std::string> heard;
+      for (const auto& e : dev.Log()) {
+        if (e.kind == SimSynthEvent::kModeChange) heard.push_back("mode " + std::to_string(e.mode));
+        if (e.kind == SimSynthEvent::kProgramChange)
+          heard.push_back("program " + std::to_string(e.bank) + " " + std::to_string(e.number));
+      }
+      const std::string program = "program " + std::to_string(chosen.bank) + " " + std::to_string(chosen.number);
+      const std::string play = c.programPlayAsEdit ? "mode 3" : "mode 2";
+      EXPECT_EQ(heard, (std::vector<std::string>{play, program, "mode 3"}));
+      EXPECT_EQ(Playing(dev), Pair(chosen));
+    }
+  }
+  // A mode change made on the panel afterwards is the user's: followed.
+  Bytes panel;
+  dev.With([&](SimSynth& s) { panel = s.PanelModeChange(eMode_Combi); });
+  dev.Emit(panel);
+  EXPECT_TRUE(env.loop().RunUntil([&] { return model->GetMode() == eMode_Combi; }, 2000));
+}
 
 // The sound browser's audition in program edit, at the model: the
 // instrument goes to program play for it and comes back. However the

@@ -42,7 +42,8 @@ class NullRemoteMIDI : public Oskend::IRemoteMIDI {
   void Fake_FullOption() override {}
   int SendShortMsg(long long timeUs, const void* data, unsigned len) override { return Oskend::kRemoteFailed; }
   int SendProgramChange(eBankID bank, int program) override { return Oskend::kRemoteFailed; }
-  int SendProgramChangeAt(eBankID, int, long long) override { return Oskend::kRemoteFailed; }
+  int SendProgramChangeAt(eMode, eBankID, int, long long) override { return Oskend::kRemoteFailed; }
+  int SendPassingModeChangesAt(eMode, long long, eMode, long long) override { return Oskend::kRemoteFailed; }
   int SendModeAndStateReq() override { return Oskend::kRemoteFailed; }
   int SendCurProgDumpReq(bool wait) override { return Oskend::kRemoteFailed; }
   int SendProgDumpReq(int bank, int program) override { return Oskend::kRemoteFailed; }
