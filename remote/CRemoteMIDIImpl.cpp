@@ -1079,7 +1079,10 @@ void CRemoteMIDIImpl::OnRcvCut() {
   if (!v.inside) return;
   {
     std::lock_guard<os::Lock> g(gate_);
-    if (watch_.MessageIsTheRuns()) session_.NotifyEndRX(v.raw, v.rawLen, kRemoteFailed);
+    if (watch_.MessageIsTheRuns()) {
+      session_.NotifyEndRX(v.raw, v.rawLen, kRemoteFailed);
+      watch_.WaitEnded();
+    }
   }
   rcv_.End();
 }
@@ -1105,7 +1108,10 @@ void CRemoteMIDIImpl::OnRcvSysEx(bool complete) {
   if (gate != Gate::kPassAnswers) return;
   // The run it answers (a reply the model took) ends, if it still runs.
   std::lock_guard<os::Lock> g(gate_);
-  if (watch_.MessageIsTheRuns()) session_.NotifyEndRX(v.raw, v.rawLen, result);
+  if (watch_.MessageIsTheRuns()) {
+    session_.NotifyEndRX(v.raw, v.rawLen, result);
+    watch_.WaitEnded();
+  }
 }
 
 void CRemoteMIDIImpl::GateFragment(const SXRcvCtx::View& v, bool complete) {
@@ -1128,7 +1134,7 @@ CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcv
   const bool runs = watch_.MessageIsTheRuns();
   // An answer that began in a run that is over, or before the run's
   // request went whole, answers nothing and reaches nobody.
-  if (!runs && SXFence::MayAnswer(m) && watch_.MessageBegunInARun()) return Gate::kDrop;
+  if (!runs && SXFence::MayAnswer(m) && watch_.MessageTakenByARun()) return Gate::kDrop;
   const SXFence::Fate fate = fence_.Judge(m);
   if (fate == SXFence::Fate::kDrop) return Gate::kDrop;
   const bool awaited = runs && session_.Awaits(v.raw, v.rawLen);
@@ -1138,6 +1144,7 @@ CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcv
     const bool held = m.kind != eSXKind::kStatus && m.accepted;
     if (held) fence_.HoldOwn(m);
     session_.NotifyEndRX(v.raw, v.rawLen, held ? 0 : m.result);
+    watch_.WaitEnded();
     return Gate::kTaken;
   }
   if (awaited) return Gate::kPassAnswers;

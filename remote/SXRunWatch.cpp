@@ -14,6 +14,7 @@ void SXRunWatch::Begin(uint64_t nowUs, bool sends, uint64_t lateAny) {
   answerLastUs_.store(0);
   lateSeen_ = lateAny;
   lostSinceUs_ = 0;
+  waitEnded_.store(false);
   onOutFrom_.store(toHandOn_.outFrom);
   onOutTo_.store(toHandOn_.outTo);
   onInFrom_.store(toHandOn_.inFrom);
@@ -32,7 +33,7 @@ void SXRunWatch::MessageBegins(uint64_t us) {
   msgAnswers_.store(false);
   msgFirstUs_.store(us);
   msgLastUs_.store(us);
-  msgRun_.store(run_.load());
+  msgRun_.store(waitEnded_.load() ? 0 : run_.load());
 }
 
 void SXRunWatch::MessageGoes(uint64_t us) { msgLastUs_.store(std::max(msgLastUs_.load(), us)); }

@@ -55,11 +55,19 @@ class SXRunWatch {
   // Input thread: the message is the answer the run waits for (its header
   // says so); its bytes are the run's own from its first.
   void MessageAnswers();
+  // Input thread, under the gate: what arrived ended the run's wait (its
+  // answer or status came, or its answer was cut off). Nothing that begins
+  // from then on is the run's: a panel's message right behind the answer
+  // is the panel's, however soon the run ends.
+  void WaitEnded() { waitEnded_.store(true); }
   // Input thread: whether the message arriving may answer the running run
   // (it began in it, after the request went whole), and whether it began
   // while some run waited (then it is that run's answer or nobody's).
   bool MessageIsTheRuns() const;
   bool MessageBegunInARun() const { return msgRun_.load() != 0; }
+  // Input thread: the message arriving began as the answer of the run it
+  // began in (what is left of it once that run is over is nobody's).
+  bool MessageTakenByARun() const { return msgRun_.load() != 0 && msgAnswers_.load(); }
   // Input thread: when the message arriving began.
   uint64_t MessageFirstUs() const { return msgFirstUs_.load(); }
   // Any thread, also once the run is over: the answer it waited for began
@@ -107,6 +115,7 @@ class SXRunWatch {
   // fragments' times, and whether it answers the run.
   std::atomic<uint64_t> msgRun_{0}, msgFirstUs_{0}, msgLastUs_{0};
   std::atomic<bool> msgAnswers_{false};
+  std::atomic<bool> waitEnded_{false};  // the running run's
   // The answer's bytes so far (answerLastUs_ == 0: none).
   std::atomic<uint64_t> answerFirstUs_{0}, answerLastUs_{0};
   // AnswerLost's: since when a late cycle without an answer after it has

@@ -1444,6 +1444,151 @@ TEST_F(RemoteMIDIImplTest, APanelDumpAfterAnAnswerThatCameTooLateReachesTheModel
   EXPECT_EQ(calls[0].data, Region(dev.Memory(), SimSynth::ProgOffset(1, 7), S::kProgSize));
 }
 
+// Two messages back to back in packet lists of up to 8 KB, as a JACK server
+// delivers a cycle's worth at once: the list that holds the end of the
+// first also holds the first 5,000 bytes of the second, so that the second
+// begins at once for the link (its parser hands on a fragment of 4,097 bytes
+// or more at the end of a list).
+void EmitBackToBack(SimSynthDevice& dev, const Bytes& one, const Bytes& two) {
+  constexpr size_t kList = 8192, kPacket = 256;
+  Bytes all(one);
+  all.insert(all.end(), two.begin(), two.end());
+  auto emit = [&](size_t from, size_t to) {
+    std::vector<Bytes> packets;
+    for (size_t p = from; p < to; p += kPacket)
+      packets.emplace_back(all.begin() + long(p), all.begin() + long(std::min(p + kPacket, to)));
+    dev.Device().EmitList(packets);
+  };
+  const size_t lastOfOne = (one.size() - 1) / kList * kList;
+  const size_t joint = one.size() + std::min<size_t>(5000, two.size());
+  for (size_t at = 0; at < lastOfOne; at += kList) emit(at, at + kList);
+  emit(lastOfOne, joint);
+  for (size_t at = joint; at < all.size(); at += kList) emit(at, std::min(at + kList, all.size()));
+}
+
+// A dump from the synthesizer's panel that begins while a run of the
+// editor's is open, but not as its answer: right behind the answer of a
+// program request (in the same packet list, 500 times), or while a
+// parameter change is on its way (on a serial cable, at several moments of
+// its send). It reaches the model whole when it ends, after the run.
+TEST_F(RemoteMIDIImplTest, APanelDumpThatBeginsWhileARunIsOpenReachesTheModel) {
+  SimSynthDevice& dev = Connected();
+  Bytes combis, answer;
+  dev.With([&](SimSynth& synth) {
+    combis = synth.PanelDump(S::kKindAllCombis, 0, -1);
+    answer = synth.PanelDump(S::kKindProg, 1, 5);
+    synth.Settings().silent = true;  // the test answers
+  });
+  auto lists = [](const Bytes& bytes, size_t from, size_t to, size_t listBytes) {
+    std::vector<std::vector<Bytes>> out;
+    for (size_t at = from; at < to; at += listBytes) {
+      std::vector<Bytes> packets;
+      for (size_t p = at; p < std::min(at + listBytes, to); p += 256)
+        packets.emplace_back(bytes.begin() + long(p), bytes.begin() + long(std::min({p + 256, at + listBytes, to})));
+      out.push_back(packets);
+    }
+    return out;
+  };
+  // The answer and the dump's first 5,000 bytes in one list: the link gets
+  // the dump's first fragment at once behind the answer.
+  Bytes joint(answer);
+  joint.insert(joint.end(), combis.begin(), combis.begin() + 5000);
+  int lost = 0;
+  for (int i = 0; i < 500; ++i) {
+    model.Clear();
+    const size_t received = dev.Device().ReceivedBytes().size();
+    os::Thread synth;
+    synth.Start([&] {
+      // (The request is 12 bytes.)
+      dev.Device().WaitReceivedBytes(received + 12, 1000);
+      for (const auto& list : lists(joint, 0, joint.size(), joint.size())) dev.Device().EmitList(list);
+      for (const auto& list : lists(combis, 5000, combis.size(), 8192)) dev.Device().EmitList(list);
+    });
+    const int r = link->SendProgDumpReq(1, 5);
+    synth.Join();
+    ASSERT_EQ(r, 0) << Oskend::RemoteStatusReason(r);
+    env.loop().RunUntil([&] { return model.Calls("combi").size() == 1; }, 1000);
+    if (model.Calls("combi").size() != 1) ++lost;
+  }
+  EXPECT_EQ(lost, 0) << "of 500 dumps right behind an answer";
+
+  link->Disconnect();
+  dev.Unplug();
+  SimSynthSettings serial = OnChannel(3);
+  serial.slowWire = true;
+  SimSynthDevice& slow = Connected(serial);
+  // 3,125 bytes a second: a parameter change takes 5.76 ms to go out, and
+  // the dump's first list (4,352 bytes, one fragment) ends 1,392.64 ms
+  // after it began.
+  for (const uint64_t sendAtUs : {1'387'000, 1'390'000, 1'392'000}) {
+    SCOPED_TRACE(sendAtUs);
+    model.Clear();
+    const uint64_t start = os::NowUs();
+    for (const auto& list : lists(combis, 0, combis.size(), 4352)) slow.Device().EmitList(list);
+    env.loop().AddTimer((start + sendAtUs - os::NowUs()) / 1000, 0,
+                        [&] { EXPECT_EQ(link->SendParamChange(3, 0x0102, 9), 0); });
+    ASSERT_TRUE(env.loop().RunUntil([&] { return !model.Calls("combi").empty(); }, 15'000))
+        << "the dump that began while the parameter change went out never reached the model";
+    EXPECT_EQ(model.Calls("combi")[0].data, Region(slow.Memory(), SimSynth::kCombisOffset, S::kAllCombisSize));
+  }
+}
+
+// The synthesizer's panel sends a dump of each kind, whole, cut short by
+// the next message, or longer than its kind (a bank then longer than any
+// message the input takes), and right behind it a whole dump of each kind
+// (a panel that sends again at once). Every whole one reaches the model,
+// in the order sent, also when the first opened a receiving window; none
+// of a first that was not whole does.
+TEST_F(RemoteMIDIImplTest, EveryWholeDumpThePanelSendsReachesTheModelWhateverCameBefore) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  struct Kind {
+    uint8_t kind;
+    int bank, number;
+    bool current;
+    const char* what;  // as the model is told
+  };
+  const Kind kinds[] = {
+      {S::kKindProg, 1, 7, false, "prog"},   {S::kKindProgBank, 2, -1, false, "prog"},
+      {S::kKindCombi, 0, 3, false, "combi"}, {S::kKindAllCombis, 0, -1, false, "combi"},
+      {S::kKindGlobal, 0, 0, false, "global"}, {S::kKindProg, 0, 0, true, "curprog"},
+      {S::kKindCombi, 0, 0, true, "curcombi"}};
+  enum class First { kWhole, kCut, kLonger };
+  const char* const kFirst[] = {"whole", "cut by the next", "longer than its kind"};
+  auto dumpOf = [&](const Kind& k) {
+    Bytes d;
+    dev.With([&](SimSynth& synth) { d = synth.PanelDump(k.kind, k.bank, k.number, k.current); });
+    return d;
+  };
+  auto told = [](const RecordingModel::Call& c) {
+    return c.what + " " + std::to_string(c.a) + " " + std::to_string(c.b) + " " + std::to_string(c.data.size());
+  };
+  auto expected = [&](const Kind& k) {
+    const unsigned size = S::DataSize(k.kind);
+    const int b = k.current ? 0 : k.bank, n = k.current ? 0 : k.number;
+    return std::string(k.what) + " " + std::to_string(b) + " " + std::to_string(n) + " " + std::to_string(size);
+  };
+  for (const First first : {First::kWhole, First::kCut, First::kLonger})
+    for (const Kind& a : kinds)
+      for (const Kind& b : kinds) {
+        SCOPED_TRACE(std::string(kFirst[int(first)]) + " " + expected(a) + ", then " + expected(b));
+        model.Clear();
+        Bytes one = dumpOf(a);
+        if (first == First::kCut) one.resize(one.size() * 2 / 3);
+        // Past the largest message for a bank; for the others, a dump the
+        // link takes whole but of the wrong size.
+        if (first == First::kLonger) one.insert(one.end() - 1, a.kind == S::kKindProgBank ? 100 : 8, 0x55);
+        EmitBackToBack(dev, one, dumpOf(b));
+        std::vector<std::string> want;
+        if (first == First::kWhole) want.push_back(expected(a));
+        want.push_back(expected(b));
+        env.loop().RunUntil([&] { return model.Calls().size() >= want.size(); }, 10'000);
+        env.loop().RunFor(300);
+        std::vector<std::string> got;
+        for (const auto& call : model.Calls()) got.push_back(told(call));
+        EXPECT_EQ(got, want);
+      }
+}
+
 // A program bank the synthesizer sends of its own accord (215,346 bytes on
 // a wire of 200 KB a second) comes in two packet lists, split anywhere,
 // and a parameter change follows it: the model takes the bank, then the
