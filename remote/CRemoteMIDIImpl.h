@@ -198,7 +198,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // verdict (awaited unless known), the run's result from it, and what
   // waited handed on; `asked`: the run sent a request, `answerBegun`: its
   // answer began to arrive as its own.
-  int Conclude(int result, bool asked, bool marker, bool answerBegun, uint64_t lateAny);
+  int Conclude(const SXRequest& request, int result, bool asked, bool marker, bool answerBegun, uint64_t lateAny);
+  // Any thread: the synthesizer sent system-exclusive bytes since `us`.
+  bool HeardSince(uint64_t us);
   // The caller's thread, while the fence is up: waits, behind a marker (an
   // identity request), until what exchanges that are over may still bring
   // has come and gone (the marker's own verdict comes with the next run's).
@@ -264,9 +266,14 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // Any thread: connected, and the synthesizer's ports have gone.
   bool SynthGone();
   // The session thread: waits for the next session, settling meanwhile
-  // what was sent without an answer as its late checks come due; false
-  // when it woke for such a check.
+  // what was sent without an answer as its late checks come due, and
+  // sending the fence's markers while no exchange runs; false when it woke
+  // for such a check.
   bool AwaitWork();
+  // The session thread, while no exchange runs: an identity request goes
+  // if the fence is up and one is due (SXFence::MarkerDue), so that the
+  // fence comes down without waiting for the next exchange.
+  void SendMarkerIfDue();
   // The session thread: sends the running session's message (if it sends
   // one): 0 or a failure code. `goesAgainIfSpoiled`: the caller runs it
   // again if a late cycle meets it, so it stops (kRemoteLate) once one is
@@ -309,6 +316,11 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // what the fence holds back; else the model takes it (PassOn), and with
   // kPassAnswers the run it answers then ends, if it still runs.
   Gate GateWhole(const SXMessage& m, const SXRcvCtx::View& v);
+  // The gate, under its lock: the synthesizer sends bytes of the message
+  // arriving; if a marker had got nothing back for as long as the fence
+  // says when the message began, with no late cycle meanwhile, the
+  // synthesizer was silent until then.
+  void SynthSpeaks();
   // The input thread, or the caller's for what waited: hands a message to
   // the model; the result a run it answers ends with.
   int PassOn(const SXMessage& m);
@@ -397,6 +409,16 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   };
   std::deque<Sent> unsettled_;
   std::function<void()> gateHook_;
+  // The caller's thread: what the last run said beyond its result.
+  struct RunNote {
+    bool heard = false;      // the synthesizer sent something while it ran
+    bool knownLate = false;  // a late cycle met its own bytes
+    int failure = 0;         // its result had no late cycle been about
+  };
+  RunNote lastRun_;
+  os::DropReport fenced_{"what the synthesizer sent could still be the answer of an exchange that had ended",
+                         "dropped"};
+  os::DropReport heldOver_{"the synthesizer sent more than can wait for an answer's verdict", "dropped"};
   os::DropReport lateLost_{"the MIDI system ran late each time they were sent, so the synthesizer may lack them"};
 };
 

@@ -1134,7 +1134,10 @@ TEST_P(RerunsTakeTheirOwnAnswers, TheVerdictIsTrue) {
   if (c.late == LateIn::kNeither) beside.Join();
   if (r < 0) {
     EXPECT_TRUE(c.delayMs >= 1000 && c.exchange == Exchange::kProgram) << Oskend::RemoteStatusReason(r);
-    EXPECT_TRUE(r == kRemoteTimeout || r == Oskend::kRemoteLate) << Oskend::RemoteStatusReason(r);
+    // (Silent: not even the identity request behind a spoiled run was
+    // answered in time.)
+    EXPECT_TRUE(r == kRemoteTimeout || r == Oskend::kRemoteLate || r == Oskend::kRemoteSilent)
+        << Oskend::RemoteStatusReason(r);
     return;
   }
   const Bytes memory = dev.Memory();
@@ -1382,9 +1385,10 @@ INSTANTIATE_TEST_SUITE_P(Table, NoAnswerOutlivesItsExchange, ::testing::ValuesIn
 
 // An exchange times out with the synthesizer silent, and it stays silent:
 // the next exchange's identity request (the fence's marker) gets no reply
-// either, and that exchange ends in words within its time-out without
-// having asked anything the synthesizer could answer later. Once the
-// synthesizer answers again, the exchange after that succeeds.
+// either, and that exchange ends within its time-out in words that say the
+// synthesizer answers nothing, without having asked anything the
+// synthesizer could answer later. Once the synthesizer answers again, the
+// exchange after that succeeds.
 TEST_F(RemoteMIDIImplTest, AnExchangeWhoseMarkerGetsNoReplyEndsInWordsAndAsksNothing) {
   SimSynthDevice& dev = Connected(AtJackSpeed());
   model.Clear();
@@ -1394,7 +1398,7 @@ TEST_F(RemoteMIDIImplTest, AnExchangeWhoseMarkerGetsNoReplyEndsInWordsAndAsksNot
   const size_t handled = dev.MessagesHandled();
   uint64_t start = NowMs();
   const int r = link->SendProgDumpReq(1, 6);
-  EXPECT_EQ(r, kRemoteTimeout) << Oskend::RemoteStatusReason(r);
+  EXPECT_EQ(r, Oskend::kRemoteSilent) << Oskend::RemoteStatusReason(r);
   EXPECT_LT(NowMs() - start, 1200u) << "the exchange ran past its time-out";
   // Only identity requests went: nothing whose answer could be taken later.
   const auto at = dev.HandledAtUs();
@@ -1587,6 +1591,267 @@ TEST_F(RemoteMIDIImplTest, EveryWholeDumpThePanelSendsReachesTheModelWhateverCam
         for (const auto& call : model.Calls()) got.push_back(told(call));
         EXPECT_EQ(got, want);
       }
+}
+
+// The identity request behind an exchange that failed (the fence's
+// marker) gets no reply: the synthesizer was switched off behind its
+// interface during a program request (its cable pulled: its ports stay);
+// only the marker's reply was lost, in a late cycle, after a program
+// request the synthesizer left unanswered; or the cable was pulled in the
+// middle of a bank's answer while the machine ran late cycles beside it.
+// The synthesizer is back a second later (switched on, or its cable in),
+// and 2 s or 13 s after the exchange returned it sends a program or a bank
+// from its panel, or its panel switches to Combination mode (and 100 ms
+// later the model asks for the edit buffer without waiting, as it does),
+// or nothing comes and the editor asks for a program. Each reaches the
+// model within a second of its last byte on the wire, and nothing of the
+// first exchange does.
+enum class Unanswered { kSynthOff, kReplyLost, kCablePulledInAnAnswer };
+enum class BackWith { kPanelProgram, kPanelBank, kModeChangeToCombination, kProgramRequest };
+
+struct SynthBack {
+  Unanswered how;
+  BackWith what;
+  uint64_t afterMs;
+};
+
+void PrintTo(const SynthBack& c, std::ostream* os) {
+  static const char* const kHow[] = {"synthesizer off during the exchange", "only the marker's reply lost",
+                                     "cable pulled during a bank's answer"};
+  static const char* const kWhat[] = {"a program from its panel", "a bank from its panel",
+                                      "a mode change to Combination", "nothing, then a program request"};
+  *os << kHow[int(c.how)] << ", back after " << c.afterMs << " ms with " << kWhat[int(c.what)];
+}
+
+class AFenceWhoseMarkerWentUnanswered : public RemoteMIDIImplTest, public ::testing::WithParamInterface<SynthBack> {
+ protected:
+  // The first exchange, as `how` goes: its result.
+  int FailedExchange(SimSynthDevice& dev, Unanswered how) {
+    os::Thread beside;
+    std::atomic<bool> over{false};
+    int r = 0;
+    switch (how) {
+      case Unanswered::kSynthOff:
+        dev.PullCable();
+        r = link->SendProgDumpReq(1, 5);
+        break;
+      case Unanswered::kReplyLost: {
+        Set(dev, [](SimSynthSettings& s) { s.silent = true; });
+        const size_t handled = dev.MessagesHandled();
+        beside.Start([&, handled] {
+          XEvent tick;
+          tick.Create();
+          for (int i = 0; i < 5000 && dev.MessagesHandled() == handled; ++i) tick.Wait(1);
+          Set(dev, [](SimSynthSettings& s) { s.silent = false; });
+          dev.LoseNextAnswerInALateCycle();
+        });
+        r = link->SendProgDumpReq(1, 5);
+        break;
+      }
+      case Unanswered::kCablePulledInAnAnswer:
+        dev.PullCableAfterSending(100'000);
+        beside.Start([&] {
+          XEvent tick;
+          tick.Create();
+          while (!over.load()) {
+            tick.Wait(400);
+            if (!over.load()) bus.NoteLateCycle(false);
+          }
+        });
+        r = link->SendProgDumpReq(2, -1);
+        break;
+    }
+    over = true;
+    if (beside.Joinable()) beside.Join();
+    return r;
+  }
+  // The first call of this kind the model got since `from`, waiting for
+  // it (the loop looks every 10 ms: the model is told on other threads).
+  std::optional<RecordingModel::Call> Awaited(const std::string& what, size_t from) {
+    for (int ms = 0; ms < 20'000; ms += 10) {
+      const auto calls = model.Calls();
+      for (size_t i = from; i < calls.size(); ++i)
+        if (calls[i].what == what) return calls[i];
+      env.loop().RunFor(10);
+    }
+    return std::nullopt;
+  }
+};
+
+TEST_P(AFenceWhoseMarkerWentUnanswered, ComesDownAndWhatTheSynthesizerSendsThenReachesTheModel) {
+  const SynthBack& c = GetParam();
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  model.Clear();
+  const int r1 = FailedExchange(dev, c.how);
+  EXPECT_LT(r1, 0);
+  env.loop().RunFor(1000);
+  dev.PlugCableIn();
+  env.loop().RunFor(c.afterMs - 1000);
+  const size_t before = model.Calls().size();
+  // When the message was whole on the wire (200 KB a second), and what the
+  // model must get.
+  auto wholeAt = [&](const Bytes& m) { return os::NowUs() + (m.size() * 1'000'000 + 199'999) / 200'000; };
+  uint64_t endUs = 0;
+  RecordingModel::Call want;
+  switch (c.what) {
+    case BackWith::kPanelProgram: {
+      Bytes dump;
+      dev.With([&](SimSynth& synth) { dump = synth.PanelDump(S::kKindProg, 1, 7); });
+      endUs = wholeAt(dump);
+      dev.Emit(dump);
+      want = {"prog", 1, 7, 0, Region(dev.Memory(), SimSynth::ProgOffset(1, 7), S::kProgSize)};
+      break;
+    }
+    case BackWith::kPanelBank: {
+      Bytes dump;
+      dev.With([&](SimSynth& synth) { dump = synth.PanelDump(S::kKindProgBank, 3, -1); });
+      endUs = wholeAt(dump);
+      dev.Emit(dump);
+      want = {"prog", 3, -1, 0, Region(dev.Memory(), SimSynth::ProgOffset(3, 0), S::kProgBankSize)};
+      break;
+    }
+    case BackWith::kModeChangeToCombination: {
+      Bytes change;
+      dev.With([&](SimSynth& synth) { change = synth.PanelModeChange(0); });
+      endUs = wholeAt(change);
+      dev.Emit(change);
+      ASSERT_TRUE(Awaited("mode", before)) << "the mode change never reached the model";
+      env.loop().RunFor(100);
+      EXPECT_EQ(link->SendCurCombiDumpReq(false), 0);
+      want = {"curcombi", 0, 0, 0, Region(dev.Memory(), SimSynth::kCombiEditOffset, S::kCombiSize)};
+      break;
+    }
+    case BackWith::kProgramRequest: {
+      endUs = os::NowUs();
+      const int r2 = link->SendProgDumpReq(1, 6);
+      EXPECT_EQ(r2, 0) << Oskend::RemoteStatusReason(r2);
+      want = {"prog", 1, 6, 0, Region(dev.Memory(), SimSynth::ProgOffset(1, 6), S::kProgSize)};
+      break;
+    }
+  }
+  const std::optional<RecordingModel::Call> got = Awaited(want.what, before);
+  ASSERT_TRUE(got) << "it never reached the model";
+  EXPECT_EQ(got->a, want.a);
+  EXPECT_EQ(got->b, want.b);
+  EXPECT_TRUE(got->data == want.data) << "the model got wrong bytes";
+  EXPECT_LE(got->atUs, endUs + 1'000'000) << "it reached the model " << (got->atUs - endUs) / 1000
+                                          << " ms after its last byte";
+  // Whatever the synthesizer still sends comes meanwhile.
+  env.loop().RunFor(2000);
+  size_t dumps = 0;
+  for (const auto& call : model.Calls())
+    if (call.what == "prog" || call.what == "curprog" || call.what == "combi" || call.what == "curcombi" ||
+        call.what == "global")
+      ++dumps;
+  EXPECT_EQ(dumps, 1u) << "the model got a dump of the exchange that failed";
+}
+
+std::vector<SynthBack> EveryReturn() {
+  std::vector<SynthBack> cases;
+  for (const Unanswered how : {Unanswered::kSynthOff, Unanswered::kReplyLost, Unanswered::kCablePulledInAnAnswer})
+    for (const BackWith what : {BackWith::kPanelProgram, BackWith::kPanelBank, BackWith::kModeChangeToCombination,
+                                BackWith::kProgramRequest})
+      for (const uint64_t ms : {2'000, 13'000}) cases.push_back({how, what, ms});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AFenceWhoseMarkerWentUnanswered, ::testing::ValuesIn(EveryReturn()));
+
+// A program request times out, the synthesizer switched off behind its
+// interface, and the fence's marker goes unanswered. The synthesizer comes
+// back and at the same moment sends from its panel: the edit buffer of a
+// combination, which the request could not have taken for its answer,
+// reaches the model at once; a program, which it could have (the answer to
+// a program request is any stored sound's dump), reaches it only once the
+// synthesizer has been silent for a whole second since the marker went;
+// one sent sooner is dropped, and the log says so.
+TEST_F(RemoteMIDIImplTest, WhileTheFenceIsUpOnlyWhatCouldBeAnEndedExchangesAnswerIsDropped) {
+  struct Case {
+    const char* what;
+    uint8_t kind;
+    bool current;
+    uint64_t backAfterMs;
+    bool reaches;
+  };
+  const Case cases[] = {
+      {"a combination's edit buffer at once", S::kKindCombi, true, 100, true},
+      {"a program at once", S::kKindProg, false, 100, false},
+      {"a program after a silent second", S::kKindProg, false, 1500, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimSynthDevice& dev = Connected(AtJackSpeed());
+    dev.PullCable();
+    EXPECT_EQ(link->SendProgDumpReq(1, 5), kRemoteTimeout);
+    model.Clear();
+    env.loop().RunFor(c.backAfterMs);
+    Bytes dump;
+    dev.With([&](SimSynth& synth) { dump = synth.PanelDump(c.kind, 1, 7, c.current); });
+    dev.PlugCableIn();
+    ::testing::internal::CaptureStderr();
+    dev.Emit(dump);
+    env.loop().RunFor(500);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(model.Calls().size(), c.reaches ? 1u : 0u);
+    EXPECT_EQ(told, c.reaches ? ""
+                              : "vesk: what the synthesizer sent could still be the answer of an exchange that had "
+                                "ended: 1 message was dropped (1 in all)\n");
+    link->Disconnect();
+    dev.Unplug();
+  }
+}
+
+// The synthesizer answers nothing, not even the identity request that goes
+// before the exchange runs again, while the machine runs late cycles that
+// meet none of the exchange's bytes: its cable pulled in the middle of a
+// bank's answer, or switched off during a program request. The failure
+// says so, and not that the MIDI system ran late. Where late cycles met
+// the exchange's own bytes every time, that is what it says.
+TEST_F(RemoteMIDIImplTest, AFailureSaysTheSynthesizerWentSilentAndTheMIDISystemRanLateOnlyWhereKnown) {
+  enum class Trouble { kCablePulledInABanksAnswer, kSynthOff, kEveryRequestMet };
+  struct Case {
+    const char* what;
+    Trouble trouble;
+    int result;
+  };
+  const Case cases[] = {
+      {"cable pulled in a bank's answer", Trouble::kCablePulledInABanksAnswer, Oskend::kRemoteSilent},
+      {"synthesizer off during a program request", Trouble::kSynthOff, Oskend::kRemoteSilent},
+      {"every request met by a late cycle", Trouble::kEveryRequestMet, Oskend::kRemoteLate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimSynthDevice& dev = Connected(AtJackSpeed());
+    std::atomic<bool> over{false};
+    os::Thread beside;
+    int r = 0;
+    if (c.trouble == Trouble::kEveryRequestMet) {
+      for (size_t at = 3; at < 200; at += 12) dev.RunLateAfterReceiving(at);
+      r = link->SendProgDumpReq(1, 5);
+    } else {
+      beside.Start([&] {
+        XEvent tick;
+        tick.Create();
+        while (!over.load()) {
+          tick.Wait(300);
+          if (!over.load()) bus.NoteLateCycle(false);
+        }
+      });
+      if (c.trouble == Trouble::kSynthOff) {
+        dev.PullCable();
+        r = link->SendProgDumpReq(1, 5);
+      } else {
+        dev.PullCableAfterSending(100'000);
+        r = link->SendProgDumpReq(2, -1);
+      }
+      over = true;
+      beside.Join();
+    }
+    EXPECT_EQ(r, c.result) << Oskend::RemoteStatusReason(r);
+    EXPECT_TRUE(model.Calls("prog").empty());
+    link->Disconnect();
+    dev.Unplug();
+  }
 }
 
 // A program bank the synthesizer sends of its own accord (215,346 bytes on
