@@ -175,17 +175,23 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
   // one's answer. (While the fence is down this costs nothing.)
   if (Asks(request) && FenceUp())
     if (const int gaveUp = BeforeGoingAgain(request, runs); gaveUp != 0) return EndExchange(request, gaveUp);
-  for (;;) {
+  for (bool markerFirst = false;;) {
     const uint64_t runStart = os::NowUs();
-    const int r = RunSessionOnce(request);
+    int r = RunSessionOnce(request, false, markerFirst);
+    // Nothing came, not even the marker's reply.
+    if (r == kRemoteTimeout && markerFirst && !lastRun_.heard) r = kRemoteSilent;
     if (r != kRemoteLate) return EndExchange(request, r);
-    runs.Spoiled(runStart, os::NowUs(), lastRun_.knownLate, lastRun_.heard);
+    runs.Spoiled(runStart, os::NowUs(), lastRun_.knownLate, lastRun_.heard, markerFirst);
     // A run that asks nothing (it took a message already on its way) cannot
     // have it sent again.
     if (!(request.flags & SXRequest::kSend) || !runs.MayGoAgain(os::NowUs()))
       return EndExchange(request, runs.Failure(lastRun_.failure));
     session_.Progress().SetNote(runs.Note());
-    if (const int gaveUp = BeforeGoingAgain(request, runs); gaveUp != 0) return EndExchange(request, gaveUp);
+    if (const int gaveUp = AwaitLateSpans(); gaveUp != 0) return EndExchange(request, gaveUp);
+    // What an earlier run may still bring comes before the reply to a marker
+    // sent behind it, and the run goes right behind the marker: what begins
+    // after the reply is its answer (the synthesizer answers in order).
+    markerFirst = FenceUp() && Asks(request) && !IsIdentity(request);
   }
 }
 
@@ -252,7 +258,7 @@ int CRemoteMIDIImpl::AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns&
   }
 }
 
-int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker) {
+int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker, bool markerFirst) {
   if (!running_) return kRemoteFailed;
   if (aborted_) return kRemoteAborted;
   if (int r = session_.Begin(request)) return r;
@@ -268,7 +274,7 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker) {
   os::midi::System& midi = os::midi::System::Current();
   const uint64_t lateAny = midi.LateCyclesAny();
   const uint64_t openedUs = os::NowUs();
-  OpenRun(request, lateAny);
+  OpenRun(request, lateAny, markerFirst);
   endedByLate_ = false;
   work_.Set();
   int result = 0;
@@ -328,17 +334,18 @@ int CRemoteMIDIImpl::Conclude(const SXRequest& request, int result, bool asked, 
   return result == 0 ? delivered : result;
 }
 
-void CRemoteMIDIImpl::OpenRun(const SXRequest& request, uint64_t lateAny) {
+void CRemoteMIDIImpl::OpenRun(const SXRequest& request, uint64_t lateAny, bool markerFirst) {
   const bool sends = request.flags & SXRequest::kSend, waits = request.flags & SXRequest::kWait;
   std::lock_guard<os::Lock> g(gate_);
   fence_.RunBegins();
   // An identity request sent while the fence is up is a marker, whoever
   // sends it (one of a connection's goes again as its own).
   const bool marker = IsIdentity(request) && fence_.Up();
-  if (marker && sends) fence_.MarkerGoes(os::NowUs(), lateAny);
-  awaitsMarkerReply_ = marker && waits;
+  markerFirst_ = markerFirst && sends && fence_.Up();
+  if ((marker || markerFirst_) && sends) fence_.MarkerGoes(os::NowUs(), lateAny);
+  awaitsMarkerReply_ = (marker || markerFirst_) && waits;
   markerAhead_ = marker && sends && !waits;
-  watch_.Begin(os::NowUs(), sends, lateAny);
+  watch_.Begin(os::NowUs(), sends, lateAny, markerFirst_);
 }
 
 bool CRemoteMIDIImpl::MarkerAhead() {
@@ -346,11 +353,16 @@ bool CRemoteMIDIImpl::MarkerAhead() {
   return markerAhead_;
 }
 
+bool CRemoteMIDIImpl::MarkerFirst() {
+  std::lock_guard<os::Lock> g(gate_);
+  return markerFirst_;
+}
+
 bool CRemoteMIDIImpl::CloseRun(bool asked) {
   std::lock_guard<os::Lock> g(gate_);
   watch_.End();
   if (asked) fence_.RunOver();
-  awaitsMarkerReply_ = false;
+  awaitsMarkerReply_ = markerFirst_ = false;
   return watch_.AnswerBegun();
 }
 
@@ -475,6 +487,11 @@ int CRemoteMIDIImpl::SendRequest(unsigned flags, bool goesAgainIfSpoiled) {
   CMIDIOut::WireHold wire(*out_);
   os::midi::System& midi = os::midi::System::Current();
   bool begun = false;
+  if (MarkerFirst()) {
+    const std::vector<uint8_t> marker = SXRequest::Identity().Wire();
+    if (const int r = out_->SendBlock(marker.data(), static_cast<unsigned>(marker.size())); r != 0) return r;
+    begun = true;
+  }
   int r = session_.HandleSendSysex([&](const uint8_t* p, unsigned n, bool last) {
     // A message a late cycle has met goes again whole: the rest of it
     // would only keep the next run waiting.
@@ -1181,6 +1198,7 @@ void CRemoteMIDIImpl::GateFragment(const SXRcvCtx::View& v, bool complete) {
     // (the rest of a bank, say): its reply comes after that, and the wait
     // for it runs from the last of it.
     session_.Progress().Touch();
+    watch_.StillAnswering(os::NowUs());
   }
   if (!complete && v.decoding && watch_.MessageIsTheRuns()) session_.NotifyPosRX(v.raw, v.rawLen, v.written);
 }
@@ -1201,7 +1219,15 @@ void CRemoteMIDIImpl::SynthSpeaks() {
 
 CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcvCtx::View& v) {
   std::lock_guard<os::Lock> g(gate_);
-  if (m.kind == eSXKind::kIdentityReply) fence_.ReplyCame(watch_.MessageFirstUs());
+  if (m.kind == eSXKind::kIdentityReply) {
+    fence_.ReplyCame(watch_.MessageFirstUs());
+    // A run that went right behind its marker: what begins from now on may
+    // be its answer.
+    if (markerFirst_ && !fence_.Up()) {
+      watch_.MarkerReplied();
+      awaitsMarkerReply_ = false;
+    }
+  }
   const bool runs = watch_.MessageIsTheRuns();
   // The rest of a run's answer that comes once the run is over reaches
   // nobody.

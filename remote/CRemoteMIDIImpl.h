@@ -193,7 +193,10 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // records (on this thread) only once the run is known whole.
   // `marker`: the run is the marker of AwaitEndedRunsAnswers, whose verdict
   // comes with the next run's.
-  int RunSessionOnce(const SXRequest& request, bool marker = false);
+  // `markerFirst`: while the fence is up, an identity request (its marker)
+  // goes right before the request, and the run's answer is what begins
+  // after its reply.
+  int RunSessionOnce(const SXRequest& request, bool marker = false, bool markerFirst = false);
   // The caller's thread, once a run that awaited an answer is over: its
   // verdict (awaited unless known), the run's result from it, and what
   // waited handed on; `asked`: the run sent a request, `answerBegun`: its
@@ -222,10 +225,12 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // that arrives from then on is its; for one that asked and awaited an
   // answer, what may answer a request waits for its verdict), in one step
   // against the gate. CloseRun says whether the run's answer began.
-  void OpenRun(const SXRequest& request, uint64_t lateAny);
+  void OpenRun(const SXRequest& request, uint64_t lateAny, bool markerFirst = false);
   bool CloseRun(bool asked);
-  // The session thread: the running session sends a marker ahead.
+  // The session thread: the running session sends a marker ahead, or one
+  // before its request.
   bool MarkerAhead();
+  bool MarkerFirst();
   // The caller's thread, once the run's verdict is known: gives the fence
   // the verdict (`run`, for a run that asked and awaited an answer), then
   // hands on what waited, in the order it came: the run's own answer when
@@ -393,6 +398,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // lowers the fence).
   bool awaitsMarkerReply_ = false;
   bool markerAhead_ = false;
+  // Under gate_: the running run sends a marker before its request (a run
+  // that goes again while the fence is up).
+  bool markerFirst_ = false;
   // While the progress window shows (one transfer): the time its spoiled
   // runs took. The main thread resets it; a session's caller adds to it.
   SXLateRuns::Transfer transfer_;
