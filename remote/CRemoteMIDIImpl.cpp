@@ -179,7 +179,7 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
     const uint64_t runStart = os::NowUs();
     int r = RunSessionOnce(request, false, markerFirst);
     // Nothing came, not even the marker's reply.
-    if (r == kRemoteTimeout && markerFirst && !lastRun_.heard) r = kRemoteSilent;
+    if (r == kRemoteTimeout && markerFirst && !lastRun_.heard && PortsPresent()) r = kRemoteSilent;
     if (r != kRemoteLate) return EndExchange(request, r);
     runs.Spoiled(runStart, os::NowUs(), lastRun_.knownLate, lastRun_.heard, markerFirst);
     // A run that asks nothing (it took a message already on its way) cannot
@@ -250,7 +250,8 @@ int CRemoteMIDIImpl::AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns&
     if (r >= 0 && FenceUp()) r = kRemoteLate;
     // Nothing at all came, not even a reply to who it is: the synthesizer
     // is off or not connected, whatever else is known of the MIDI system.
-    if (r == kRemoteTimeout && !lastRun_.heard && !lastRun_.knownLate) return kRemoteSilent;
+    // (Ports that went away say the link is gone.)
+    if (r == kRemoteTimeout && !lastRun_.heard && !lastRun_.knownLate && PortsPresent()) return kRemoteSilent;
     if (r != kRemoteLate) return std::min(r, 0);
     runs.Spoiled(start, os::NowUs(), lastRun_.knownLate, lastRun_.heard, true);
     if (!runs.MayGoAgain(os::NowUs())) return runs.Failure(lastRun_.failure);
