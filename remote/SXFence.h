@@ -119,10 +119,8 @@ class SXFence {
   // Caller's or session thread: an identity request is on its way, from
   // goUs; the MIDI system had noticed `lateAny` late cycles by then.
   void MarkerGoes(uint64_t goUs, uint64_t lateAny);
-  // A marker went since the fence went up.
+  // Any thread: a marker went since the fence went up.
   bool MarkerSent() const { return up_ && markerUs_ != 0; }
-  // When the last marker went (0: none since the fence went up).
-  uint64_t LastMarkerUs() const { return up_ ? lastMarkerUs_ : 0; }
   // Input thread: an identity reply that began at beganUs has come.
   void ReplyCame(uint64_t beganUs);
 
@@ -134,12 +132,12 @@ class SXFence {
   // up: at once when the synthesizer began a message after the last marker
   // went, else againUs after the last marker and the last byte heard.
   bool MarkerDue(uint64_t nowUs, uint64_t againUs) const;
-  // Since when, while the fence is up, a marker has gone with nothing
-  // heard since (and the late cycles noticed by then), and how long that
-  // must last with no late cycle for the synthesizer to be silent. False
-  // when no marker has.
+  // Input thread: since when, while the fence is up, a marker has gone
+  // with nothing heard since (and the late cycles noticed by then), and how
+  // long that must last with no late cycle for the synthesizer to be
+  // silent. False when no marker has.
   bool QuietSince(uint64_t* fromUs, uint64_t* lateAny, uint64_t* silentAfterUs) const;
-  // The synthesizer was found silent until untilUs.
+  // Input thread: the synthesizer was found silent until untilUs.
   void SilentUntil(uint64_t untilUs);
 
   // Input thread: the fate of a whole message the running run does not

@@ -1593,6 +1593,31 @@ TEST_F(RemoteMIDIImplTest, EveryWholeDumpThePanelSendsReachesTheModelWhateverCam
       }
 }
 
+// A loaded machine's late cycles, which meet none of an exchange's bytes:
+// one every `everyMs`, from a thread of their own, until Stop.
+class LateCyclesBeside {
+ public:
+  LateCyclesBeside(os::midi::VirtualBus& bus, unsigned everyMs) {
+    thread_.Start([this, &bus, everyMs] {
+      XEvent tick;
+      tick.Create();
+      while (!over_.load()) {
+        tick.Wait(everyMs);
+        if (!over_.load()) bus.NoteLateCycle(false);
+      }
+    });
+  }
+  ~LateCyclesBeside() { Stop(); }
+  void Stop() {
+    over_ = true;
+    if (thread_.Joinable()) thread_.Join();
+  }
+
+ private:
+  std::atomic<bool> over_{false};
+  os::Thread thread_;
+};
+
 // The identity request behind an exchange that failed (the fence's
 // marker) gets no reply: the synthesizer was switched off behind its
 // interface during a program request (its cable pulled: its ports stay);
@@ -1628,7 +1653,6 @@ class AFenceWhoseMarkerWentUnanswered : public RemoteMIDIImplTest, public ::test
   // The first exchange, as `how` goes: its result.
   int FailedExchange(SimSynthDevice& dev, Unanswered how) {
     os::Thread beside;
-    std::atomic<bool> over{false};
     int r = 0;
     switch (how) {
       case Unanswered::kSynthOff:
@@ -1648,20 +1672,13 @@ class AFenceWhoseMarkerWentUnanswered : public RemoteMIDIImplTest, public ::test
         r = link->SendProgDumpReq(1, 5);
         break;
       }
-      case Unanswered::kCablePulledInAnAnswer:
+      case Unanswered::kCablePulledInAnAnswer: {
         dev.PullCableAfterSending(100'000);
-        beside.Start([&] {
-          XEvent tick;
-          tick.Create();
-          while (!over.load()) {
-            tick.Wait(400);
-            if (!over.load()) bus.NoteLateCycle(false);
-          }
-        });
+        LateCyclesBeside late(bus, 400);
         r = link->SendProgDumpReq(2, -1);
         break;
+      }
     }
-    over = true;
     if (beside.Joinable()) beside.Join();
     return r;
   }
@@ -1822,21 +1839,12 @@ TEST_F(RemoteMIDIImplTest, AFailureSaysTheSynthesizerWentSilentAndTheMIDISystemR
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimSynthDevice& dev = Connected(AtJackSpeed());
-    std::atomic<bool> over{false};
-    os::Thread beside;
     int r = 0;
     if (c.trouble == Trouble::kEveryRequestMet) {
       for (size_t at = 3; at < 200; at += 12) dev.RunLateAfterReceiving(at);
       r = link->SendProgDumpReq(1, 5);
     } else {
-      beside.Start([&] {
-        XEvent tick;
-        tick.Create();
-        while (!over.load()) {
-          tick.Wait(300);
-          if (!over.load()) bus.NoteLateCycle(false);
-        }
-      });
+      LateCyclesBeside late(bus, 300);
       if (c.trouble == Trouble::kSynthOff) {
         dev.PullCable();
         r = link->SendProgDumpReq(1, 5);
@@ -1844,8 +1852,6 @@ TEST_F(RemoteMIDIImplTest, AFailureSaysTheSynthesizerWentSilentAndTheMIDISystemR
         dev.PullCableAfterSending(100'000);
         r = link->SendProgDumpReq(2, -1);
       }
-      over = true;
-      beside.Join();
     }
     EXPECT_EQ(r, c.result) << Oskend::RemoteStatusReason(r);
     EXPECT_TRUE(model.Calls("prog").empty());
