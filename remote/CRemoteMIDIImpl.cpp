@@ -174,7 +174,7 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
   // Nothing an exchange that is over may still bring is taken for this
   // one's answer. (While the fence is down this costs nothing.)
   if (Asks(request) && FenceUp())
-    if (const int gaveUp = BeforeGoingAgain(request, runs); gaveUp != 0) return EndExchange(request, gaveUp);
+    if (const int gaveUp = ClearTheWay(request, runs); gaveUp != 0) return EndExchange(request, gaveUp);
   for (bool markerFirst = false;;) {
     const uint64_t runStart = os::NowUs();
     int r = RunSessionOnce(request, false, markerFirst);
@@ -205,7 +205,7 @@ int CRemoteMIDIImpl::EndExchange(const SXRequest& request, int r) {
   return r;
 }
 
-int CRemoteMIDIImpl::BeforeGoingAgain(const SXRequest& request, SXLateRuns& runs) {
+int CRemoteMIDIImpl::ClearTheWay(const SXRequest& request, SXLateRuns& runs) {
   if (const int gaveUp = AwaitLateSpans(); gaveUp != 0) return gaveUp;
   // An identity request is a marker of its own.
   if (FenceUp() && Asks(request) && !IsIdentity(request)) return AwaitEndedRunsAnswers(request, runs);

@@ -183,7 +183,8 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // SXLateRuns says and the progress window tells: what crossed then may
   // have arrived twice or not at all, and every exchange may go twice (a
   // dump or a request taken twice does what it does once). One that awaits
-  // an answer goes only once the fence (SXFence) is down.
+  // an answer goes only once the fence (SXFence) is down, but for a run
+  // that goes again: it goes right behind a marker.
   int RunSession(const SXRequest& request);
   // The caller's thread: the exchange returns r; one that leaves the fence
   // up sends a marker behind it (SendMarkerAhead).
@@ -209,15 +210,15 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // has come and gone (the marker's own verdict comes with the next run's).
   // 0, or the failure the exchange ends with (the fence stays up).
   int AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns& runs);
-  // The caller's thread, before a run goes again, and before an exchange
-  // while the fence is up: the late cycles' spans (AwaitLateSpans), then
-  // the fence's marker. 0, or the failure the exchange ends with.
-  int BeforeGoingAgain(const SXRequest& request, SXLateRuns& runs);
+  // The caller's thread, before an exchange that awaits an answer while the
+  // fence is up: the late cycles' spans (AwaitLateSpans), then the fence's
+  // marker. 0, or the failure the exchange ends with (kRemoteSilent when
+  // the marker got nothing back).
+  int ClearTheWay(const SXRequest& request, SXLateRuns& runs);
   // The caller's thread, as an exchange that leaves the fence up returns:
   // an identity request goes at once without a wait, unless one went since
-  // the fence went up; its reply lowers the fence whenever it comes, so
-  // that what the synthesizer sends of its own accord afterwards is not
-  // dropped until the next exchange.
+  // the fence went up; its reply lowers the fence whenever it comes (and
+  // the session thread sends it again while no reply has come).
   void SendMarkerAhead();
   // Any thread: the fence is up.
   bool FenceUp();

@@ -43,10 +43,11 @@
 //   past it is dropped.
 //
 // The fence comes down at the first identity reply that began after the
-// first marker since it went up was on its way: while the fence is up
-// nothing that awaits an answer goes, so the reply of any marker sent
-// since says as much as the first one's (that one's may be lost, or slower
-// than its wait). Replies of markers sent after it then still come; the
+// first marker since it went up was on its way: while the fence is up a
+// request that awaits an answer goes only right behind a marker of its
+// own (a run that goes again), whose answer the run takes only once a
+// reply has come, so the reply of any marker sent since says as much as
+// the first one's (that one's may be lost, or slower than its wait). Replies of markers sent after it then still come; the
 // synthesizer answers them right behind it, long before a later exchange
 // could end and raise the fence again (a reply that began before the
 // fence's first marker lowers nothing).
