@@ -1645,7 +1645,8 @@ void PrintTo(const SynthBack& c, std::ostream* os) {
                                      "cable pulled during a bank's answer"};
   static const char* const kWhat[] = {"a program from its panel", "a bank from its panel",
                                       "a mode change to Combination", "nothing, then a program request"};
-  *os << kHow[int(c.how)] << ", back after " << c.afterMs << " ms with " << kWhat[int(c.what)];
+  *os << kHow[int(c.how)] << ", back 1 s later; " << c.afterMs << " ms after the exchange, "
+      << kWhat[int(c.what)];
 }
 
 class AFenceWhoseMarkerWentUnanswered : public RemoteMIDIImplTest, public ::testing::WithParamInterface<SynthBack> {
