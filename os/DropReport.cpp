@@ -9,7 +9,7 @@ namespace {
 constexpr uint64_t kQuietUs = 1'000'000;
 }
 
-DropReport::DropReport(const char* where) : where_(where) {}
+DropReport::DropReport(const char* where, const char* fate) : where_(where), fate_(fate) {}
 
 DropReport::~DropReport() { Tell(true); }
 
@@ -28,9 +28,8 @@ bool DropReport::Tell(bool now) {
   if (!told_.compare_exchange_strong(told, total, std::memory_order_relaxed)) return false;
   toldAtUs_.store(at == 0 ? 1 : at, std::memory_order_relaxed);
   const unsigned long long lost = total - told;
-  std::fprintf(stderr, "vesk: %s: %llu %s not sent (%llu in all)\n", where_, lost,
-               lost == 1 ? "message was" : "messages were",
-               static_cast<unsigned long long>(total));
+  std::fprintf(stderr, "vesk: %s: %llu %s %s (%llu in all)\n", where_, lost,
+               lost == 1 ? "message was" : "messages were", fate_, static_cast<unsigned long long>(total));
   return true;
 }
 

@@ -13,8 +13,9 @@ namespace os {
 class DropReport {
  public:
   // `where` says what was full, as in "the MIDI output to the synthesizer
-  // was full"; a literal (it must outlive the report).
-  explicit DropReport(const char* where);
+  // was full", and `fate` what became of the messages ("not sent"); both
+  // literals (they must outlive the report).
+  explicit DropReport(const char* where, const char* fate = "not sent");
   ~DropReport();  // tells what is still untold
   DropReport(const DropReport&) = delete;
   DropReport& operator=(const DropReport&) = delete;
@@ -23,13 +24,14 @@ class DropReport {
   void Count(uint64_t n = 1);
   uint64_t Total() const;
   // Any thread but the host's audio thread: writes "vesk: <where>: <n>
-  // messages were not sent (<total> in all)" when messages were lost since
+  // messages were <fate> (<total> in all)" when messages were lost since
   // the last line and a second has passed since it (at once for the first
   // loss, and with `now` set). True when it wrote the line.
   bool Tell(bool now = false);
 
  private:
   const char* where_;
+  const char* fate_;
   std::atomic<uint64_t> total_{0};
   std::atomic<uint64_t> told_{0};
   std::atomic<uint64_t> toldAtUs_{0};  // 0: nothing told yet

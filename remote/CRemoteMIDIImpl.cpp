@@ -36,6 +36,12 @@ constexpr uint64_t kPauseFollowsUs = 50'000;
 // past this many the oldest goes unjudged (their checks come a cycle after
 // each, so only a stopped MIDI system leaves so many).
 constexpr size_t kMaxUnsettled = 1024;
+// While the fence is up and no exchange runs, a marker goes again this long
+// after the last one and the synthesizer's last byte, and at once when the
+// synthesizer began a message after the last one went (it is there, and may
+// hear one now); the session thread looks for one that is due this often.
+constexpr unsigned kMarkerAgainMs = 250;
+constexpr unsigned kMarkerLookMs = 50;
 constexpr uint16_t kNoPair = 0xFFFF;
 constexpr uint8_t kNoBankSelect = 255;
 
@@ -170,18 +176,24 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
   // Nothing an exchange that is over may still bring is taken for this
   // one's answer. (While the fence is down this costs nothing.)
   if (Asks(request) && FenceUp())
-    if (const int gaveUp = BeforeGoingAgain(request, runs); gaveUp != 0) return EndExchange(request, gaveUp);
-  for (;;) {
+    if (const int gaveUp = ClearTheWay(request, runs); gaveUp != 0) return EndExchange(request, gaveUp);
+  for (bool markerFirst = false;;) {
     const uint64_t runStart = os::NowUs();
-    const int r = RunSessionOnce(request);
+    int r = RunSessionOnce(request, false, markerFirst);
+    // Nothing came, not even the marker's reply.
+    if (r == kRemoteTimeout && markerFirst && !lastRun_.heard && PortsPresent()) r = kRemoteSilent;
     if (r != kRemoteLate) return EndExchange(request, r);
-    runs.Spoiled(runStart, os::NowUs());
+    runs.Spoiled(runStart, os::NowUs(), lastRun_.knownLate, lastRun_.heard, markerFirst);
     // A run that asks nothing (it took a message already on its way) cannot
     // have it sent again.
     if (!(request.flags & SXRequest::kSend) || !runs.MayGoAgain(os::NowUs()))
-      return EndExchange(request, runs.Failure());
+      return EndExchange(request, runs.Failure(lastRun_.failure));
     session_.Progress().SetNote(runs.Note());
-    if (const int gaveUp = BeforeGoingAgain(request, runs); gaveUp != 0) return EndExchange(request, gaveUp);
+    if (const int gaveUp = AwaitLateSpans(); gaveUp != 0) return EndExchange(request, gaveUp);
+    // What an earlier run may still bring comes before the reply to a marker
+    // sent behind it, and the run goes right behind the marker: what begins
+    // after the reply is its answer (the synthesizer answers in order).
+    markerFirst = FenceUp() && Asks(request) && !IsIdentity(request);
   }
 }
 
@@ -195,7 +207,7 @@ int CRemoteMIDIImpl::EndExchange(const SXRequest& request, int r) {
   return r;
 }
 
-int CRemoteMIDIImpl::BeforeGoingAgain(const SXRequest& request, SXLateRuns& runs) {
+int CRemoteMIDIImpl::ClearTheWay(const SXRequest& request, SXLateRuns& runs) {
   if (const int gaveUp = AwaitLateSpans(); gaveUp != 0) return gaveUp;
   // An identity request is a marker of its own.
   if (FenceUp() && Asks(request) && !IsIdentity(request)) return AwaitEndedRunsAnswers(request, runs);
@@ -238,14 +250,18 @@ int CRemoteMIDIImpl::AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns&
     // (A late cycle found since the reply to have met the marker raised the
     // fence again.)
     if (r >= 0 && FenceUp()) r = kRemoteLate;
+    // Nothing at all came, not even a reply to who it is: the synthesizer
+    // is off or not connected, whatever else is known of the MIDI system.
+    // (Ports that went away say the link is gone.)
+    if (r == kRemoteTimeout && !lastRun_.heard && !lastRun_.knownLate && PortsPresent()) return kRemoteSilent;
     if (r != kRemoteLate) return std::min(r, 0);
-    runs.Spoiled(start, os::NowUs());
-    if (!runs.MayGoAgain(os::NowUs())) return runs.Failure();
+    runs.Spoiled(start, os::NowUs(), lastRun_.knownLate, lastRun_.heard, true);
+    if (!runs.MayGoAgain(os::NowUs())) return runs.Failure(lastRun_.failure);
     if (const int gaveUp = AwaitLateSpans(); gaveUp != 0) return gaveUp;
   }
 }
 
-int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker) {
+int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker, bool markerFirst) {
   if (!running_) return kRemoteFailed;
   if (aborted_) return kRemoteAborted;
   if (int r = session_.Begin(request)) return r;
@@ -260,7 +276,8 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker) {
   const bool modal = session_.ShowsProgress();
   os::midi::System& midi = os::midi::System::Current();
   const uint64_t lateAny = midi.LateCyclesAny();
-  OpenRun(request, lateAny);
+  const uint64_t openedUs = os::NowUs();
+  OpenRun(request, lateAny, markerFirst);
   endedByLate_ = false;
   work_.Set();
   int result = 0;
@@ -274,23 +291,38 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker) {
   // From here on nothing that arrives is the run's: what of it is still on
   // its way reaches nobody.
   const bool answerBegun = CloseRun(asks);
+  lastRun_ = RunNote();
+  lastRun_.heard = HeardSince(openedUs);
   session_.End();
   // A session that awaits nothing reports how its send went; the session
   // thread sees to a late cycle that meets it, so that nobody waits here.
   if (!waits) return sendResult_;
-  return Conclude(result, asks, marker, answerBegun, lateAny);
+  return Conclude(request, result, asks, marker, answerBegun, lateAny);
 }
 
-int CRemoteMIDIImpl::Conclude(int result, bool asked, bool marker, bool answerBegun, uint64_t lateAny) {
+bool CRemoteMIDIImpl::HeardSince(uint64_t us) {
+  std::lock_guard<os::Lock> g(gate_);
+  return fence_.HeardUs() >= us;
+}
+
+int CRemoteMIDIImpl::Conclude(const SXRequest& request, int result, bool asked, bool marker, bool answerBegun,
+                              uint64_t lateAny) {
   os::midi::System& midi = os::midi::System::Current();
   // Whether a late cycle met the run's own bytes is known a moment after
   // they crossed; nothing of the answer reaches the model before, and
   // nothing at all when the caller gives up meanwhile. A marker's verdict
   // comes with that of the run it clears the way for, which waits longer;
   // a run known to be spoiled has none to wait for.
-  const bool knownSpoiled = watch_.Spoiled(midi) || endedByLate_.exchange(false);
+  const bool endedByLate = endedByLate_.exchange(false);
+  const bool knownSpoiled = watch_.Spoiled(midi) || endedByLate;
   const int gaveUp = marker || knownSpoiled ? 0 : AwaitLateNotice();
   const bool spoiled = knownSpoiled || watch_.Spoiled(midi);
+  // Only a late cycle that met the run's own bytes is known to have
+  // spoiled it; one that merely came meanwhile (an answer counted lost
+  // after it, a failure a late cycle may cause) leaves the run's failure
+  // what it is if the run cannot go again.
+  lastRun_.knownLate = watch_.Spoiled(midi);
+  lastRun_.failure = endedByLate && !lastRun_.knownLate ? kRemoteTimeout : result;
   if (gaveUp == 0) result = LateOr(result, spoiled, lateAny);
   if (marker && result == 0) watch_.HandOnToNextRun();
   SXFence::RunEnd run;
@@ -298,22 +330,25 @@ int CRemoteMIDIImpl::Conclude(int result, bool asked, bool marker, bool answerBe
   run.answered = answerBegun;
   run.lateFailure = result == kRemoteLate && !spoiled;
   run.judged = gaveUp == 0;
+  run.expect = &request.expect;
+  run.timeoutMs = SXSessionCtx::TimeoutFor(request);
   const int delivered = HandOnWhatWaited(asked ? &run : nullptr, gaveUp == 0 && result == 0);
   if (gaveUp < 0) return gaveUp;
   return result == 0 ? delivered : result;
 }
 
-void CRemoteMIDIImpl::OpenRun(const SXRequest& request, uint64_t lateAny) {
+void CRemoteMIDIImpl::OpenRun(const SXRequest& request, uint64_t lateAny, bool markerFirst) {
   const bool sends = request.flags & SXRequest::kSend, waits = request.flags & SXRequest::kWait;
   std::lock_guard<os::Lock> g(gate_);
   fence_.RunBegins();
   // An identity request sent while the fence is up is a marker, whoever
   // sends it (one of a connection's goes again as its own).
   const bool marker = IsIdentity(request) && fence_.Up();
-  if (marker && sends) fence_.MarkerGoes(os::NowUs());
-  awaitsMarkerReply_ = marker && waits;
+  markerFirst_ = markerFirst && sends && fence_.Up();
+  if ((marker || markerFirst_) && sends) fence_.MarkerGoes(os::NowUs(), lateAny);
+  awaitsMarkerReply_ = (marker || markerFirst_) && waits;
   markerAhead_ = marker && sends && !waits;
-  watch_.Begin(os::NowUs(), sends, lateAny);
+  watch_.Begin(os::NowUs(), sends, lateAny, markerFirst_);
 }
 
 bool CRemoteMIDIImpl::MarkerAhead() {
@@ -321,11 +356,16 @@ bool CRemoteMIDIImpl::MarkerAhead() {
   return markerAhead_;
 }
 
+bool CRemoteMIDIImpl::MarkerFirst() {
+  std::lock_guard<os::Lock> g(gate_);
+  return markerFirst_;
+}
+
 bool CRemoteMIDIImpl::CloseRun(bool asked) {
   std::lock_guard<os::Lock> g(gate_);
   watch_.End();
   if (asked) fence_.RunOver();
-  awaitsMarkerReply_ = false;
+  awaitsMarkerReply_ = markerFirst_ = false;
   return watch_.AnswerBegun();
 }
 
@@ -333,12 +373,19 @@ int CRemoteMIDIImpl::HandOnWhatWaited(const SXFence::RunEnd* run, bool due) {
   int result = 0;
   for (;;) {
     SXFence::Waiting next;
+    uint64_t dropped = 0;
+    bool more;
     {
       std::lock_guard<os::Lock> g(gate_);
       if (run) fence_.Judged(*run);
       run = nullptr;
-      if (!fence_.Next(&next)) return result;
+      more = fence_.Next(&next, &dropped);
     }
+    if (dropped) {
+      fenced_.Count(dropped);
+      fenced_.Tell();
+    }
+    if (!more) return result;
     const SXMessage m = next.Message();
     if (!next.own)
       PassOn(m);
@@ -443,6 +490,11 @@ int CRemoteMIDIImpl::SendRequest(unsigned flags, bool goesAgainIfSpoiled) {
   CMIDIOut::WireHold wire(*out_);
   os::midi::System& midi = os::midi::System::Current();
   bool begun = false;
+  if (MarkerFirst()) {
+    const std::vector<uint8_t> marker = SXRequest::Identity().Wire();
+    if (const int r = out_->SendBlock(marker.data(), static_cast<unsigned>(marker.size())); r != 0) return r;
+    begun = true;
+  }
   int r = session_.HandleSendSysex([&](const uint8_t* p, unsigned n, bool last) {
     // A message a late cycle has met goes again whole: the rest of it
     // would only keep the next run waiting.
@@ -467,7 +519,10 @@ int CRemoteMIDIImpl::SendRequest(unsigned flags, bool goesAgainIfSpoiled) {
 
 bool CRemoteMIDIImpl::AwaitWork() {
   SettleSent(false);
-  if (unsettled_.empty()) return work_.Wait(XEvent::kInfinite);
+  SendMarkerIfDue();
+  // While the fence is up, a look every kMarkerLookMs for a marker due.
+  const bool look = FenceUp();
+  if (unsettled_.empty()) return work_.Wait(look ? kMarkerLookMs : XEvent::kInfinite);
   const uint64_t now = os::NowUs(), sentUs = unsettled_.front().toUs;
   const uint64_t giveUpUs = sentUs + kLateNoticeCapMs * 1000ull;
   // A notice that stays a moment away (a server that stopped its cycles
@@ -477,7 +532,22 @@ bool CRemoteMIDIImpl::AwaitWork() {
   const uint64_t due = std::max({os::midi::System::Current().LateNoticeDueUs(Way::kOut, sentUs), LateSpansDueUs(),
                                  (now - sentUs) / 4});
   const uint64_t waitUs = std::min(due, giveUpUs > now ? giveUpUs - now : 0);
-  return work_.Wait(static_cast<unsigned>(std::clamp<uint64_t>((waitUs + 999) / 1000, 1, kLateNoticeCapMs)));
+  const unsigned capMs = look ? kMarkerLookMs : kLateNoticeCapMs;
+  return work_.Wait(static_cast<unsigned>(std::clamp<uint64_t>((waitUs + 999) / 1000, 1, capMs)));
+}
+
+void CRemoteMIDIImpl::SendMarkerIfDue() {
+  // An exchange that runs sees to the fence itself.
+  if (!connected_ || !out_ || session_.Active()) return;
+  const uint64_t now = os::NowUs();
+  {
+    std::lock_guard<os::Lock> g(gate_);
+    if (!fence_.MarkerDue(now, kMarkerAgainMs * 1000ull)) return;
+    fence_.MarkerGoes(now, os::midi::System::Current().LateCyclesAny());
+  }
+  const std::vector<uint8_t> wire = SXRequest::Identity().Wire();
+  CMIDIOut::WireHold hold(*out_);
+  out_->SendLong(wire.data(), static_cast<unsigned>(wire.size()));
 }
 
 void CRemoteMIDIImpl::SettleSent(bool all) {
@@ -1123,7 +1193,10 @@ void CRemoteMIDIImpl::OnRcvCut() {
   if (!v.inside) return;
   {
     std::lock_guard<os::Lock> g(gate_);
-    if (watch_.MessageIsTheRuns()) session_.NotifyEndRX(v.raw, v.rawLen, kRemoteFailed);
+    if (watch_.MessageIsTheRuns()) {
+      session_.NotifyEndRX(v.raw, v.rawLen, kRemoteFailed);
+      watch_.WaitEnded();
+    }
   }
   rcv_.End();
 }
@@ -1144,16 +1217,24 @@ void CRemoteMIDIImpl::OnRcvSysEx(bool complete) {
   if (m.kind == eSXKind::kNone) return;
   if (gateHook_ && watch_.MessageBegunInARun()) gateHook_();
   const Gate gate = GateWhole(m, v);
+  if (gate == Gate::kDrop) {
+    fenced_.Tell();
+    heldOver_.Tell();
+  }
   if (gate != Gate::kPass && gate != Gate::kPassAnswers) return;
   const int result = PassOn(m);
   if (gate != Gate::kPassAnswers) return;
   // The run it answers (a reply the model took) ends, if it still runs.
   std::lock_guard<os::Lock> g(gate_);
-  if (watch_.MessageIsTheRuns()) session_.NotifyEndRX(v.raw, v.rawLen, result);
+  if (watch_.MessageIsTheRuns()) {
+    session_.NotifyEndRX(v.raw, v.rawLen, result);
+    watch_.WaitEnded();
+  }
 }
 
 void CRemoteMIDIImpl::GateFragment(const SXRcvCtx::View& v, bool complete) {
   std::lock_guard<os::Lock> g(gate_);
+  SynthSpeaks();
   // The run's answer: its bytes are the run's own from its first.
   if (session_.Awaits(v.raw, v.rawLen)) {
     watch_.MessageAnswers();
@@ -1162,13 +1243,36 @@ void CRemoteMIDIImpl::GateFragment(const SXRcvCtx::View& v, bool complete) {
     // (the rest of a bank, say): its reply comes after that, and the wait
     // for it runs from the last of it.
     session_.Progress().Touch();
+    watch_.StillAnswering(os::NowUs());
   }
   if (!complete && v.decoding && watch_.MessageIsTheRuns()) session_.NotifyPosRX(v.raw, v.rawLen, v.written);
 }
 
+void CRemoteMIDIImpl::SynthSpeaks() {
+  const uint64_t began = watch_.MessageFirstUs();
+  uint64_t quietFrom = 0, lateAny = 0, silentAfter = 0;
+  if (fence_.QuietSince(&quietFrom, &lateAny, &silentAfter)) {
+    // A late cycle may have lost bytes in that time, and its notice may
+    // still be on its way: then the silence says nothing.
+    const uint64_t silentUntil = quietFrom + silentAfter;
+    os::midi::System& midi = os::midi::System::Current();
+    if (began >= silentUntil && midi.LateCyclesAny() == lateAny && midi.LateNoticeDueUs(Way::kIn, silentUntil) == 0)
+      fence_.SilentUntil(silentUntil);
+  }
+  fence_.Heard(os::NowUs(), began);
+}
+
 CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcvCtx::View& v) {
   std::lock_guard<os::Lock> g(gate_);
-  if (m.kind == eSXKind::kIdentityReply) fence_.ReplyCame(watch_.MessageFirstUs());
+  if (m.kind == eSXKind::kIdentityReply) {
+    fence_.ReplyCame(watch_.MessageFirstUs());
+    // A run that went right behind its marker: what begins from now on may
+    // be its answer.
+    if (markerFirst_ && !fence_.Up()) {
+      watch_.MarkerReplied();
+      awaitsMarkerReply_ = false;
+    }
+  }
   const bool runs = watch_.MessageIsTheRuns();
   // The answer to a passing mode change: only the bank select the link
   // remembers belonged to the mode before it.
@@ -1176,24 +1280,30 @@ CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcv
     if (m.kind == eSXKind::kModeChange) OnModeChanged();
     return Gate::kDrop;
   }
-  // An answer that began in a run that is over, or before the run's
-  // request went whole, answers nothing and reaches nobody.
-  if (!runs && SXFence::MayAnswer(m) && watch_.MessageBegunInARun()) return Gate::kDrop;
-  const SXFence::Fate fate = fence_.Judge(m);
-  if (fate == SXFence::Fate::kDrop) return Gate::kDrop;
+  // The rest of a run's answer that comes once the run is over reaches
+  // nobody.
+  if (!runs && SXFence::MayAnswer(m) && watch_.MessageTakenByARun()) return Gate::kDrop;
+  const SXFence::Arrival arrival{m, v.raw, v.rawLen, watch_.MessageFirstUs()};
+  const SXFence::Fate fate = fence_.Judge(arrival);
+  if (fate == SXFence::Fate::kDrop) {
+    fenced_.Count();
+    return Gate::kDrop;
+  }
   const bool awaited = runs && session_.Awaits(v.raw, v.rawLen);
   if (awaited && SXFence::MayAnswer(m)) {
     // The model (and the link's records) take an answer once the run is
     // known whole (RunSessionOnce); a status gives the run its result.
     const bool held = m.kind != eSXKind::kStatus && m.accepted;
-    if (held) fence_.HoldOwn(m);
+    if (held) fence_.HoldOwn(arrival);
     session_.NotifyEndRX(v.raw, v.rawLen, held ? 0 : m.result);
+    watch_.WaitEnded();
     return Gate::kTaken;
   }
   if (awaited) return Gate::kPassAnswers;
   if (fate == SXFence::Fate::kHoldBack) {
-    fence_.HoldBack(m);
-    return Gate::kWaits;
+    if (fence_.HoldBack(arrival)) return Gate::kWaits;
+    heldOver_.Count();
+    return Gate::kDrop;
   }
   return Gate::kPass;
 }

@@ -197,7 +197,8 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // SXLateRuns says and the progress window tells: what crossed then may
   // have arrived twice or not at all, and every exchange may go twice (a
   // dump or a request taken twice does what it does once). One that awaits
-  // an answer goes only once the fence (SXFence) is down.
+  // an answer goes only once the fence (SXFence) is down, but for a run
+  // that goes again: it goes right behind a marker.
   int RunSession(const SXRequest& request);
   // The caller's thread: the exchange returns r; one that leaves the fence
   // up sends a marker behind it (SendMarkerAhead).
@@ -207,26 +208,31 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // records (on this thread) only once the run is known whole.
   // `marker`: the run is the marker of AwaitEndedRunsAnswers, whose verdict
   // comes with the next run's.
-  int RunSessionOnce(const SXRequest& request, bool marker = false);
+  // `markerFirst`: while the fence is up, an identity request (its marker)
+  // goes right before the request, and the run's answer is what begins
+  // after its reply.
+  int RunSessionOnce(const SXRequest& request, bool marker = false, bool markerFirst = false);
   // The caller's thread, once a run that awaited an answer is over: its
   // verdict (awaited unless known), the run's result from it, and what
   // waited handed on; `asked`: the run sent a request, `answerBegun`: its
   // answer began to arrive as its own.
-  int Conclude(int result, bool asked, bool marker, bool answerBegun, uint64_t lateAny);
+  int Conclude(const SXRequest& request, int result, bool asked, bool marker, bool answerBegun, uint64_t lateAny);
+  // Any thread: the synthesizer sent system-exclusive bytes since `us`.
+  bool HeardSince(uint64_t us);
   // The caller's thread, while the fence is up: waits, behind a marker (an
   // identity request), until what exchanges that are over may still bring
   // has come and gone (the marker's own verdict comes with the next run's).
   // 0, or the failure the exchange ends with (the fence stays up).
   int AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns& runs);
-  // The caller's thread, before a run goes again, and before an exchange
-  // while the fence is up: the late cycles' spans (AwaitLateSpans), then
-  // the fence's marker. 0, or the failure the exchange ends with.
-  int BeforeGoingAgain(const SXRequest& request, SXLateRuns& runs);
+  // The caller's thread, before an exchange that awaits an answer while the
+  // fence is up: the late cycles' spans (AwaitLateSpans), then the fence's
+  // marker. 0, or the failure the exchange ends with (kRemoteSilent when
+  // the marker got nothing back).
+  int ClearTheWay(const SXRequest& request, SXLateRuns& runs);
   // The caller's thread, as an exchange that leaves the fence up returns:
   // an identity request goes at once without a wait, unless one went since
-  // the fence went up; its reply lowers the fence whenever it comes, so
-  // that what the synthesizer sends of its own accord afterwards is not
-  // dropped until the next exchange.
+  // the fence went up; its reply lowers the fence whenever it comes (and
+  // the session thread sends it again while no reply has come).
   void SendMarkerAhead();
   // Any thread: the fence is up.
   bool FenceUp();
@@ -234,10 +240,12 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // that arrives from then on is its; for one that asked and awaited an
   // answer, what may answer a request waits for its verdict), in one step
   // against the gate. CloseRun says whether the run's answer began.
-  void OpenRun(const SXRequest& request, uint64_t lateAny);
+  void OpenRun(const SXRequest& request, uint64_t lateAny, bool markerFirst = false);
   bool CloseRun(bool asked);
-  // The session thread: the running session sends a marker ahead.
+  // The session thread: the running session sends a marker ahead, or one
+  // before its request.
   bool MarkerAhead();
+  bool MarkerFirst();
   // The caller's thread, once the run's verdict is known: gives the fence
   // the verdict (`run`, for a run that asked and awaited an answer), then
   // hands on what waited, in the order it came: the run's own answer when
@@ -278,9 +286,14 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // Any thread: connected, and the synthesizer's ports have gone.
   bool SynthGone();
   // The session thread: waits for the next session, settling meanwhile
-  // what was sent without an answer as its late checks come due; false
-  // when it woke for such a check.
+  // what was sent without an answer as its late checks come due, and
+  // sending the fence's markers while no exchange runs; false when it woke
+  // for such a check.
   bool AwaitWork();
+  // The session thread, while no exchange runs: an identity request goes
+  // if the fence is up and one is due (SXFence::MarkerDue), so that the
+  // fence comes down without waiting for the next exchange.
+  void SendMarkerIfDue();
   // The session thread: sends the running session's message (if it sends
   // one): 0 or a failure code. `goesAgainIfSpoiled`: the caller runs it
   // again if a late cycle meets it, so it stops (kRemoteLate) once one is
@@ -323,6 +336,11 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // what the fence holds back; else the model takes it (PassOn), and with
   // kPassAnswers the run it answers then ends, if it still runs.
   Gate GateWhole(const SXMessage& m, const SXRcvCtx::View& v);
+  // The gate, under its lock: the synthesizer sends bytes of the message
+  // arriving; if a marker had got nothing back for as long as the fence
+  // says when the message began, with no late cycle meanwhile, the
+  // synthesizer was silent until then.
+  void SynthSpeaks();
   // The input thread, or the caller's for what waited: hands a message to
   // the model; the result a run it answers ends with.
   int PassOn(const SXMessage& m);
@@ -399,6 +417,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // lowers the fence).
   bool awaitsMarkerReply_ = false;
   bool markerAhead_ = false;
+  // Under gate_: the running run sends a marker before its request (a run
+  // that goes again while the fence is up).
+  bool markerFirst_ = false;
   // While the progress window shows (one transfer): the time its spoiled
   // runs took. The main thread resets it; a session's caller adds to it.
   SXLateRuns::Transfer transfer_;
@@ -425,6 +446,16 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   };
   os::Lock passingLock_;
   std::deque<Passing> passing_;
+  // The caller's thread: what the last run said beyond its result.
+  struct RunNote {
+    bool heard = false;      // the synthesizer sent something while it ran
+    bool knownLate = false;  // a late cycle met its own bytes
+    int failure = 0;         // its result had no late cycle been about
+  };
+  RunNote lastRun_;
+  os::DropReport fenced_{"what the synthesizer sent could still be the answer of an exchange that had ended",
+                         "dropped"};
+  os::DropReport heldOver_{"the synthesizer sent more than can wait for an answer's verdict", "dropped"};
   os::DropReport lateLost_{"the MIDI system ran late each time they were sent, so the synthesizer may lack them"};
 };
 

@@ -19,6 +19,9 @@ std::string RemoteStatusReason(int result) {
       return "The MIDI system ran late, so parts of the transfer arrived twice or not at all, and no time was "
              "left to send them again. Try again with less load on the computer, or give the JACK server a "
              "larger buffer.";
+    case kRemoteSilent:
+      return "The synthesizer did not answer in time, not even when asked who it is: it may be switched off, or "
+             "its MIDI cables may not be connected.";
     case kSynthStatusOther: return "The synthesizer refused the request.";
     default: break;
   }

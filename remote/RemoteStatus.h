@@ -19,6 +19,9 @@ constexpr int kRemoteLate = static_cast<int>(0x80000006u);
 // The same, where the exchange went once and no time was left to send it
 // again (the transfer's bounds were used up).
 constexpr int kRemoteLateNoTime = static_cast<int>(0x80000007u);
+// The synthesizer answered nothing, not even an identity request: it is
+// switched off, or its MIDI cables do not reach it.
+constexpr int kRemoteSilent = static_cast<int>(0x80000008u);
 
 constexpr int kSynthStatus1 = static_cast<int>(0xC0000001u);
 constexpr int kSynthStatus2 = static_cast<int>(0xC0000002u);

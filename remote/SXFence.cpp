@@ -1,5 +1,6 @@
 #include "remote/SXFence.h"
 
+#include <algorithm>
 #include <utility>
 
 using Oskend::eSXKind;
@@ -28,50 +29,110 @@ void SXFence::RunBegins() {
 void SXFence::RunOver() { verdictDue_ = true; }
 
 void SXFence::Judged(const RunEnd& run) {
-  if (run.requestMet || !run.answered || run.lateFailure || !run.judged) Raise();
+  if (run.requestMet || !run.answered || run.lateFailure || !run.judged) Raise(run);
 }
 
-void SXFence::Raise() {
-  if (up_) return;
+void SXFence::Raise(const RunEnd& run) {
+  // (Runs of one request raise it again and again.)
+  const auto same = [&](const SXExpect& e) {
+    return e.Replies() == run.expect->Replies() && e.Status() == run.expect->Status();
+  };
+  if (run.expect && std::none_of(asked_.begin(), asked_.end(), same)) asked_.push_back(*run.expect);
+  if (!up_) silentAfterUs_ = kSilentAtLeastUs;
+  silentAfterUs_ = std::max<uint64_t>(silentAfterUs_, run.timeoutMs * 1000ull);
+  // A marker sent before, and a silence found before, say nothing of this
+  // run's answers.
+  markerUs_ = lastMarkerUs_ = 0;
+  quietFromUs_ = 0;
+  silentUs_ = 0;
   up_ = true;
-  // A marker sent before says nothing of this run's answers.
-  markerUs_ = 0;
 }
 
-void SXFence::MarkerGoes(uint64_t goUs) {
-  if (up_ && markerUs_ == 0) markerUs_ = goUs;
+void SXFence::MarkerGoes(uint64_t goUs, uint64_t lateAny) {
+  if (!up_) return;
+  if (markerUs_ == 0) markerUs_ = goUs;
+  lastMarkerUs_ = goUs;
+  if (quietFromUs_ == 0) {
+    quietFromUs_ = goUs;
+    quietLateAny_ = lateAny;
+  }
 }
 
 void SXFence::ReplyCame(uint64_t beganUs) {
   // Everything sent before the marker has been answered by now, and while
   // the fence was up nothing that awaits an answer went after it.
-  if (up_ && markerUs_ != 0 && beganUs >= markerUs_) up_ = false;
+  if (!up_ || markerUs_ == 0 || beganUs < markerUs_) return;
+  up_ = false;
+  asked_.clear();
+  silentUs_ = 0;
 }
 
-SXFence::Fate SXFence::Judge(const SXMessage& m) const {
-  const bool asked = MayAnswer(m);
-  if (up_ && asked) return Fate::kDrop;
+void SXFence::Heard(uint64_t us, uint64_t beganUs) {
+  heardUs_ = std::max(heardUs_, us);
+  spokeUs_ = std::max(spokeUs_, beganUs);
+  quietFromUs_ = 0;
+}
+
+bool SXFence::MarkerDue(uint64_t nowUs, uint64_t againUs) const {
+  if (!up_) return false;
+  if (lastMarkerUs_ == 0 || spokeUs_ > lastMarkerUs_) return true;
+  return nowUs >= std::max(lastMarkerUs_, heardUs_) + againUs;
+}
+
+bool SXFence::QuietSince(uint64_t* fromUs, uint64_t* lateAny, uint64_t* silentAfterUs) const {
+  if (!up_ || quietFromUs_ == 0) return false;
+  *fromUs = quietFromUs_;
+  *lateAny = quietLateAny_;
+  *silentAfterUs = silentAfterUs_;
+  return true;
+}
+
+void SXFence::SilentUntil(uint64_t untilUs) {
+  if (up_ && silentUs_ == 0) silentUs_ = untilUs;
+}
+
+bool SXFence::MayBeAnEndedRunsAnswer(const SXMessage& m, const uint8_t* header, unsigned headerLen,
+                                     uint64_t beganUs) const {
+  // The panel sends dumps, never a status or a reply.
+  if (!m.IsDump()) return true;
+  if (silentUs_ != 0 && beganUs >= silentUs_) return false;
+  for (const SXExpect& e : asked_)
+    if (e.Concerns(header, headerLen)) return true;
+  return false;
+}
+
+SXFence::Fate SXFence::Judge(const Arrival& a) const {
+  const bool asked = MayAnswer(a.message);
+  if (up_ && asked && MayBeAnEndedRunsAnswer(a.message, a.header, a.headerLen, a.beganUs)) return Fate::kDrop;
   if (ownHeld_ || handing_ || !behind_.empty()) return Fate::kHoldBack;
   return verdictDue_ && asked ? Fate::kHoldBack : Fate::kPass;
 }
 
-SXFence::Waiting SXFence::Copy(const SXMessage& m, bool own) {
+SXFence::Waiting SXFence::Copy(const Arrival& a, bool own) {
   Waiting w;
-  w.message = m;
+  w.message = a.message;
   w.message.data = nullptr;
-  if (m.data && m.size) w.data.assign(m.data, m.data + m.size);
+  if (a.message.data && a.message.size) w.data.assign(a.message.data, a.message.data + a.message.size);
+  if (a.header && a.headerLen) w.header.assign(a.header, a.header + a.headerLen);
+  w.beganUs = a.beganUs;
   w.own = own;
   return w;
 }
 
-void SXFence::HoldBack(const SXMessage& m) { behind_.push_back(Copy(m, false)); }
+bool SXFence::HoldBack(const Arrival& a) {
+  const size_t bytes = a.message.size + a.headerLen;
+  if (heldBytes_ + bytes > kHeldBytes) return false;
+  heldBytes_ += bytes;
+  behind_.push_back(Copy(a, false));
+  return true;
+}
 
-void SXFence::HoldOwn(const SXMessage& m) {
-  own_ = Copy(m, true);
+void SXFence::HoldOwn(const Arrival& a) {
+  own_ = Copy(a, true);
   ownHeld_ = true;
 }
 
-bool SXFence::Next(Waiting* next) {
+bool SXFence::Next(Waiting* next, uint64_t* dropped) {
   if (ownHeld_) {
     *next = std::move(own_);
     own_ = Waiting();
@@ -82,7 +143,12 @@ bool SXFence::Next(Waiting* next) {
   while (!behind_.empty()) {
     Waiting w = std::move(behind_.front());
     behind_.pop_front();
-    if (up_ && MayAnswer(w.message)) continue;
+    heldBytes_ -= w.data.size() + w.header.size();
+    if (up_ && MayAnswer(w.message) &&
+        MayBeAnEndedRunsAnswer(w.message, w.header.data(), static_cast<unsigned>(w.header.size()), w.beganUs)) {
+      ++*dropped;
+      continue;
+    }
     *next = std::move(w);
     handing_ = true;
     return true;

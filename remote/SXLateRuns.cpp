@@ -4,8 +4,13 @@
 
 #include "remote/RemoteStatus.h"
 
-void SXLateRuns::Spoiled(uint64_t runStartUs, uint64_t nowUs) {
+void SXLateRuns::Spoiled(uint64_t runStartUs, uint64_t nowUs, bool known, bool heard, bool marker) {
   ++spoiled_;
+  known_ = known_ || known;
+  if (heard)
+    silent_ = false;
+  else if (marker && !known)
+    silent_ = true;
   lastRunUs_ = nowUs - runStartUs;
   if (transfer_.open.load()) transfer_.spoiledUs.fetch_add(lastRunUs_);
 }
@@ -21,4 +26,8 @@ std::string SXLateRuns::Note() const {
   return note;
 }
 
-int SXLateRuns::Failure() const { return spoiled_ > 1 ? Oskend::kRemoteLate : Oskend::kRemoteLateNoTime; }
+int SXLateRuns::Failure(int last) const {
+  if (silent_) return Oskend::kRemoteSilent;
+  if (known_) return spoiled_ > 1 ? Oskend::kRemoteLate : Oskend::kRemoteLateNoTime;
+  return last;
+}

@@ -33,21 +33,30 @@ class SXLateRuns {
 
   SXLateRuns(Transfer& transfer, uint64_t startUs) : transfer_(transfer), startUs_(startUs) {}
 
-  // A run that began at runStartUs was spoiled; it ended at nowUs.
-  void Spoiled(uint64_t runStartUs, uint64_t nowUs);
+  // A run that began at runStartUs was spoiled, or may have been; it ended
+  // at nowUs. `known`: a late cycle met its own bytes (else one merely came
+  // meanwhile: its answer was counted lost after it, or it failed as a late
+  // cycle may make it fail). `heard`: the synthesizer sent something while
+  // it ran; `marker`: it was an identity request behind an earlier run.
+  void Spoiled(uint64_t runStartUs, uint64_t nowUs, bool known, bool heard, bool marker = false);
   // Whether another run goes, at nowUs (taken to be spoiled too, and as long
   // as the last).
   bool MayGoAgain(uint64_t nowUs) const;
   // The progress window's note for the run that goes next.
   std::string Note() const;
-  // The failure once no run goes again: every run was spoiled
+  // The failure once no run goes again: the synthesizer went silent, when
+  // a marker got nothing back and nothing came since (kRemoteSilent); else
+  // the MIDI system ran late, where that is known: every run was spoiled
   // (kRemoteLate), or the only one was and no time was left for another
-  // (kRemoteLateNoTime).
-  int Failure() const;
+  // (kRemoteLateNoTime); else `last`, the failure of the last run as it
+  // was.
+  int Failure(int last) const;
 
  private:
   Transfer& transfer_;
   uint64_t startUs_;
   int spoiled_ = 0;
+  bool known_ = false;
+  bool silent_ = false;
   uint64_t lastRunUs_ = 0;
 };

@@ -4,7 +4,7 @@
 
 #include "os/midi/System.h"
 
-void SXRunWatch::Begin(uint64_t nowUs, bool sends, uint64_t lateAny) {
+void SXRunWatch::Begin(uint64_t nowUs, bool sends, uint64_t lateAny, bool afterReply) {
   const uint64_t run = nextRun_++;
   sends_.store(sends);
   startUs_.store(nowUs);
@@ -12,8 +12,11 @@ void SXRunWatch::Begin(uint64_t nowUs, bool sends, uint64_t lateAny) {
   sendEndUs_.store(0);
   answerFirstUs_.store(0);
   answerLastUs_.store(0);
+  busyLastUs_.store(0);
   lateSeen_ = lateAny;
   lostSinceUs_ = 0;
+  waitEnded_.store(false);
+  awaitsReply_.store(afterReply);
   onOutFrom_.store(toHandOn_.outFrom);
   onOutTo_.store(toHandOn_.outTo);
   onInFrom_.store(toHandOn_.inFrom);
@@ -32,7 +35,7 @@ void SXRunWatch::MessageBegins(uint64_t us) {
   msgAnswers_.store(false);
   msgFirstUs_.store(us);
   msgLastUs_.store(us);
-  msgRun_.store(run_.load());
+  msgRun_.store(waitEnded_.load() || awaitsReply_.load() ? 0 : run_.load());
 }
 
 void SXRunWatch::MessageGoes(uint64_t us) { msgLastUs_.store(std::max(msgLastUs_.load(), us)); }
@@ -101,8 +104,9 @@ bool SXRunWatch::AnswerLost(uint64_t lateAny, uint64_t nowUs) {
     lostSinceUs_ = nowUs;
     return false;
   }
-  // Bytes of the answer still came after the late cycle: it goes on.
-  if (answerLastUs_.load() >= lostSinceUs_) {
+  // Bytes of the answer, or of what comes before it, still came after the
+  // late cycle: it goes on.
+  if (std::max(answerLastUs_.load(), busyLastUs_.load()) >= lostSinceUs_) {
     lateSeen_ = lateAny;
     lostSinceUs_ = 0;
     return false;

@@ -28,8 +28,18 @@ class SXRunWatch {
 
   // A run begins at nowUs, with `lateAny` late cycles noticed so far
   // (System::LateCyclesAny). One that sends nothing (`sends` false) waits
-  // for the message already arriving, which it takes as its own.
-  void Begin(uint64_t nowUs, bool sends, uint64_t lateAny);
+  // for the message already arriving, which it takes as its own. One that
+  // sends a marker before its request (`afterReply`) takes as its own only
+  // what begins once the marker's reply has come (MarkerReplied): what
+  // comes before may answer what went before the marker.
+  void Begin(uint64_t nowUs, bool sends, uint64_t lateAny, bool afterReply = false);
+  // Input thread: bytes of what was asked before the run's marker still
+  // come at us (the marker's reply, and the run's answer, come behind
+  // them): its answer is not lost.
+  void StillAnswering(uint64_t us) { busyLastUs_.store(us); }
+  // Input thread, under the gate: the reply to the running run's marker
+  // (or to any marker since the fence it clears went up) has come.
+  void MarkerReplied() { awaitsReply_.store(false); }
   // The run is over: nothing that arrives from now on answers it.
   void End();
   // Caller's thread, once a run is over that only cleared the way for the
@@ -55,11 +65,19 @@ class SXRunWatch {
   // Input thread: the message is the answer the run waits for (its header
   // says so); its bytes are the run's own from its first.
   void MessageAnswers();
+  // Input thread, under the gate: what arrived ended the run's wait (its
+  // answer or status came, or its answer was cut off). Nothing that begins
+  // from then on is the run's: a panel's message right behind the answer
+  // is the panel's, however soon the run ends.
+  void WaitEnded() { waitEnded_.store(true); }
   // Input thread: whether the message arriving may answer the running run
   // (it began in it, after the request went whole), and whether it began
   // while some run waited (then it is that run's answer or nobody's).
   bool MessageIsTheRuns() const;
   bool MessageBegunInARun() const { return msgRun_.load() != 0; }
+  // Input thread: the message arriving began as the answer of the run it
+  // began in (what is left of it once that run is over is nobody's).
+  bool MessageTakenByARun() const { return msgRun_.load() != 0 && msgAnswers_.load(); }
   // Input thread: when the message arriving began.
   uint64_t MessageFirstUs() const { return msgFirstUs_.load(); }
   // Any thread, also once the run is over: the answer it waited for began
@@ -107,8 +125,11 @@ class SXRunWatch {
   // fragments' times, and whether it answers the run.
   std::atomic<uint64_t> msgRun_{0}, msgFirstUs_{0}, msgLastUs_{0};
   std::atomic<bool> msgAnswers_{false};
+  std::atomic<bool> waitEnded_{false};  // the running run's
+  std::atomic<bool> awaitsReply_{false};  // the running run's
   // The answer's bytes so far (answerLastUs_ == 0: none).
   std::atomic<uint64_t> answerFirstUs_{0}, answerLastUs_{0};
+  std::atomic<uint64_t> busyLastUs_{0};  // StillAnswering's
   // AnswerLost's: since when a late cycle without an answer after it has
   // been seen.
   uint64_t lateSeen_ = 0, lostSinceUs_ = 0;

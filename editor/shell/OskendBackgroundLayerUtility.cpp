@@ -135,9 +135,10 @@ std::string OskendBackgroundLayer::CommandErrorText(const std::string& title,
 }
 
 std::string OskendBackgroundLayer::LoadErrorText(int sendFailure) {
-  // A MIDI system that ran late is no fault of the file or the instrument:
-  // the person learns that, and that trying again may do.
-  if (sendFailure == Oskend::kRemoteLate || sendFailure == Oskend::kRemoteLateNoTime)
+  // A MIDI system that ran late, or a synthesizer that answers nothing, is
+  // no fault of the file: the person learns that, and what to look at.
+  if (sendFailure == Oskend::kRemoteLate || sendFailure == Oskend::kRemoteLateNoTime ||
+      sendFailure == Oskend::kRemoteSilent)
     return "Load Error\n" + Oskend::RemoteStatusReason(sendFailure);
   return "Load Error";
 }

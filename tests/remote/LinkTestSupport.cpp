@@ -1,5 +1,7 @@
 #include "tests/remote/LinkTestSupport.h"
 
+#include "os/Clock.h"
+
 namespace vesk::test {
 
 namespace {
@@ -11,6 +13,7 @@ std::vector<uint8_t> Copy(const void* data, unsigned len) {
 
 int RecordingModel::Record(Call c) {
   c.thread = std::this_thread::get_id();
+  c.atUs = os::NowUs();
   std::lock_guard<std::mutex> g(mutex_);
   calls_.push_back(std::move(c));
   return 0;

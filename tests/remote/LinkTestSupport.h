@@ -25,6 +25,7 @@ class RecordingModel : public Oskend::IRemoteMIDICallback {
     int a = 0, b = 0, c = 0;
     std::vector<uint8_t> data;
     std::thread::id thread = {};  // the thread the link told it on
+    uint64_t atUs = 0;            // when (os::NowUs)
   };
   std::vector<Call> Calls();
   std::vector<Call> Calls(const std::string& what);

@@ -1134,7 +1134,10 @@ TEST_P(RerunsTakeTheirOwnAnswers, TheVerdictIsTrue) {
   if (c.late == LateIn::kNeither) beside.Join();
   if (r < 0) {
     EXPECT_TRUE(c.delayMs >= 1000 && c.exchange == Exchange::kProgram) << Oskend::RemoteStatusReason(r);
-    EXPECT_TRUE(r == kRemoteTimeout || r == Oskend::kRemoteLate) << Oskend::RemoteStatusReason(r);
+    // (Silent: not even the identity request behind a spoiled run was
+    // answered in time.)
+    EXPECT_TRUE(r == kRemoteTimeout || r == Oskend::kRemoteLate || r == Oskend::kRemoteSilent)
+        << Oskend::RemoteStatusReason(r);
     return;
   }
   const Bytes memory = dev.Memory();
@@ -1382,9 +1385,10 @@ INSTANTIATE_TEST_SUITE_P(Table, NoAnswerOutlivesItsExchange, ::testing::ValuesIn
 
 // An exchange times out with the synthesizer silent, and it stays silent:
 // the next exchange's identity request (the fence's marker) gets no reply
-// either, and that exchange ends in words within its time-out without
-// having asked anything the synthesizer could answer later. Once the
-// synthesizer answers again, the exchange after that succeeds.
+// either, and that exchange ends within its time-out in words that say the
+// synthesizer answers nothing, without having asked anything the
+// synthesizer could answer later. Once the synthesizer answers again, the
+// exchange after that succeeds.
 TEST_F(RemoteMIDIImplTest, AnExchangeWhoseMarkerGetsNoReplyEndsInWordsAndAsksNothing) {
   SimSynthDevice& dev = Connected(AtJackSpeed());
   model.Clear();
@@ -1394,7 +1398,7 @@ TEST_F(RemoteMIDIImplTest, AnExchangeWhoseMarkerGetsNoReplyEndsInWordsAndAsksNot
   const size_t handled = dev.MessagesHandled();
   uint64_t start = NowMs();
   const int r = link->SendProgDumpReq(1, 6);
-  EXPECT_EQ(r, kRemoteTimeout) << Oskend::RemoteStatusReason(r);
+  EXPECT_EQ(r, Oskend::kRemoteSilent) << Oskend::RemoteStatusReason(r);
   EXPECT_LT(NowMs() - start, 1200u) << "the exchange ran past its time-out";
   // Only identity requests went: nothing whose answer could be taken later.
   const auto at = dev.HandledAtUs();
@@ -1442,6 +1446,419 @@ TEST_F(RemoteMIDIImplTest, APanelDumpAfterAnAnswerThatCameTooLateReachesTheModel
   ASSERT_EQ(calls.size(), 1u) << "the answer that came too late reached the model";
   EXPECT_EQ(calls[0].b, 7);
   EXPECT_EQ(calls[0].data, Region(dev.Memory(), SimSynth::ProgOffset(1, 7), S::kProgSize));
+}
+
+// Two messages back to back in packet lists of up to 8 KB, as a JACK server
+// delivers a cycle's worth at once: the list that holds the end of the
+// first also holds the first 5,000 bytes of the second, so that the second
+// begins at once for the link (its parser hands on a fragment of 4,097 bytes
+// or more at the end of a list).
+void EmitBackToBack(SimSynthDevice& dev, const Bytes& one, const Bytes& two) {
+  constexpr size_t kList = 8192, kPacket = 256;
+  Bytes all(one);
+  all.insert(all.end(), two.begin(), two.end());
+  auto emit = [&](size_t from, size_t to) {
+    std::vector<Bytes> packets;
+    for (size_t p = from; p < to; p += kPacket)
+      packets.emplace_back(all.begin() + long(p), all.begin() + long(std::min(p + kPacket, to)));
+    dev.Device().EmitList(packets);
+  };
+  const size_t lastOfOne = (one.size() - 1) / kList * kList;
+  const size_t joint = one.size() + std::min<size_t>(5000, two.size());
+  for (size_t at = 0; at < lastOfOne; at += kList) emit(at, at + kList);
+  emit(lastOfOne, joint);
+  for (size_t at = joint; at < all.size(); at += kList) emit(at, std::min(at + kList, all.size()));
+}
+
+// A dump from the synthesizer's panel that begins while a run of the
+// editor's is open, but not as its answer: right behind the answer of a
+// program request (in the same packet list, 500 times), or while a
+// parameter change is on its way (on a serial cable, at several moments of
+// its send). It reaches the model whole when it ends, after the run.
+TEST_F(RemoteMIDIImplTest, APanelDumpThatBeginsWhileARunIsOpenReachesTheModel) {
+  SimSynthDevice& dev = Connected();
+  Bytes combis, answer;
+  dev.With([&](SimSynth& synth) {
+    combis = synth.PanelDump(S::kKindAllCombis, 0, -1);
+    answer = synth.PanelDump(S::kKindProg, 1, 5);
+    synth.Settings().silent = true;  // the test answers
+  });
+  auto lists = [](const Bytes& bytes, size_t from, size_t to, size_t listBytes) {
+    std::vector<std::vector<Bytes>> out;
+    for (size_t at = from; at < to; at += listBytes) {
+      std::vector<Bytes> packets;
+      for (size_t p = at; p < std::min(at + listBytes, to); p += 256)
+        packets.emplace_back(bytes.begin() + long(p), bytes.begin() + long(std::min({p + 256, at + listBytes, to})));
+      out.push_back(packets);
+    }
+    return out;
+  };
+  // The answer and the dump's first 5,000 bytes in one list: the link gets
+  // the dump's first fragment at once behind the answer.
+  Bytes joint(answer);
+  joint.insert(joint.end(), combis.begin(), combis.begin() + 5000);
+  int lost = 0;
+  for (int i = 0; i < 500; ++i) {
+    model.Clear();
+    const size_t received = dev.Device().ReceivedBytes().size();
+    os::Thread synth;
+    synth.Start([&] {
+      // (The request is 12 bytes.)
+      dev.Device().WaitReceivedBytes(received + 12, 1000);
+      for (const auto& list : lists(joint, 0, joint.size(), joint.size())) dev.Device().EmitList(list);
+      for (const auto& list : lists(combis, 5000, combis.size(), 8192)) dev.Device().EmitList(list);
+    });
+    const int r = link->SendProgDumpReq(1, 5);
+    synth.Join();
+    ASSERT_EQ(r, 0) << Oskend::RemoteStatusReason(r);
+    env.loop().RunUntil([&] { return model.Calls("combi").size() == 1; }, 1000);
+    if (model.Calls("combi").size() != 1) ++lost;
+  }
+  EXPECT_EQ(lost, 0) << "of 500 dumps right behind an answer";
+
+  link->Disconnect();
+  dev.Unplug();
+  SimSynthSettings serial = OnChannel(3);
+  serial.slowWire = true;
+  SimSynthDevice& slow = Connected(serial);
+  // 3,125 bytes a second: a parameter change takes 5.76 ms to go out, and
+  // the dump's first list (4,352 bytes, one fragment) ends 1,392.64 ms
+  // after it began.
+  for (const uint64_t sendAtUs : {1'387'000, 1'390'000, 1'392'000}) {
+    SCOPED_TRACE(sendAtUs);
+    model.Clear();
+    const uint64_t start = os::NowUs();
+    for (const auto& list : lists(combis, 0, combis.size(), 4352)) slow.Device().EmitList(list);
+    env.loop().AddTimer((start + sendAtUs - os::NowUs()) / 1000, 0,
+                        [&] { EXPECT_EQ(link->SendParamChange(3, 0x0102, 9), 0); });
+    ASSERT_TRUE(env.loop().RunUntil([&] { return !model.Calls("combi").empty(); }, 15'000))
+        << "the dump that began while the parameter change went out never reached the model";
+    EXPECT_EQ(model.Calls("combi")[0].data, Region(slow.Memory(), SimSynth::kCombisOffset, S::kAllCombisSize));
+  }
+}
+
+// The synthesizer's panel sends a dump of each kind, whole, cut short by
+// the next message, or longer than its kind (a bank then longer than any
+// message the input takes), and right behind it a whole dump of each kind
+// (a panel that sends again at once). Every whole one reaches the model,
+// in the order sent, also when the first opened a receiving window; none
+// of a first that was not whole does.
+TEST_F(RemoteMIDIImplTest, EveryWholeDumpThePanelSendsReachesTheModelWhateverCameBefore) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  struct Kind {
+    uint8_t kind;
+    int bank, number;
+    bool current;
+    const char* what;  // as the model is told
+  };
+  const Kind kinds[] = {
+      {S::kKindProg, 1, 7, false, "prog"},   {S::kKindProgBank, 2, -1, false, "prog"},
+      {S::kKindCombi, 0, 3, false, "combi"}, {S::kKindAllCombis, 0, -1, false, "combi"},
+      {S::kKindGlobal, 0, 0, false, "global"}, {S::kKindProg, 0, 0, true, "curprog"},
+      {S::kKindCombi, 0, 0, true, "curcombi"}};
+  enum class First { kWhole, kCut, kLonger };
+  const char* const kFirst[] = {"whole", "cut by the next", "longer than its kind"};
+  auto dumpOf = [&](const Kind& k) {
+    Bytes d;
+    dev.With([&](SimSynth& synth) { d = synth.PanelDump(k.kind, k.bank, k.number, k.current); });
+    return d;
+  };
+  auto told = [](const RecordingModel::Call& c) {
+    return c.what + " " + std::to_string(c.a) + " " + std::to_string(c.b) + " " + std::to_string(c.data.size());
+  };
+  auto expected = [&](const Kind& k) {
+    const unsigned size = S::DataSize(k.kind);
+    const int b = k.current ? 0 : k.bank, n = k.current ? 0 : k.number;
+    return std::string(k.what) + " " + std::to_string(b) + " " + std::to_string(n) + " " + std::to_string(size);
+  };
+  for (const First first : {First::kWhole, First::kCut, First::kLonger})
+    for (const Kind& a : kinds)
+      for (const Kind& b : kinds) {
+        SCOPED_TRACE(std::string(kFirst[int(first)]) + " " + expected(a) + ", then " + expected(b));
+        model.Clear();
+        Bytes one = dumpOf(a);
+        if (first == First::kCut) one.resize(one.size() * 2 / 3);
+        // Past the largest message for a bank; for the others, a dump the
+        // link takes whole but of the wrong size.
+        if (first == First::kLonger) one.insert(one.end() - 1, a.kind == S::kKindProgBank ? 100 : 8, 0x55);
+        EmitBackToBack(dev, one, dumpOf(b));
+        std::vector<std::string> want;
+        if (first == First::kWhole) want.push_back(expected(a));
+        want.push_back(expected(b));
+        env.loop().RunUntil([&] { return model.Calls().size() >= want.size(); }, 10'000);
+        env.loop().RunFor(300);
+        std::vector<std::string> got;
+        for (const auto& call : model.Calls()) got.push_back(told(call));
+        EXPECT_EQ(got, want);
+      }
+}
+
+// A loaded machine's late cycles, which meet none of an exchange's bytes:
+// one every `everyMs`, from a thread of their own, until Stop.
+class LateCyclesBeside {
+ public:
+  LateCyclesBeside(os::midi::VirtualBus& bus, unsigned everyMs) {
+    thread_.Start([this, &bus, everyMs] {
+      XEvent tick;
+      tick.Create();
+      while (!over_.load()) {
+        tick.Wait(everyMs);
+        if (!over_.load()) bus.NoteLateCycle(false);
+      }
+    });
+  }
+  ~LateCyclesBeside() { Stop(); }
+  void Stop() {
+    over_ = true;
+    if (thread_.Joinable()) thread_.Join();
+  }
+
+ private:
+  std::atomic<bool> over_{false};
+  os::Thread thread_;
+};
+
+// The identity request behind an exchange that failed (the fence's
+// marker) gets no reply: the synthesizer was switched off behind its
+// interface during a program request (its cable pulled: its ports stay);
+// only the marker's reply was lost, in a late cycle, after a program
+// request the synthesizer left unanswered; or the cable was pulled in the
+// middle of a bank's answer while the machine ran late cycles beside it.
+// The synthesizer is back a second later (switched on, or its cable in),
+// and 2 s or 13 s after the exchange returned it sends a program or a bank
+// from its panel, or its panel switches to Combination mode (and 100 ms
+// later the model asks for the edit buffer without waiting, as it does),
+// or nothing comes and the editor asks for a program. Each reaches the
+// model within a second of its last byte on the wire, and nothing of the
+// first exchange does.
+enum class Unanswered { kSynthOff, kReplyLost, kCablePulledInAnAnswer };
+enum class BackWith { kPanelProgram, kPanelBank, kModeChangeToCombination, kProgramRequest };
+
+struct SynthBack {
+  Unanswered how;
+  BackWith what;
+  uint64_t afterMs;
+};
+
+void PrintTo(const SynthBack& c, std::ostream* os) {
+  static const char* const kHow[] = {"synthesizer off during the exchange", "only the marker's reply lost",
+                                     "cable pulled during a bank's answer"};
+  static const char* const kWhat[] = {"a program from its panel", "a bank from its panel",
+                                      "a mode change to Combination", "nothing, then a program request"};
+  *os << kHow[int(c.how)] << ", back 1 s later; " << c.afterMs << " ms after the exchange, "
+      << kWhat[int(c.what)];
+}
+
+class AFenceWhoseMarkerWentUnanswered : public RemoteMIDIImplTest, public ::testing::WithParamInterface<SynthBack> {
+ protected:
+  // The first exchange, as `how` goes: its result.
+  int FailedExchange(SimSynthDevice& dev, Unanswered how) {
+    os::Thread beside;
+    int r = 0;
+    switch (how) {
+      case Unanswered::kSynthOff:
+        dev.PullCable();
+        r = link->SendProgDumpReq(1, 5);
+        break;
+      case Unanswered::kReplyLost: {
+        Set(dev, [](SimSynthSettings& s) { s.silent = true; });
+        const size_t handled = dev.MessagesHandled();
+        beside.Start([&, handled] {
+          XEvent tick;
+          tick.Create();
+          for (int i = 0; i < 5000 && dev.MessagesHandled() == handled; ++i) tick.Wait(1);
+          Set(dev, [](SimSynthSettings& s) { s.silent = false; });
+          dev.LoseNextAnswerInALateCycle();
+        });
+        r = link->SendProgDumpReq(1, 5);
+        break;
+      }
+      case Unanswered::kCablePulledInAnAnswer: {
+        dev.PullCableAfterSending(100'000);
+        LateCyclesBeside late(bus, 400);
+        r = link->SendProgDumpReq(2, -1);
+        break;
+      }
+    }
+    if (beside.Joinable()) beside.Join();
+    return r;
+  }
+  // The first call of this kind the model got since `from`, waiting for
+  // it (the loop looks every 10 ms: the model is told on other threads).
+  std::optional<RecordingModel::Call> Awaited(const std::string& what, size_t from) {
+    for (int ms = 0; ms < 20'000; ms += 10) {
+      const auto calls = model.Calls();
+      for (size_t i = from; i < calls.size(); ++i)
+        if (calls[i].what == what) return calls[i];
+      env.loop().RunFor(10);
+    }
+    return std::nullopt;
+  }
+};
+
+TEST_P(AFenceWhoseMarkerWentUnanswered, ComesDownAndWhatTheSynthesizerSendsThenReachesTheModel) {
+  const SynthBack& c = GetParam();
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  model.Clear();
+  const int r1 = FailedExchange(dev, c.how);
+  EXPECT_LT(r1, 0);
+  env.loop().RunFor(1000);
+  dev.PlugCableIn();
+  env.loop().RunFor(c.afterMs - 1000);
+  const size_t before = model.Calls().size();
+  // When the message was whole on the wire (200 KB a second), and what the
+  // model must get.
+  auto wholeAt = [&](const Bytes& m) { return os::NowUs() + (m.size() * 1'000'000 + 199'999) / 200'000; };
+  uint64_t endUs = 0;
+  RecordingModel::Call want;
+  switch (c.what) {
+    case BackWith::kPanelProgram: {
+      Bytes dump;
+      dev.With([&](SimSynth& synth) { dump = synth.PanelDump(S::kKindProg, 1, 7); });
+      endUs = wholeAt(dump);
+      dev.Emit(dump);
+      want = {"prog", 1, 7, 0, Region(dev.Memory(), SimSynth::ProgOffset(1, 7), S::kProgSize)};
+      break;
+    }
+    case BackWith::kPanelBank: {
+      Bytes dump;
+      dev.With([&](SimSynth& synth) { dump = synth.PanelDump(S::kKindProgBank, 3, -1); });
+      endUs = wholeAt(dump);
+      dev.Emit(dump);
+      want = {"prog", 3, -1, 0, Region(dev.Memory(), SimSynth::ProgOffset(3, 0), S::kProgBankSize)};
+      break;
+    }
+    case BackWith::kModeChangeToCombination: {
+      Bytes change;
+      dev.With([&](SimSynth& synth) { change = synth.PanelModeChange(0); });
+      endUs = wholeAt(change);
+      dev.Emit(change);
+      ASSERT_TRUE(Awaited("mode", before)) << "the mode change never reached the model";
+      env.loop().RunFor(100);
+      EXPECT_EQ(link->SendCurCombiDumpReq(false), 0);
+      want = {"curcombi", 0, 0, 0, Region(dev.Memory(), SimSynth::kCombiEditOffset, S::kCombiSize)};
+      break;
+    }
+    case BackWith::kProgramRequest: {
+      endUs = os::NowUs();
+      const int r2 = link->SendProgDumpReq(1, 6);
+      EXPECT_EQ(r2, 0) << Oskend::RemoteStatusReason(r2);
+      want = {"prog", 1, 6, 0, Region(dev.Memory(), SimSynth::ProgOffset(1, 6), S::kProgSize)};
+      break;
+    }
+  }
+  const std::optional<RecordingModel::Call> got = Awaited(want.what, before);
+  ASSERT_TRUE(got) << "it never reached the model";
+  EXPECT_EQ(got->a, want.a);
+  EXPECT_EQ(got->b, want.b);
+  EXPECT_TRUE(got->data == want.data) << "the model got wrong bytes";
+  EXPECT_LE(got->atUs, endUs + 1'000'000) << "it reached the model " << (got->atUs - endUs) / 1000
+                                          << " ms after its last byte";
+  // Whatever the synthesizer still sends comes meanwhile.
+  env.loop().RunFor(2000);
+  size_t dumps = 0;
+  for (const auto& call : model.Calls())
+    if (call.what == "prog" || call.what == "curprog" || call.what == "combi" || call.what == "curcombi" ||
+        call.what == "global")
+      ++dumps;
+  EXPECT_EQ(dumps, 1u) << "the model got a dump of the exchange that failed";
+}
+
+std::vector<SynthBack> EveryReturn() {
+  std::vector<SynthBack> cases;
+  for (const Unanswered how : {Unanswered::kSynthOff, Unanswered::kReplyLost, Unanswered::kCablePulledInAnAnswer})
+    for (const BackWith what : {BackWith::kPanelProgram, BackWith::kPanelBank, BackWith::kModeChangeToCombination,
+                                BackWith::kProgramRequest})
+      for (const uint64_t ms : {2'000, 13'000}) cases.push_back({how, what, ms});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AFenceWhoseMarkerWentUnanswered, ::testing::ValuesIn(EveryReturn()));
+
+// A program request times out, the synthesizer switched off behind its
+// interface, and the fence's marker goes unanswered. The synthesizer comes
+// back and at the same moment sends from its panel: the edit buffer of a
+// combination, which the request could not have taken for its answer,
+// reaches the model at once; a program, which it could have (the answer to
+// a program request is any stored sound's dump), reaches it only once the
+// synthesizer has been silent for a whole second since the marker went;
+// one sent sooner is dropped, and the log says so.
+TEST_F(RemoteMIDIImplTest, WhileTheFenceIsUpOnlyWhatCouldBeAnEndedExchangesAnswerIsDropped) {
+  struct Case {
+    const char* what;
+    uint8_t kind;
+    bool current;
+    uint64_t backAfterMs;
+    bool reaches;
+  };
+  const Case cases[] = {
+      {"a combination's edit buffer at once", S::kKindCombi, true, 100, true},
+      {"a program at once", S::kKindProg, false, 100, false},
+      {"a program after a silent second", S::kKindProg, false, 1500, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimSynthDevice& dev = Connected(AtJackSpeed());
+    dev.PullCable();
+    EXPECT_EQ(link->SendProgDumpReq(1, 5), kRemoteTimeout);
+    model.Clear();
+    env.loop().RunFor(c.backAfterMs);
+    Bytes dump;
+    dev.With([&](SimSynth& synth) { dump = synth.PanelDump(c.kind, 1, 7, c.current); });
+    dev.PlugCableIn();
+    ::testing::internal::CaptureStderr();
+    dev.Emit(dump);
+    env.loop().RunFor(500);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(model.Calls().size(), c.reaches ? 1u : 0u);
+    EXPECT_EQ(told, c.reaches ? ""
+                              : "vesk: what the synthesizer sent could still be the answer of an exchange that had "
+                                "ended: 1 message was dropped (1 in all)\n");
+    link->Disconnect();
+    dev.Unplug();
+  }
+}
+
+// The synthesizer answers nothing, not even the identity request that goes
+// before the exchange runs again, while the machine runs late cycles that
+// meet none of the exchange's bytes: its cable pulled in the middle of a
+// bank's answer, or switched off during a program request. The failure
+// says so, and not that the MIDI system ran late. Where late cycles met
+// the exchange's own bytes every time, that is what it says.
+TEST_F(RemoteMIDIImplTest, AFailureSaysTheSynthesizerWentSilentAndTheMIDISystemRanLateOnlyWhereKnown) {
+  enum class Trouble { kCablePulledInABanksAnswer, kSynthOff, kEveryRequestMet };
+  struct Case {
+    const char* what;
+    Trouble trouble;
+    int result;
+  };
+  const Case cases[] = {
+      {"cable pulled in a bank's answer", Trouble::kCablePulledInABanksAnswer, Oskend::kRemoteSilent},
+      {"synthesizer off during a program request", Trouble::kSynthOff, Oskend::kRemoteSilent},
+      {"every request met by a late cycle", Trouble::kEveryRequestMet, Oskend::kRemoteLate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimSynthDevice& dev = Connected(AtJackSpeed());
+    int r = 0;
+    if (c.trouble == Trouble::kEveryRequestMet) {
+      for (size_t at = 3; at < 200; at += 12) dev.RunLateAfterReceiving(at);
+      r = link->SendProgDumpReq(1, 5);
+    } else {
+      LateCyclesBeside late(bus, 300);
+      if (c.trouble == Trouble::kSynthOff) {
+        dev.PullCable();
+        r = link->SendProgDumpReq(1, 5);
+      } else {
+        dev.PullCableAfterSending(100'000);
+        r = link->SendProgDumpReq(2, -1);
+      }
+    }
+    EXPECT_EQ(r, c.result) << Oskend::RemoteStatusReason(r);
+    EXPECT_TRUE(model.Calls("prog").empty());
+    link->Disconnect();
+    dev.Unplug();
+  }
 }
 
 // A program bank the synthesizer sends of its own accord (215,346 bytes on

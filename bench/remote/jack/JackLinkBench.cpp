@@ -6,10 +6,13 @@
 // BM_JackParamRoundTrip: a parameter change sent by the link to the
 // instrument, which sends it back as from its panel; the time until the
 // link hands it to the model is the round trip ("round_trip_us").
-// BM_JackReceiveAll: "Receive All" through the model with the protocol's
-// pauses, six times; "wait_s" is the median of what a person would wait,
-// in seconds, "wait_max_s" the longest, "failed" the runs that failed
-// (waited for all the same).
+// BM_JackReceiveAll/<late>: "Receive All" through the model with the
+// protocol's pauses, six times; "wait_s" is the median of what a person
+// would wait, in seconds, "wait_max_s" the longest, "failed" the runs that
+// failed (waited for all the same). The instrument is never late
+// ("quiet"), or its process cycle runs 30 ms late once a second, in a cycle
+// that brings it events ("late": its requests may arrive spoiled or twice)
+// or in one in which it sends ("late_sending": its answers may).
 // BM_JackShortExchange/<traffic>: twenty global dump requests, each an
 // exchange that awaits its answer; "median_ms" and "max_ms" per exchange,
 // a failed one counted in too (it is waited for all the same) and in
@@ -387,7 +390,7 @@ void BM_JackKnobDrag(benchmark::State& state) {
 }
 BENCHMARK(BM_JackKnobDrag)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
-void BM_JackReceiveAll(benchmark::State& state) {
+void BM_JackReceiveAll(benchmark::State& state, const std::vector<std::string>& late) {
   if (!JackRunning()) {
     state.SkipWithError("no JACK server is running");
     return;
@@ -396,7 +399,9 @@ void BM_JackReceiveAll(benchmark::State& state) {
   os::MainLoop loop;
   auto midi = os::midi::MachineMidi::Open("vesk-bench");
   os::midi::System::Install(midi.get());
-  vesk::test::JackSynthProcess synth(SynthOptions(false));
+  std::vector<std::string> options = SynthOptions(false);
+  options.insert(options.end(), late.begin(), late.end());
+  vesk::test::JackSynthProcess synth(options);
   auto model = std::make_unique<Oskend::CRemoteSynthImpl>(nullptr);
   if (!synth.ok() || !model->Connect(false, false) || !InTheAskedOrder()) {
     state.SkipWithError("no connection");
@@ -417,6 +422,18 @@ void BM_JackReceiveAll(benchmark::State& state) {
   state.counters["wait_max_s"] = spread.max;
   state.counters["failed"] = failed;
 }
-BENCHMARK(BM_JackReceiveAll)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
+BENCHMARK_CAPTURE(BM_JackReceiveAll, quiet, std::vector<std::string>{})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_JackReceiveAll, late, std::vector<std::string>{"--late-ms", "30"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_JackReceiveAll, late_sending,
+                  std::vector<std::string>{"--late-ms", "30", "--late-while-sending", "1"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6)
+    ->UseRealTime();
 
 }  // namespace

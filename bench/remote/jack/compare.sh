@@ -22,9 +22,10 @@
 # Each commit is checked out in a worktree of its own (DIR/old, DIR/new)
 # and built in Release with the benchmarks on and the tests off (the
 # benchmark builds the stand-in synthesizer itself). A commit whose
-# benchmark file lacks these benchmarks (or the graph-order option) gets
-# this checkout's benchmark file, the stand-in's main, the stand-in's
-# message assembler and the rewiring helper it needs, nothing else: its link and MIDI code stay as they were. Then for each
+# benchmark file lacks these benchmarks (the late Receive Alls the newest)
+# gets this checkout's benchmark file, the stand-in's main, the stand-in's
+# message assembler and the rewiring helper it needs, nothing else: its
+# link and MIDI code stay as they were. Then for each
 # round and each server configuration a JACK server of its own (dummy
 # driver, 48 kHz) starts, the old build's benchmarks run, the server ends,
 # and the same for the new build: one benchmark process at a time, and a
@@ -86,7 +87,7 @@ prepare() {
   else
     git -C "$src" worktree add -q --detach "$wt" "$sha"
   fi
-  if ! grep -q VESK_BENCH_WRITES_FIRST "$wt/$bench_file" 2>/dev/null; then
+  if ! grep -q late_sending "$wt/$bench_file" 2>/dev/null; then
     echo "$role ($sha): the benchmark and the stand-in's files copied from $src" >&2
     for f in "${support[@]}"; do
       # Only when they differ, so that a second run rebuilds nothing.

@@ -279,12 +279,17 @@ TEST_F(RootLayer, CommandTextsAndArguments) {
               {0x80000006ul,
                "Receive All Error\nThe MIDI system ran late each time, so parts of the transfer arrived twice or "
                "not at all. Try again with less load on the computer, or give the JACK server a larger buffer."},
+              {0x80000008ul,
+               "Receive All Error\nThe synthesizer did not answer in time, not even when asked who it is: it may be "
+               "switched off, or its MIDI cables may not be connected."},
               {0ul, "Receive All Error\nThe synthesizer is not connected, or the current sound does not allow this."}};
   for (const Err& e : errs) EXPECT_EQ(Root::CommandErrorText("Receive All", e.status), e.text);
-  // A load keeps its one line but for a MIDI system that ran late.
+  // A load keeps its one line but for a MIDI system that ran late, or a
+  // synthesizer that answers nothing.
   EXPECT_EQ(Root::LoadErrorText(0), "Load Error");
   EXPECT_EQ(Root::LoadErrorText(static_cast<int>(0xC0000003u)), "Load Error");
   EXPECT_EQ(Root::LoadErrorText(static_cast<int>(0x80000006u)), "Load Error\n" + Root::CommandErrorText("", 0x80000006ul).substr(7));
+  EXPECT_EQ(Root::LoadErrorText(static_cast<int>(0x80000008u)), "Load Error\n" + Root::CommandErrorText("", 0x80000008ul).substr(7));
 
   Root::RemoteCommand c{};
   ASSERT_TRUE(Root::CommandFor(1017, 3, 2, 17, &c));

@@ -76,6 +76,12 @@ void SimSynthDevice::Send(const std::vector<uint8_t>& msg, uint64_t notBeforeUs)
   bool losesNext = false;
   {
     std::lock_guard<std::mutex> g(mutex_);
+    if (pulled_) return;
+    if (const size_t pullAt = std::exchange(pullAfterSending_, 0); pullAt != 0) {
+      pulled_ = true;
+      device_->Emit(msg.data(), std::min(pullAt, msg.size()), notBeforeUs);
+      return;
+    }
     if (std::exchange(loseNextAnswer_, false)) {
       bus_.NoteLateCycle(false);
       return;
@@ -111,6 +117,21 @@ void SimSynthDevice::Send(const std::vector<uint8_t>& msg, uint64_t notBeforeUs)
 }
 
 void SimSynthDevice::Unplug() { device_->Unplug(); }
+
+void SimSynthDevice::PullCable() {
+  std::lock_guard<std::mutex> g(mutex_);
+  pulled_ = true;
+}
+
+void SimSynthDevice::PlugCableIn() {
+  std::lock_guard<std::mutex> g(mutex_);
+  pulled_ = false;
+}
+
+void SimSynthDevice::PullCableAfterSending(size_t bytes) {
+  std::lock_guard<std::mutex> g(mutex_);
+  pullAfterSending_ = bytes;
+}
 
 void SimSynthDevice::UnplugAfterReceiving(size_t bytes) {
   std::lock_guard<std::mutex> g(mutex_);
@@ -156,6 +177,7 @@ void SimSynthDevice::OnPacket(const os::midi::VirtualBus::Received& packet) {
   bool unplug = false;
   {
     std::lock_guard<std::mutex> g(mutex_);
+    if (pulled_) return;
     bool losesNext = false;
     const bool late = LateCycleIn(lateIn_, received_, packet.bytes.size(), &losesNext) < packet.bytes.size();
     received_ += packet.bytes.size();

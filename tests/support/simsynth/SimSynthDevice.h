@@ -47,6 +47,17 @@ class SimSynthDevice {
   void Emit(const std::vector<uint8_t>& msg);
 
   void Unplug();
+  // The MIDI cable between the interface and the instrument: while it is
+  // pulled nothing crosses either way (what the editor sends is lost, and
+  // so is what the instrument sends, its panel too), but the ports stay,
+  // as they do behind an interface. An instrument switched off behind its
+  // interface is the same to the editor. (What the wire already carries
+  // when it is pulled still arrives: pull it before, or with
+  // PullCableAfterSending.)
+  void PullCable();
+  void PlugCableIn();
+  // Sends only the first `bytes` of the next answer, then pulls the cable.
+  void PullCableAfterSending(size_t bytes);
   // Unplugs once this many bytes from the editor have arrived (0: never).
   void UnplugAfterReceiving(size_t bytes);
   // Sends only the first `bytes` of each answer, then unplugs (0: off).
@@ -95,6 +106,8 @@ class SimSynthDevice {
   size_t received_ = 0;
   size_t unplugAfterReceiving_ = 0;
   size_t unplugAfterSending_ = 0;
+  bool pulled_ = false;
+  size_t pullAfterSending_ = 0;
   size_t sent_ = 0;
   std::vector<LateMark> lateIn_, lateOut_;  // late cycles to come
   bool loseNextAnswer_ = false;
