@@ -66,6 +66,11 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // own to take the host's settings in before it builds the chunk from the
   // state taken last (QuorelVstSession).
   static constexpr unsigned kChunkWaitMs = 25;
+  // The longest, counted from the call's start, a host's effGetChunk waits
+  // for such a loop thread at all: for the end of an item that changed the
+  // image, or to take in a chunk set that waits with the host's settings
+  // after it (QuorelVstSession).
+  static constexpr unsigned kItemWaitMs = 50;
 
   // Makes the model; tests put a stand-in in place of the real one.
   using ModelFactory = Oskend::IRemoteSynth* (*)(AudioEffect* effect);
