@@ -41,12 +41,9 @@ void QuorelVstSession::Start(Oskend::IRemoteSynth* model) {
   model_ = model;
   for (std::atomic<int>& r : restored_) r.store(kNoValue, std::memory_order_relaxed);
   if (Oskend::CRemoteSynthImpl* impl = Impl()) plugin_.Automation().SetImageBase(impl->GetRawChunk().data());
-  {
-    // The copy a host's save writes its settings into, faulted in now
-    // rather than inside the host's call.
-    const std::lock_guard<os::Lock> hold(editLock_);
-    edited_.image.assign(Oskend::CHUNK_REMOTESYNTH::kSize, 0);
-  }
+  // The copy a host's save writes its settings into, faulted in now rather
+  // than inside the host's call (no host thread has the instance yet).
+  edited_.image.assign(Oskend::CHUNK_REMOTESYNTH::kSize, 0);
   plugin_.Automation().SetToldObserver([this](int row) { OnHostTold(row); });
   // What a host saving during the first reception gets: the initial image,
   // marked, never a part received so far over it. Its chunks are built
@@ -73,6 +70,15 @@ bool QuorelVstSession::Exchanging() const {
 
 bool QuorelVstSession::ChunksWait() const {
   const std::lock_guard<os::Lock> hold(lock_);
+  return !waiting_.empty() || offer_.has_value();
+}
+
+bool QuorelVstSession::ChunkGoingIn() const {
+  // (A chunk set is pinned from its queueing until the state taken holds
+  // it; the loop thread takes it off the queue before it loads it.)
+  const std::lock_guard<os::Lock> hold(lock_);
+  for (const Pinned& p : pinned_)
+    if (p.on && p.generation == 0) return true;
   return !waiting_.empty() || offer_.has_value();
 }
 
@@ -128,10 +134,11 @@ void QuorelVstSession::NoteApplied() {
 void QuorelVstSession::AfterItem() {
   Oskend::CRemoteSynthImpl* model = Impl();
   const bool told = model && model->NoticesHanded() != noticesSeen_.load(std::memory_order_relaxed);
-  TakeSource(false);
   // The host's threads judge its settings by the values restored: a row
-  // the synthesizer moved in this item keeps none from now on.
+  // the synthesizer moved in this item keeps none from now on, before the
+  // state a host's thread writes them into holds the move.
   if (told) FollowMoves();
+  TakeSource(false);
 }
 
 void QuorelVstSession::RefreshKept() {
@@ -280,7 +287,7 @@ void QuorelVstSession::WithoutTheLoop(bool isPreset, uint64_t deadlineUs) {
   // makes, which only the loop thread makes: until the deadline it may
   // take the chunk in; past it the host gets back the chunk it set,
   // without those edits.
-  if (ChunksWait() && EditWaits()) TakeInWithin(deadlineUs, [this] { TakeStateForSave(); });
+  if (ChunkGoingIn() && EditWaits()) TakeInWithin(deadlineUs, [this] { TakeStateForSave(); });
 }
 
 void QuorelVstSession::TakeInWithin(uint64_t deadlineUs, const std::function<void()>& fn) {
@@ -303,8 +310,10 @@ void QuorelVstSession::WaitForItemEnd(uint64_t deadlineUs) {
 }
 
 intptr_t QuorelVstSession::WithHostSettings(bool isPreset, void** data, uint64_t deadlineUs) {
-  // A chunk set that waits stands for the state until it is in.
-  if (ChunksWait()) return FromSource(isPreset, data);
+  // A chunk set that waits or is going in stands for the state until it is
+  // in (the host's settings meanwhile are judged against the values it
+  // restores).
+  if (ChunkGoingIn()) return FromSource(isPreset, data);
   // The host's edits that the state taken does not hold yet.
   Source source;
   uint32_t applied[kRows];
@@ -334,14 +343,24 @@ intptr_t QuorelVstSession::WithEdits(const Taken& source, const CParameterMirror
                                      bool isPreset, void** data) {
   // Into a copy kept from one save to the next (fresh megabytes cost page
   // faults by the hundred on a loaded machine); another host thread saving
-  // meanwhile writes into one of its own.
-  std::unique_lock<os::Lock> kept(editLock_, std::try_to_lock);
+  // meanwhile writes into one of its own. (Taken without a lock: the build
+  // waits for its coding threads.)
+  const bool kept = !editedTaken_.exchange(true, std::memory_order_acquire);
   Oskend::SSaveSource own;
-  Oskend::SSaveSource& copy = kept.owns_lock() ? edited_ : own;
-  copy = source.save;
-  for (int i = 0; i < n; ++i)
-    if (!plugin_.Automation().WriteInto(source.rows, copy.image.data(), edits[i])) return -1;
-  const std::string bytes = Build(copy, isPreset);
+  Oskend::SSaveSource& copy = kept ? edited_ : own;
+  std::string bytes;
+  bool written = true;
+  try {
+    copy = source.save;
+    for (int i = 0; i < n && written; ++i)
+      written = plugin_.Automation().WriteInto(source.rows, copy.image.data(), edits[i]);
+    if (written) bytes = Build(copy, isPreset);
+  } catch (...) {
+    if (kept) editedTaken_.store(false, std::memory_order_release);
+    throw;
+  }
+  if (kept) editedTaken_.store(false, std::memory_order_release);
+  if (!written) return -1;
   if (bytes.empty()) return 0;
   const std::lock_guard<os::Lock> hold(lock_);
   return HandLocked(isPreset, bytes, data);

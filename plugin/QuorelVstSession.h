@@ -41,7 +41,7 @@
 // until the host saves or is asked to read a row that holds another value.
 //
 // Threads: each method says. The loop thread owns everything but what
-// lock_, checkLock_ and editLock_ guard. Host threads call GetChunk, which
+// lock_, checkLock_ and editedTaken_ guard. Host threads call GetChunk, which
 // waits for a loop thread of the plug-in's own QuorelVst::kItemWaitMs at
 // most (QuorelVst::kChunkWaitMs unless an item in progress changed the
 // image, or the host set parameters after a chunk set that waits to go
@@ -160,6 +160,9 @@ class QuorelVstSession {
   bool Exchanging() const;
   // Loop thread: a chunk set waits, or the edits of one wait for an answer.
   bool ChunksWait() const;
+  // Any thread: as ChunksWait, or a chunk set is going in (the loop thread
+  // loads it, or has not taken the state after it yet).
+  bool ChunkGoingIn() const;
   // Loop thread: a connection, an exchange, a question about a chunk's
   // edits or a chunk waiting to go in: the host's settings and chunks wait.
   bool Restoring() const;
@@ -296,7 +299,8 @@ class QuorelVstSession {
   // the state taken that a save writes the host's settings into, kept.
   os::Lock checkLock_;
   Checked checked_;
-  os::Lock editLock_;
+  // Held by the host thread that writes into edited_.
+  std::atomic<bool> editedTaken_{false};
   Oskend::SSaveSource edited_;
   // Told whenever the loop thread has taken the state after an item that
   // told of a change (noticesSeen_ moved on).

@@ -438,8 +438,8 @@ TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldComesBackWithoutWaiting
 }
 
 // An edit the kept chunk was not built with yet is not lost to a save made
-// while the loop thread is held: the host's thread then waits for it, as
-// for any state the kept chunk lacks.
+// while the loop thread is held: the host's thread builds the chunk from
+// the state taken, as for any state the kept chunk lacks.
 TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldRightAfterAnEditHoldsTheEdit) {
   SimSynthDevice device(bus);
   TestHost host;
@@ -472,26 +472,33 @@ TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldRightAfterAnEditHoldsTh
   EXPECT_EQ(host.Close(), 1);
 }
 
-// An edit on the loop thread followed at once by a hold of the loop thread
-// (within the tick at which it would look at the image for edits): a host
-// saving meanwhile gets, without waiting for the loop thread, a chunk that
-// holds the edit.
-TEST_F(PlugInOwnThread, AnEditMadeRightBeforeTheLoopThreadIsHeldIsInTheChunkGotMeanwhile) {
+// An edit on the loop thread, and a hold of the loop thread (a long redraw
+// on a loaded machine) right after its item or inside it, before the item
+// has ended: a host saving meanwhile waits for that item's end no longer
+// than its bound, and gets the state the item left, or the state from
+// before an item that had not ended when it asked. Once the item has
+// ended, the save holds the edit.
+TEST_F(PlugInOwnThread, ASaveWhileTheLoopThreadIsHeldHoldsTheEditsOfTheItemsThatEnded) {
   SimSynthDevice device(bus);
   TestHost host;
   QuorelVst* plugin = Connected(host);
   ASSERT_NE(plugin, nullptr);
   auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
-  const std::string before = host.Chunk(0);
-  ASSERT_FALSE(before.empty());
-
-  // The edit and the hold back to back on the loop thread.
-  plugin->GetMainLoop()->Loop()->Post([model] { EditPerformanceVolume(*model); });
-  std::string during;
-  const HeldCall held = CallWhileHeld(*plugin, [&] { during = host.Chunk(0); });
-  EXPECT_TRUE(held.stillHeld) << "effGetChunk waited " << held.ms << " ms for the loop thread";
-  EXPECT_FALSE(during == before) << "the chunk got while the loop thread was held lost the edit";
-  EXPECT_TRUE(during == host.Chunk(0)) << "the chunk got then is not the image's";
+  const auto edit = [model] { EditPerformanceVolume(*model); };
+  for (const bool inTheItem : {false, true}) {
+    SCOPED_TRACE(inTheItem ? "held inside the item of the edit" : "held right after the item of the edit");
+    const std::string before = ChunkOnTheLoop(*plugin, 0);
+    ASSERT_FALSE(before.empty());
+    // The edit and the hold back to back on the loop thread.
+    if (!inTheItem) plugin->GetMainLoop()->Loop()->Post(edit);
+    std::string during;
+    const HeldCall held =
+        CallWhileHeld(*plugin, [&] { during = host.Chunk(0); }, [] {}, inTheItem ? edit : std::function<void()>());
+    EXPECT_TRUE(held.stillHeld) << "effGetChunk waited " << held.ms << " ms for the loop thread";
+    const std::string after = ChunkOnTheLoop(*plugin, 0);
+    EXPECT_FALSE(after == before) << "the chunk got once the item had ended lacks its edit";
+    EXPECT_TRUE(during == (inTheItem ? before : after)) << "the chunk got while the loop thread was held";
+  }
   EXPECT_EQ(host.Close(), 1);
 }
 
@@ -560,29 +567,6 @@ TEST_F(PlugInOwnThread, AHostsSettingsMadeWhileTheLoopThreadIsHeldAreInTheChunkA
     EXPECT_TRUE(bank == ChunkOnTheLoop(*plugin, 0)) << "the bank saved is not the one the loop thread writes";
     EXPECT_TRUE(preset == ChunkOnTheLoop(*plugin, 1)) << "the preset saved is not the one the loop thread writes";
   }
-  EXPECT_EQ(host.Close(), 1);
-}
-
-// An item of the loop thread's edits the image and is held before it ends
-// (a long redraw after an edit on a loaded machine): a host saving
-// meanwhile waits for that item's end no longer than its bound and gets
-// the state from before the item, whose edit was not finished when it
-// asked; once the item has ended, the save holds the edit.
-TEST_F(PlugInOwnThread, ASaveWaitsForAnItemInProgressOnlyWithinItsBound) {
-  SimSynthDevice device(bus);
-  TestHost host;
-  QuorelVst* plugin = Connected(host);
-  ASSERT_NE(plugin, nullptr);
-  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
-  const std::string before = host.Chunk(0);
-  ASSERT_FALSE(before.empty());
-
-  std::string during;
-  const HeldCall held =
-      CallWhileHeld(*plugin, [&] { during = host.Chunk(0); }, [] {}, [model] { EditPerformanceVolume(*model); });
-  EXPECT_TRUE(held.stillHeld) << "effGetChunk waited " << held.ms << " ms for the item to end";
-  EXPECT_TRUE(during == before) << "the chunk got holds an edit the item had not finished";
-  EXPECT_FALSE(host.Chunk(0) == before) << "the chunk got once the item had ended lacks its edit";
   EXPECT_EQ(host.Close(), 1);
 }
 
