@@ -10,10 +10,11 @@
 // (Oskend::SSaveSource) is taken as it stands, except while the image is on
 // its way to or from the synthesizer, with how the image's sections write
 // each host parameter. A host's thread builds its chunk from that copy,
-// once the loop thread has taken the host's settings in; when it has not
-// within QuorelVst::kChunkWaitMs, the host's thread writes the settings the
-// copy lacks into a copy of its own, byte for byte as the loop thread will
-// write them: every edit made before its effGetChunk is in the chunk,
+// which the loop thread takes again for the save if it begins within
+// QuorelVst::kChunkWaitMs (taking the host's settings that restore), and
+// writes the host's edits the copy lacks into a copy of its own, byte for
+// byte as the loop thread will write them in an item of their own (which
+// sends them): every edit made before its effGetChunk is in the chunk,
 // whatever the loop thread is doing. An edit made in the item the loop
 // thread is still in is waited for until QuorelVst::kItemWaitMs after the
 // call began; past that the chunk holds the state before the item. The

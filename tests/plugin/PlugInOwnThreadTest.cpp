@@ -346,7 +346,7 @@ TEST_F(PlugInOwnThread, HostThreadsCallThroughTheConnectionAndItsReceiveAll) {
   for (int i = 0; i < 1000 && !arrived(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_TRUE(arrived()) << keysArrived.size() << " notes arrived; the last " << keysAfter.size()
                          << " were played after the connection";
-  // A chunk call takes every setting into the image; the values stay.
+  // A chunk call holds every setting; the values read back as set.
   EXPECT_GT(host.Dispatch(effGetChunk, 0, 0, &chunk), 0);
   for (int row = 0; row < 12; ++row) EXPECT_EQ(e->getParameter(e, row), expected(row, lastAudio)) << row;
   for (int row = 12; row < 24; ++row) EXPECT_EQ(e->getParameter(e, row), expected(row, lastGui)) << row;
