@@ -270,7 +270,8 @@ intptr_t QuorelVstSession::GetChunk(bool isPreset, void** data) {
     // Waits until the loop thread begins the item, QuorelVst::kChunkWaitMs
     // at most (the item itself takes no time worth a bound: a copy of the
     // image); not begun by then, it never runs.
-    if (!loop->CallWithin([this] { TakeStateForSave(); }, QuorelVst::kChunkWaitMs)) WithoutTheLoop(isPreset, deadlineUs);
+    if (!loop->CallWithin([this] { TakeStateForSave(); }, QuorelVst::kChunkWaitMs))
+      WithoutTheLoop(isPreset, deadlineUs);
     return WithHostSettings(isPreset, data, deadlineUs);
   } catch (...) {
     return 0;

@@ -534,7 +534,8 @@ TEST_F(PlugInOwnThread, AHostsSettingsMadeWhileTheLoopThreadIsHeldAreInTheChunkA
        {{13, kAnother}, {31, kAnother}, {42, kAnother}, {59, kAnother}}},
       {"a master effect's type", {{60, kAnother}}},
       {"a master effect's parameters, then its type", {{61, kAnother}, {62, kAnother}, {60, kAnother}}},
-      {"a master effect's type, then its parameters, one past its range", {{64, kAnother}, {65, 1024}, {66, kAnother}, {67, kAnother}}},
+      {"a master effect's type, then its parameters, one past its range",
+       {{64, kAnother}, {65, 1024}, {66, kAnother}, {67, kAnother}}},
       {"the equaliser at both ends of its range", {{68, -36}, {70, 36}, {69, kAnother}}},
       {"a row moved and set back, beside one moved", {{1, kAnother}, {1, kHeld}, {0, kAnother}}},
   };
