@@ -47,11 +47,15 @@ void CFXSectionImpl::InitFXType(unsigned type) {
   Select(m_types[t], Oskend::InitFXEntry(m_defaults, t).data());
 }
 
+std::span<const std::uint8_t> CFXSectionImpl::DefaultsOfType(unsigned type) const {
+  const std::span<const std::uint8_t> defaults = Oskend::InitFXEntry(m_defaults, std::min(type, m_typeCount - 1));
+  return defaults.size() >= kBlockSize ? defaults.first(kBlockSize) : std::span<const std::uint8_t>();
+}
+
 void CFXSectionImpl::ApplyFXType(unsigned type) {
   unsigned t = std::min(type, m_typeCount - 1);
-  std::span<const std::uint8_t> defaults = Oskend::InitFXEntry(m_defaults, t);
-  if (Data() != nullptr && defaults.size() >= kBlockSize)
-    std::memcpy(Data(), defaults.data(), kBlockSize);
+  std::span<const std::uint8_t> defaults = DefaultsOfType(t);
+  if (Data() != nullptr && !defaults.empty()) std::memcpy(Data(), defaults.data(), kBlockSize);
   InitFXType(t);
   OnReinitialized(nullptr);
 }

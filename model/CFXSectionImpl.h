@@ -25,6 +25,10 @@ class CFXSectionImpl : public CSectionImplBaseT<CFXSectionImpl, Oskend::ISection
   // block, the type's table, then the pages re-read everything.
   void ApplyFXType(unsigned type);
   unsigned GetFXType() const { return m_type.load(std::memory_order_acquire); }
+  // Any thread: the 64-byte block ApplyFXType(type) lays over the slot's
+  // parameters (type clamped to the slot's list as it does); empty when the
+  // type has none.
+  std::span<const std::uint8_t> DefaultsOfType(unsigned type) const;
 
   void OnParamChanged(int id, eChgSource source) override;
   bool PrepareParamDesc(unsigned index, SParamDesc* out) final;

@@ -73,10 +73,11 @@ void CParameterMirror::Publish(Oskend::ISection* automation, Oskend::ISoundSecti
   std::memcpy(typed_, typed, sizeof typed_);
 }
 
-bool CParameterMirror::PendingSetting(int index, Setting* setting, bool shown) const {
+bool CParameterMirror::PendingSetting(int index, Setting* setting, bool shown, const uint32_t* applied) const {
   const uint64_t packed = set_[index].load(std::memory_order_acquire);
   const uint32_t stamp = StampOf(packed);
-  if (stamp == 0 || stamp == applied_[index].load(std::memory_order_acquire)) return false;
+  if (stamp == 0 || stamp == (applied ? applied[index] : applied_[index].load(std::memory_order_acquire)))
+    return false;
   if (shown && chunkShown_.load(std::memory_order_acquire) &&
       static_cast<int32_t>(chunkStamp_.load(std::memory_order_acquire) - stamp) >= 0)
     return false;
@@ -101,10 +102,14 @@ bool CParameterMirror::HasPending() const {
   return false;
 }
 
-int CParameterMirror::TakePending(Setting* out) const {
+void CParameterMirror::Applied(uint32_t* stamps) const {
+  for (int i = 0; i < kCount; ++i) stamps[i] = applied_[i].load(std::memory_order_acquire);
+}
+
+int CParameterMirror::TakePending(Setting* out, const uint32_t* applied) const {
   int n = 0;
   for (int i = 0; i < kCount; ++i)
-    if (rows_[i].valid && PendingSetting(i, &out[n])) ++n;
+    if (rows_[i].valid && PendingSetting(i, &out[n], false, applied)) ++n;
   // Oldest first; stamps are compared by their age, so the order holds
   // across the counter's wrap.
   const uint32_t now = nextStamp_.load(std::memory_order_acquire);

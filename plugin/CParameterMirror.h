@@ -59,8 +59,11 @@ class CParameterMirror {
   void Publish(Oskend::ISection* automation, Oskend::ISoundSection* performance);
   // Any thread: what the host set and the main thread has not applied,
   // oldest first (a parameter set twice counts once, with its last value);
-  // returns the number written to out (at most kCount).
-  int TakePending(Setting* out) const;
+  // returns the number written to out (at most kCount). With `applied`
+  // (from Applied): what it had not applied when those stamps were read.
+  int TakePending(Setting* out, const uint32_t* applied = nullptr) const;
+  // Any thread: the stamp of each row's setting applied last (kCount).
+  void Applied(uint32_t* stamps) const;
   // Any thread: the stamp of the host's last setting so far; every later
   // setting's is later (compared by age, across the counter's wrap).
   uint32_t Stamp() const { return nextStamp_.load(std::memory_order_acquire); }
@@ -110,8 +113,9 @@ class CParameterMirror {
   };
   static uint32_t StampOf(uint64_t packed) { return static_cast<uint32_t>(packed >> 32); }
   // True while the host's last setting of the row is not in the image,
-  // which setting gets (shown: not one a waiting chunk replaces).
-  bool PendingSetting(int index, Setting* setting, bool shown = false) const;
+  // which setting gets (shown: not one a waiting chunk replaces; applied:
+  // the stamp applied last, else the row's own).
+  bool PendingSetting(int index, Setting* setting, bool shown = false, const uint32_t* applied = nullptr) const;
   // As PendingSetting, for what the host reads; step gets the value the
   // row will have.
   bool PendingStep(int index, int* step) const;

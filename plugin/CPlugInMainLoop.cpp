@@ -91,12 +91,16 @@ CPlugInMainLoop::CPlugInMainLoop(ModalNotice notice) {
     thread_.reset();
     return;
   }
+  // Until the thread has made its loop: as long as a thread takes to
+  // start; one that started always gets there.
   ready->Wait();
 }
 
 CPlugInMainLoop::~CPlugInMainLoop() {
   if (!thread_) return;
   loop_->Quit();
+  // The loop ends after the item it is in: shutdown has run on it before,
+  // so nothing of the plug-in's runs there any more.
   thread_->Join();
   loop_ = nullptr;
 }
@@ -115,6 +119,8 @@ void CPlugInMainLoop::CallWhen(const std::function<bool()>& ready, const std::fu
   attempt->done = std::make_shared<os::WakeSignal>();
   Handshake done = attempt->done;
   loop_->Post([attempt] { attempt->Run(); });
+  // Until fn has run: no bound of its own (the loop's items before it, the
+  // ready() retries, fn itself). Callers say what bounds theirs.
   done->Wait();
   // The signal comes after the last write of the main thread's. The
   // exception is taken out, as the main thread drops its hold on the
@@ -140,6 +146,7 @@ bool CPlugInMainLoop::CallWithin(const std::function<void()>& fn, unsigned ms) {
       call->state = State::kDropped;
       return false;
     }
+    // Begun, fn runs to its end: callers give fns that wait for nothing.
     call->monitor.Wait(hold, [&] { return call->state == State::kDone; });
     failure = std::move(call->failure);
   }

@@ -8,6 +8,11 @@ extern "C" AEffect* QD7EditorCreateEffectInstance(audioMasterCallback callback) 
   auto* plugin = new QuorelVst(callback);
   bool ok = false;
   // Start-up runs on the main thread that the instance's objects belong to.
+  // A loop thread of the plug-in's own has just started and runs nothing
+  // else yet: the entry waits as long as the start-up takes (the model,
+  // the editor's objects, the MIDI systems opened; the connection comes
+  // later), with no bound of its own. A lent loop's own thread runs it at
+  // once.
   if (CPlugInMainLoop* loop = plugin->GetMainLoop())
     loop->Call([&] { ok = plugin->Initialize(); });
   else

@@ -136,7 +136,10 @@ QuorelVst::~QuorelVst() {
       // there has ended. A connection not yet begun is skipped; one in
       // progress, a transfer, a question or any other modal run ends as
       // cancelled, asked again for as long as one is left (the end of one
-      // may begin another), so the host waits only for them to unwind.
+      // may begin another), so the host waits only for them to unwind: at
+      // most the rest of the step each is in (a paced pause, a probe's or an
+      // answer's time-out; a second or so), asked again every 10 ms. A run
+      // that never ends holds the host's close with it.
       EndWhatRuns();
       mainLoop_->CallWhen(
           [this] {
@@ -450,6 +453,13 @@ intptr_t QuorelVst::LoopCall(int32_t opcode, int32_t index, intptr_t value, void
     if (opcode == effEditClose) automation_.EndAllGestures();
     result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
   };
+  // Waits for the loop thread to take the call and run it. It takes it
+  // between two of its items (inside a question, a menu or a transfer too),
+  // so the wait lasts as long as the item it is in: no bound of its own.
+  // The longest are the paced steps of a connection or reconnection (1.1 s
+  // at the usual pacing), a port probe waiting for its time-out, a long
+  // redraw on a loaded machine; a loop thread that never turns again holds
+  // the host's GUI thread with it.
   if (mainLoop_)
     mainLoop_->Call(call);
   else

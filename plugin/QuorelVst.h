@@ -63,9 +63,14 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   static constexpr const char* kVendor = "TAVO";
   static constexpr int32_t kVendorVersion = 0x01000300;
   // How long a host's effGetChunk waits for a loop thread of the plug-in's
-  // own to take the host's settings in before it builds the chunk from the
-  // state taken last (QuorelVstSession).
+  // own to begin taking the state a save writes before it builds the chunk
+  // from the state taken last (QuorelVstSession).
   static constexpr unsigned kChunkWaitMs = 25;
+  // The longest, counted from the call's start, a host's effGetChunk waits
+  // for such a loop thread at all: for the end of an item that changed the
+  // image, or to take in a chunk set that waits with the host's settings
+  // after it (QuorelVstSession).
+  static constexpr unsigned kItemWaitMs = 50;
 
   // Makes the model; tests put a stand-in in place of the real one.
   using ModelFactory = Oskend::IRemoteSynth* (*)(AudioEffect* effect);

@@ -1,7 +1,9 @@
 #include "plugin/QuorelVstAutomation.h"
 
 #include "model/ISection.h"
+#include "model/eMode.h"
 #include "plugin/AudioEffectX.h"
+#include "plugin/CHostRowWrites.h"
 #include "plugin/CParameter.h"
 #include "remote/IRemoteSynth.h"
 
@@ -24,7 +26,16 @@ void QuorelVstAutomation::Write(const Setting& setting) {
   // no effect leaves at 0): written, the effect's own range would replace
   // the parameter's byte.
   const int held = s->GetParamI(range.id);
-  if (v != held && v != HostStep(setting.index, held)) s->PutParamI(range.id, v);
+  if (Changes(setting.index, v, held)) s->PutParamI(range.id, v);
+}
+
+bool QuorelVstAutomation::WriteInto(const CHostRowWrites& rows, uint8_t* image, const Setting& setting) const {
+  int v = 0;
+  int held = 0;
+  // (Write writes nothing for a row the host has not.)
+  if (!StepOf(setting, &v)) return true;
+  if (!rows.Read(image, setting.index, &held)) return false;
+  return !Changes(setting.index, v, held) || rows.Write(image, setting.index, v);
 }
 
 bool QuorelVstAutomation::StepOf(const Setting& setting, int* step) const {
@@ -55,6 +66,10 @@ std::vector<int> QuorelVstAutomation::ImageValues() const {
     if (parameters_.RangeOf(i, &range)) values[static_cast<size_t>(i)] = ImageValue(range);
   }
   return values;
+}
+
+void QuorelVstAutomation::TakeRows(CHostRowWrites& rows, const uint8_t* base, size_t size) const {
+  rows.Take(parameters_, model_ ? model_->GetEditBuffer(eMode_Combi) : nullptr, base, size);
 }
 
 void QuorelVstAutomation::MarkApplied(const Setting* taken, int n) {

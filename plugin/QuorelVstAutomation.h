@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "plugin/CParameterMirror.h"
 
 class AudioEffectX;
+class CHostRowWrites;
 namespace Oskend {
 class IRemoteSynth;
 }
@@ -52,6 +54,9 @@ class QuorelVstAutomation {
   void MarkRestored(const Setting& setting);
   // Each row's value in the image (kUnknown without a row).
   std::vector<int> ImageValues() const;
+  // How the image's sections write each row now, for WriteInto on a copy
+  // of the working image (`base`, `size`).
+  void TakeRows(CHostRowWrites& rows, const uint8_t* base, size_t size) const;
   // The chunks that waited are in the image.
   void ClearChunk() { parameters_.ClearChunk(); }
   // Where the working image starts, which the rows' fields point into.
@@ -85,6 +90,16 @@ class QuorelVstAutomation {
   uint32_t Stamp() const { return parameters_.Stamp(); }
   // The row's step the setting stands for; false without a row.
   bool StepOf(const Setting& setting, int* step) const;
+  // The stamps of the settings the image holds (kCount), and what the host
+  // set since those stamps were read, oldest first.
+  void Applied(uint32_t* stamps) const { parameters_.Applied(stamps); }
+  int TakeSettingsSince(const uint32_t* applied, Setting* taken) const {
+    return parameters_.TakePending(taken, applied);
+  }
+  // Writes a setting into `image`, a copy of the working image that `rows`
+  // were taken with, byte for byte as Write writes it into the image;
+  // false when that cannot be done here (the copy is then spoilt).
+  bool WriteInto(const CHostRowWrites& rows, uint8_t* image, const Setting& setting) const;
   // A chunk the host set waits to go in that replaces the setting or holds
   // its value.
   bool ChunkRestores(const Setting& setting) const { return parameters_.ChunkRestores(setting); }
@@ -123,6 +138,9 @@ class QuorelVstAutomation {
   void ApplyNoticeTaken() { applyPosted_.store(false, std::memory_order_release); }
 
  private:
+  // Any thread: a setting of the row's to `step` changes an image value
+  // `held` (the value the host reads of it changes nothing).
+  bool Changes(int index, int step, int held) const { return step != held && step != HostStep(index, held); }
   // Loop thread.
   int ImageValue(const CParameterMirror::Range& range) const;
   void Report(int index);

@@ -91,6 +91,8 @@ void QuorelVstMidi::Start(Oskend::IRemoteSynth* model, IAsyncDispatch* dispatch,
 void QuorelVstMidi::StopWorker() {
   workerRunning_ = false;
   workerWake_.Signal();
+  // The worker ends after the round it is in, which hands messages to the
+  // link's queues and waits for nothing: a moment.
   if (workerThread_.HasThread()) workerThread_.Join();
 }
 

@@ -1,9 +1,12 @@
 #include "plugin/QuorelVstSession.h"
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <utility>
 
+#include "model/ChunkRemoteSynth.h"
 #include "model/eMode.h"
 #include "os/Clock.h"
 #include "plugin/CPlugInMainLoop.h"
@@ -38,6 +41,9 @@ void QuorelVstSession::Start(Oskend::IRemoteSynth* model) {
   model_ = model;
   for (std::atomic<int>& r : restored_) r.store(kNoValue, std::memory_order_relaxed);
   if (Oskend::CRemoteSynthImpl* impl = Impl()) plugin_.Automation().SetImageBase(impl->GetRawChunk().data());
+  // The copy a host's save writes its settings into, faulted in now rather
+  // than inside the host's call (no host thread has the instance yet).
+  edited_.image.assign(Oskend::CHUNK_REMOTESYNTH::kSize, 0);
   plugin_.Automation().SetToldObserver([this](int row) { OnHostTold(row); });
   // What a host saving during the first reception gets: the initial image,
   // marked, never a part received so far over it. Its chunks are built
@@ -67,6 +73,15 @@ bool QuorelVstSession::ChunksWait() const {
   return !waiting_.empty() || offer_.has_value();
 }
 
+bool QuorelVstSession::ChunkGoingIn() const {
+  // (A chunk set is pinned from its queueing until the state taken holds
+  // it; the loop thread takes it off the queue before it loads it.)
+  const std::lock_guard<os::Lock> hold(lock_);
+  for (const Pinned& p : pinned_)
+    if (p.on && p.generation == 0) return true;
+  return !waiting_.empty() || offer_.has_value();
+}
+
 bool QuorelVstSession::Restoring() const {
   Oskend::CRemoteSynthImpl* model = Impl();
   return plugin_.IsConnecting() || (model && model->IsConnecting()) || Exchanging() || ChunksWait() ||
@@ -80,30 +95,50 @@ bool QuorelVstSession::TakeSource(bool look) {
   // Half sent or received: the state stays as it last stood outside.
   if (!model || plugin_.IsClosing() || Exchanging()) return false;
   const uint64_t notices = model->NoticesHanded();
-  if (!look && notices == noticesSeen_.load(std::memory_order_relaxed)) return true;
   // Only this thread writes source_: it reads it without the lock.
-  if (!source_ || model->SaveSourceChanged(*source_)) {
-    auto next = std::make_shared<Oskend::SSaveSource>();
-    model->TakeSaveSource(*next);
-    const std::lock_guard<os::Lock> hold(lock_);
-    source_ = std::move(next);
-    ++generation_;
-    sourceSinceUs_ = os::NowUs();
+  if (look || notices != noticesSeen_.load(std::memory_order_relaxed)) {
+    if (!source_ || model->SaveSourceChanged(source_->save)) {
+      auto next = std::make_shared<Taken>();
+      model->TakeSaveSource(next->save);
+      plugin_.Automation().TakeRows(next->rows, model->GetRawChunk().data(), Oskend::CHUNK_REMOTESYNTH::kSize);
+      const std::lock_guard<os::Lock> hold(lock_);
+      source_ = std::move(next);
+      ++generation_;
+      sourceSinceUs_ = os::NowUs();
+    }
+    // Told only once the state it stands for is there: a host's thread
+    // that finds no notice since builds from source_ as it stands, which
+    // must then hold what the notices were about (a host setting just
+    // written).
+    if (notices != noticesSeen_.exchange(notices, std::memory_order_acq_rel)) {
+      const os::Monitor::Hold hold(itemEnded_.mutex());
+      itemEnded_.NotifyAll();
+    }
   }
-  // Told only once the state it stands for is there: a host's thread that
-  // finds no notice since builds from source_ as it stands, which must
-  // then hold what the notices were about (a host setting just written).
-  noticesSeen_.store(notices, std::memory_order_release);
+  NoteApplied();
   return true;
+}
+
+void QuorelVstSession::NoteApplied() {
+  // The host's settings that the state taken holds: what a host's thread
+  // writes into its copy of it is what the host set since (a setting the
+  // loop thread judged a restore counts as held, as it changed nothing).
+  uint32_t applied[kRows];
+  plugin_.Automation().Applied(applied);
+  if (std::equal(std::begin(applied), std::end(applied), std::begin(appliedNoted_))) return;
+  std::copy(std::begin(applied), std::end(applied), std::begin(appliedNoted_));
+  const std::lock_guard<os::Lock> hold(lock_);
+  std::copy(std::begin(applied), std::end(applied), std::begin(appliedAt_));
 }
 
 void QuorelVstSession::AfterItem() {
   Oskend::CRemoteSynthImpl* model = Impl();
   const bool told = model && model->NoticesHanded() != noticesSeen_.load(std::memory_order_relaxed);
-  TakeSource(false);
   // The host's threads judge its settings by the values restored: a row
-  // the synthesizer moved in this item keeps none from now on.
+  // the synthesizer moved in this item keeps none from now on, before the
+  // state a host's thread writes them into holds the move.
   if (told) FollowMoves();
+  TakeSource(false);
 }
 
 void QuorelVstSession::RefreshKept() {
@@ -128,7 +163,7 @@ void QuorelVstSession::BuildKept() {
       source = source_;
       generation = generation_;
     }
-    std::string bytes = Build(*source, isPreset);
+    std::string bytes = Build(source->save, isPreset);
     if (bytes.empty()) continue;
     const std::lock_guard<os::Lock> hold(lock_);
     if (kept_[isPreset].generation < generation) kept_[isPreset] = {std::move(bytes), generation};
@@ -175,7 +210,7 @@ intptr_t QuorelVstSession::FromSource(bool isPreset, void** data) {
     generation = generation_;
   }
   // Built outside the lock: the loop thread takes the next state meanwhile.
-  std::string bytes = Build(*source, isPreset);
+  std::string bytes = Build(source->save, isPreset);
   if (bytes.empty()) return 0;
   const std::lock_guard<os::Lock> hold(lock_);
   if (kept_[isPreset].generation < generation) kept_[isPreset] = {bytes, generation};
@@ -213,32 +248,123 @@ intptr_t QuorelVstSession::GetChunk(bool isPreset, void** data) {
   if (!loop || !loop->OwnsThread() || loop->IsMainThread()) {
     intptr_t size = 0;
     const auto onLoop = [&] { size = GetChunkOnLoop(isPreset, data); };
+    // A loop the program lends: the program's own thread runs it and calls
+    // from there; one of its other threads waits for the loop's next turn
+    // and the save (no bound: the program keeps its loop turning).
     if (loop) loop->Call(onLoop); else onLoop();
     return size;
   }
   try {
     // The loop thread, which waits on the synthesizer between the steps of
     // an exchange, would hand back the state taken before it anyway.
-    if (!plugin_.IsClosing() && !Exchanging()) {
-      // The loop thread takes the host's settings in; the chunk is built
-      // here, as coding a whole one holds a thread for a tenth of a second
-      // on a loaded machine. Outside an exchange too the loop thread may be
-      // held (a port scan, a handshake with a synthesizer that came back, a
-      // long redraw on a loaded machine): the host's thread is not, as the
-      // state taken after the loop thread's last item holds every edit.
-      // Only a setting of the host's own that is not in the image yet and
-      // restores nothing waits for it, and so does an edit in the item the
-      // loop thread is still in, unless a chunk set, which replaces it,
-      // waits or is going in (until the loop thread's item ends).
-      const auto takeIn = [this] { TakeInForSave(); };
-      if (!loop->CallWithin(takeIn, QuorelVst::kChunkWaitMs) &&
-          (EditWaits() || (ChangedSinceTaken() && !HandsBackASet(isPreset))))
-        loop->Call(takeIn);
-    }
-    return FromSource(isPreset, data);
+    if (plugin_.IsClosing() || Exchanging()) return FromSource(isPreset, data);
+    // The chunk is built here, as coding a whole one holds a thread for a
+    // tenth of a second on a loaded machine, and so are the host's edits
+    // that the image does not hold yet written into it: the loop thread
+    // writes them in an item of their own, which sends each to the
+    // synthesizer. The loop thread only takes the settings that restore
+    // and the state; outside an exchange too it may be held (a port scan,
+    // a handshake with a synthesizer that came back, a long redraw on a
+    // loaded machine), and the host's thread is not.
+    const uint64_t deadlineUs = os::NowUs() + uint64_t{QuorelVst::kItemWaitMs} * 1000;
+    // Waits until the loop thread begins the item, QuorelVst::kChunkWaitMs
+    // at most (the item itself takes no time worth a bound: a copy of the
+    // image); not begun by then, it never runs.
+    if (!loop->CallWithin([this] { TakeStateForSave(); }, QuorelVst::kChunkWaitMs))
+      WithoutTheLoop(isPreset, deadlineUs);
+    return WithHostSettings(isPreset, data, deadlineUs);
   } catch (...) {
     return 0;
   }
+}
+
+void QuorelVstSession::WithoutTheLoop(bool isPreset, uint64_t deadlineUs) {
+  // An edit in the item the loop thread is still in is waited for until
+  // the deadline, unless a chunk set, which replaces it, waits or is going
+  // in; past it, the chunk holds the state from before the item (its edit
+  // was not finished when the host asked).
+  if (ChangedSinceTaken() && !HandsBackASet(isPreset)) WaitForItemEnd(deadlineUs);
+  // Edits the host made after a chunk set that waits go over the state it
+  // makes, which only the loop thread makes: until the deadline it may
+  // take the chunk in; past it the host gets back the chunk it set,
+  // without those edits.
+  if (ChunkGoingIn() && EditWaits()) TakeInWithin(deadlineUs, [this] { TakeStateForSave(); });
+}
+
+void QuorelVstSession::TakeInWithin(uint64_t deadlineUs, const std::function<void()>& fn) {
+  const uint64_t now = os::NowUs();
+  if (now >= deadlineUs) return;
+  // Waits until the loop thread begins fn, until the deadline at most; not
+  // begun by then, it never runs.
+  plugin_.GetMainLoop()->CallWithin(fn, static_cast<unsigned>((deadlineUs - now + 999) / 1000));
+}
+
+void QuorelVstSession::WaitForItemEnd(uint64_t deadlineUs) {
+  Oskend::CRemoteSynthImpl* model = Impl();
+  if (!model) return;
+  const uint64_t told = model->NoticesHanded();
+  // Waits for the loop thread to take the state after the item that told
+  // of the edits (AfterItem), until the deadline at most: a loop thread
+  // held inside the item lets it pass, and the state stays the one before.
+  os::Monitor::Hold hold(itemEnded_.mutex());
+  itemEnded_.WaitUntil(hold, deadlineUs, [&] { return noticesSeen_.load(std::memory_order_acquire) >= told; });
+}
+
+intptr_t QuorelVstSession::WithHostSettings(bool isPreset, void** data, uint64_t deadlineUs) {
+  // A chunk set that waits or is going in stands for the state until it is
+  // in (the host's settings meanwhile are judged against the values it
+  // restores).
+  if (ChunkGoingIn()) return FromSource(isPreset, data);
+  // The host's edits that the state taken does not hold yet.
+  Source source;
+  uint32_t applied[kRows];
+  {
+    const std::lock_guard<os::Lock> hold(lock_);
+    source = source_;
+    std::copy(std::begin(appliedAt_), std::end(appliedAt_), std::begin(applied));
+  }
+  CParameterMirror::Setting edits[kRows];
+  int n = 0;
+  {
+    CParameterMirror::Setting taken[kRows];
+    const int m = plugin_.Automation().TakeSettingsSince(applied, taken);
+    for (int i = 0; i < m; ++i)
+      if (!Restores(taken[i])) edits[n++] = taken[i];
+  }
+  if (!source || n == 0) return FromSource(isPreset, data);
+  if (const intptr_t size = WithEdits(*source, edits, n, isPreset, data); size >= 0) return size;
+  // A write this thread cannot make as the loop thread makes it: the host
+  // gets the state taken without its edits since, unless the loop thread
+  // writes them in before the deadline.
+  TakeInWithin(deadlineUs, [this] { TakeInForSave(); });
+  return FromSource(isPreset, data);
+}
+
+intptr_t QuorelVstSession::WithEdits(const Taken& source, const CParameterMirror::Setting* edits, int n,
+                                     bool isPreset, void** data) {
+  // Into a copy kept from one save to the next (fresh megabytes cost page
+  // faults by the hundred on a loaded machine); another host thread saving
+  // meanwhile writes into one of its own. (Taken without a lock: the build
+  // waits for its coding threads.)
+  const bool kept = !editedTaken_.exchange(true, std::memory_order_acquire);
+  Oskend::SSaveSource own;
+  Oskend::SSaveSource& copy = kept ? edited_ : own;
+  std::string bytes;
+  bool written = true;
+  try {
+    copy = source.save;
+    for (int i = 0; i < n && written; ++i)
+      written = plugin_.Automation().WriteInto(source.rows, copy.image.data(), edits[i]);
+    if (written) bytes = Build(copy, isPreset);
+  } catch (...) {
+    if (kept) editedTaken_.store(false, std::memory_order_release);
+    throw;
+  }
+  if (kept) editedTaken_.store(false, std::memory_order_release);
+  if (!written) return -1;
+  if (bytes.empty()) return 0;
+  const std::lock_guard<os::Lock> hold(lock_);
+  return HandLocked(isPreset, bytes, data);
 }
 
 int32_t QuorelVstSession::GetChunkOnLoop(bool isPreset, void** data) {
@@ -258,9 +384,23 @@ void QuorelVstSession::TakeInForSave() {
   // after it.
   if (!WriteHostSettings(connectionDone_)) plugin_.PublishForHost();
   TakeSource(true);
-  // The values the host stores with this save are the image's; a save in
-  // the middle of a restore (the connection, a question about a chunk's
-  // edits) keeps what it restores.
+  ForgetRestoredOutsideARestore();
+}
+
+void QuorelVstSession::TakeStateForSave() {
+  if (!model_ || Exchanging() || ChunksWait()) return;
+  // The host's settings that restore are taken; its edits wait for the
+  // loop's next apply (the host's thread writes them into its chunk).
+  FollowMoves();
+  TakeRestores();
+  TakeSource(true);
+  ForgetRestoredOutsideARestore();
+}
+
+void QuorelVstSession::ForgetRestoredOutsideARestore() {
+  // The values the host stores with this save are the image's (and its
+  // edits); a save in the middle of a restore (the connection, a question
+  // about a chunk's edits) keeps what it restores.
   if (!Restoring()) ForgetRestored();
 }
 
@@ -284,7 +424,7 @@ bool QuorelVstSession::Takes(const HostChunk& chunk, Checked& checked) {
     const std::lock_guard<os::Lock> hold(lock_);
     source = source_;
   }
-  return source && source->CanLoad(in, &checked.image, &checked.load);
+  return source && source->save.CanLoad(in, &checked.image, &checked.load);
 }
 
 intptr_t QuorelVstSession::SetChunk(bool isPreset, const void* data, int32_t size) {
@@ -293,6 +433,9 @@ intptr_t QuorelVstSession::SetChunk(bool isPreset, const void* data, int32_t siz
   if (!loop || !loop->OwnsThread() || loop->IsMainThread()) {
     intptr_t result = 0;
     const auto onLoop = [&] { result = SetChunkOnLoop(isPreset, data, size); };
+    // As GetChunk: on a lent loop's own thread at once, from its other
+    // threads at the loop's next turn (no bound: the program keeps it
+    // turning).
     if (loop) loop->Call(onLoop); else onLoop();
     return result;
   }

@@ -8,15 +8,20 @@
 // The state a save writes. After every item the loop thread runs that told
 // of a change, and at every publish tick, the state a save would write
 // (Oskend::SSaveSource) is taken as it stands, except while the image is on
-// its way to or from the synthesizer. A host's thread builds its chunk from
-// that copy, once the loop thread has taken the host's settings in (if it
-// does within QuorelVst::kChunkWaitMs): every edit made before its
-// effGetChunk is in the chunk, whatever the loop thread is doing (only one
-// made in the item the loop thread is still in has it wait for that item's
-// end). The chunks built are kept with the copy they came from, so that a
-// save of an unchanged state costs a copy; a chunk set that went in as it
-// is stands for the copy taken right after it until it changes or its own
-// chunk is built.
+// its way to or from the synthesizer, with how the image's sections write
+// each host parameter. A host's thread builds its chunk from that copy,
+// which the loop thread takes again for the save if it begins within
+// QuorelVst::kChunkWaitMs (taking the host's settings that restore), and
+// writes the host's edits the copy lacks into a copy of its own, byte for
+// byte as the loop thread will write them in an item of their own (which
+// sends them): every edit made before its effGetChunk is in the chunk,
+// whatever the loop thread is doing. An edit made in the item the loop
+// thread is still in is waited for until QuorelVst::kItemWaitMs after the
+// call began; past that the chunk holds the state before the item. The
+// chunks built are kept with the copy they came from, so that a save of an
+// unchanged state costs a copy; a chunk set that went in as it is stands
+// for the copy taken right after it until it changes or its own chunk is
+// built.
 //
 // Chunks the host sets. A host's thread checks the chunk against that copy
 // and hands it to the loop thread, which takes it in once no exchange runs;
@@ -37,11 +42,12 @@
 // until the host saves or is asked to read a row that holds another value.
 //
 // Threads: each method says. The loop thread owns everything but what
-// lock_ and checkLock_ guard. Host threads call GetChunk, which waits for
-// the loop thread at most QuorelVst::kChunkWaitMs, and longer only for a
-// setting of the host's own that the image does not hold yet and that
-// restores nothing, or for the end of an item that changed the image; and
-// SetChunk, which never waits for it. The audio thread calls nothing here.
+// lock_, checkLock_ and editedTaken_ guard. Host threads call GetChunk, which
+// waits for a loop thread of the plug-in's own QuorelVst::kItemWaitMs at
+// most (QuorelVst::kChunkWaitMs unless an item in progress changed the
+// image, or the host set parameters after a chunk set that waits to go
+// in); and SetChunk, which never waits for it. The audio thread calls
+// nothing here.
 #include <atomic>
 #include <climits>
 #include <cstdint>
@@ -53,6 +59,8 @@
 #include <vector>
 
 #include "os/Lock.h"
+#include "os/Monitor.h"
+#include "plugin/CHostRowWrites.h"
 #include "plugin/CParameterMirror.h"
 #include "remote/SLoadScratch.h"
 #include "remote/SSaveSource.h"
@@ -79,7 +87,8 @@ class QuorelVstSession {
   void Stop();
 
   // ---- Host threads (the dispatcher): effGetChunk and effSetChunk. On the
-  // loop thread (a program that lends its loop) they run there at once.
+  // loop thread they run there at once; from another thread of a program
+  // that lends its loop they wait for the loop's next turn.
   intptr_t GetChunk(bool isPreset, void** data);
   intptr_t SetChunk(bool isPreset, const void* data, int32_t size);
 
@@ -139,13 +148,22 @@ class QuorelVstSession {
     std::string bytes;
     uint64_t generation = 0;  // of the source it was built from; 0 none
   };
-  using Source = std::shared_ptr<const Oskend::SSaveSource>;
+  // The state a save writes, with how the image's sections write the
+  // host's settings, which a host's thread writes into a copy of it.
+  struct Taken {
+    Oskend::SSaveSource save;
+    CHostRowWrites rows;
+  };
+  using Source = std::shared_ptr<const Taken>;
 
   Oskend::CRemoteSynthImpl* Impl() const;
   // Any thread: the image is on its way to or from the synthesizer.
   bool Exchanging() const;
   // Loop thread: a chunk set waits, or the edits of one wait for an answer.
   bool ChunksWait() const;
+  // Any thread: as ChunksWait, or a chunk set is going in (the loop thread
+  // loads it, or has not taken the state after it yet).
+  bool ChunkGoingIn() const;
   // Loop thread: a connection, an exchange, a question about a chunk's
   // edits or a chunk waiting to go in: the host's settings and chunks wait.
   bool Restoring() const;
@@ -157,6 +175,8 @@ class QuorelVstSession {
   bool TakeSource(bool look);
   // After every item the loop thread runs.
   void AfterItem();
+  // The stamps of the host's settings the state taken holds.
+  void NoteApplied();
   // After edits pause, or at once after an exchange, the loop thread builds
   // the chunks of the state taken.
   void RefreshKept();
@@ -164,6 +184,24 @@ class QuorelVstSession {
   // Any thread: the chunk of the kind from the state taken (or the chunk
   // set that waits), handed to the host as a copy of its own.
   intptr_t FromSource(bool isPreset, void** data);
+  // Host threads; the deadlines are on os::NowUs. The loop thread has not
+  // taken the save within QuorelVst::kChunkWaitMs: it is waited for until
+  // the deadline for the end of an item that changed the image, and to
+  // take in a chunk set that waits when the host made edits after it.
+  void WithoutTheLoop(bool isPreset, uint64_t deadlineUs);
+  // Until the loop thread has taken the state after the item it is in, or
+  // the deadline has passed.
+  void WaitForItemEnd(uint64_t deadlineUs);
+  // fn on the loop thread, if it begins it before the deadline.
+  void TakeInWithin(uint64_t deadlineUs, const std::function<void()>& fn);
+  // The chunk from the state taken with the host's edits since written
+  // into a copy of it (waiting for the loop thread until the deadline for
+  // a row this thread cannot write).
+  intptr_t WithHostSettings(bool isPreset, void** data, uint64_t deadlineUs);
+  // The chunk from `source` with `edits` written into a copy of it; -1
+  // when one of them cannot be written off the loop thread.
+  intptr_t WithEdits(const Taken& source, const CParameterMirror::Setting* edits, int n, bool isPreset,
+                     void** data);
   static std::string Build(const Oskend::SSaveSource& source, bool isPreset);
   // Any thread: the loop thread changed the image, or told of something,
   // since it last looked at the state a save writes (it is in the middle
@@ -217,6 +255,12 @@ class QuorelVstSession {
   // Before a save: the host's settings go in, and the state a save writes
   // is taken.
   void TakeInForSave();
+  // Before a host thread's save: the host's settings that restore are
+  // taken, and the state a save writes (its edits go in at the loop's next
+  // apply, which sends them).
+  void TakeStateForSave();
+  // Outside a restore, the host's values restore nothing more.
+  void ForgetRestoredOutsideARestore();
   void NoteRestored(const std::vector<int>& values);
   bool Restores(const CParameterMirror::Setting& setting) const;
   // Settings of the host's made before `stamp` are replaced by a chunk.
@@ -242,6 +286,8 @@ class QuorelVstSession {
   mutable os::Lock lock_;
   Source source_;
   uint64_t generation_ = 0;
+  // The stamps of the host's settings source_ holds.
+  uint32_t appliedAt_[kRows] = {};
   Kept kept_[2];
   // The chunk of the kind the host set last, while it waits to go in.
   Pinned pinned_[2];
@@ -250,15 +296,23 @@ class QuorelVstSession {
   // What the host got last of each kind: valid until its next effGetChunk.
   std::string handed_[2];
   std::deque<HostChunk> waiting_;
-  // Host threads: the buffers a chunk set is checked in, kept.
+  // Host threads: the buffers a chunk set is checked in, and the copy of
+  // the state taken that a save writes the host's settings into, kept.
   os::Lock checkLock_;
   Checked checked_;
+  // Held by the host thread that writes into edited_.
+  std::atomic<bool> editedTaken_{false};
+  Oskend::SSaveSource edited_;
+  // Told whenever the loop thread has taken the state after an item that
+  // told of a change (noticesSeen_ moved on).
+  os::Monitor itemEnded_;
 
   // Written on the loop thread: the model's notices when it last looked
   // at the state a save writes.
   std::atomic<uint64_t> noticesSeen_{0};
   // Loop thread.
   uint64_t sourceSinceUs_ = 0;
+  uint32_t appliedNoted_[kRows] = {};
   // A connection, an exchange or a modal run came since the chunks were
   // last kept.
   bool exchangedSinceKept_ = true;

@@ -232,18 +232,25 @@ AEffect* OnItsOwnLoopThread(benchmark::State& state) {
 }
 
 // A host saving its session from its own thread, the instance on a loop
-// thread of its own as inside a Linux host. Arg 0: the loop thread idle, so
-// it takes in the host's setting that changes the image before each save;
+// thread of its own as inside a Linux host. Arg 0: the loop thread idle,
+// with a setting of the host's that changes the image before each save;
 // arg 1: the loop thread held (a port scan, a handshake, a long
 // redraw), so the host gets the chunk kept from before, without a setting
 // of its own that waits; arg 2: as 0, with every program bank changed
 // before each save (as right after a reception); arg 3: an edit on the
 // loop thread right before it is held, so the host builds the chunk with
-// the edit on its own thread. max_ms is the longest a save held the host's
-// thread.
+// the edit on its own thread; arg 4: the loop thread held, with settings
+// of the host's own before each save (a timbre's volume and the first
+// master effect's type, which resets the effect), which the host's thread
+// writes into its chunk; arg 5: every program bank changed on the loop
+// thread right before it is held, so the host's thread codes them. Each
+// save must hold what changed. max_ms is the longest a save held the
+// host's thread.
 void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
   TheFolder();
-  const bool held = state.range(0) == 1 || state.range(0) == 3;
+  const int what = static_cast<int>(state.range(0));
+  const bool held = what == 1 || what == 3 || what == 4 || what == 5;
+  const bool changes = what != 1;
   AEffect* e = OnItsOwnLoopThread(state);
   if (!e) return;
   QuorelVst* plugin = Object(e);
@@ -254,23 +261,32 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::optional<vesk::test::LoopHeld> hold;
-    // (A setting of the host's waits for the loop thread, held or not.)
-    if (!held) e->setParameter(e, 0, (i % 2) ? 0.25f : 0.75f);
+    if (what == 0 || what == 2) e->setParameter(e, 0, (i % 2) ? 0.25f : 0.75f);
     ++i;
-    if (state.range(0) == 3)
+    const auto changeBanks = [plugin, i] {
+      auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
+      if (!model) return;
+      using L = Oskend::RemoteSynthLayout;
+      for (int b = 0; b < 4; ++b) model->GetRawChunk().data()[L::kProgBanks + b * L::kProgBankSize + i] ^= 1;
+      // (With an edit that tells of it, so that the state is taken after
+      // this item.)
+      model->GetAutomation()->PutParamI(0x202, 20 + i % 2);
+    };
+    if (what == 3)
       plugin->GetMainLoop()->Loop()->Post([plugin, i] {
         if (Oskend::ISection* automation = plugin->GetModel()->GetAutomation())
           automation->PutParamI(0x202, 20 + i % 2);
       });
+    // (The loop thread takes the state after it, and does not take it in
+    // the item that holds it.)
+    if (what == 5) plugin->GetMainLoop()->Call(changeBanks);
     // (Once held, the loop thread has made the edit.)
     if (held) hold.emplace(*plugin);
-    if (state.range(0) == 2)
-      plugin->GetMainLoop()->Call([&] {
-        auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
-        if (!model) return;
-        using L = Oskend::RemoteSynthLayout;
-        for (int b = 0; b < 4; ++b) model->GetRawChunk().data()[L::kProgBanks + b * L::kProgBankSize + i] ^= 1;
-      });
+    if (what == 4) {
+      e->setParameter(e, 0, (i % 2) ? 0.25f : 0.75f);
+      e->setParameter(e, 60, (i % 2) ? 0.25f : 0.5f);
+    }
+    if (what == 2) plugin->GetMainLoop()->Call(changeBanks);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const intptr_t size = e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0);
@@ -279,7 +295,7 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
     state.PauseTiming();
     if (size <= 0) state.SkipWithError("no chunk");
     const std::string got(static_cast<const char*>(chunk), size > 0 ? static_cast<size_t>(size) : 0);
-    if (state.range(0) == 3 && got == last) state.SkipWithError("the chunk lacks the edit");
+    if (changes && got == last) state.SkipWithError("the chunk lacks what changed");
     last = got;
     if (ms > longestMs) longestMs = ms;
     // The held loop thread goes on before the next save.
@@ -289,7 +305,7 @@ void BM_HostsSaveFromItsOwnThread(benchmark::State& state) {
   state.counters["max_ms"] = longestMs;
   e->dispatcher(e, effClose, 0, 0, nullptr, 0);
 }
-BENCHMARK(BM_HostsSaveFromItsOwnThread)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostsSaveFromItsOwnThread)->DenseRange(0, 5)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // A host restoring its session from its own thread, the instance on a
 // loop thread of its own as inside a Linux host: the host's thread checks

@@ -5,6 +5,7 @@
 // and benchmarks, on a thread other than the loop thread.
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "plugin/CPlugInMainLoop.h"
@@ -14,8 +15,11 @@ namespace vesk::test {
 
 class LoopHeld {
  public:
-  explicit LoopHeld(QuorelVst& plugin) {
-    plugin.GetMainLoop()->Loop()->Post([this] {
+  // `first` runs on the loop thread in the item that holds it, before the
+  // hold: an edit of an item the loop thread has not finished.
+  explicit LoopHeld(QuorelVst& plugin, std::function<void()> first = {}) {
+    plugin.GetMainLoop()->Loop()->Post([this, first = std::move(first)] {
+      if (first) first();
       std::unique_lock<std::mutex> lock(mutex_);
       held_ = true;
       changed_.notify_all();

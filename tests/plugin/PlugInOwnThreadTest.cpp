@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -75,14 +76,16 @@ class PlugInOwnThread : public testing::Test {
   // A host's call made while an instance's loop thread is held: how long
   // it took, and whether the loop thread was still held when it returned.
   // The hold ends after 10 s at the latest, so that a call that waits for
-  // the loop thread ends too. `meanwhile` runs after the call, still held.
+  // the loop thread ends too. `meanwhile` runs after the call, still held;
+  // `inTheItem` on the loop thread, in the item that holds it.
   struct HeldCall {
     long long ms = 0;
     bool stillHeld = false;
   };
   static HeldCall CallWhileHeld(QuorelVst& plugin, const std::function<void()>& call,
-                                const std::function<void()>& meanwhile = [] {}) {
-    LoopHeld held(plugin);
+                                const std::function<void()>& meanwhile = [] {},
+                                const std::function<void()>& inTheItem = {}) {
+    LoopHeld held(plugin, inTheItem);
     std::thread watchdog([&] { held.ReleaseAfter(10000); });
     const auto start = Clock::now();
     call();
@@ -92,6 +95,20 @@ class PlugInOwnThread : public testing::Test {
     result.stillHeld = held.Release();
     watchdog.join();
     return result;
+  }
+
+  // The chunk of the kind as the loop thread saves it itself, having taken
+  // in what the host set, once the notices of that have run too.
+  static std::string ChunkOnTheLoop(QuorelVst& plugin, int32_t preset) {
+    std::string bytes;
+    const auto save = [&] {
+      void* data = nullptr;
+      const intptr_t n = plugin.dispatcher(effGetChunk, preset, 0, &data, 0);
+      bytes.assign(static_cast<const char*>(data), n > 0 ? static_cast<size_t>(n) : 0);
+    };
+    plugin.GetMainLoop()->Call(save);
+    plugin.GetMainLoop()->Call(save);
+    return bytes;
   }
 };
 
@@ -329,7 +346,7 @@ TEST_F(PlugInOwnThread, HostThreadsCallThroughTheConnectionAndItsReceiveAll) {
   for (int i = 0; i < 1000 && !arrived(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_TRUE(arrived()) << keysArrived.size() << " notes arrived; the last " << keysAfter.size()
                          << " were played after the connection";
-  // A chunk call takes every setting into the image; the values stay.
+  // A chunk call holds every setting; the values read back as set.
   EXPECT_GT(host.Dispatch(effGetChunk, 0, 0, &chunk), 0);
   for (int row = 0; row < 12; ++row) EXPECT_EQ(e->getParameter(e, row), expected(row, lastAudio)) << row;
   for (int row = 12; row < 24; ++row) EXPECT_EQ(e->getParameter(e, row), expected(row, lastGui)) << row;
@@ -421,8 +438,8 @@ TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldComesBackWithoutWaiting
 }
 
 // An edit the kept chunk was not built with yet is not lost to a save made
-// while the loop thread is held: the host's thread then waits for it, as
-// for any state the kept chunk lacks.
+// while the loop thread is held: the host's thread builds the chunk from
+// the state taken, as for any state the kept chunk lacks.
 TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldRightAfterAnEditHoldsTheEdit) {
   SimSynthDevice device(bus);
   TestHost host;
@@ -455,26 +472,102 @@ TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldRightAfterAnEditHoldsTh
   EXPECT_EQ(host.Close(), 1);
 }
 
-// An edit on the loop thread followed at once by a hold of the loop thread
-// (within the tick at which it would look at the image for edits): a host
-// saving meanwhile gets, without waiting for the loop thread, a chunk that
-// holds the edit.
-TEST_F(PlugInOwnThread, AnEditMadeRightBeforeTheLoopThreadIsHeldIsInTheChunkGotMeanwhile) {
+// An edit on the loop thread, and a hold of the loop thread (a long redraw
+// on a loaded machine) right after its item or inside it, before the item
+// has ended: a host saving meanwhile waits for that item's end no longer
+// than its bound, and gets the state the item left, or the state from
+// before an item that had not ended when it asked. Once the item has
+// ended, the save holds the edit.
+TEST_F(PlugInOwnThread, ASaveWhileTheLoopThreadIsHeldHoldsTheEditsOfTheItemsThatEnded) {
   SimSynthDevice device(bus);
   TestHost host;
   QuorelVst* plugin = Connected(host);
   ASSERT_NE(plugin, nullptr);
   auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
-  const std::string before = host.Chunk(0);
-  ASSERT_FALSE(before.empty());
+  const auto edit = [model] { EditPerformanceVolume(*model); };
+  for (const bool inTheItem : {false, true}) {
+    SCOPED_TRACE(inTheItem ? "held inside the item of the edit" : "held right after the item of the edit");
+    const std::string before = ChunkOnTheLoop(*plugin, 0);
+    ASSERT_FALSE(before.empty());
+    // The edit and the hold back to back on the loop thread.
+    if (!inTheItem) plugin->GetMainLoop()->Loop()->Post(edit);
+    std::string during;
+    const HeldCall held =
+        CallWhileHeld(*plugin, [&] { during = host.Chunk(0); }, [] {}, inTheItem ? edit : std::function<void()>());
+    EXPECT_TRUE(held.stillHeld) << "effGetChunk waited " << held.ms << " ms for the loop thread";
+    const std::string after = ChunkOnTheLoop(*plugin, 0);
+    EXPECT_FALSE(after == before) << "the chunk got once the item had ended lacks its edit";
+    EXPECT_TRUE(during == (inTheItem ? before : after)) << "the chunk got while the loop thread was held";
+  }
+  EXPECT_EQ(host.Close(), 1);
+}
 
-  // The edit and the hold back to back on the loop thread.
-  plugin->GetMainLoop()->Loop()->Post([model] { EditPerformanceVolume(*model); });
-  std::string during;
-  const HeldCall held = CallWhileHeld(*plugin, [&] { during = host.Chunk(0); });
-  EXPECT_TRUE(held.stillHeld) << "effGetChunk waited " << held.ms << " ms for the loop thread";
-  EXPECT_FALSE(during == before) << "the chunk got while the loop thread was held lost the edit";
-  EXPECT_TRUE(during == host.Chunk(0)) << "the chunk got then is not the image's";
+// The host sets parameters of its own while the loop thread is held (a
+// port scan, a handshake, a long redraw) and saves at once: the save waits
+// for no loop thread, and its chunk holds every value set, byte for byte
+// as the loop thread writes them into the image once it goes on, for rows
+// of each kind: a timbre's volume, filter and envelope, a master effect's
+// type (which lays the type's defaults over the effect's parameters) and
+// its parameters (described as the type in the image has them, held to
+// their range there), and the equaliser.
+TEST_F(PlugInOwnThread, AHostsSettingsMadeWhileTheLoopThreadIsHeldAreInTheChunkAsTheLoopThreadWritesThem) {
+  SimSynthDevice device(bus);
+  TestHost host;
+  QuorelVst* plugin = Connected(host);
+  ASSERT_NE(plugin, nullptr);
+  AEffect* e = host.effect;
+  // A step of the row's to set: another than the image holds (a master
+  // effect's type: another effect), the one it holds, or one given.
+  constexpr int kAnother = INT_MIN;
+  constexpr int kHeld = INT_MIN + 1;
+  struct Setting {
+    int row;
+    int step;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Setting> settings;
+  };
+  const Case cases[] = {
+      {"a timbre's volume", {{0, kAnother}}},
+      {"filters, a resonance and envelopes of timbres of both layers",
+       {{13, kAnother}, {31, kAnother}, {42, kAnother}, {59, kAnother}}},
+      {"a master effect's type", {{60, kAnother}}},
+      {"a master effect's parameters, then its type", {{61, kAnother}, {62, kAnother}, {60, kAnother}}},
+      {"a master effect's type, then its parameters, one past its range",
+       {{64, kAnother}, {65, 1024}, {66, kAnother}, {67, kAnother}}},
+      {"the equaliser at both ends of its range", {{68, -36}, {70, 36}, {69, kAnother}}},
+      {"a row moved and set back, beside one moved", {{1, kAnother}, {1, kHeld}, {0, kAnother}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The values the host sets, from the rows as the image holds them now.
+    std::vector<std::pair<int, float>> values;
+    plugin->GetMainLoop()->Call([&] {
+      Oskend::ISection* automation = plugin->GetModel()->GetAutomation();
+      for (const Setting& s : c.settings) {
+        SParamDesc d{};
+        if (!automation->GetParamDescByIndex(static_cast<unsigned>(s.row), &d)) return;
+        const int held = automation->GetParamI(d.id);
+        const bool type = s.row == 60 || s.row == 64;
+        const int another = type ? (held == 1 ? 2 : 1) : (held == d.min ? d.min + 1 : d.min);
+        const int step = s.step == kAnother ? another : s.step == kHeld ? held : s.step;
+        values.emplace_back(s.row, CParameter::RegulateFromInt(step, d.max + 1 - d.min, d.min));
+      }
+    });
+    ASSERT_EQ(values.size(), c.settings.size());
+    const std::string before = ChunkOnTheLoop(*plugin, 0);
+    std::string bank, preset;
+    const HeldCall held = CallWhileHeld(*plugin, [&] {
+      for (const auto& [row, value] : values) e->setParameter(e, row, value);
+      bank = host.Chunk(0);
+      preset = host.Chunk(1);
+    });
+    EXPECT_TRUE(held.stillHeld) << "the save waited " << held.ms << " ms for the loop thread";
+    EXPECT_FALSE(bank == before) << "the chunk saved lacks the host's settings";
+    EXPECT_TRUE(bank == ChunkOnTheLoop(*plugin, 0)) << "the bank saved is not the one the loop thread writes";
+    EXPECT_TRUE(preset == ChunkOnTheLoop(*plugin, 1)) << "the preset saved is not the one the loop thread writes";
+  }
   EXPECT_EQ(host.Close(), 1);
 }
 
