@@ -49,6 +49,13 @@ Bytes BankRegion(const uint8_t* memory) {
   return Bytes(from, from + kBanksSize);
 }
 
+// A row's step as the host sets and reads it, and a step other than the one
+// a row holds.
+float HostValue(const SParamDesc& d, int step) {
+  return CParameter::RegulateFromInt(step, d.max + 1 - d.min, d.min);
+}
+int AnotherStep(const SParamDesc& d, int held) { return held == d.min ? d.min + 1 : d.min; }
+
 class PlugInOwnThread : public testing::Test {
  protected:
   TempDir folder;
@@ -550,9 +557,9 @@ TEST_F(PlugInOwnThread, AHostsSettingsMadeWhileTheLoopThreadIsHeldAreInTheChunkA
         if (!automation->GetParamDescByIndex(static_cast<unsigned>(s.row), &d)) return;
         const int held = automation->GetParamI(d.id);
         const bool type = s.row == 60 || s.row == 64;
-        const int another = type ? (held == 1 ? 2 : 1) : (held == d.min ? d.min + 1 : d.min);
+        const int another = type ? (held == 1 ? 2 : 1) : AnotherStep(d, held);
         const int step = s.step == kAnother ? another : s.step == kHeld ? held : s.step;
-        values.emplace_back(s.row, CParameter::RegulateFromInt(step, d.max + 1 - d.min, d.min));
+        values.emplace_back(s.row, HostValue(d, step));
       }
     });
     ASSERT_EQ(values.size(), c.settings.size());
@@ -646,9 +653,11 @@ TEST_F(PlugInOwnThread, AChunksOwnValuesSetWhileItWaitsAreNoEditForASave) {
     std::string chunk;
     std::vector<float> values;  // as the host reads and stores them
   };
-  // The state as received, and the same with every row moved.
+  // The state as received, and the same with every row moved. Taken as the
+  // loop thread saves it: a save right after the connection ended may still
+  // get the state from before it, which is not the image.
   Session sessions[2];
-  sessions[0].chunk = host.Chunk(0);
+  sessions[0].chunk = ChunkOnTheLoop(*plugin, 0);
   plugin->GetMainLoop()->Call([&] {
     for (int moved = 0; moved < 2; ++moved) {
       Oskend::CRemoteSynthImpl state(nullptr);
@@ -658,9 +667,8 @@ TEST_F(PlugInOwnThread, AChunksOwnValuesSetWhileItWaitsAreNoEditForASave) {
       for (int i = 0; i < kRows; ++i) {
         SParamDesc d{};
         if (!automation->GetParamDescByIndex(static_cast<unsigned>(i), &d)) return;
-        if (moved) automation->PutParamI(d.id, automation->GetParamI(d.id) == d.min ? d.min + 1 : d.min);
-        sessions[moved].values.push_back(
-            CParameter::RegulateFromInt(automation->GetParamI(d.id), d.max + 1 - d.min, d.min));
+        if (moved) automation->PutParamI(d.id, AnotherStep(d, automation->GetParamI(d.id)));
+        sessions[moved].values.push_back(HostValue(d, automation->GetParamI(d.id)));
       }
       std::ostringstream out(std::ios::binary);
       if (moved && state.SaveStream(out, Oskend::FTYPE::Bank, 0)) sessions[1].chunk = std::move(out).str();
