@@ -447,6 +447,7 @@ intptr_t QuorelVst::LoopCall(int32_t opcode, int32_t index, intptr_t value, void
     // Gestures the window's controls leave open end with it.
     if (opcode == effEditClose) automation_.EndAllGestures();
     result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+    if (opcode == effEditOpen && result != 0) session_.OnEditorOpened();
   };
   if (mainLoop_)
     mainLoop_->Call(call);

@@ -11,8 +11,11 @@
 
 #include "editor/controls/DrawnFileDialog.h"
 #include "editor/controls/DrawnMenuTracker.h"
+#include "editor/controls/HfcDrawnForms.h"
+#include "os/Alert.h"
 #include "os/MainLoop.h"
 #include "os/Menu.h"
+#include "os/ProgressWindow.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XvfbServer.h"
 // The X headers come after the test framework, whose names they would shadow.
@@ -162,6 +165,46 @@ TEST_F(FormsUnderXvfb, AnEscapeHeldSinceTheLastDialogLeavesTheNextMenuOpen) {
   Press(XK_Escape);
   WhenFocused([this](Window) { Press(XK_Escape); });
   EXPECT_EQ(DrawnMenuTracker::Track(menu, 40, 40, 0).selection, 0u);
+}
+
+// A program that is the X server's only client (a plug-in in a host that
+// holds no connection of its own, a headless session) asks a question right
+// after its progress window closed, on a server that resets once its last
+// client has gone (Xvfb as it starts by default): the question's window
+// shows every time, so that a person answers it; here the window it
+// belongs to goes, which cancels it.
+TEST(FormsAloneOnAResettingServer, AQuestionAskedRightAfterAProgressWindowClosedShowsEveryTime) {
+  const std::string binary = vesk::test::FindOnPath("Xvfb");
+  if (binary.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  vesk::test::Xvfb server(binary, vesk::test::Xvfb::Reset::kWhenIdle);
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  ScopedEnv display("DISPLAY", server.display());
+  os::MainLoop loop;
+  HfcInstallDrawnForms();
+  const char ending = 0;
+  const int listener = os::Window::AddModalListener([&loop, &ending](const os::Window::ModalState& state) {
+    if (state.questions > 0) loop.Post([&loop] { loop.EndModalsFrom(0); }, &ending);
+  });
+  os::Alert::Request question;
+  question.mainText = "Vesk Plug-In Editor";
+  question.explanation = "The sounds in the editor were changed while the Vesk was away.";
+  question.buttons = {os::Alert::kOkText, os::Alert::kCancelText};
+  constexpr int kRounds = 40;
+  std::string answers;
+  for (int round = 0; round < kRounds; ++round) {
+    {
+      std::unique_ptr<os::ProgressWindow> progress = os::ProgressWindow::Create();
+      progress->SetTitle("Synchronizing...");
+      progress->Show();
+      loop.RunFor(20);
+    }
+    answers += std::to_string(os::Alert::Create()->Run(question));
+    loop.RemovePosted(&ending);
+  }
+  os::Window::RemoveModalListener(listener);
+  HfcUninstallDrawnForms();
+  // 2: shown, and cancelled; 1 would be an answer nobody gave.
+  EXPECT_EQ(answers, std::string(kRounds, '2'));
 }
 
 }  // namespace
