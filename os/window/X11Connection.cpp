@@ -23,27 +23,34 @@ namespace {
 // a connection the server broke. Both kinds of error on these connections
 // are therefore ignored (a broken one is noted, and no longer used); those
 // of any other connection go to the handlers that were in place before.
-// The handlers run on whichever thread made the call, the host's too.
+// The handlers run on whichever thread made the call, the host's too; they
+// are in place while a connection of ours is open (the host may unload the
+// plug-in, and its handlers with it, afterwards).
 os::Lock g_errorsMutex;
 std::set<Display*> g_watched;
 std::set<Display*> g_broken;
 XErrorHandler g_previousHandler = nullptr;
 XIOErrorHandler g_previousIOHandler = nullptr;
 
-bool Watched(Display* display) {
-  std::lock_guard<os::Lock> g(g_errorsMutex);
-  return g_watched.count(display) != 0;
-}
-
 int OnXError(Display* display, XErrorEvent* error) {
-  if (Watched(display)) return 0;
-  return g_previousHandler ? g_previousHandler(display, error) : 0;
+  XErrorHandler previous;
+  {
+    std::lock_guard<os::Lock> g(g_errorsMutex);
+    if (g_watched.count(display)) return 0;
+    previous = g_previousHandler;
+  }
+  return previous ? previous(display, error) : 0;
 }
 
 int OnXIOError(Display* display) {
-  // Ours: Xlib goes on to the connection's exit handler, which notes it.
-  if (Watched(display)) return 0;
-  return g_previousIOHandler ? g_previousIOHandler(display) : 0;
+  XIOErrorHandler previous;
+  {
+    // Ours: Xlib goes on to the connection's exit handler, which notes it.
+    std::lock_guard<os::Lock> g(g_errorsMutex);
+    if (g_watched.count(display)) return 0;
+    previous = g_previousIOHandler;
+  }
+  return previous ? previous(display) : 0;
 }
 
 void OnBroken(Display* display, void*) {
@@ -51,23 +58,40 @@ void OnBroken(Display* display, void*) {
   g_broken.insert(display);
 }
 
+// (Connections are opened and closed on the main thread only: these two
+// never run at once. Xlib's handlers are set outside the lock, which the
+// handlers take.)
 void WatchErrors(Display* display) {
+  bool first = false;
   {
     std::lock_guard<os::Lock> g(g_errorsMutex);
-    static std::once_flag installed;
-    std::call_once(installed, [] {
-      g_previousHandler = XSetErrorHandler(&OnXError);
-      g_previousIOHandler = XSetIOErrorHandler(&OnXIOError);
-    });
+    first = g_watched.empty();
     g_watched.insert(display);
+  }
+  if (first) {
+    const XErrorHandler previous = XSetErrorHandler(&OnXError);
+    const XIOErrorHandler previousIO = XSetIOErrorHandler(&OnXIOError);
+    std::lock_guard<os::Lock> g(g_errorsMutex);
+    g_previousHandler = previous;
+    g_previousIOHandler = previousIO;
   }
   XSetIOErrorExitHandler(display, &OnBroken, nullptr);
 }
 
 void UnwatchErrors(Display* display) {
-  std::lock_guard<os::Lock> g(g_errorsMutex);
-  g_watched.erase(display);
-  g_broken.erase(display);
+  XErrorHandler previous;
+  XIOErrorHandler previousIO;
+  {
+    std::lock_guard<os::Lock> g(g_errorsMutex);
+    g_watched.erase(display);
+    g_broken.erase(display);
+    if (!g_watched.empty()) return;
+    previous = g_previousHandler;
+    previousIO = g_previousIOHandler;
+  }
+  // Put back what was there, unless someone has put theirs in place since.
+  if (XErrorHandler now = XSetErrorHandler(previous); now != &OnXError) XSetErrorHandler(now);
+  if (XIOErrorHandler now = XSetIOErrorHandler(previousIO); now != &OnXIOError) XSetIOErrorHandler(now);
 }
 
 // The connections open, by display name, and those a Keep holds open.

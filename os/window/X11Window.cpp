@@ -1,6 +1,5 @@
 #include "os/window/X11Window.h"
 
-#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

@@ -56,6 +56,26 @@ class RemoteSynthLostLinkTest : public ::testing::Test, public ModelTest {
 
   // Lets the connection timer (2 s, idle) look at the link once more.
   void Tick() { env.loop().RunFor(2100); }
+  // Connected in program mode, the synthesizer goes away; the program's
+  // volume is edited meanwhile, and a synthesizer with other sounds is
+  // switched on (not yet noticed).
+  struct Away {
+    ISection* edit = nullptr;
+    int value = 0;
+    SimSynthDevice* back = nullptr;
+  };
+  void EditWhileAway(Away* away) {
+    SimSynthDevice& first = Ready();
+    ProgramMode();
+    first.Unplug();
+    Tick();
+    ASSERT_FALSE(model->GetConnected());
+    away->edit = model->GetEditBuffer(eMode_ProgEdit);
+    away->value = away->edit->GetParamI(kOsc1Volume) == 33 ? 34 : 33;
+    away->edit->PutParamI(kOsc1Volume, away->value);
+    away->back = &AddSynth(TestSynthSettings());
+    away->back->With([](SimSynth& s) { Pattern(s, 77); });
+  }
   int ParamChangesAt(SimSynthDevice& dev) {
     int n = 0;
     for (const auto& e : dev.Log())
@@ -362,17 +382,11 @@ TEST_F(RemoteSynthLostLinkTest, AnAwayQuestionThatCannotBeShownDecidesNothingUnt
   int editorWindow = 0;  // (the model only keeps the editor's window)
   for (const int answer : {1, 2}) {
     SCOPED_TRACE(answer == 1 ? "OK: keep the edit" : "Cancel: the synthesizer's memory");
-    SimSynthDevice& first = Ready();
-    ProgramMode();
-    first.Unplug();
-    Tick();
-    ASSERT_FALSE(model->GetConnected());
-    ISection* edit = model->GetEditBuffer(eMode_ProgEdit);
-    const int value = edit->GetParamI(kOsc1Volume) == 33 ? 34 : 33;
-    edit->PutParamI(kOsc1Volume, value);
-
-    SimSynthDevice& back = AddSynth(TestSynthSettings());
-    back.With([](SimSynth& s) { Pattern(s, 77); });
+    Away away;
+    ASSERT_NO_FATAL_FAILURE(EditWhileAway(&away));
+    ISection* edit = away.edit;
+    const int value = away.value;
+    SimSynthDevice& back = *away.back;
     const Bytes held = back.Memory();
     os::HeadlessAlert::Reset();
     os::HeadlessAlert::Script(os::Alert::kNotShown);
@@ -875,17 +889,11 @@ TEST_F(AwayLoads, AnInitialisedPerformanceIsNotWrittenThoughAFileWasLoadedThere)
 // told nothing, nothing is received, and the edit (of the program shown,
 // which the connection's steps load anew) stays.
 TEST_F(RemoteSynthLostLinkTest, EditsWhileAwayOutlastAQuestionEndedByClosing) {
-  SimSynthDevice& first = Ready();
-  ProgramMode();
-  first.Unplug();
-  Tick();
-  ASSERT_FALSE(model->GetConnected());
-  ISection* edit = model->GetEditBuffer(eMode_ProgEdit);
-  const int value = edit->GetParamI(kOsc1Volume) == 33 ? 34 : 33;
-  edit->PutParamI(kOsc1Volume, value);
-
-  SimSynthDevice& back = AddSynth(TestSynthSettings());
-  back.With([](SimSynth& s) { Pattern(s, 77); });
+  Away away;
+  ASSERT_NO_FATAL_FAILURE(EditWhileAway(&away));
+  ISection* edit = away.edit;
+  const int value = away.value;
+  SimSynthDevice& back = *away.back;
   struct ClosingAlert : os::HeadlessAlert {
     CRemoteSynthImpl* model;
     int Run(const Request& request) override {

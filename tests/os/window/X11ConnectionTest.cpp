@@ -83,6 +83,26 @@ TEST_F(UnderXvfb, TheWindowsOfADisplayShareOneConnectionAndEachHearsItsOwnInput)
   EXPECT_EQ(os::X11Connection::OpenCount(), 0);
 }
 
+int HostsError(Display*, XErrorEvent*) { return 0; }
+int HostsIOError(Display*) { return 0; }
+
+// While a connection of the program's is open its handlers take the errors
+// (they chain to the ones before for other connections); after its last
+// one the handlers that were in place before are back, so that a host that
+// unloads the plug-in keeps its own.
+TEST_F(UnderXvfb, AfterTheLastConnectionTheErrorHandlersInPlaceBeforeAreBack) {
+  const XErrorHandler before = XSetErrorHandler(&HostsError);
+  const XIOErrorHandler beforeIO = XSetIOErrorHandler(&HostsIOError);
+  auto window = os::X11Window::CreateTopLevel(display(), 10, 10, 60, 40, "a");
+  ASSERT_NE(window, nullptr);
+  const XErrorHandler during = XSetErrorHandler(&HostsError);
+  XSetErrorHandler(during);
+  EXPECT_NE(during, &HostsError);
+  window.reset();
+  EXPECT_EQ(XSetErrorHandler(before), &HostsError);
+  EXPECT_EQ(XSetIOErrorHandler(beforeIO), &HostsIOError);
+}
+
 // A server that resets once its last client has gone (Xvfb as it starts by
 // default) cuts a connection made during the reset. A program that is its
 // only client and opens a window right after its last one closed (a
