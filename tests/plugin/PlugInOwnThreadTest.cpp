@@ -77,7 +77,12 @@ class PlugInOwnThread : public testing::Test {
     const auto end = Clock::now() + std::chrono::seconds(30);
     while (model && !(model->GetConnected() && !model->IsConnecting()) && Clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return model && model->GetConnected() ? plugin : nullptr;
+    if (!model || !model->GetConnected()) return nullptr;
+    // The state a save takes is the connection's once the loop thread has
+    // taken it, which a loaded machine may delay past a host's save: the
+    // loop thread's own save takes it now.
+    ChunkOnTheLoop(*plugin, 0);
+    return plugin;
   }
 
   // A host's call made while an instance's loop thread is held: how long
@@ -381,6 +386,8 @@ TEST_F(PlugInOwnThread, AChunkGotDuringTheReconnectionsExchangeDoesNotWaitForIt)
     return done();
   };
   ASSERT_TRUE(until([&] { return model->GetConnected() && !model->IsConnecting(); }, 30000));
+  // Once the loop thread has taken the connection's state (see Connected).
+  ChunkOnTheLoop(*plugin, 0);
   const std::string saved = host.Chunk(0);
   ASSERT_FALSE(saved.empty());
   // Paced four times as long, the steps hold the loop thread for 2 s after
@@ -408,15 +415,20 @@ TEST_F(PlugInOwnThread, AChunkGotDuringTheReconnectionsExchangeDoesNotWaitForIt)
   EXPECT_TRUE(during == saved) << "the chunk got during the exchange is not the one got before";
 
   ASSERT_TRUE(until([&] { return model->GetConnected() && !model->IsExchanging() && !model->IsConnecting(); }, 60000));
-  // What the host saves now is what the reconnection received.
-  const std::string after = host.Chunk(0);
+  // What the host saves once the loop thread has taken the state (at its
+  // next turn, which a loaded machine may delay) is what the reconnection
+  // received.
   Bytes read;
-  plugin->GetMainLoop()->Call([&] {
-    Oskend::CRemoteSynthImpl reader(nullptr);
-    std::istringstream in(after, std::ios::binary);
-    if (reader.LoadStreamFromHost(in, false, false)) read = BankRegion(reader.GetRawChunk().data());
-  });
-  EXPECT_TRUE(read == BankRegion(device->Memory().data()))
+  const auto savedHoldsTheSynthesizersPrograms = [&] {
+    const std::string after = host.Chunk(0);
+    plugin->GetMainLoop()->Call([&] {
+      Oskend::CRemoteSynthImpl reader(nullptr);
+      std::istringstream in(after, std::ios::binary);
+      if (reader.LoadStreamFromHost(in, false, false)) read = BankRegion(reader.GetRawChunk().data());
+    });
+    return read == BankRegion(device->Memory().data());
+  };
+  EXPECT_TRUE(until(savedHoldsTheSynthesizersPrograms, 10000))
       << "the chunk saved after the reconnection does not hold the synthesizer's programs";
   EXPECT_EQ(host.Close(), 1);
 }
