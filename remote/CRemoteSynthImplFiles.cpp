@@ -379,27 +379,23 @@ std::vector<int> CRemoteSynthImpl::AutomationValuesIn(const std::vector<std::uin
   return values;
 }
 
-CRemoteSynthImpl::Offer CRemoteSynthImpl::TakeEditsOverInitial(const std::vector<std::uint8_t>& image,
-                                                               bool ask) {
-  if (image.size() != imageBytes_.size()) return Offer::kNotTaken;
+bool CRemoteSynthImpl::TakeEditsOverInitial(const std::vector<std::uint8_t>& image, bool ask) {
+  if (image.size() != imageBytes_.size()) return false;
   std::vector<std::uint8_t> initial(CHUNK_REMOTESYNTH::kSize);
   InitAllChunk(CHUNK_REMOTESYNTH(initial.data()));
   const CImageEdits edits(initial, image.data());
-  if (edits.Empty()) return Offer::kTaken;
+  if (edits.Empty()) return true;
   // Nothing of them reaches the synthesizer unasked; away, its
   // reconnection asks about them with the other edits made meanwhile.
   const bool send = connected_;
-  if (send && ask) {
-    const Answer keep = AnswerOf(AskWithoutProgress(kHostEditsOverInitialText, 1, 5));
-    if (keep != Answer::kOk) return keep == Answer::kUnasked ? Offer::kUnasked : Offer::kNotTaken;
-  }
+  if (send && ask && AskWithoutProgress(kHostEditsOverInitialText, 1, 5) != 1) return false;
   edits.PutBack(imageBytes_.data());
   OnApplyAll();
-  if (!send) return Offer::kTaken;
+  if (!send) return true;
   int r;
   while ((r = SendAwayEdits(edits)) < 0 && RetryTransfer()) {
   }
-  return r >= 0 ? Offer::kTaken : Offer::kNotTaken;
+  return r >= 0;
 }
 
 void CRemoteSynthImpl::TakeSaveSource(SSaveSource& out) {

@@ -4,8 +4,7 @@
 // main loop until a button is chosen. Enter chooses the default (first)
 // button, Escape or closing the window the cancel (second) one. It is a
 // question: one asked while another is open waits for that one's answer
-// before it shows. One whose window cannot be made is not shown
-// (kNotShown): nobody answers it.
+// before it shows.
 #include "editor/controls/DrawnForm.h"
 #include "os/Alert.h"
 

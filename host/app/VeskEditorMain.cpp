@@ -11,7 +11,6 @@
 #include "host/AudioComponentRegistry.h"
 #include "host/StandaloneApp.h"
 #include "host/VstAudioComponent.h"
-#include "os/Alert.h"
 #include "os/MainLoop.h"
 #include "os/audio/AudioSystem.h"
 #include "os/midi/machine/MachineMidi.h"
@@ -42,11 +41,7 @@ std::string FindPlugIn() {
 int main() {
   os::MainLoop loop;
   const char* display = std::getenv("DISPLAY");
-  if (display && *display)
-    HfcInstallDrawnForms();
-  else
-    // Nobody could answer an alert: none is answered for the user.
-    os::Alert::SetFactory([] { return std::make_unique<os::UnshownAlert>(); });
+  if (display && *display) HfcInstallDrawnForms();
 
   // Quiet about a backend that is not there: the plug-in this program
   // hosts opens the same ones in the same process and tells of those

@@ -387,19 +387,17 @@ TEST_F(InProcess, ClosingWithTheEditorOpenClosesTheWindowBeforeTheRestGoes) {
   env.loop().RunFor(100);
 }
 
-// Nobody could answer: the question is answered for nobody (neither OK
-// nor Cancel), and the host's log hears of it in one line.
-TEST_F(InProcess, WithoutADisplayAQuestionIsNotAnsweredAndSaysSoInOneLine) {
+TEST_F(InProcess, WithoutADisplayAQuestionTakesItsDefaultAndSaysSoInOneLine) {
   ASSERT_NE(Make(), nullptr);
   testing::internal::CaptureStderr();
   const long answer = HfcMessageBox("Vesk Hardware not found.\nRescan all the MIDI devices?",
                                     "Vesk Plug-In Editor", 1, 5);
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(answer, kHfcMessageBoxNotShown);
+  EXPECT_EQ(answer, 1);
   ASSERT_FALSE(said.empty());
   EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
   EXPECT_NE(said.find("Rescan all the MIDI devices?"), std::string::npos);
-  EXPECT_NE(said.find("could not be shown"), std::string::npos) << said;
+  EXPECT_NE(said.find("OK"), std::string::npos);
 }
 
 TEST_F(InProcess, TheEditorShowsItsPictureBeforeTheFirstIdleTick) {
