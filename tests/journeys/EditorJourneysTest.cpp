@@ -569,7 +569,8 @@ void ExpectSavingAndLoadingBackGivesTheSynthesizerTheFilesMemory(EditorJourney& 
   ASSERT_TRUE(j.WaitForWindowGone(dialog, 5000)) << "the Save Data File dialog stayed open";
   // (The program writes the file beside it first, then puts it in place.)
   EXPECT_TRUE(WaitUntil([&] { return VisibleNames(home) == std::vector<std::string>{kind.name}; }, 5000))
-      << "no file saved under the typed name alone in the home folder";
+      << "no file saved under the typed name alone in the home folder, which lists: "
+      << ::testing::PrintToString(VisibleNames(home));
   const std::vector<uint8_t> inFile = MemoryInFile(home + "/" + kind.name, kind.type);
   ASSERT_FALSE(inFile.empty()) << "the saved file is not of the kind chosen";
   size_t differ = 0;
