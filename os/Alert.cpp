@@ -1,5 +1,6 @@
 #include "os/Alert.h"
 
+#include <cstdio>
 #include <mutex>
 
 #include "os/FactoryHook.h"
@@ -17,6 +18,25 @@ std::vector<HeadlessAlert::Shown> g_transcript;
 std::unique_ptr<Alert> Alert::Create() { return g_factory.Make<HeadlessAlert>(); }
 
 void Alert::SetFactory(Factory f) { g_factory.Set(std::move(f)); }
+
+namespace {
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+}  // namespace
+
+int Alert::NotShown(const Request& request, const char* why) {
+  std::string line = OneLine(request.mainText);
+  if (!request.explanation.empty()) line += ": " + OneLine(request.explanation);
+  const char* what = request.buttons.size() > 1 ? "not answered" : "not seen";
+  std::fprintf(stderr, "%s [could not be shown (%s): %s]\n", line.c_str(), why, what);
+  std::fflush(stderr);
+  return kNotShown;
+}
+
+int UnshownAlert::Run(const Request& request) { return NotShown(request, "no display"); }
 
 void HeadlessAlert::Script(int button) {
   std::lock_guard<os::Lock> g(g_mutex);
@@ -36,11 +56,11 @@ void HeadlessAlert::Reset() {
 
 int HeadlessAlert::Run(const Request& request) {
   std::lock_guard<os::Lock> g(g_mutex);
-  int answer = 1;
+  int answer = request.buttons.size() > 1 ? kNotShown : 1;
   if (!g_script.empty()) {
     answer = g_script.front();
     g_script.pop_front();
-    if (answer < 1 || answer > static_cast<int>(request.buttons.size())) answer = 1;
+    if (answer != kNotShown && (answer < 1 || answer > static_cast<int>(request.buttons.size()))) answer = 1;
   }
   g_transcript.push_back({request, answer});
   return answer;

@@ -2,7 +2,10 @@
 // The system's standard application-modal alert: a bold main text, an
 // explanation, an icon and one to three buttons. The headless form answers
 // from a script that tests fill and keeps a transcript of what it showed;
-// a drawn form can be installed by the GUI layer through SetFactory.
+// a drawn form can be installed by the GUI layer through SetFactory. A
+// real program installs the form that shows its alerts to a person, or the
+// unshown one where it has no display: an alert that cannot be shown is
+// answered by nobody.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -27,13 +30,29 @@ class Alert {
     Icon icon = Icon::kNote;
   };
 
+  // What Run gives for an alert that could not be shown (no window could
+  // be made for it): nobody answered. Whatever a question's answer decides
+  // then does not happen; its caller asks again once a window can be shown.
+  static constexpr int kNotShown = 0;
+
   virtual ~Alert() = default;
-  // Shows the alert and waits; returns 1 for the first button, 2, 3.
+  // Shows the alert and waits; returns 1 for the first button, 2, 3, or
+  // kNotShown.
   virtual int Run(const Request& request) = 0;
+  // Writes one line on the standard error, where a person or a host's log
+  // finds it, saying that the alert could not be shown and why; kNotShown.
+  // Any thread.
+  static int NotShown(const Request& request, const char* why);
 
   using Factory = std::function<std::unique_ptr<Alert>()>;
   static std::unique_ptr<Alert> Create();
   static void SetFactory(Factory f);  // empty: back to the headless form
+};
+
+// The form of a program without a display: every alert is not shown.
+class UnshownAlert : public Alert {
+ public:
+  int Run(const Request& request) override;
 };
 
 class HeadlessAlert : public Alert {
@@ -42,8 +61,11 @@ class HeadlessAlert : public Alert {
     Request request;
     int answer;
   };
-  // Answers for the next alerts in order; an alert without a scripted answer
-  // (or with one outside its buttons) gets the default (first) button.
+  // Answers for the next alerts in order (kNotShown: not shown); one
+  // outside an alert's buttons gives the default (first) button. A question (two or three buttons)
+  // without a scripted answer is not answered (kNotShown), as a real
+  // program's question that cannot be shown; a notice without one gets its
+  // button.
   static void Script(int button);
   static std::vector<Shown> Transcript();
   static void Reset();  // clears the script and the transcript

@@ -7,6 +7,8 @@
 #include "platform/HfcGuiHooks.h"
 #include "platform/HfcPascalString.h"
 
+static_assert(kHfcMessageBoxNotShown == os::Alert::kNotShown);
+
 namespace {
 
 // The alert shows Pascal strings, so longer texts are cut to 255 bytes.

@@ -4,8 +4,12 @@
 // other value OK, Cancel and the system's third button. Icons: 1 plain,
 // 2 or 5 note, 3 caution, 4 stop; any other value keeps the buttons'
 // default (plain for three buttons, note otherwise). The result is the
-// number of the button pressed: 1 first (the default), 2 second, 3 third.
+// number of the button pressed: 1 first (the default), 2 second, 3 third;
+// kHfcMessageBoxNotShown when the box could not be shown and nobody
+// answered (a question's caller then does nothing its answer decides).
 class CHfcWindow;
+
+constexpr long kHfcMessageBoxNotShown = 0;
 
 long HfcMessageBoxForWindow(const char* message, const char* caption, CHfcWindow* window,
                             long buttons, long icon);

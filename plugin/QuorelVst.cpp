@@ -452,6 +452,7 @@ intptr_t QuorelVst::LoopCall(int32_t opcode, int32_t index, intptr_t value, void
     // Gestures the window's controls leave open end with it.
     if (opcode == effEditClose) automation_.EndAllGestures();
     result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+    if (opcode == effEditOpen && result != 0) session_.OnEditorOpened();
   };
   // Waits for the loop thread to take the call and run it. It takes it
   // between two of its items (inside a question, a menu or a transfer too),

@@ -684,8 +684,8 @@ void QuorelVstSession::TakeWaitingChunks() {
 
 void QuorelVstSession::OfferEdits() {
   Oskend::CRemoteSynthImpl* model = Impl();
-  if (!model || asking_ || taking_ || plugin_.IsClosing() || Exchanging() || plugin_.IsConnecting() ||
-      model->IsConnecting() || !plugin_.OutsideConnectionAndModals())
+  if (!model || asking_ || taking_ || offerUnasked_ || plugin_.IsClosing() || Exchanging() ||
+      plugin_.IsConnecting() || model->IsConnecting() || !plugin_.OutsideConnectionAndModals())
     return;
   std::vector<uint8_t> image;
   {
@@ -695,9 +695,10 @@ void QuorelVstSession::OfferEdits() {
   }
   asking_ = true;
   // Connected, the user is asked; gone meanwhile, the edits are among those
-  // its reconnection asks about.
-  model->TakeEditsOverInitial(image, true);
-  {
+  // its reconnection asks about. Nobody could be asked: nothing changed,
+  // and the offer stands.
+  offerUnasked_ = model->TakeEditsOverInitial(image, true) == Oskend::CRemoteSynthImpl::Offer::kUnasked;
+  if (!offerUnasked_) {
     const std::lock_guard<os::Lock> hold(lock_);
     offer_.reset();
   }
@@ -721,6 +722,12 @@ void QuorelVstSession::OnTick() {
   // (Also a write that told nobody.)
   TakeSource(true);
   RefreshKept();
+}
+
+void QuorelVstSession::OnEditorOpened() {
+  if (!offerUnasked_) return;
+  offerUnasked_ = false;
+  plugin_.PostToLoop(kEventOfferEdits);
 }
 
 void QuorelVstSession::OnConnectionEnded() {

@@ -105,6 +105,9 @@ class QuorelVstSession {
   // The start-up connection has ended (or is not coming): what waited for
   // it goes in.
   void OnConnectionEnded();
+  // The editor's window has opened: a question that could not be shown is
+  // asked again.
+  void OnEditorOpened();
   // The host's settings go into the image once the connection has laid it
   // out and nothing runs modally; those that restore what a chunk restored
   // change nothing.
@@ -322,9 +325,11 @@ class QuorelVstSession {
   // which goes in again after it.
   std::optional<HostChunk> chunkAfterConnection_;
   // A marked bank's image whose edits wait for the question, and whether
-  // it is being asked.
+  // it is being asked. A question that could not be shown waits (and the
+  // chunks set after it with it) until the editor's window next opens.
   std::optional<std::vector<uint8_t>> offer_;
   bool asking_ = false;
+  bool offerUnasked_ = false;
   // What each row's value was restored to by the last chunk (a host step;
   // kNoValue: none). Read by host threads.
   std::atomic<int> restored_[kRows];

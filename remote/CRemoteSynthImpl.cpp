@@ -154,6 +154,8 @@ void CRemoteSynthImpl::SetExtCtlState(MIDIClock clock) {
 
 void CRemoteSynthImpl::SetParentWindow(CHfcWindow* window) {
   parentWindow_ = window;
+  // The editor's window is open: a question can be shown over it.
+  if (window && unasked_ != Unasked::kNone) askAgain_ = true;
   if (auto* link = dynamic_cast<CRemoteMIDIImpl*>(link_.get())) link->parentWindow = window;
 }
 

@@ -125,8 +125,11 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // initial image, put into the working image: while connected only when
   // the user keeps them (`ask`: asked first), and then sent to the
   // synthesizer as edits made while it was away are; while it is away they
-  // are among the edits its reconnection asks about. Whether they went in.
-  bool TakeEditsOverInitial(const std::vector<std::uint8_t>& image, bool ask);
+  // are among the edits its reconnection asks about. Whether they went in;
+  // kUnasked when the question could not be shown: nothing changed, and
+  // they wait to be asked about again.
+  enum class Offer { kTaken, kNotTaken, kUnasked };
+  Offer TakeEditsOverInitial(const std::vector<std::uint8_t>& image, bool ask);
   // Main thread: what SaveStream would write from, as it stands.
   void TakeSaveSource(SSaveSource& out);
   // Main thread: whether TakeSaveSource would now take another source.
@@ -374,9 +377,15 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // true on success.
   bool RecallAll();
   bool ReceiveAllForConnection();
+  // The answer to a question of the connection's; kUnasked when it could
+  // not be shown, and nobody answered.
+  enum class Answer { kOk, kCancel, kUnasked };
+  static Answer AnswerOf(long button);
   // Main thread. Whether the edits made while the synthesizer was away are
-  // to be kept over what the recall receives: asked when there are any.
-  bool KeepAwayEdits();
+  // to be kept over what the recall receives: asked when there are any
+  // (kCancel when there are none). Unasked, the question waits
+  // (unasked_).
+  Answer KeepAwayEdits();
   // Main thread. Whether keeping them writes some into the synthesizer's
   // memory.
   bool AwayEditsWrite() const;
@@ -406,8 +415,13 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void NoteImageWhenAway();
   // Main thread. At the first connection, the edits a host's chunk brought
   // over the initial image (LoadEditsFromHost), kept over what is received
-  // if the answer says so; whether there were any.
+  // if the answer says so; false when the question could not be shown.
   bool OfferEditsOverInitial(bool recall);
+  // Main thread. The question that could not be shown, asked again now
+  // that the editor's window is open: the rescan question, or the
+  // connection to the synthesizer taken up again, which asks about the
+  // edits made while it was away.
+  void AskAgain();
   void ForgetImageWhenAway();
   // Runs one connection attempt; an exception ends it as a failure.
   bool Attempt(const char* where, const std::function<bool()>& steps);
@@ -596,6 +610,15 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // when the connection was asked for): they are taken up when they
   // appear.
   bool awaitingPorts_ = false;
+  // A question of the connection's that could not be shown (no window could
+  // be made for it). What it decides waits, the synthesizer away and the
+  // edits in the image (no connection takes the ports up meanwhile but one
+  // to the stored ports, which the rescan question does not decide), until
+  // the editor's window is next opened (SetParentWindow): then it is asked
+  // again.
+  enum class Unasked { kNone, kRescan, kAwayEdits };
+  Unasked unasked_ = Unasked::kNone;
+  bool askAgain_ = false;  // the editor's window opened since
   // With none stored, the ports of its kind seen at the last try, and when.
   std::vector<std::string> scanTried_;
   uint32_t scanTriedAtMs_ = 0;

@@ -71,8 +71,11 @@ bool CRemoteSynthImpl::RetryTransfer() {
 }
 
 bool CRemoteSynthImpl::Connect(bool standalone, bool recall) {
-  // A connection asked for takes over from waiting for stored ports.
+  // A connection asked for takes over from waiting for stored ports, and
+  // asks its own questions.
   awaitingPorts_ = false;
+  unasked_ = Unasked::kNone;
+  askAgain_ = false;
   ForgetImageWhenAway();
   return Attempt("CRemoteSynthImpl::Connect",
                  [&] { return ConnectSteps(standalone, recall) != 0; });
@@ -145,7 +148,14 @@ int CRemoteSynthImpl::ConnectSteps(bool standalone, bool recall) {
     FailConnection();
     return 0;
   }
-  if (!autoLoaded_ && !recallPending_ && hostEditsOverInitial_) OfferEditsOverInitial(recall);
+  if (!autoLoaded_ && !recallPending_ && hostEditsOverInitial_ && !OfferEditsOverInitial(recall)) {
+    // Nobody could be asked: the synthesizer is taken for away, the edits
+    // stay in the image as edits made while it was away (the image noted
+    // is the initial one), and its connection asks about them again.
+    link_->Disconnect();
+    FailConnection();
+    return 0;
+  }
   CompleteConnection(standalone, recall);
   return 1;
 }
@@ -155,8 +165,14 @@ bool CRemoteSynthImpl::OfferEditsOverInitial(bool recall) {
   InitAllChunk(CHUNK_REMOTESYNTH(initial.data()));
   awayEdits_ = CImageEdits(initial, imageBytes_.data());
   hostEditsOverInitial_ = false;
-  keepAwayEdits_ = recall && KeepAwayEdits();
-  return !awayEdits_.Empty();
+  const Answer keep = recall ? KeepAwayEdits() : Answer::kCancel;
+  keepAwayEdits_ = keep == Answer::kOk;
+  return keep != Answer::kUnasked;
+}
+
+CRemoteSynthImpl::Answer CRemoteSynthImpl::AnswerOf(long button) {
+  if (button == kHfcMessageBoxNotShown) return Answer::kUnasked;
+  return button == 1 ? Answer::kOk : Answer::kCancel;
 }
 
 bool CRemoteSynthImpl::OpenPorts(bool standalone) {
@@ -165,7 +181,9 @@ bool CRemoteSynthImpl::OpenPorts(bool standalone) {
   bool scan = inName.empty();
   if (!scan) {
     if (link_->Connect(this, standalone, inName, outName)) return true;
-    scan = AskWithoutProgress(kNotFound, 1, 5) == 1;
+    const Answer answer = AnswerOf(AskWithoutProgress(kNotFound, 1, 5));
+    if (answer == Answer::kUnasked) unasked_ = Unasked::kRescan;
+    scan = answer == Answer::kOk;
   }
   return scan && link_->Connect(this, standalone);
 }
@@ -321,9 +339,13 @@ bool CRemoteSynthImpl::ReceiveAllForConnection() {
   return true;
 }
 
-bool CRemoteSynthImpl::KeepAwayEdits() {
-  if (awayEdits_.Empty()) return false;
-  const bool keep = AskWithoutProgress(EditedWhileAwayText(AwayEditsWrite()).c_str(), 1, 5) == 1;
+CRemoteSynthImpl::Answer CRemoteSynthImpl::KeepAwayEdits() {
+  if (awayEdits_.Empty()) return Answer::kCancel;
+  const Answer keep = AnswerOf(AskWithoutProgress(EditedWhileAwayText(AwayEditsWrite()).c_str(), 1, 5));
+  if (keep == Answer::kUnasked) {
+    unasked_ = Unasked::kAwayEdits;
+    return keep;
+  }
   // The connection goes on whatever the answer, under its window; not
   // one the owner's closing ended.
   if (!link_->UIIsActive() && !aborted_) link_->UIActivate();
@@ -449,6 +471,8 @@ void CRemoteSynthImpl::ReportFailure(const char* title, int status) {
 
 void CRemoteSynthImpl::Disconnect() {
   awaitingPorts_ = false;
+  unasked_ = Unasked::kNone;
+  askAgain_ = false;
   ForgetImageWhenAway();
   if (localControlRestore_ != LocalControlRestore::kNothing)
     SendLocalControl(localControlRestore_ == LocalControlRestore::kOn);
@@ -476,9 +500,27 @@ void CRemoteSynthImpl::WatchLink() {
   if (connecting_ || link_->UIIsActive() || (loop && loop->ModalDepth() > 0)) return;
   if (connected_) {
     if (!link_->PortsPresent()) LoseLink();
-  } else if (awaitingPorts_) {
+  } else if (askAgain_) {
+    AskAgain();
+  } else if (awaitingPorts_ && unasked_ != Unasked::kAwayEdits) {
     Reattach();
   }
+}
+
+void CRemoteSynthImpl::AskAgain() {
+  askAgain_ = false;
+  const Unasked question = unasked_;
+  unasked_ = Unasked::kNone;
+  if (question == Unasked::kAwayEdits) {
+    // The ports of its kind seen at the last try count as new.
+    scanTried_.clear();
+    Reattach();
+    return;
+  }
+  if (question != Unasked::kRescan) return;
+  const Answer scan = AnswerOf(AskWithoutProgress(kNotFound, 1, 5));
+  if (scan == Answer::kUnasked) unasked_ = Unasked::kRescan;
+  if (scan == Answer::kOk) TakeUp([&] { return link_->Connect(this, standalone_); });
 }
 
 void CRemoteSynthImpl::LoseLink() {
@@ -529,11 +571,13 @@ bool CRemoteSynthImpl::TakeUp(const std::function<bool()>& connect) {
     // asked about before they show the pages anything else. Only receiving
     // everything would overwrite them: a pending recall sends them.
     awayEdits_ = CImageEdits(imageWhenAway_, imageBytes_.data());
-    keepAwayEdits_ = recall_ && !recallPending_ && KeepAwayEdits();
+    const Answer keep = recall_ && !recallPending_ ? KeepAwayEdits() : Answer::kCancel;
+    keepAwayEdits_ = keep == Answer::kOk;
     // The owner closing ended the question: its paced steps would hold the
-    // closing for a second and send what nobody waits for. The synthesizer
-    // stays away, and the edits in the image.
-    if (aborted_) {
+    // closing for a second and send what nobody waits for. Nobody could be
+    // asked: the answer decides what the steps send and keep. Either way
+    // the synthesizer stays away, and the edits in the image.
+    if (aborted_ || keep == Answer::kUnasked) {
       link_->Disconnect();
       awaitingPorts_ = true;
       return false;
@@ -558,6 +602,8 @@ bool CRemoteSynthImpl::TakeUp(const std::function<bool()>& connect) {
     }
     // (Only now: a connection an exception ended is tried again.)
     awaitingPorts_ = false;
+    unasked_ = Unasked::kNone;
+    askAgain_ = false;
     ForgetImageWhenAway();
     return true;
   });

@@ -379,23 +379,27 @@ std::vector<int> CRemoteSynthImpl::AutomationValuesIn(const std::vector<std::uin
   return values;
 }
 
-bool CRemoteSynthImpl::TakeEditsOverInitial(const std::vector<std::uint8_t>& image, bool ask) {
-  if (image.size() != imageBytes_.size()) return false;
+CRemoteSynthImpl::Offer CRemoteSynthImpl::TakeEditsOverInitial(const std::vector<std::uint8_t>& image,
+                                                               bool ask) {
+  if (image.size() != imageBytes_.size()) return Offer::kNotTaken;
   std::vector<std::uint8_t> initial(CHUNK_REMOTESYNTH::kSize);
   InitAllChunk(CHUNK_REMOTESYNTH(initial.data()));
   const CImageEdits edits(initial, image.data());
-  if (edits.Empty()) return true;
+  if (edits.Empty()) return Offer::kTaken;
   // Nothing of them reaches the synthesizer unasked; away, its
   // reconnection asks about them with the other edits made meanwhile.
   const bool send = connected_;
-  if (send && ask && AskWithoutProgress(kHostEditsOverInitialText, 1, 5) != 1) return false;
+  if (send && ask) {
+    const Answer keep = AnswerOf(AskWithoutProgress(kHostEditsOverInitialText, 1, 5));
+    if (keep != Answer::kOk) return keep == Answer::kUnasked ? Offer::kUnasked : Offer::kNotTaken;
+  }
   edits.PutBack(imageBytes_.data());
   OnApplyAll();
-  if (!send) return true;
+  if (!send) return Offer::kTaken;
   int r;
   while ((r = SendAwayEdits(edits)) < 0 && RetryTransfer()) {
   }
-  return r >= 0;
+  return r >= 0 ? Offer::kTaken : Offer::kNotTaken;
 }
 
 void CRemoteSynthImpl::TakeSaveSource(SSaveSource& out) {

@@ -26,13 +26,13 @@ int DrawnAlert::Run(const Request& request) {
   placement.width = mWidth;
   placement.height = mHeight;
   placement.title = mRequest.mainText;
-  // Without a loop nobody could answer; the headless form gives the answer
-  // it would give in a test.
-  if (loop == nullptr) return os::HeadlessAlert().Run(request);
+  // Without a loop, or without a window, nobody can answer: the alert is
+  // not shown, and that is said where a person or a host's log finds it.
+  if (loop == nullptr) return NotShown(request, "no main loop");
   // Ended from outside while waiting (the window it belongs to went away):
   // cancelled without being shown.
   if (!WaitForEarlierQuestions(loop)) return CancelButton();
-  if (!Open(placement)) return os::HeadlessAlert().Run(request);
+  if (!Open(placement)) return NotShown(request, "no window could be made for it");
   mAnswer = 0;
   const int focusBack = FollowHoldOffs();
   loop->RunModal(this);

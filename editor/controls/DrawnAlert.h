@@ -4,7 +4,8 @@
 // main loop until a button is chosen. Enter chooses the default (first)
 // button, Escape or closing the window the cancel (second) one. It is a
 // question: one asked while another is open waits for that one's answer
-// before it shows.
+// before it shows. One whose window cannot be made is not shown
+// (kNotShown): nobody answers it.
 #include "editor/controls/DrawnForm.h"
 #include "os/Alert.h"
 

@@ -1,15 +1,26 @@
 #include "editor/controls/HfcDrawnForms.h"
 
+#include <memory>
+
 #include "editor/controls/DrawnAlert.h"
 #include "editor/controls/DrawnFileDialog.h"
 #include "editor/controls/DrawnMenuTracker.h"
 #include "editor/controls/DrawnProgressWindow.h"
+#include "os/window/X11Connection.h"
+
+namespace {
+// The forms come and go one after the other (a question right after a
+// progress window): the connection their windows share stays open between
+// them.
+std::unique_ptr<os::X11Connection::Keep> g_keep;
+}  // namespace
 
 void HfcInstallDrawnForms() {
   os::Alert::SetFactory([] { return std::make_unique<DrawnAlert>(); });
   os::ProgressWindow::SetFactory([] { return std::make_unique<DrawnProgressWindow>(); });
   os::Menu::SetTracker(&DrawnMenuTracker::Track, &DrawnMenuTracker::Cancel);
   os::FileDialog::SetFactory([] { return std::make_unique<DrawnFileDialog>(); });
+  if (!g_keep) g_keep = std::make_unique<os::X11Connection::Keep>();
 }
 
 void HfcUninstallDrawnForms() {
@@ -17,4 +28,5 @@ void HfcUninstallDrawnForms() {
   os::ProgressWindow::SetFactory(nullptr);
   os::Menu::SetTracker(nullptr);
   os::FileDialog::SetFactory(nullptr);
+  g_keep.reset();
 }

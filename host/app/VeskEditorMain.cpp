@@ -11,6 +11,7 @@
 #include "host/AudioComponentRegistry.h"
 #include "host/StandaloneApp.h"
 #include "host/VstAudioComponent.h"
+#include "os/Alert.h"
 #include "os/MainLoop.h"
 #include "os/audio/AudioSystem.h"
 #include "os/midi/machine/MachineMidi.h"
@@ -41,7 +42,11 @@ std::string FindPlugIn() {
 int main() {
   os::MainLoop loop;
   const char* display = std::getenv("DISPLAY");
-  if (display && *display) HfcInstallDrawnForms();
+  if (display && *display)
+    HfcInstallDrawnForms();
+  else
+    // Nobody could answer an alert: none is answered for the user.
+    os::Alert::SetFactory([] { return std::make_unique<os::UnshownAlert>(); });
 
   // Quiet about a backend that is not there: the plug-in this program
   // hosts opens the same ones in the same process and tells of those

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "os/window/HeadlessWindow.h"
+#include "os/window/X11Connection.h"
 #include "os/window/X11Window.h"
 
 namespace os {
@@ -39,10 +40,10 @@ WindowRect MainScreenBounds() {
   WindowRect bounds{0, 0, 1920, 1080};
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) return bounds;
-  if (::Display* display = XOpenDisplay(nullptr)) {
+  if (const std::shared_ptr<X11Connection> connection = X11Connection::To(nullptr)) {
+    ::Display* display = connection->display();
     const int screen = DefaultScreen(display);
     bounds = {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
-    XCloseDisplay(display);
   }
   return bounds;
 }

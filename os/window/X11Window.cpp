@@ -1,6 +1,5 @@
 #include "os/window/X11Window.h"
 
-#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -9,11 +8,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <set>
 
-#include "os/Lock.h"
 #include "os/window/KeyMap.h"
+#include "os/window/X11Connection.h"
 #include "os/window/X11DropTarget.h"
 
 namespace os {
@@ -31,36 +29,6 @@ constexpr unsigned int kCursorShapes[kCursorCount] = {
     XC_crosshair, XC_plus,     XC_watch,    XC_fleur,           XC_hand1,           XC_hand2,
     XC_watch,     XC_watch,    XC_watch,    XC_pirate,          XC_sb_left_arrow,   XC_sb_right_arrow,
 };
-
-// A window inside a host's window lives as long as the host lets it: the
-// host may destroy its own window, and with it ours, before it tells us to
-// close. Xlib's default answer to a request on a window that is gone ends
-// the whole process, which here is the host. Errors on the connections of
-// these windows are therefore ignored; those of any other connection go to
-// the handler that was in place before.
-os::Lock g_displaysMutex;
-std::set<Display*> g_displays;
-XErrorHandler g_previousHandler = nullptr;
-
-int OnXError(Display* display, XErrorEvent* error) {
-  {
-    std::lock_guard<os::Lock> g(g_displaysMutex);
-    if (g_displays.count(display)) return 0;
-  }
-  return g_previousHandler ? g_previousHandler(display, error) : 0;
-}
-
-void WatchErrors(Display* display) {
-  std::lock_guard<os::Lock> g(g_displaysMutex);
-  static std::once_flag installed;
-  std::call_once(installed, [] { g_previousHandler = XSetErrorHandler(&OnXError); });
-  g_displays.insert(display);
-}
-
-void UnwatchErrors(Display* display) {
-  std::lock_guard<os::Lock> g(g_displaysMutex);
-  g_displays.erase(display);
-}
 
 MouseButton ButtonOf(unsigned int xbutton) {
   switch (xbutton) {
@@ -106,8 +74,12 @@ MouseEvent MotionEventOf(const XMotionEvent& m) {
 }  // namespace
 
 struct X11Window::Impl {
+  // Shared with the program's other windows on the display.
+  std::shared_ptr<X11Connection> connection;
   Display* display = nullptr;
   ::Window window = 0;
+  // Freed with the window: the connection outlives it.
+  Colormap colormap = 0;
   Visual* visual = nullptr;
   int depth = 0;
   GC gc = nullptr;
@@ -169,35 +141,40 @@ struct X11Window::Impl {
       if (c) XFreeCursor(display, c);
     if (gc) XFreeGC(display, gc);
     if (window && !destroyed) XDestroyWindow(display, window);
+    if (colormap) XFreeColormap(display, colormap);
     if (backing) XFreePixmap(display, backing);
-    // Errors of the requests above are still answered while closing.
+    // Errors of the requests above are answered while the window is still
+    // known to the connection (and they are ignored).
     XSync(display, False);
-    XCloseDisplay(display);
-    UnwatchErrors(display);
   }
 };
 
 std::unique_ptr<X11Window> X11Window::CreateTopLevel(const char* displayName, int x, int y,
                                                      int width, int height,
                                                      const std::string& title) {
-  return Make(displayName, 0, true, x, y, width, height, title);
+  return Make(displayName, 0, true, false, x, y, width, height, title);
+}
+
+std::unique_ptr<X11Window> X11Window::CreatePopup(const char* displayName, int x, int y, int width,
+                                                  int height) {
+  return Make(displayName, 0, true, true, x, y, width, height, std::string());
 }
 
 std::unique_ptr<X11Window> X11Window::CreateChild(const char* displayName, uint64_t parentId,
                                                   int x, int y, int width, int height) {
   if (parentId == 0) return nullptr;
-  return Make(displayName, parentId, false, x, y, width, height, std::string());
+  return Make(displayName, parentId, false, false, x, y, width, height, std::string());
 }
 
 std::unique_ptr<X11Window> X11Window::Make(const char* displayName, uint64_t parentId,
-                                           bool topLevel, int x, int y, int width, int height,
-                                           const std::string& title) {
+                                           bool topLevel, bool popup, int x, int y, int width,
+                                           int height, const std::string& title) {
   if (width < 1 || height < 1) return nullptr;
   auto impl = std::make_unique<Impl>();
-  impl->display = XOpenDisplay(displayName);
-  if (!impl->display) return nullptr;
+  impl->connection = X11Connection::To(displayName);
+  if (!impl->connection) return nullptr;
+  impl->display = impl->connection->display();
   Display* d = impl->display;
-  WatchErrors(d);
   const int screen = DefaultScreen(d);
   XVisualInfo vi;
   if (!XMatchVisualInfo(d, screen, 24, TrueColor, &vi) || vi.red_mask != 0xFF0000 ||
@@ -207,14 +184,19 @@ std::unique_ptr<X11Window> X11Window::Make(const char* displayName, uint64_t par
   impl->depth = vi.depth;
   const ::Window parent = topLevel ? RootWindow(d, screen) : static_cast<::Window>(parentId);
   XSetWindowAttributes attrs{};
-  attrs.colormap = XCreateColormap(d, parent, vi.visual, AllocNone);
+  impl->colormap = XCreateColormap(d, parent, vi.visual, AllocNone);
+  attrs.colormap = impl->colormap;
   attrs.background_pixel = 0;
   attrs.border_pixel = 0;
   attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                      KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask |
                      PropertyChangeMask | KeymapStateMask;
+  // A popup (a menu) is placed by the program and above everything, out of
+  // the window manager's hands; it must be so before it is first mapped.
+  attrs.override_redirect = popup ? True : False;
   impl->window = XCreateWindow(d, parent, x, y, width, height, 0, vi.depth, InputOutput, vi.visual,
-                               CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attrs);
+                               CWColormap | CWBackPixel | CWBorderPixel | CWEventMask | CWOverrideRedirect,
+                               &attrs);
   if (!impl->window) return nullptr;
   // Copies from the background pixmap never need exposures (and would
   // otherwise bring a NoExpose event for each).
@@ -227,8 +209,6 @@ std::unique_ptr<X11Window> X11Window::Make(const char* displayName, uint64_t par
     impl->deleteAtom = XInternAtom(d, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(d, impl->window, &impl->deleteAtom, 1);
   }
-  // Held keys then repeat as presses without releases in between.
-  XkbSetDetectableAutoRepeat(d, True, nullptr);
   XSync(d, False);
   std::unique_ptr<X11Window> made(new X11Window(std::move(impl), width, height));
   if (topLevel) {
@@ -243,12 +223,14 @@ X11Window::X11Window(std::unique_ptr<Impl> impl, int width, int height)
     : impl_(std::move(impl)), width_(width), height_(height) {
   impl_->dropTarget = std::make_unique<X11DropTarget>(
       impl_->display, impl_->window, [this](const DragEvent& e) { return DeliverDrag(e); });
+  impl_->connection->Add(impl_->window, this);
   if (MainLoop* loop = MainLoop::Current()) timer_ = loop->AddTimer(10, 10, [this] { Pump(); });
 }
 
 X11Window::~X11Window() {
   if (timer_)
     if (MainLoop* loop = MainLoop::Current()) loop->RemoveTimer(timer_);
+  impl_->connection->Remove(impl_->window);
 }
 
 WindowPoint X11Window::ScreenOrigin() const {
@@ -386,8 +368,7 @@ bool X11Window::CapturesPointer() const { return impl_->grabbed; }
 void X11Window::TryGrab() {
   if (!impl_->wantsGrab || impl_->grabbed || !visible_ || impl_->destroyed) return;
   // Every pointer event comes to this window, also those over the
-  // program's other windows (each has a connection of its own, so owner
-  // events would not bring them here either).
+  // program's other windows.
   constexpr unsigned int kMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
   impl_->grabbed = XGrabPointer(impl_->display, impl_->window, False, kMask, GrabModeAsync, GrabModeAsync, None,
                                 None, CurrentTime) == GrabSuccess;
@@ -493,12 +474,8 @@ void X11Window::OnStateChanged() {
 void X11Window::Sync() { XSync(impl_->display, False); }
 
 void X11Window::Pump() {
-  Display* d = impl_->display;
-  while (XPending(d) > 0) {
-    XEvent ev;
-    XNextEvent(d, &ev);
-    Handle(&ev);
-  }
+  // The other windows' events are handed to them on the way.
+  impl_->connection->Pump();
   TryGrab();
 }
 

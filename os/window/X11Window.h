@@ -1,9 +1,9 @@
 #pragma once
 // A window on an X server: a top-level window (the standalone program,
 // manual tests) or a child of a window that a host owns (a Linux VST 2 host
-// hands the editor an X11 window id). Each window has its own connection;
-// the main loop reads it every 10 ms (and whenever Pump is called) and hands
-// the events to the sink. Other clients may drop files and text on it (the
+// hands the editor an X11 window id). The program's windows on a display
+// share one connection (X11Connection); the main loop reads it every 10 ms
+// (and whenever Pump is called) and hands each window's events to its sink. Other clients may drop files and text on it (the
 // X drag-and-drop protocol). Needs a TrueColor visual of depth 24 or 32 with
 // the usual red, green and blue masks; creation fails otherwise. The server
 // keeps the last picture presented and draws it again wherever another
@@ -25,6 +25,10 @@ class X11Window : public Window {
                                                    int width, int height, const std::string& title);
   static std::unique_ptr<X11Window> CreateChild(const char* displayName, uint64_t parentId, int x,
                                                 int y, int width, int height);
+  // A borderless top-level window that the window manager leaves alone
+  // (placed where asked, above the others): a menu.
+  static std::unique_ptr<X11Window> CreatePopup(const char* displayName, int x, int y, int width,
+                                                int height);
   ~X11Window() override;
 
   int Width() const override { return width_; }
@@ -52,7 +56,8 @@ class X11Window : public Window {
   bool SetCollapsed(bool collapsed) override;
   bool IsCollapsed() const override { return collapsed_; }
 
-  // Reads every event the server has sent and passes it on.
+  // Reads every event the server has sent and passes it on (those of the
+  // program's other windows on the display to them).
   void Pump();
   // Waits until the server has handled every request sent so far.
   void Sync();
@@ -61,10 +66,11 @@ class X11Window : public Window {
   bool ReadPixels(std::vector<uint32_t>* pixels);
 
  private:
+  friend class X11Connection;
   struct Impl;
   explicit X11Window(std::unique_ptr<Impl> impl, int width, int height);
   static std::unique_ptr<X11Window> Make(const char* displayName, uint64_t parentId, bool topLevel,
-                                         int x, int y, int width, int height,
+                                         bool popup, int x, int y, int width, int height,
                                          const std::string& title);
   void Handle(void* xevent);
   void ApplyTitle() override;

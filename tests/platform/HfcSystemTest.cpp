@@ -126,7 +126,10 @@ TEST_F(MessageBox, ButtonsIconsAndAnswers) {
   };
   for (const Case& c : cases) {
     os::HeadlessAlert::Reset();
-    EXPECT_EQ(HfcMessageBox("text", "Vesk Plug-In Editor", c.buttons, c.icon), 1);
+    // A notice gets its one button; a question nobody answered (nothing
+    // scripted) is not shown.
+    const long unscripted = c.shown.size() > 1 ? kHfcMessageBoxNotShown : 1;
+    EXPECT_EQ(HfcMessageBox("text", "Vesk Plug-In Editor", c.buttons, c.icon), unscripted);
     auto t = os::HeadlessAlert::Transcript();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].request.buttons, c.shown) << c.buttons;
@@ -143,6 +146,8 @@ TEST_F(MessageBox, ButtonsIconsAndAnswers) {
   os::HeadlessAlert::Script(3);  // no third button here: the default
   EXPECT_EQ(HfcMessageBox("m", "c", 1, 0), 1);
   EXPECT_EQ(os::HeadlessAlert::Transcript().back().answer, 1);
+  os::HeadlessAlert::Script(os::Alert::kNotShown);
+  EXPECT_EQ(HfcMessageBox("m", "c", 1, 0), kHfcMessageBoxNotShown);
 }
 
 TEST_F(MessageBox, FormattedMessagesAndLongTexts) {
@@ -168,6 +173,7 @@ TEST_F(MessageBox, ADrawnAlertCanBeInstalled) {
   os::Alert::SetFactory([] { return std::make_unique<AlwaysSecond>(); });
   EXPECT_EQ(HfcMessageBox("m", "c", 1, 0), 2);
   os::Alert::SetFactory(nullptr);
+  os::HeadlessAlert::Script(1);
   EXPECT_EQ(HfcMessageBox("m", "c", 1, 0), 1);
   EXPECT_EQ(os::HeadlessAlert::Transcript().size(), 1u);
 }

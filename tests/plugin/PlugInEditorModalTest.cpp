@@ -76,9 +76,14 @@ TEST_F(EditorModal, TheHostClosesTheEditorWhileItsCodeRunsEachKindOfModalLoop) {
     ASSERT_NE(utility, nullptr);
 
     // Which form of each kind runs its own modal loop; the others answer
-    // at once as scripted.
+    // at once as scripted (the transfer's confirmation with OK).
     if (c.kind != kMenu) os::Menu::SetTracker({});
     if (c.kind == kAlert) os::Alert::SetFactory([] { return std::make_unique<DrawnAlert>(); });
+    if (c.kind == kProgress) {
+      os::Alert::SetFactory([] { return std::make_unique<os::HeadlessAlert>(); });
+      os::HeadlessAlert::Reset();
+      os::HeadlessAlert::Script(1);
+    }
     os::HeadlessMenuTracker::Reset();
     os::HeadlessMenuTracker::ScriptCommand(c.kind == kFileDialog ? 1007 : 1011);
 
@@ -111,7 +116,7 @@ TEST_F(EditorModal, TheHostClosesTheEditorWhileItsCodeRunsEachKindOfModalLoop) {
     // The transfer was not cut short by the close.
     EXPECT_TRUE(model().GetConnected()) << c.what;
 
-    // The plug-in's own alert again: it answers at once without a display.
+    // The plug-in's own alert again: without a display nobody answers it.
     CPlugInAlert::Install();
   }
   // The editor opens again afterwards.

@@ -387,17 +387,19 @@ TEST_F(InProcess, ClosingWithTheEditorOpenClosesTheWindowBeforeTheRestGoes) {
   env.loop().RunFor(100);
 }
 
-TEST_F(InProcess, WithoutADisplayAQuestionTakesItsDefaultAndSaysSoInOneLine) {
+// Nobody could answer: the question is answered for nobody (neither OK
+// nor Cancel), and the host's log hears of it in one line.
+TEST_F(InProcess, WithoutADisplayAQuestionIsNotAnsweredAndSaysSoInOneLine) {
   ASSERT_NE(Make(), nullptr);
   testing::internal::CaptureStderr();
   const long answer = HfcMessageBox("Vesk Hardware not found.\nRescan all the MIDI devices?",
                                     "Vesk Plug-In Editor", 1, 5);
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(answer, kHfcMessageBoxNotShown);
   ASSERT_FALSE(said.empty());
   EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
   EXPECT_NE(said.find("Rescan all the MIDI devices?"), std::string::npos);
-  EXPECT_NE(said.find("OK"), std::string::npos);
+  EXPECT_NE(said.find("could not be shown"), std::string::npos) << said;
 }
 
 TEST_F(InProcess, TheEditorShowsItsPictureBeforeTheFirstIdleTick) {

@@ -56,6 +56,26 @@ class RemoteSynthLostLinkTest : public ::testing::Test, public ModelTest {
 
   // Lets the connection timer (2 s, idle) look at the link once more.
   void Tick() { env.loop().RunFor(2100); }
+  // Connected in program mode, the synthesizer goes away; the program's
+  // volume is edited meanwhile, and a synthesizer with other sounds is
+  // switched on (not yet noticed).
+  struct Away {
+    ISection* edit = nullptr;
+    int value = 0;
+    SimSynthDevice* back = nullptr;
+  };
+  void EditWhileAway(Away* away) {
+    SimSynthDevice& first = Ready();
+    ProgramMode();
+    first.Unplug();
+    Tick();
+    ASSERT_FALSE(model->GetConnected());
+    away->edit = model->GetEditBuffer(eMode_ProgEdit);
+    away->value = away->edit->GetParamI(kOsc1Volume) == 33 ? 34 : 33;
+    away->edit->PutParamI(kOsc1Volume, away->value);
+    away->back = &AddSynth(TestSynthSettings());
+    away->back->With([](SimSynth& s) { Pattern(s, 77); });
+  }
   int ParamChangesAt(SimSynthDevice& dev) {
     int n = 0;
     for (const auto& e : dev.Log())
@@ -314,6 +334,85 @@ INSTANTIATE_TEST_SUITE_P(RescanQuestion, StoredPortsMissingAtStart, ::testing::V
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(info.param == 1 ? "AnsweredOK" : "AnsweredCancel");
                          });
+
+// The rescan question cannot be shown (no window could be made for it):
+// nobody answered, so no port is scanned; a synthesizer under other names
+// is left alone, while the stored ports would still be taken up. Once the
+// editor's window is open the question is asked again, and the answer
+// decides.
+TEST_F(RemoteSynthLostLinkTest, ARescanQuestionThatCannotBeShownScansNothingUntilTheEditorShowsIt) {
+  int editorWindow = 0;  // (the model only keeps the editor's window)
+  // (Cancel first: the ports a rescan connects are stored.)
+  for (const int answer : {2, 1}) {
+    SCOPED_TRACE(answer == 1 ? "OK: rescan" : "Cancel");
+    SimSynthDevice& former = Connected(TestSynthSettings());
+    ASSERT_TRUE(model->GetConnected());
+    model->Disconnect();
+    former.Unplug();
+    os::HeadlessAlert::Reset();
+    os::HeadlessAlert::Script(os::Alert::kNotShown);
+    EXPECT_FALSE(model->Connect(false, true));
+    SimSynthDevice& other = AddSynth(TestSynthSettings(), "Other Vesk");
+    Tick();
+    Tick();
+    EXPECT_FALSE(model->GetConnected()) << "scanned without an answer";
+    EXPECT_TRUE(other.Log().empty()) << "the synthesizer under other names was told something";
+    EXPECT_EQ(os::HeadlessAlert::Transcript().size(), 1u) << "asked again before a window could show it";
+
+    os::HeadlessAlert::Script(answer);
+    model->SetParentWindow(reinterpret_cast<CHfcWindow*>(&editorWindow));
+    Tick();
+    env.loop().RunFor(3000);
+    const auto asked = os::HeadlessAlert::Transcript();
+    ASSERT_EQ(asked.size(), 2u) << "not asked again once the editor's window was open";
+    EXPECT_EQ(asked[1].request.explanation, "Vesk Hardware not found.\nRescan all the MIDI devices?");
+    EXPECT_EQ(model->GetConnected(), answer == 1);
+    model->SetParentWindow(nullptr);
+    model->Disconnect();
+    other.Unplug();
+  }
+}
+
+// The question about edits made while the synthesizer was away cannot be
+// shown when it comes back: nothing is sent and nothing is dropped, the
+// synthesizer stays away and the edit in the image, and the question waits
+// (no connection asks it again meanwhile). Once the editor's window is
+// open it is asked again, and the answer decides.
+TEST_F(RemoteSynthLostLinkTest, AnAwayQuestionThatCannotBeShownDecidesNothingUntilTheEditorShowsIt) {
+  int editorWindow = 0;  // (the model only keeps the editor's window)
+  for (const int answer : {1, 2}) {
+    SCOPED_TRACE(answer == 1 ? "OK: keep the edit" : "Cancel: the synthesizer's memory");
+    Away away;
+    ASSERT_NO_FATAL_FAILURE(EditWhileAway(&away));
+    ISection* edit = away.edit;
+    const int value = away.value;
+    SimSynthDevice& back = *away.back;
+    const Bytes held = back.Memory();
+    os::HeadlessAlert::Reset();
+    os::HeadlessAlert::Script(os::Alert::kNotShown);
+    for (int i = 0; i < 4; ++i) Tick();
+    EXPECT_EQ(os::HeadlessAlert::Transcript().size(), 1u) << "not asked once, or asked again before a window could";
+    EXPECT_FALSE(model->GetConnected());
+    EXPECT_EQ(edit->GetParamI(kOsc1Volume), value) << "the edit was dropped";
+    EXPECT_TRUE(back.Memory() == held) << "the synthesizer was sent what nobody answered for";
+    for (const SimSynthEvent& e : back.Log()) EXPECT_NE(e.kind, SimSynthEvent::kDumpReceived) << "something was sent";
+
+    os::HeadlessAlert::Script(answer);
+    model->SetParentWindow(reinterpret_cast<CHfcWindow*>(&editorWindow));
+    Tick();
+    ASSERT_TRUE(env.loop().RunUntil([&] { return model->GetConnected() && !model->IsExchanging(); }, 30000));
+    env.loop().RunFor(1000);
+    ASSERT_EQ(os::HeadlessAlert::Transcript().size(), 2u) << "not asked again once the editor's window was open";
+    const bool keep = answer == 1;
+    EXPECT_EQ(edit->GetParamI(kOsc1Volume) == value, keep);
+    int dumps = 0;
+    for (const SimSynthEvent& e : back.Log()) dumps += e.kind == SimSynthEvent::kDumpReceived;
+    EXPECT_EQ(dumps > 0, keep) << "the edit sent or not as answered";
+    model->SetParentWindow(nullptr);
+    model->Disconnect();
+    back.Unplug();
+  }
+}
 
 // With no ports stored (a first start), a synthesizer missing at the start
 // is connected once it is switched on, as the scan would have connected it,
@@ -790,17 +889,11 @@ TEST_F(AwayLoads, AnInitialisedPerformanceIsNotWrittenThoughAFileWasLoadedThere)
 // told nothing, nothing is received, and the edit (of the program shown,
 // which the connection's steps load anew) stays.
 TEST_F(RemoteSynthLostLinkTest, EditsWhileAwayOutlastAQuestionEndedByClosing) {
-  SimSynthDevice& first = Ready();
-  ProgramMode();
-  first.Unplug();
-  Tick();
-  ASSERT_FALSE(model->GetConnected());
-  ISection* edit = model->GetEditBuffer(eMode_ProgEdit);
-  const int value = edit->GetParamI(kOsc1Volume) == 33 ? 34 : 33;
-  edit->PutParamI(kOsc1Volume, value);
-
-  SimSynthDevice& back = AddSynth(TestSynthSettings());
-  back.With([](SimSynth& s) { Pattern(s, 77); });
+  Away away;
+  ASSERT_NO_FATAL_FAILURE(EditWhileAway(&away));
+  ISection* edit = away.edit;
+  const int value = away.value;
+  SimSynthDevice& back = *away.back;
   struct ClosingAlert : os::HeadlessAlert {
     CRemoteSynthImpl* model;
     int Run(const Request& request) override {

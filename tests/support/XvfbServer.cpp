@@ -23,15 +23,16 @@ std::string FindOnPath(const char* name) {
   return std::string();
 }
 
-Xvfb::Xvfb(const std::string& binary) {
+Xvfb::Xvfb(const std::string& binary, Reset reset) {
   int fds[2];
   if (pipe(fds) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
+    const char* noReset = reset == Reset::kNever ? "-noreset" : static_cast<char*>(nullptr);
     execl(binary.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24",
-          "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+          "-nolisten", "tcp", noReset, static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);

@@ -15,7 +15,11 @@ std::string FindOnPath(const char* name);
 
 class Xvfb {
  public:
-  explicit Xvfb(const std::string& binary);
+  // kNever: -noreset (the tests' usual server). kWhenIdle: as Xvfb starts
+  // by default, the server resets once its last client has gone, and cuts
+  // a connection made during the reset.
+  enum class Reset { kNever, kWhenIdle };
+  explicit Xvfb(const std::string& binary, Reset reset = Reset::kNever);
   ~Xvfb();
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;

@@ -69,6 +69,7 @@ TEST(WriteDialog, WritesTheProgramIntoTheSynthesizersMemory) {
   EXPECT_EQ(Text(page, WriteBrowser::kDestinationId).substr(0, 4), "007 ");
 
   b.h.device().With([](SimSynth& s) { s.ClearLog(); });
+  os::HeadlessAlert::Script(1);  // OK: sure
   b.ClickControl(WriteBrowser::kOkId);
   b.Idle(200);
   EXPECT_EQ(Alerts(), std::vector<std::string>{"Are you sure?"});
@@ -106,6 +107,7 @@ TEST(WriteDialog, NoCategoryChosenKeepsTheProgramsCategory) {
   ASSERT_EQ(page->ValueOf(WriteBrowser::kCategoryId), -1);
   Choose(page, WriteBrowser::kBankId, 1);
   TypeInto(page, WriteBrowser::kDestinationId, "9");
+  os::HeadlessAlert::Script(1);  // OK: sure
   b.ClickControl(WriteBrowser::kOkId);
   b.Idle(200);
   EXPECT_EQ(Alerts(), std::vector<std::string>{"Are you sure?"});
@@ -162,6 +164,7 @@ TEST(WriteDialog, TellsWhyAWriteFailed) {
         s.Settings().silent = c.silent;
         s.Settings().statusByte = c.status;
       });
+    os::HeadlessAlert::Script(1);  // OK: sure
     raw->OnSave();
     b.Idle();
     EXPECT_EQ(Alerts(), c.alerts);
@@ -230,6 +233,7 @@ TEST(WriteDialog, WhatIsTypedWithoutReturnIsTakenByOK) {
       b.h.Type(std::to_string(c.number), false);
       number = c.number;
     }
+    os::HeadlessAlert::Script(1);  // OK: sure
     b.ClickControl(WriteBrowser::kOkId);
     b.Idle(200);
     EXPECT_EQ(Alerts(), std::vector<std::string>{"Are you sure?"});

@@ -241,6 +241,7 @@ TEST_F(RootBrowsers, AStoreWritesInItsKindsOrderAndKeepsTheCurrentSound) {
       Page()->OnHfcCtrlIntValueChanged(bank, c.bank);
     ClickPageControl(WriteBrowser::kDestinationId);
     h_.Type(std::to_string(c.number));
+    os::HeadlessAlert::Script(1);  // OK: sure
     ClickPageControl(WriteBrowser::kOkId);
     IdleFor(500);
     EXPECT_FALSE(Open());

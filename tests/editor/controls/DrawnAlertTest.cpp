@@ -61,12 +61,21 @@ TEST_F(DrawnAlertTest, ClosingTheWindowCancelsAndThePictureShowsTheFormFirst) {
   EXPECT_EQ(specs.back().title, ThreeButtons().mainText);
 }
 
-TEST_F(DrawnAlertTest, WithoutAWindowTheHeadlessAnswerComes) {
+// Without a window nobody answers: no button is taken (not even the one a
+// test scripted for the headless form), and the standard error says so in
+// one line.
+TEST_F(DrawnAlertTest, WithoutAWindowNobodyAnswersAndItIsSaidInOneLine) {
   DrawnForm::SetWindowMaker([](const DrawnForm::WindowPlacement&) { return nullptr; });
   os::HeadlessAlert::Reset();
   os::HeadlessAlert::Script(3);
   DrawnAlert alert;
-  EXPECT_EQ(alert.Run(ThreeButtons()), 3);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(alert.Run(ThreeButtons()), os::Alert::kNotShown);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+  EXPECT_NE(said.find(ThreeButtons().explanation), std::string::npos) << said;
+  EXPECT_NE(said.find("could not be shown"), std::string::npos) << said;
+  EXPECT_EQ(os::Window::CurrentModalState().runs, 0);
   os::HeadlessAlert::Reset();
 }
 

@@ -8,14 +8,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/controls/DrawnFileDialog.h"
 #include "editor/controls/DrawnMenuTracker.h"
+#include "editor/controls/HfcDrawnForms.h"
+#include "os/Alert.h"
 #include "os/MainLoop.h"
 #include "os/Menu.h"
+#include "os/ProgressWindow.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XvfbServer.h"
 // The X headers come after the test framework, whose names they would shadow.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -162,6 +167,86 @@ TEST_F(FormsUnderXvfb, AnEscapeHeldSinceTheLastDialogLeavesTheNextMenuOpen) {
   Press(XK_Escape);
   WhenFocused([this](Window) { Press(XK_Escape); });
   EXPECT_EQ(DrawnMenuTracker::Track(menu, 40, 40, 0).selection, 0u);
+}
+
+// Marks the server from a connection of its own, made and closed while the
+// program holds one: the mark stays on its root window until the server
+// resets. Reads it back (-1: gone).
+void MarkServer(const char* display, long mark) {
+  Display* d = XOpenDisplay(display);
+  ASSERT_NE(d, nullptr);
+  XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "VESK_TEST_MARK", False), XA_INTEGER, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&mark), 1);
+  XCloseDisplay(d);
+}
+
+long ServerMark(const char* display) {
+  Display* d = XOpenDisplay(display);
+  if (!d) return -1;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long mark = -1;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "VESK_TEST_MARK", False), 0, 1, False,
+                         XA_INTEGER, &type, &format, &count, &after, &data) == Success &&
+      data && count == 1)
+    mark = *reinterpret_cast<long*>(data);
+  if (data) XFree(data);
+  XCloseDisplay(d);
+  return mark;
+}
+
+// A program that is the X server's only client (a plug-in in a host that
+// holds no connection of its own, a headless session) asks a question right
+// after its progress window closed, on a server that resets once its last
+// client has gone (Xvfb as it starts by default). The server never resets
+// in between (a connection made during a reset is cut: on a loaded machine
+// the question's was), and the question shows, so that a person answers
+// it; here the window it belongs to goes, which cancels it.
+TEST(FormsAloneOnAResettingServer, AQuestionAskedRightAfterAProgressWindowClosedShowsEveryTime) {
+  const std::string binary = vesk::test::FindOnPath("Xvfb");
+  if (binary.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  vesk::test::Xvfb server(binary, vesk::test::Xvfb::Reset::kWhenIdle);
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  const char* display = server.display().c_str();
+  ScopedEnv displayEnv("DISPLAY", server.display());
+  os::MainLoop loop;
+  HfcInstallDrawnForms();
+  // Once the question shows: the server's mark, then the question ends.
+  std::vector<long> marks;
+  const char ending = 0;
+  const int listener = os::Window::AddModalListener([&](const os::Window::ModalState& state) {
+    if (state.questions == 0) return;
+    loop.Post([&] {
+      marks.push_back(ServerMark(display));
+      loop.EndModalsFrom(0);
+    }, &ending);
+  });
+  os::Alert::Request question;
+  question.mainText = "Vesk Plug-In Editor";
+  question.explanation = "The sounds in the editor were changed while the Vesk was away.";
+  question.buttons = {os::Alert::kOkText, os::Alert::kCancelText};
+  constexpr int kRounds = 5;
+  std::vector<long> expectedMarks;
+  std::string answers;
+  for (int round = 0; round < kRounds; ++round) {
+    {
+      std::unique_ptr<os::ProgressWindow> progress = os::ProgressWindow::Create();
+      progress->SetTitle("Synchronizing...");
+      progress->Show();
+      loop.RunFor(20);
+      MarkServer(display, round);
+      expectedMarks.push_back(round);
+    }
+    answers += std::to_string(os::Alert::Create()->Run(question));
+    loop.RemovePosted(&ending);
+  }
+  os::Window::RemoveModalListener(listener);
+  HfcUninstallDrawnForms();
+  // 2: shown, and cancelled; 1 would be an answer nobody gave.
+  EXPECT_EQ(answers, std::string(kRounds, '2'));
+  EXPECT_EQ(marks, expectedMarks) << "the server reset between the progress window and the question (-1)";
 }
 
 }  // namespace

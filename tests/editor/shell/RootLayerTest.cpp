@@ -1029,6 +1029,7 @@ TEST_F(RootLayer, DataFileSavedAndLoadedThroughTheDialogs) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<char> saved((std::istreambuf_iterator<char>(in)), {});
   os::HeadlessAlert::Reset();
+  os::HeadlessAlert::Script(1);  // OK to the question
   os::HeadlessFileDialog::Answer load;
   load.action = os::FileDialog::kActionOpen;
   load.selection = {path};
@@ -1229,6 +1230,7 @@ TEST_F(RootLayer, DataFileRoundTripsThroughTheDrawnFileDialog) {
                    DrawnFileDialog::kListTop + DrawnFileDialog::kRowHeight + DrawnFileDialog::kRowHeight / 2, 0, 2);
   });
   os::HeadlessAlert::Reset();
+  os::HeadlessAlert::Script(1);  // OK to the question
   root_->OpenLoadDialog();
   h_.RunFor(3000);
   h_.Idle();

@@ -1,0 +1,209 @@
+#include "os/window/X11Connection.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "os/Lock.h"
+#include "os/window/X11Window.h"
+
+namespace os {
+
+namespace {
+
+// A window inside a host's window lives as long as the host lets it: the
+// host may destroy its own window, and with it ours, before it tells us to
+// close. Xlib's default answer to a request on a window that is gone ends
+// the whole process, which here is the host; so does its default answer to
+// a connection the server broke. Both kinds of error on these connections
+// are therefore ignored (a broken one is noted, and no longer used); those
+// of any other connection go to the handlers that were in place before.
+// The handlers run on whichever thread made the call, the host's too; they
+// are in place while a connection of ours is open (the host may unload the
+// plug-in, and its handlers with it, afterwards).
+os::Lock g_errorsMutex;
+std::set<Display*> g_watched;
+std::set<Display*> g_broken;
+XErrorHandler g_previousHandler = nullptr;
+XIOErrorHandler g_previousIOHandler = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  XErrorHandler previous;
+  {
+    std::lock_guard<os::Lock> g(g_errorsMutex);
+    if (g_watched.count(display)) return 0;
+    previous = g_previousHandler;
+  }
+  return previous ? previous(display, error) : 0;
+}
+
+int OnXIOError(Display* display) {
+  XIOErrorHandler previous;
+  {
+    // Ours: Xlib goes on to the connection's exit handler, which notes it.
+    std::lock_guard<os::Lock> g(g_errorsMutex);
+    if (g_watched.count(display)) return 0;
+    previous = g_previousIOHandler;
+  }
+  return previous ? previous(display) : 0;
+}
+
+void OnBroken(Display* display, void*) {
+  std::lock_guard<os::Lock> g(g_errorsMutex);
+  g_broken.insert(display);
+}
+
+// (Connections are opened and closed on the main thread only: these two
+// never run at once. Xlib's handlers are set outside the lock, which the
+// handlers take.)
+void WatchErrors(Display* display) {
+  bool first = false;
+  {
+    std::lock_guard<os::Lock> g(g_errorsMutex);
+    first = g_watched.empty();
+    g_watched.insert(display);
+  }
+  if (first) {
+    const XErrorHandler previous = XSetErrorHandler(&OnXError);
+    const XIOErrorHandler previousIO = XSetIOErrorHandler(&OnXIOError);
+    std::lock_guard<os::Lock> g(g_errorsMutex);
+    g_previousHandler = previous;
+    g_previousIOHandler = previousIO;
+  }
+  XSetIOErrorExitHandler(display, &OnBroken, nullptr);
+}
+
+void UnwatchErrors(Display* display) {
+  XErrorHandler previous;
+  XIOErrorHandler previousIO;
+  {
+    std::lock_guard<os::Lock> g(g_errorsMutex);
+    g_watched.erase(display);
+    g_broken.erase(display);
+    if (!g_watched.empty()) return;
+    previous = g_previousHandler;
+    previousIO = g_previousIOHandler;
+  }
+  // Put back what was there, unless someone has put theirs in place since.
+  if (XErrorHandler now = XSetErrorHandler(previous); now != &OnXError) XSetErrorHandler(now);
+  if (XIOErrorHandler now = XSetIOErrorHandler(previousIO); now != &OnXIOError) XSetIOErrorHandler(now);
+}
+
+// The connections open, by display name, and those a Keep holds open.
+struct Registry {
+  os::Lock mutex;
+  std::map<std::string, std::weak_ptr<X11Connection>> open;
+  std::vector<std::shared_ptr<X11Connection>> kept;
+  int keeps = 0;
+};
+
+Registry& TheRegistry() {
+  // Never destroyed: a Keep of a static's may go after it at exit.
+  static Registry* registry = new Registry;
+  return *registry;
+}
+
+}  // namespace
+
+std::shared_ptr<X11Connection> X11Connection::To(const char* displayName) {
+  const char* resolved = displayName ? displayName : std::getenv("DISPLAY");
+  const std::string name = resolved ? resolved : "";
+  Registry& r = TheRegistry();
+  std::shared_ptr<X11Connection> dropped;  // released outside the lock
+  {
+    std::lock_guard<os::Lock> g(r.mutex);
+    auto it = r.open.find(name);
+    std::shared_ptr<X11Connection> known = it == r.open.end() ? nullptr : it->second.lock();
+    if (known && !known->Broken()) return known;
+    // A broken one closes once its last window has gone.
+    for (auto k = r.kept.begin(); k != r.kept.end(); ++k)
+      if (*k == known) {
+        dropped = std::move(*k);
+        r.kept.erase(k);
+        break;
+      }
+  }
+  Display* display = XOpenDisplay(displayName);
+  if (!display) return nullptr;
+  WatchErrors(display);
+  // Held keys then repeat as presses without releases in between.
+  XkbSetDetectableAutoRepeat(display, True, nullptr);
+  std::shared_ptr<X11Connection> made(new X11Connection(display, name));
+  std::lock_guard<os::Lock> g(r.mutex);
+  r.open[name] = made;
+  if (r.keeps > 0) r.kept.push_back(made);
+  return made;
+}
+
+int X11Connection::OpenCount() {
+  Registry& r = TheRegistry();
+  std::lock_guard<os::Lock> g(r.mutex);
+  int n = 0;
+  for (const auto& entry : r.open) n += entry.second.expired() ? 0 : 1;
+  return n;
+}
+
+X11Connection::Keep::Keep() {
+  Registry& r = TheRegistry();
+  std::lock_guard<os::Lock> g(r.mutex);
+  if (r.keeps++ > 0) return;
+  for (const auto& entry : r.open)
+    if (std::shared_ptr<X11Connection> c = entry.second.lock()) r.kept.push_back(std::move(c));
+}
+
+X11Connection::Keep::~Keep() {
+  Registry& r = TheRegistry();
+  std::vector<std::shared_ptr<X11Connection>> released;  // closed outside the lock
+  std::lock_guard<os::Lock> g(r.mutex);
+  if (--r.keeps == 0) released.swap(r.kept);
+}
+
+X11Connection::X11Connection(_XDisplay* display, std::string name) : display_(display), name_(std::move(name)) {}
+
+X11Connection::~X11Connection() {
+  // Errors of the windows' last requests are still answered while closing.
+  XCloseDisplay(display_);
+  UnwatchErrors(display_);
+  Registry& r = TheRegistry();
+  std::lock_guard<os::Lock> g(r.mutex);
+  auto it = r.open.find(name_);
+  if (it != r.open.end() && it->second.expired()) r.open.erase(it);
+}
+
+bool X11Connection::Broken() const {
+  std::lock_guard<os::Lock> g(g_errorsMutex);
+  return g_broken.count(display_) != 0;
+}
+
+void X11Connection::Add(unsigned long id, X11Window* window) { windows_[id] = window; }
+
+void X11Connection::Remove(unsigned long id) {
+  windows_.erase(id);
+  if (focusTaker_ == id) focusTaker_ = 0;
+}
+
+X11Window* X11Connection::Target(const void* xevent) {
+  const XEvent& ev = *static_cast<const XEvent*>(xevent);
+  // The server tells the keys held right after a window took the focus.
+  if (ev.type == FocusIn) focusTaker_ = ev.xfocus.window;
+  const unsigned long id = ev.type == KeymapNotify ? focusTaker_ : ev.xany.window;
+  auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+void X11Connection::Pump() {
+  // Held while the windows handle their events: the last one may go.
+  const std::shared_ptr<X11Connection> self = shared_from_this();
+  while (!Broken() && XPending(display_) > 0) {
+    XEvent ev;
+    XNextEvent(display_, &ev);
+    if (X11Window* window = Target(&ev)) window->Handle(&ev);
+  }
+}
+
+}  // namespace os
