@@ -26,18 +26,27 @@ namespace {
 // The handlers run on whichever thread made the call, the host's too; they
 // are in place while a connection of ours is open (the host may unload the
 // plug-in, and its handlers with it, afterwards).
-os::Lock g_errorsMutex;
-std::set<Display*> g_watched;
-std::set<Display*> g_broken;
-XErrorHandler g_previousHandler = nullptr;
-XIOErrorHandler g_previousIOHandler = nullptr;
+struct Errors {
+  os::Lock mutex;
+  std::set<Display*> watched;
+  std::set<Display*> broken;
+  XErrorHandler previousHandler = nullptr;
+  XIOErrorHandler previousIOHandler = nullptr;
+};
+
+Errors& TheErrors() {
+  // Never destroyed: a connection a static Keep holds closes after the
+  // statics at exit, and unwatches its errors then.
+  static Errors* errors = new Errors;
+  return *errors;
+}
 
 int OnXError(Display* display, XErrorEvent* error) {
   XErrorHandler previous;
   {
-    std::lock_guard<os::Lock> g(g_errorsMutex);
-    if (g_watched.count(display)) return 0;
-    previous = g_previousHandler;
+    std::lock_guard<os::Lock> g(TheErrors().mutex);
+    if (TheErrors().watched.count(display)) return 0;
+    previous = TheErrors().previousHandler;
   }
   return previous ? previous(display, error) : 0;
 }
@@ -46,16 +55,16 @@ int OnXIOError(Display* display) {
   XIOErrorHandler previous;
   {
     // Ours: Xlib goes on to the connection's exit handler, which notes it.
-    std::lock_guard<os::Lock> g(g_errorsMutex);
-    if (g_watched.count(display)) return 0;
-    previous = g_previousIOHandler;
+    std::lock_guard<os::Lock> g(TheErrors().mutex);
+    if (TheErrors().watched.count(display)) return 0;
+    previous = TheErrors().previousIOHandler;
   }
   return previous ? previous(display) : 0;
 }
 
 void OnBroken(Display* display, void*) {
-  std::lock_guard<os::Lock> g(g_errorsMutex);
-  g_broken.insert(display);
+  std::lock_guard<os::Lock> g(TheErrors().mutex);
+  TheErrors().broken.insert(display);
 }
 
 // (Connections are opened and closed on the main thread only: these two
@@ -64,16 +73,16 @@ void OnBroken(Display* display, void*) {
 void WatchErrors(Display* display) {
   bool first = false;
   {
-    std::lock_guard<os::Lock> g(g_errorsMutex);
-    first = g_watched.empty();
-    g_watched.insert(display);
+    std::lock_guard<os::Lock> g(TheErrors().mutex);
+    first = TheErrors().watched.empty();
+    TheErrors().watched.insert(display);
   }
   if (first) {
     const XErrorHandler previous = XSetErrorHandler(&OnXError);
     const XIOErrorHandler previousIO = XSetIOErrorHandler(&OnXIOError);
-    std::lock_guard<os::Lock> g(g_errorsMutex);
-    g_previousHandler = previous;
-    g_previousIOHandler = previousIO;
+    std::lock_guard<os::Lock> g(TheErrors().mutex);
+    TheErrors().previousHandler = previous;
+    TheErrors().previousIOHandler = previousIO;
   }
   XSetIOErrorExitHandler(display, &OnBroken, nullptr);
 }
@@ -82,12 +91,12 @@ void UnwatchErrors(Display* display) {
   XErrorHandler previous;
   XIOErrorHandler previousIO;
   {
-    std::lock_guard<os::Lock> g(g_errorsMutex);
-    g_watched.erase(display);
-    g_broken.erase(display);
-    if (!g_watched.empty()) return;
-    previous = g_previousHandler;
-    previousIO = g_previousIOHandler;
+    std::lock_guard<os::Lock> g(TheErrors().mutex);
+    TheErrors().watched.erase(display);
+    TheErrors().broken.erase(display);
+    if (!TheErrors().watched.empty()) return;
+    previous = TheErrors().previousHandler;
+    previousIO = TheErrors().previousIOHandler;
   }
   // Put back what was there, unless someone has put theirs in place since.
   if (XErrorHandler now = XSetErrorHandler(previous); now != &OnXError) XSetErrorHandler(now);
@@ -176,8 +185,8 @@ X11Connection::~X11Connection() {
 }
 
 bool X11Connection::Broken() const {
-  std::lock_guard<os::Lock> g(g_errorsMutex);
-  return g_broken.count(display_) != 0;
+  std::lock_guard<os::Lock> g(TheErrors().mutex);
+  return TheErrors().broken.count(display_) != 0;
 }
 
 void X11Connection::Add(unsigned long id, X11Window* window) { windows_[id] = window; }
