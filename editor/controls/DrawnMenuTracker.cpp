@@ -240,6 +240,7 @@ void DrawnMenuTracker::OnMouse(const os::MouseEvent& e) {
     if (e.kind == os::MouseEvent::Kind::kDown) Finish(0, false);
     return;
   }
+  if (e.kind == os::MouseEvent::Kind::kDown) mPressed = true;
   Highlight(depth, index);
   const int lit = mLevels[depth]->panel->highlighted;
   const os::Menu::Item* it =
@@ -249,7 +250,7 @@ void DrawnMenuTracker::OnMouse(const os::MouseEvent& e) {
   } else {
     CloseLevelsAbove(depth + 1);
   }
-  if (e.kind == os::MouseEvent::Kind::kUp && it != nullptr && Choosable(*it))
+  if (e.kind == os::MouseEvent::Kind::kUp && mPressed && it != nullptr && Choosable(*it))
     Finish(SelectionOf(*mLevels[depth]->menu, lit), false);
 }
 

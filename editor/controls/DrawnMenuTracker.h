@@ -59,5 +59,9 @@ class DrawnMenuTracker {
   std::vector<std::unique_ptr<Level>> mLevels;
   os::Menu::TrackResult mResult;
   bool mDone = false;
+  // A press reached the menu: only a release after one chooses. The
+  // release of the press that opened a pop-up comes to the menu too, over
+  // the item put under the point, and would choose it at once.
+  bool mPressed = false;
   os::KeyPressFilter mKeys;
 };

@@ -56,6 +56,22 @@ TEST_F(DrawnMenuTrackerTest, AClickChoosesAnEnabledItemOnlyAndTheMenuSitsAtThePo
   EXPECT_EQ(specs.back().y, 200 - T::ItemTop(root, 3));
 }
 
+// The press on a pop-up opens its menu with the current item under the
+// point; that press's release comes to the menu there. It leaves the menu
+// open: only a click in the menu chooses.
+TEST_F(DrawnMenuTrackerTest, TheReleaseOfThePressThatOpenedTheMenuChoosesNothing) {
+  Later([this] {
+    os::MouseEvent up;
+    up.kind = os::MouseEvent::Kind::kUp;
+    up.button = os::MouseButton::kLeft;
+    up.x = 30;
+    up.y = Row(root, 3);
+    Last()->InjectMouse(up);
+  });
+  Click(30, Row(root, 0));
+  EXPECT_EQ(Track(4).selection, Sel(root, 0));
+}
+
 TEST_F(DrawnMenuTrackerTest, KeysMoveSkippingSeparatorsAndDisabledItemsAndOpenSubmenus) {
   struct Case {
     std::vector<uint32_t> keys;
