@@ -734,8 +734,22 @@ TEST_F(JackBackend, ASendToAPortThatVanishesEndsWithAnErrorAndLaterBytesAreRefus
     for (size_t i = 0; i < l.size(); ++i) atFresh.Add(l[i].data, l[i].length);
   }, &fresh), kOk);
   ASSERT_EQ(fresh->ConnectSource(s2), kOk);
-  device->Emit(note);
-  ASSERT_TRUE(atFresh.WaitBytes(3, 2000));
+  // The server takes a new connection into the graph at a cycle's start,
+  // and on a loaded machine the device's own arrival may hold that back for
+  // some cycles: what it sends before then reaches nobody. So it sends until
+  // the fresh port has heard it (at most 5 s).
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  bool heard = false;
+  while (!heard && Clock::now() < end) {
+    device->Emit(note);
+    heard = atFresh.WaitBytes(3, 50);
+  }
+  ASSERT_TRUE(heard);
+  {
+    std::lock_guard<std::mutex> g(atFresh.m);
+    for (const Bytes& p : atFresh.packets) EXPECT_EQ(p, note);
+  }
+  std::lock_guard<std::mutex> g(atHost.m);
   EXPECT_TRUE(atHost.bytes.empty());
 }
 
