@@ -83,7 +83,30 @@ struct Inbox {
     std::lock_guard<std::mutex> g(m);
     return bytes.size();
   }
+  void Clear() {
+    std::lock_guard<std::mutex> g(m);
+    bytes.clear();
+    packets.clear();
+    times.clear();
+  }
 };
+
+// Whether what `dev` sends reaches `inbox` once their connection carries.
+// The server takes a new connection into its graph at a cycle's start, and
+// on a loaded machine a client's arrival may hold that back for some
+// cycles: what was sent before then reaches nobody. So it sends note-offs,
+// each of another key, until one has come (at most 5 s), then waits for
+// the last one sent, so that none is still on its way after this returns.
+bool SendsUntilHeard(JackDevice& dev, Inbox& inbox) {
+  Bytes last;
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  for (uint8_t key = 0; Clock::now() < end; key = uint8_t((key + 1) & 0x7F)) {
+    last = {0x80, key, 0x00};
+    dev.Emit(last);
+    if (inbox.WaitFor([&] { return !inbox.packets.empty(); }, 50)) break;
+  }
+  return inbox.WaitFor([&] { return !inbox.packets.empty() && inbox.packets.back() == last; }, 2000);
+}
 
 struct DoneBox {
   std::mutex m;
@@ -682,6 +705,8 @@ TEST_F(JackBackend, AFloodOfShortMessagesArrivesInWholeMessagesAndDoesNotStallTh
 TEST_F(JackBackend, AnEndlessSysExIsHandedOnInPiecesAndWhatFollowsStillArrives) {
   auto c = NewClient();
   auto in = Listen(*c);
+  ASSERT_TRUE(SendsUntilHeard(*device, atHost));
+  atHost.Clear();
   Bytes endless(600000, 0x11);
   endless[0] = 0xF0;
   device->Emit(endless);
@@ -734,20 +759,10 @@ TEST_F(JackBackend, ASendToAPortThatVanishesEndsWithAnErrorAndLaterBytesAreRefus
     for (size_t i = 0; i < l.size(); ++i) atFresh.Add(l[i].data, l[i].length);
   }, &fresh), kOk);
   ASSERT_EQ(fresh->ConnectSource(s2), kOk);
-  // The server takes a new connection into the graph at a cycle's start,
-  // and on a loaded machine the device's own arrival may hold that back for
-  // some cycles: what it sends before then reaches nobody. So it sends until
-  // the fresh port has heard it (at most 5 s).
-  const auto end = Clock::now() + std::chrono::seconds(5);
-  bool heard = false;
-  while (!heard && Clock::now() < end) {
-    device->Emit(note);
-    heard = atFresh.WaitBytes(3, 50);
-  }
-  ASSERT_TRUE(heard);
+  ASSERT_TRUE(SendsUntilHeard(*device, atFresh));
   {
     std::lock_guard<std::mutex> g(atFresh.m);
-    for (const Bytes& p : atFresh.packets) EXPECT_EQ(p, note);
+    for (const Bytes& p : atFresh.packets) EXPECT_EQ(p.size(), 3u) << "a message of the device's, whole";
   }
   std::lock_guard<std::mutex> g(atHost.m);
   EXPECT_TRUE(atHost.bytes.empty());
