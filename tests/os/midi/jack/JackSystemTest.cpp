@@ -762,7 +762,11 @@ TEST_F(JackBackend, ASendToAPortThatVanishesEndsWithAnErrorAndLaterBytesAreRefus
   ASSERT_TRUE(SendsUntilHeard(*device, atFresh));
   {
     std::lock_guard<std::mutex> g(atFresh.m);
-    for (const Bytes& p : atFresh.packets) EXPECT_EQ(p.size(), 3u) << "a message of the device's, whole";
+    // The note sent before the connection carried, or a note-off of the
+    // helper's: each whole, nothing else.
+    for (const Bytes& p : atFresh.packets)
+      EXPECT_TRUE(p == note || (p.size() == 3 && p[0] == 0x80 && p[1] < 0x80 && p[2] == 0x00))
+          << ::testing::PrintToString(p);
   }
   std::lock_guard<std::mutex> g(atHost.m);
   EXPECT_TRUE(atHost.bytes.empty());
