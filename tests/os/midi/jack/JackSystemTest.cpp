@@ -646,14 +646,14 @@ TEST_F(JackBackend, AVerdictOnBytesIsDueSoonAfterThemWhateverElseCrosses) {
   auto in = Listen(*c);
   std::unique_ptr<OutputPort> out;
   ASSERT_EQ(c->CreateOutputPort("Output Port", &out), kOk);
-  // Clock bytes in and notes out every 5 ms, for up to two seconds.
-  std::atomic<bool> stop{false};
-  std::thread traffic([&] {
+  // Clock bytes in and notes out every 5 ms, for up to two seconds; a
+  // failed assertion below stops them as the thread goes out of scope.
+  std::jthread traffic([&](std::stop_token stop) {
     PacketList note;
     const Bytes on = {0x90, 0x3C, 0x40};
     note.Add(0, on.data(), on.size());
     const Bytes clock = {0xF8};
-    for (int i = 0; i < 400 && !stop; ++i) {
+    for (int i = 0; i < 400 && !stop.stop_requested(); ++i) {
       device->Emit(clock);
       out->Send(destination, note);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -674,7 +674,7 @@ TEST_F(JackBackend, AVerdictOnBytesIsDueSoonAfterThemWhateverElseCrosses) {
   const auto waited = Clock::now() - start;
   // Traffic went on past the verdict.
   ASSERT_TRUE(atHost.WaitBytes(crossedBefore + 2, 2000));
-  stop = true;
+  traffic.request_stop();
   traffic.join();
   EXPECT_LT(waited, std::chrono::milliseconds(100)) << "the verdict waited for traffic that was not the dump's";
   EXPECT_FALSE(sys->LateMet(System::Way::kOut, from, to));
