@@ -476,6 +476,43 @@ TEST_F(JackBackend, BothCopiesUseTheMetadataStoreAtOnceInTurn) {
   EXPECT_GT(looks, 0u);
 }
 
+// What a new process of the machine reads of a port's metadata: the value
+// of that key, empty when there is none.
+std::string JackPropertyOf(const std::string& port, const std::string& key) {
+  FILE* f = popen(("jack_property -p -l '" + port + "' 2>/dev/null").c_str(), "r");
+  if (!f) return {};
+  std::string value;
+  char line[512];
+  const std::string prefix = "key: " + key + " value: ";
+  while (fgets(line, sizeof line, f)) {
+    std::string l(line);
+    while (!l.empty() && l.back() == '\n') l.pop_back();
+    if (l.compare(0, prefix.size(), prefix) == 0) value = l.substr(prefix.size());
+  }
+  pclose(f);
+  return value;
+}
+
+// The user's JACK servers share one metadata store, whose files a server
+// removes as it stops. A server of a test's own that stops leaves the maker
+// a device of the suite's server published where every process finds it.
+TEST_F(JackBackend, AnotherServerThatStopsLeavesTheMakersThisOnesDevicesPublished) {
+  ASSERT_EQ(JackPropertyOf(device->SourceKey(), "urn:vesk:midi:manufacturer"), "Maker")
+      << "needs jack_property (package jackd2)";
+  {
+    // Its clients are other processes': libjack serves one server a process.
+    OwnJackServer other("vesk-other");
+    bool up = false;
+    for (int i = 0; i < 100 && !up; ++i) {
+      up = JackTool("JACK_NO_START_SERVER=1 jack_lsp");
+      if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(up) << "the other server did not start";
+  }
+  EXPECT_EQ(JackPropertyOf(device->SourceKey(), "urn:vesk:midi:manufacturer"), "Maker");
+  EXPECT_EQ(JackPropertyOf(device->DestinationKey(), "urn:vesk:midi:model"), "Piano");
+}
+
 // A program that asks several ports who is there must not stay wired to
 // every one of them: a destination's connection lasts as long as an output
 // port or client that wrote to it.

@@ -4,6 +4,7 @@
 // endpoints of a device on it.
 #include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,9 +58,34 @@ class OwnJackServer {
 
   // Ends the server this test started, and only that one: asked to stop,
   // so it gives back its shared memory (a killed server leaves it behind).
+  // A server that stops removes the metadata store every server of the
+  // user shares, under the clients of the others (the suite's server, on
+  // which other tests' devices published their makers): its files are
+  // linked aside first and put back, the same files, once it is gone.
   void End() {
     if (!running_ || pid_ <= 0) return;
     running_ = false;
+    const std::string store = "/dev/shm/jack_db-" + std::to_string(getuid());
+    const std::string aside = "/dev/shm/vesk-jack-db-" + name_;
+    static const char* const kFiles[] = {"metadata.db", "__db.001", "__db.002", "__db.003"};
+    mkdir(aside.c_str(), 0700);
+    for (const char* f : kFiles) link((store + "/" + f).c_str(), (aside + "/" + f).c_str());
+    Stop();
+    // Put back only into an empty place: a process that opened the store
+    // meanwhile made new files, and those it uses are left alone.
+    mkdir(store.c_str(), 0750);
+    bool empty = true;
+    for (const char* f : kFiles) empty = empty && access((store + "/" + f).c_str(), F_OK) != 0;
+    for (const char* f : kFiles) {
+      if (empty) link((aside + "/" + f).c_str(), (store + "/" + f).c_str());
+      unlink((aside + "/" + f).c_str());
+    }
+    rmdir(aside.c_str());
+  }
+
+ private:
+  // Asked to stop; killed when it has not within five seconds.
+  void Stop() {
     kill(pid_, SIGTERM);
     for (int i = 0; i < 500; ++i) {
       if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
@@ -69,7 +95,6 @@ class OwnJackServer {
     waitpid(pid_, nullptr, 0);
   }
 
- private:
   std::string name_;
   ScopedEnv env_;
   pid_t pid_ = -1;
