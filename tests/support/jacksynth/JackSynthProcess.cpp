@@ -47,27 +47,24 @@ JackSynthProcess::JackSynthProcess(const std::vector<std::string>& options) {
   ready_ = line.rfind("ready", 0) == 0;
 }
 
-JackSynthProcess::~JackSynthProcess() {
-  if (pid_ <= 0) return;
+JackSynthProcess::~JackSynthProcess() { Stop(); }
+
+bool JackSynthProcess::Stop() {
+  if (pid_ <= 0) return false;
   // Asked first, so it leaves the JACK server in order and its name is free
-  // for the next one at once.
+  // for the next one at once; killed when it has not ended within 10 s (it
+  // then counts as not ended normally), which the kernel ends at once.
   kill(pid_, SIGTERM);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+  int status = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() >= end) {
       kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
+      waitpid(pid_, &status, 0);
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-}
-
-bool JackSynthProcess::Stop() {
-  if (pid_ <= 0) return false;
-  kill(pid_, SIGTERM);
-  int status = 0;
-  waitpid(pid_, &status, 0);
   pid_ = -1;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

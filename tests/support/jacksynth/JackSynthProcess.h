@@ -19,8 +19,8 @@ class JackSynthProcess {
   JackSynthProcess& operator=(const JackSynthProcess&) = delete;
 
   bool ok() const { return ready_; }
-  // Asks the program to end and waits for it; true when it ended normally
-  // (it then wrote its memory where --memory-out says).
+  // Asks the program to end and waits for it (killed after 10 s); true when
+  // it ended normally (it then wrote its memory where --memory-out says).
   bool Stop();
   // Asks the running program to write its memory where --memory-out says
   // and waits up to `ms` for the file; true once it is there whole.
