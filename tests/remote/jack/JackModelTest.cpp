@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <unistd.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -257,6 +259,30 @@ TEST_F(JackModelTest, AnEditArrivesInTheInstrumentsMemory) {
 // bursts that each fill most of the timed output queue, all due at one
 // later instant, more than one JACK cycle carries. Every message arrives,
 // in order.
+// The sockets a process holds open ("socket:[inode]"), by /proc.
+std::set<std::string> SocketsOf(const std::string& pid) {
+  std::set<std::string> found;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/" + pid + "/fd", ec)) {
+    const std::string target = std::filesystem::read_symlink(e.path(), ec).string();
+    if (!ec && target.rfind("socket:", 0) == 0) found.insert(target);
+  }
+  return found;
+}
+
+// The synthesizer's process holds none of this process's sockets: a JACK
+// client's it kept would outlive a test that a time-out ended, and the
+// server, whose notices to that client nobody reads, would stop once the
+// socket is full.
+TEST_F(JackModelTest, TheSynthesizersProcessHoldsNoneOfThisProcesssSockets) {
+  auto synth = Synth();
+  ASSERT_TRUE(synth->ok());
+  const std::set<std::string> ours = SocketsOf("self"), its = SocketsOf(std::to_string(synth->pid()));
+  ASSERT_FALSE(ours.empty()) << "this process has a JACK client";
+  ASSERT_FALSE(its.empty()) << "so has the synthesizer's";
+  for (const std::string& s : its) EXPECT_EQ(ours.count(s), 0u) << s << " is this process's";
+}
+
 TEST_F(JackModelTest, EveryShortMessageOfABurstArrivesInOrder) {
   const std::string log = config.File("short.bin");
   auto synth = Synth({"--short-out", log});
@@ -278,9 +304,14 @@ TEST_F(JackModelTest, EveryShortMessageOfABurstArrivesInOrder) {
     return got.size() >= want.size() && got.size() < want.size() + 32 &&
            Bytes(got.end() - static_cast<long>(want.size()), got.end()) == want;
   };
+  // Up to 10 s however long a look at the growing record takes.
   auto waitForAll = [&] {
-    for (int i = 0; i < 1000 && !arrived(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return arrived();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!arrived()) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
   };
   for (uint8_t ch = 0; ch < 16; ++ch) {
     ASSERT_TRUE(send(now(), {uint8_t(0xB0 | ch), 0x78, 0x00}));

@@ -28,7 +28,11 @@ JackSynthProcess::JackSynthProcess(const std::vector<std::string>& options) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
+  // Nothing else of the test's: a JACK client's socket the program kept
+  // would keep that client alive to the server after the test ended, and
+  // its notices, which nobody reads, would fill the socket and stop the
+  // server.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   if (posix_spawn(&pid_, Program(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);

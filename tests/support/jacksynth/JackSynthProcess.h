@@ -19,6 +19,7 @@ class JackSynthProcess {
   JackSynthProcess& operator=(const JackSynthProcess&) = delete;
 
   bool ok() const { return ready_; }
+  pid_t pid() const { return pid_; }
   // Asks the program to end and waits for it (killed after 10 s); true when
   // it ended normally (it then wrote its memory where --memory-out says).
   bool Stop();

@@ -28,6 +28,9 @@ class OwnJackServer {
                             " -t 200 -d dummy -r 48000 -p " + std::to_string(periodFrames) + " >/dev/null 2>&1";
     pid_ = fork();
     if (pid_ == 0) {
+      // Without the sockets of this process's JACK clients (see
+      // JackSynthProcess).
+      closefrom(3);
       execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
