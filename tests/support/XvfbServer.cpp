@@ -28,10 +28,14 @@ Xvfb::Xvfb(const std::string& binary, Reset reset) {
   if (pipe(fds) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
-    close(fds[0]);
-    const std::string fd = std::to_string(fds[1]);
+    // Only the pipe it answers on, as descriptor 3: a JACK client's socket
+    // of the test's that it kept would keep that client alive to the server
+    // after the test ended.
+    if (fds[1] != 3) dup2(fds[1], 3);
+    closefrom(4);
+    const char* fd = "3";
     const char* noReset = reset == Reset::kNever ? "-noreset" : static_cast<char*>(nullptr);
-    execl(binary.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24",
+    execl(binary.c_str(), "Xvfb", "-displayfd", fd, "-screen", "0", "320x240x24",
           "-nolisten", "tcp", noReset, static_cast<char*>(nullptr));
     _exit(127);
   }
