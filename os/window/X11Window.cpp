@@ -261,6 +261,15 @@ bool X11Window::MoveTo(int x, int y) {
 
 void X11Window::Show() {
   XMapWindow(impl_->display, impl_->window);
+  // Keys reach a window without its taking the focus (the focus on the
+  // root, the window under the pointer), and the server tells the keys
+  // held only to a window that takes the focus: a key held as the window
+  // appears is known from the start, or its repeats would be presses.
+  if (!visible_) {
+    XKeymapEvent held{};
+    XQueryKeymap(impl_->display, held.key_vector);
+    impl_->TakeHeldKeys(held);
+  }
   XFlush(impl_->display);
   visible_ = true;
 }

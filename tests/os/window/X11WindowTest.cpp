@@ -343,6 +343,61 @@ TEST_F(UnderXvfb, AKeyHeldBeforeTheWindowTookTheFocusRepeatsThereAndIsNoNewPress
   EXPECT_EQ(kinds, (std::vector<K>{K::kRepeat, K::kUp, K::kDown, K::kUp}));
 }
 
+// With the focus on the pointer's window (no window took it), a window
+// that appears under the pointer while a key is held hears the key's
+// repeats without ever being told what is held: they are repeats there too
+// (an About box opened with a Return still held would close at once), and
+// a press that comes after it appeared is a press.
+TEST_F(UnderXvfb, AKeyHeldAsAWindowAppearsUnderThePointerWithoutTheFocusRepeatsThere) {
+  TestEnvironment env;
+  Display* other = XOpenDisplay(display());
+  ASSERT_NE(other, nullptr);
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(other, &event, &error, &major, &minor)) {
+    XCloseDisplay(other);
+    GTEST_SKIP() << "no XTest extension";
+  }
+  const KeyCode ret = XKeysymToKeycode(other, XK_Return);
+  XSetInputFocus(other, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XTestFakeMotionEvent(other, -1, 60, 40, CurrentTime);
+  XTestFakeKeyEvent(other, ret, True, CurrentTime);
+  XSync(other, False);
+
+  auto shown = os::X11Window::CreateTopLevel(display(), 30, 20, 64, 48, "appears");
+  ASSERT_NE(shown, nullptr);
+  Sink sink;
+  shown->SetSink(&sink);
+  shown->Show();
+  auto settle = [&] {
+    shown->Sync();
+    shown->Pump();
+    env.loop().RunPending();
+  };
+  settle();
+  XEvent repeat{};  // what the server's auto-repeat delivers
+  repeat.xkey.type = KeyPress;
+  repeat.xkey.display = other;
+  repeat.xkey.window = static_cast<Window>(shown->NativeId());
+  repeat.xkey.root = DefaultRootWindow(other);
+  repeat.xkey.keycode = ret;
+  repeat.xkey.same_screen = True;
+  XSendEvent(other, repeat.xkey.window, False, KeyPressMask, &repeat);
+  XSync(other, False);
+  settle();
+  XTestFakeKeyEvent(other, ret, False, CurrentTime);
+  XTestFakeKeyEvent(other, ret, True, CurrentTime);
+  XTestFakeKeyEvent(other, ret, False, CurrentTime);
+  XSync(other, False);
+  settle();
+  XCloseDisplay(other);
+
+  ASSERT_FALSE(shown->HasFocus());
+  std::vector<os::KeyEvent::Kind> kinds;
+  for (const os::KeyEvent& k : sink.keys) kinds.push_back(k.kind);
+  using K = os::KeyEvent::Kind;
+  EXPECT_EQ(kinds, (std::vector<K>{K::kRepeat, K::kUp, K::kDown, K::kUp}));
+}
+
 // A window the program pressed a key in goes away before the key's release
 // (a dialog that Return answered and closed): the program's next window,
 // given the focus, asks the server again. Still down, the key's repeats
