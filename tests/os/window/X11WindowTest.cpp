@@ -64,6 +64,27 @@ struct Sink : os::WindowSink {
 
 using UnderXvfb = vesk::test::UnderXvfb;
 
+// Whether the server presses keys as a keyboard would for the client
+// (XTest): a key it holds is held for every client, as a real one.
+bool PressesKeys(Display* other) {
+  int event = 0, error = 0, major = 0, minor = 0;
+  return XTestQueryExtension(other, &event, &error, &major, &minor);
+}
+
+// A press of the key in `to` and no release: what the server's auto-repeat
+// delivers of a key it holds, or a tool's press the server never held.
+void SendPress(Display* other, Window to, KeyCode key) {
+  XEvent e{};
+  e.xkey.type = KeyPress;
+  e.xkey.display = other;
+  e.xkey.window = to;
+  e.xkey.root = DefaultRootWindow(other);
+  e.xkey.keycode = key;
+  e.xkey.same_screen = True;
+  XSendEvent(other, to, False, KeyPressMask, &e);
+  XSync(other, False);
+}
+
 // What another client reads of a window's property, as bytes.
 std::string ReadProperty(Display* d, Window w, const char* name) {
   Atom type = 0;
@@ -297,8 +318,7 @@ TEST_F(UnderXvfb, AKeyHeldBeforeTheWindowTookTheFocusRepeatsThereAndIsNoNewPress
   settle();
   Display* other = XOpenDisplay(display());
   ASSERT_NE(other, nullptr);
-  int event = 0, error = 0, major = 0, minor = 0;
-  if (!XTestQueryExtension(other, &event, &error, &major, &minor)) {
+  if (!PressesKeys(other)) {
     XCloseDisplay(other);
     GTEST_SKIP() << "no XTest extension";
   }
@@ -313,16 +333,7 @@ TEST_F(UnderXvfb, AKeyHeldBeforeTheWindowTookTheFocusRepeatsThereAndIsNoNewPress
   ASSERT_TRUE(top->RequestFocus());
   settle();
   ASSERT_TRUE(top->HasFocus());
-  // What the server's auto-repeat delivers: another press, no release.
-  XEvent repeat{};
-  repeat.xkey.type = KeyPress;
-  repeat.xkey.display = other;
-  repeat.xkey.window = static_cast<Window>(top->NativeId());
-  repeat.xkey.root = DefaultRootWindow(other);
-  repeat.xkey.keycode = ret;
-  repeat.xkey.same_screen = True;
-  XSendEvent(other, repeat.xkey.window, False, KeyPressMask, &repeat);
-  XSync(other, False);
+  SendPress(other, static_cast<Window>(top->NativeId()), ret);  // the server's auto-repeat
   settle();
   XTestFakeKeyEvent(other, ret, False, CurrentTime);
   XSync(other, False);
@@ -352,8 +363,7 @@ TEST_F(UnderXvfb, AKeyHeldAsAWindowAppearsUnderThePointerWithoutTheFocusRepeatsT
   TestEnvironment env;
   Display* other = XOpenDisplay(display());
   ASSERT_NE(other, nullptr);
-  int event = 0, error = 0, major = 0, minor = 0;
-  if (!XTestQueryExtension(other, &event, &error, &major, &minor)) {
+  if (!PressesKeys(other)) {
     XCloseDisplay(other);
     GTEST_SKIP() << "no XTest extension";
   }
@@ -374,15 +384,7 @@ TEST_F(UnderXvfb, AKeyHeldAsAWindowAppearsUnderThePointerWithoutTheFocusRepeatsT
     env.loop().RunPending();
   };
   settle();
-  XEvent repeat{};  // what the server's auto-repeat delivers
-  repeat.xkey.type = KeyPress;
-  repeat.xkey.display = other;
-  repeat.xkey.window = static_cast<Window>(shown->NativeId());
-  repeat.xkey.root = DefaultRootWindow(other);
-  repeat.xkey.keycode = ret;
-  repeat.xkey.same_screen = True;
-  XSendEvent(other, repeat.xkey.window, False, KeyPressMask, &repeat);
-  XSync(other, False);
+  SendPress(other, static_cast<Window>(shown->NativeId()), ret);  // the server's auto-repeat
   settle();
   XTestFakeKeyEvent(other, ret, False, CurrentTime);
   XTestFakeKeyEvent(other, ret, True, CurrentTime);
@@ -407,23 +409,11 @@ TEST_F(UnderXvfb, AKeyPressedInAWindowThatWentAwayIsHeldOnlyWhileTheServerHoldsI
   TestEnvironment env;
   Display* other = XOpenDisplay(display());
   ASSERT_NE(other, nullptr);
-  int event = 0, error = 0, major = 0, minor = 0;
-  if (!XTestQueryExtension(other, &event, &error, &major, &minor)) {
+  if (!PressesKeys(other)) {
     XCloseDisplay(other);
     GTEST_SKIP() << "no XTest extension";
   }
   const KeyCode ret = XKeysymToKeycode(other, XK_Return);
-  auto press = [&](Window to) {  // a press without a release, sent or held
-    XEvent e{};
-    e.xkey.type = KeyPress;
-    e.xkey.display = other;
-    e.xkey.window = to;
-    e.xkey.root = DefaultRootWindow(other);
-    e.xkey.keycode = ret;
-    e.xkey.same_screen = True;
-    XSendEvent(other, to, False, KeyPressMask, &e);
-    XSync(other, False);
-  };
   for (const bool held : {true, false}) {
     SCOPED_TRACE(held ? "still down on the server" : "never down on the server");
     auto next = os::X11Window::CreateTopLevel(display(), 30, 20, 64, 48, "next");
@@ -449,7 +439,7 @@ TEST_F(UnderXvfb, AKeyPressedInAWindowThatWentAwayIsHeldOnlyWhileTheServerHoldsI
       XTestFakeKeyEvent(other, ret, True, CurrentTime);
       XSync(other, False);
     } else {
-      press(static_cast<Window>(dialog->NativeId()));
+      SendPress(other, static_cast<Window>(dialog->NativeId()), ret);
     }
     settle();
     ASSERT_EQ(dialogSink.keys.size(), 1u);
@@ -459,7 +449,7 @@ TEST_F(UnderXvfb, AKeyPressedInAWindowThatWentAwayIsHeldOnlyWhileTheServerHoldsI
     settle();
     ASSERT_TRUE(next->HasFocus());
     if (held) {
-      press(static_cast<Window>(next->NativeId()));  // the server's auto-repeat
+      SendPress(other, static_cast<Window>(next->NativeId()), ret);  // the server's auto-repeat
     } else {
       XTestFakeKeyEvent(other, ret, True, CurrentTime);
       XSync(other, False);

@@ -253,12 +253,6 @@ TEST_F(JackModelTest, AnEditArrivesInTheInstrumentsMemory) {
   EXPECT_EQ(StoredOsc1Volume(), value);
 }
 
-// Short messages on their whole way to another JACK client: the editor's
-// "All Sound Off" (two controller messages for each of the 16 channels,
-// then a note-off for each of the 128 notes, all at one instant), then
-// bursts that each fill most of the timed output queue, all due at one
-// later instant, more than one JACK cycle carries. Every message arrives,
-// in order.
 // The sockets a process holds open ("socket:[inode]"), by /proc.
 std::set<std::string> SocketsOf(const std::string& pid) {
   std::set<std::string> found;
@@ -283,6 +277,12 @@ TEST_F(JackModelTest, TheSynthesizersProcessHoldsNoneOfThisProcesssSockets) {
   for (const std::string& s : its) EXPECT_EQ(ours.count(s), 0u) << s << " is this process's";
 }
 
+// Short messages on their whole way to another JACK client: the editor's
+// "All Sound Off" (two controller messages for each of the 16 channels,
+// then a note-off for each of the 128 notes, all at one instant), then
+// bursts that each fill most of the timed output queue, all due at one
+// later instant, more than one JACK cycle carries. Every message arrives,
+// in order.
 TEST_F(JackModelTest, EveryShortMessageOfABurstArrivesInOrder) {
   const std::string log = config.File("short.bin");
   auto synth = Synth({"--short-out", log});
