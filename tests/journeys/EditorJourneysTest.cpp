@@ -86,7 +86,7 @@ TEST_F(Journey, TheStartUpAlertAboutAShortSettingsFileClosesWithOkAndWithReturn)
     ASSERT_TRUE(StartEditor()) << "no editor window; on the screen:" << stage_.ScreenList() << "\n" << stage_.EditorErrors();
     // Answered once the connection is done and the alert is all that is
     // left over the window: a person answers what they see.
-    ASSERT_TRUE(WaitForReceived([](const SynthRecordLine& l) { return l.what == "request-current"; }, 20000, from))
+    ASSERT_TRUE(WaitForReceived(EndsTheReception, 20000, from))
         << "the editor did not connect; it received:" << stage_.RecordTail();
     TopWindow alert;
     ASSERT_TRUE(WaitUntil([&] {
@@ -230,12 +230,13 @@ bool IsParam(const SynthRecordLine& l) { return l.what == "param"; }
 // holds) within `ms`, and an edit then reaches it.
 void ExpectTheSynthesizerStartedNowIsTakenUp(EditorJourney& j, int ms) {
   ASSERT_TRUE(j.stage_.StartSynth());
-  EXPECT_TRUE(j.WaitForReceived([](const SynthRecordLine& l) { return l.what == "request-current"; }, ms))
+  EXPECT_TRUE(j.WaitForReceived(EndsTheReception, ms))
       << "the synthesizer started was not taken up; it received:" << j.stage_.RecordTail();
   ASSERT_TRUE(j.WaitForOnlyTheEditorWindow(15000)) << "a window stayed open:" << j.stage_.ScreenList();
   const size_t from = j.Received().size();
   DragTimbre1Volume(j);
-  EXPECT_TRUE(j.WaitForReceived(IsParam, 5000, from)) << "the edit did not reach the synthesizer";
+  EXPECT_TRUE(j.WaitForReceived(IsParam, 5000, from))
+      << "the edit did not reach the synthesizer; it received:" << j.stage_.RecordTail();
 }
 
 // The stored synthesizer is missing at start and the question is declined;
@@ -337,7 +338,7 @@ TEST_F(Journey, ASynthesizerThatRestartsPlaysTheSoundTheEditorShowsInEveryMode) 
     stage_.StopSynth();
     const size_t restart = Received().size();
     ASSERT_TRUE(stage_.StartSynth());
-    ASSERT_TRUE(WaitForReceived([](const SynthRecordLine& l) { return l.what == "request-current" && l.words == std::vector<std::string>{"combination"}; }, 30000, restart))
+    ASSERT_TRUE(WaitForReceived(EndsTheReception, 30000, restart))
         << "the restarted synthesizer was not asked what it holds; it received:" << stage_.RecordTail();
     ASSERT_TRUE(WaitForOnlyTheEditorWindow(15000)) << "a window stayed open:" << stage_.ScreenList();
     EXPECT_TRUE(WaitUntil([&] { return numberShown().pixels == numberBefore.pixels && nameShown().pixels == nameBefore.pixels; }, 10000))
@@ -383,7 +384,7 @@ TEST_F(Journey, ASynthesizerThatRestartsAfterAnEditMadeWhileItWasAwayAsksWhichSi
     ASSERT_TRUE(AnswerQuestion(keep, 30000, isQuestion))
         << "no question about the edit made while the synthesizer was away; it received:" << stage_.RecordTail()
         << "\non the screen:" << stage_.ScreenList();
-    ASSERT_TRUE(WaitForReceived([](const SynthRecordLine& l) { return l.what == "request-current" && l.words == std::vector<std::string>{"combination"}; }, 30000, restart))
+    ASSERT_TRUE(WaitForReceived(EndsTheReception, 30000, restart))
         << "the synthesizer was not asked what it holds; it received:" << stage_.RecordTail();
     ASSERT_TRUE(WaitForOnlyTheEditorWindow(15000)) << "a window stayed open:" << stage_.ScreenList();
     const auto dumped = [&] {
@@ -520,7 +521,7 @@ TEST_F(Journey, TheQuestionAboutAnEditMadeWhileTheSynthesizerWasAwayTakesTheKeys
         if (SameWindow(w, question) && stage_.x().Grab(w.rect).pixels == asked.pixels) return false;
       return true;
     }, 5000)) << key << " left the question open:" << stage_.ScreenList();
-    ASSERT_TRUE(WaitForReceived([](const SynthRecordLine& l) { return l.what == "request-current" && l.words == std::vector<std::string>{"combination"}; }, 30000, restart))
+    ASSERT_TRUE(WaitForReceived(EndsTheReception, 30000, restart))
         << "the synthesizer was not asked what it holds; it received:" << stage_.RecordTail();
     // Only the About box is left, and it takes Escape.
     ASSERT_TRUE(WaitUntil([&] {
