@@ -341,7 +341,9 @@ TEST_F(Journey, ASynthesizerThatRestartsPlaysTheSoundTheEditorShowsInEveryMode) 
     ASSERT_TRUE(WaitForReceived(EndsTheReception, 30000, restart))
         << "the restarted synthesizer was not asked what it holds; it received:" << stage_.RecordTail();
     ASSERT_TRUE(WaitForOnlyTheEditorWindow(15000)) << "a window stayed open:" << stage_.ScreenList();
-    EXPECT_TRUE(WaitUntil([&] { return numberShown().pixels == numberBefore.pixels && nameShown().pixels == nameBefore.pixels; }, 10000))
+    // (Back within a second as a rule; the programs of the ThreadSanitizer
+    // build on a loaded machine once took more than ten.)
+    EXPECT_TRUE(WaitUntil([&] { return numberShown().pixels == numberBefore.pixels && nameShown().pixels == nameBefore.pixels; }, 30000))
         << "the display no longer shows the sound it showed before the restart";
     EXPECT_TRUE(WaitUntil([&] { return SettledPage().pixels == pageBefore.pixels; }, 5000))
         << "the page no longer shows the values it showed before the restart";
