@@ -17,14 +17,6 @@
 
 namespace vesk::journey {
 
-// The last request of a reception of the synthesizer's memory, for the
-// current performance (the instrument starts in performance mode); the one
-// for the current program comes while the reception still runs, before the
-// performances are asked for.
-inline bool EndsTheReception(const SynthRecordLine& l) {
-  return l.what == "request-current" && l.words == std::vector<std::string>{"combination"};
-}
-
 class EditorJourney : public testing::Test {
  public:
   using Picture = os::XDisplayDriver::Picture;

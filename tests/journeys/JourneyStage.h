@@ -26,6 +26,14 @@ namespace vesk::journey {
 using vesk::test::SynthRecordLine;
 using vesk::test::TempDir;
 
+// The last request of a reception of the synthesizer's memory, for the
+// current performance (the instrument starts in performance mode); the one
+// for the current program comes while the reception still runs, before the
+// performances are asked for.
+inline bool EndsTheReception(const SynthRecordLine& l) {
+  return l.what == "request-current" && l.words == std::vector<std::string>{"combination"};
+}
+
 // Waits, up to `ms`, for a condition that another process brings about,
 // looking again every few milliseconds; whether it came about.
 bool WaitUntil(const std::function<bool()>& done, int ms);

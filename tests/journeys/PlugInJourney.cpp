@@ -73,10 +73,8 @@ bool PlugInJourney::StartHost(const std::vector<std::string>& options) {
   // steps): gone for good once it stays gone for a second.
   auto windowsGone = std::chrono::steady_clock::time_point{};
   return StartHostAlone(options) &&
-         stage_.WaitForRecord([](const SynthRecordLine& l) {
-           return (l.what == "request-current" && l.words == std::vector<std::string>{"combination"}) ||
-                  l.what == "dump";
-         }, 30000, from) &&
+         stage_.WaitForRecord([](const SynthRecordLine& l) { return EndsTheReception(l) || l.what == "dump"; },
+                              30000, from) &&
          WaitUntil([&] {
            const auto now = std::chrono::steady_clock::now();
            if (!PlugInWindows().empty()) windowsGone = {};

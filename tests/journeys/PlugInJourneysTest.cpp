@@ -336,7 +336,7 @@ TEST_F(PlugIn, ASessionSavedDuringTheFirstReceptionReopensWithoutOverwritingTheS
   ASSERT_GT(bytes, 0);
   bool received = false;
   for (const SynthRecordLine& l : stage_.Record())
-    received = received || (l.what == "request-current" && l.words == std::vector<std::string>{"combination"});
+    received = received || EndsTheReception(l);
   ASSERT_FALSE(received) << "the save came after the reception";
   // Room for a sanitizer build on a loaded machine.
   EXPECT_LT(took, 1000) << "effGetChunk held the host " << took << " ms";
