@@ -22,6 +22,7 @@ JackSynthProcess::JackSynthProcess(const std::vector<std::string>& options) {
   if (pipe(out) != 0) return;
   std::vector<std::string> args{Program()};
   args.insert(args.end(), options.begin(), options.end());
+  args.insert(args.end(), {"--parent", std::to_string(getpid())});
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -7,7 +7,7 @@
 //                      [--memory-out FILE] [--echo-params 1] [--short-out FILE]
 //                      [--late-ms MS [--late-at BYTES,BYTES... | --late-every MS]
 //                       [--late-on-signal 1] [--late-while-sending 1]]
-//                      [--clock-every MS] [--arrivals-out FILE]
+//                      [--clock-every MS] [--arrivals-out FILE] [--parent PID]
 //
 // Prints "ready" on the standard output once its ports exist. On SIGTERM it
 // writes its memory to the --memory-out file and ends; on SIGUSR1 it writes
@@ -48,6 +48,9 @@
 // FILE with the time its bytes were handed to the instrument, one line
 // each: "MICROSECONDS SECTION 0xPARAM VALUE" (the steady clock's
 // microseconds), so that pauses between the changes of a knob drag show.
+// With --parent it ends as on SIGTERM once process PID is no longer its
+// parent: a test program killed by a time-out leaves no synthesizer behind
+// to hold its name and ports on the server for the tests after it.
 #include <signal.h>
 #include <unistd.h>
 
@@ -134,6 +137,7 @@ struct Options {
   bool lateWhileSending = false;
   unsigned clockEveryMs = 0;
   std::string arrivalsOut;
+  pid_t parent = 0;
 };
 
 // The delivery thread or the main one: the next late cycle asked for.
@@ -367,6 +371,7 @@ int main(int argc, char** argv) {
     else if (k == "--late-while-sending") o.lateWhileSending = v != "0";
     else if (k == "--clock-every") o.clockEveryMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--arrivals-out") o.arrivalsOut = v;
+    else if (k == "--parent") o.parent = static_cast<pid_t>(std::strtol(v.c_str(), nullptr, 10));
     else {
       std::fprintf(stderr, "vesk_jack_simsynth: unknown option %s\n", k.c_str());
       return 2;
@@ -397,6 +402,7 @@ int main(int argc, char** argv) {
   auto lateAt = std::chrono::steady_clock::now();
   while (!g_term.load()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (o.parent > 0 && getppid() != o.parent) g_term.store(true);
     if (o.lateMs && o.lateAt.empty() && g_late.load() && std::chrono::steady_clock::now() >= lateAt) {
       MakeLate(o, *dev);
       lateAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.lateEveryMs);
