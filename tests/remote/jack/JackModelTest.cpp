@@ -8,6 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <memory>
@@ -28,6 +31,8 @@
 #include "tests/support/jacksynth/SynthRecord.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/simsynth/SimSynth.h"
+
+extern char** environ;
 
 namespace vesk::test {
 namespace {
@@ -275,6 +280,33 @@ TEST_F(JackModelTest, TheSynthesizersProcessHoldsNoneOfThisProcesssSockets) {
   ASSERT_FALSE(ours.empty()) << "this process has a JACK client";
   ASSERT_FALSE(its.empty()) << "so has the synthesizer's";
   for (const std::string& s : its) EXPECT_EQ(ours.count(s), 0u) << s << " is this process's";
+}
+
+// A test program that a time-out kills leaves no synthesizer behind: one
+// that stayed would hold its name and ports on the server for the tests
+// after it. Its parent here is a shell that is then killed.
+TEST_F(JackModelTest, TheSynthesizersProcessEndsWhenItsTestProgramIsGone) {
+  ASSERT_TRUE(WaitForPorts(false));
+  const std::string pidFile = config.File("synth.pid");
+  std::vector<std::string> args{"/bin/sh", "-c", "\"$1\" --client \"$2\" --parent $$ >/dev/null & echo $! >\"$3\"; wait",
+                                "sh", JackSynthProcess::Program(), client, pidFile};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  pid_t shell = -1;
+  const int spawned = posix_spawn(&shell, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ASSERT_EQ(spawned, 0);
+  const bool shown = WaitForPorts(true);
+  kill(shell, SIGKILL);
+  waitpid(shell, nullptr, 0);
+  ASSERT_TRUE(shown) << client << " never showed among the endpoints";
+  const bool gone = WaitForPorts(false);
+  if (!gone) kill(std::atoi(ReadWholeFile(pidFile).c_str()), SIGKILL);
+  EXPECT_TRUE(gone) << "the synthesizer outlived the program that started it";
 }
 
 // Short messages on their whole way to another JACK client: the editor's
