@@ -170,7 +170,13 @@ class LateReceivesJourney : public EditorJourney, public ::testing::WithParamInt
       return {LateOutcome::kHang, 0, "the connections could not be made anew"};
     stage_.SynthLateFromNow();
     if (!stage_.Answer(question, false)) return {LateOutcome::kHang, 0, "Cancel left the question open"};
-    return Judged(Ended(Clock::now()));
+    const Clock::time_point answered = Clock::now();
+    // Answered once its Cancel shows pressed; a loaded machine may take a
+    // while to close it, and the question still standing must not be taken
+    // for the words of a failure.
+    if (!WaitForWindowGone(question, 15000))
+      return {LateOutcome::kHang, 0, "the question stayed after Cancel:" + stage_.ScreenList()};
+    return Judged(Ended(answered));
   }
 
   // The synthesizer switched off, then on again with other sounds (`seed`)
