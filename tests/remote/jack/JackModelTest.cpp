@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <thread>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,8 +30,6 @@
 #include "tests/support/jacksynth/SynthRecord.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/simsynth/SimSynth.h"
-
-extern char** environ;
 
 namespace vesk::test {
 namespace {
@@ -290,16 +287,8 @@ TEST_F(JackModelTest, TheSynthesizersProcessEndsWhenItsTestProgramIsGone) {
   const std::string pidFile = config.File("synth.pid");
   std::vector<std::string> args{"/bin/sh", "-c", "\"$1\" --client \"$2\" --parent $$ >/dev/null & echo $! >\"$3\"; wait",
                                 "sh", JackSynthProcess::Program(), client, pidFile};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  pid_t shell = -1;
-  const int spawned = posix_spawn(&shell, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ASSERT_EQ(spawned, 0);
+  const pid_t shell = JackSynthProcess::Spawn(args);
+  ASSERT_GT(shell, 0);
   const bool shown = WaitForPorts(true);
   kill(shell, SIGKILL);
   waitpid(shell, nullptr, 0);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -23,19 +24,7 @@ JackSynthProcess::JackSynthProcess(const std::vector<std::string>& options) {
   std::vector<std::string> args{Program()};
   args.insert(args.end(), options.begin(), options.end());
   args.insert(args.end(), {"--parent", std::to_string(getpid())});
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  // Nothing else of the test's: a JACK client's socket the program kept
-  // would keep that client alive to the server after the test ended, and
-  // its notices, which nobody reads, would fill the socket and stop the
-  // server.
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  if (posix_spawn(&pid_, Program(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-  posix_spawn_file_actions_destroy(&actions);
+  pid_ = Spawn(std::move(args), out[1]);
   close(out[1]);
   // The program says "ready ..." once its ports exist.
   std::string line;
@@ -50,6 +39,20 @@ JackSynthProcess::JackSynthProcess(const std::vector<std::string>& options) {
   }
   close(out[0]);
   ready_ = line.rfind("ready", 0) == 0;
+}
+
+pid_t JackSynthProcess::Spawn(std::vector<std::string> args, int out) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (out >= 0) posix_spawn_file_actions_adddup2(&actions, out, 1);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
 }
 
 JackSynthProcess::~JackSynthProcess() { Stop(); }

@@ -31,6 +31,12 @@ class JackSynthProcess {
   bool WaitKilled(int ms);
 
   static const char* Program();
+  // Starts `args` (the program first) holding none of this process's
+  // descriptors but, when `out` is one, that as its standard output: a JACK
+  // client's socket it kept would keep that client alive to the server
+  // after the test ended, and its notices, which nobody reads, would fill
+  // the socket and stop the server. Its pid, or -1.
+  static pid_t Spawn(std::vector<std::string> args, int out = -1);
 
  private:
   pid_t pid_ = -1;
