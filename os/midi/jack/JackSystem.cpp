@@ -24,6 +24,7 @@
 #include "os/midi/OutputPieces.h"
 #include "os/midi/jack/JackLateCycles.h"
 #include "os/midi/jack/JackPipe.h"
+#include "os/midi/jack/JackPortNames.h"
 #include "os/midi/jack/JackProcess.h"
 #include "os/midi/jack/JackWakeup.h"
 
@@ -46,6 +47,10 @@ constexpr size_t kDoneRingBytes = 64 * 1024;
 constexpr size_t kPacketsPerList = 64;
 constexpr unsigned kIdleWaitMs = 20;
 constexpr std::chrono::milliseconds kDrainGrace{50};
+// The output ports, one to a destination, are "out-1", "out-2"...; an
+// input port's name has a space before its number, so none is taken for
+// another's.
+const char* const kOutBase = "out-";
 
 void Quiet(const char*) {}
 
@@ -77,6 +82,8 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     uint64_t client = 0;
     ReadProc proc;
     std::unique_ptr<JackInPipe> pipe;
+    std::string nameBase;
+    unsigned nameNumber = 0;
     bool alive = true;
     int calling = 0;
     uint64_t lastTimeUs = 0;  // the input thread's
@@ -88,6 +95,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   };
   struct Dest {
     std::string key;
+    unsigned nameNumber = 0;
     std::unique_ptr<JackOutPipe> pipe;
     std::deque<Piece> queue;  // waiting for room in the ring
     // The output ports and clients that wrote to it; the connection ends
@@ -117,6 +125,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   Monitor monitor{Monitor::kRealTime};
   bool shut = false;
   uint64_t nextId = 1;  // clients, ports, sends: one space
+  JackPortNames portNames;
   EndpointTable table{0x0200'0001};
   std::set<uint64_t> clients;
   std::map<uint64_t, std::shared_ptr<InPort>> inPorts;
@@ -460,15 +469,18 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
       it->second->holders.insert(holder);
       return it->second.get();
     }
-    const std::string portName = "out-" + std::to_string(nextId++);
+    const unsigned number = portNames.Take(kOutBase);
+    const std::string portName = kOutBase + std::to_string(number);
     jack_port_t* port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE,
                                            JackPortIsOutput, 0);
     if (!port) {
+      portNames.Give(kOutBase, number);
       *status = kErrNoService;
       return nullptr;
     }
     auto d = std::make_shared<Dest>();
     d->key = e->key;
+    d->nameNumber = number;
     d->holders.insert(holder);
     d->pipe = std::make_unique<JackOutPipe>(port, kOutRingBytes,
                                             kConnectionWaitSeconds * jack_get_sample_rate(client));
@@ -483,6 +495,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     if (r != 0 && r != EEXIST) {
       ForgetPipe(port);
       jack_port_unregister(client, port);
+      portNames.Give(kOutBase, number);
       *status = kErrNoSuchEndpoint;
       return nullptr;
     }
@@ -550,6 +563,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     PublishLocked();
     AwaitPastPublish(hold);
     if (ServerAlive()) jack_port_unregister(client, d->pipe->port());
+    portNames.Give(kOutBase, d->nameNumber);
   }
 
   // ---- threads ----
@@ -640,6 +654,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     PublishLocked();
     AwaitPastPublish(lock);
     if (ServerAlive() && p->pipe) jack_port_unregister(client, p->pipe->port());
+    portNames.Give(p->nameBase, p->nameNumber);
     if (std::this_thread::get_id() != reader) monitor.Wait(lock, [&] { return p->calling == 0; });
     // The input thread may still hold p; the pipe goes with the last holder.
   }
@@ -769,11 +784,18 @@ class JackClient : public Client {
     Monitor::Hold hold(core_->monitor.mutex());
     if (!core_->clients.count(id_) || !core_->ServerAlive()) return kErrInvalidPort;
     const uint64_t id = core_->nextId++;
-    const std::string portName = (name.empty() ? std::string("in") : name) + " " + std::to_string(id);
+    const std::string base = name.empty() ? std::string("in") : name;
+    const unsigned number = core_->portNames.Take(base);
+    const std::string portName = base + " " + std::to_string(number);
     jack_port_t* jp = jack_port_register(core_->client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE,
                                          JackPortIsInput, 0);
-    if (!jp) return kErrNoService;
+    if (!jp) {
+      core_->portNames.Give(base, number);
+      return kErrNoService;
+    }
     auto p = std::make_shared<Core::InPort>();
+    p->nameBase = base;
+    p->nameNumber = number;
     p->client = id_;
     p->proc = std::move(read);
     p->pipe = std::make_unique<JackInPipe>(jp, kInRingBytes);

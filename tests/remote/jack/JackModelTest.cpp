@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -375,6 +377,55 @@ TEST_F(JackModelTest, TheSynthesizerRecordsEachEditAndWritesItsMemoryOnRequest) 
   // The connection asked for the instrument's memory, dump by dump.
   const auto requests = vesk::test::SynthRecord::Only(vesk::test::SynthRecord::Read(log), "request");
   EXPECT_FALSE(requests.empty());
+  model.reset();
+  EXPECT_TRUE(synth->Stop());
+}
+
+// The ports wired to each of the synthesizer's two, by their full names as
+// the server lists them ("jack_lsp -c": a port, then its peers indented).
+std::map<std::string, std::set<std::string>> WiredTo(const std::string& synthClient) {
+  std::map<std::string, std::set<std::string>> wired;
+  FILE* f = popen("jack_lsp -c 2>/dev/null", "r");
+  if (!f) return wired;
+  char line[512];
+  std::string port;
+  while (fgets(line, sizeof line, f)) {
+    std::string l(line);
+    while (!l.empty() && (l.back() == '\n' || l.back() == ' ')) l.pop_back();
+    if (l.compare(0, 3, "   ") != 0) {
+      port = l;
+    } else if (port == synthClient + ":in" || port == synthClient + ":out") {
+      wired[port].insert(l.substr(3));
+    }
+  }
+  pclose(f);
+  return wired;
+}
+
+// A JACK patchbay keeps connections by the ports' full names: the link
+// that connects again, by the stored names, wires the synthesizer to the
+// ports it used before. Each time the link's ports have gone from the
+// server before it connects again.
+TEST_F(JackModelTest, TheLinksPortsKeepTheirNamesAcrossReconnections) {
+  auto synth = Synth();
+  NewModel();
+  std::map<std::string, std::set<std::string>> first;
+  for (int round = 0; round < 4; ++round) {
+    ASSERT_TRUE(model->Connect(false, false)) << "round " << round;
+    const auto wired = WiredTo(client);
+    ASSERT_EQ(wired.size(), 2u) << "needs jack_lsp (package jackd2); round " << round;
+    for (const auto& [port, peers] : wired) ASSERT_EQ(peers.size(), 1u) << port;
+    if (round == 0) first = wired;
+    EXPECT_EQ(wired, first) << "after reconnection " << round;
+    model->Disconnect();
+    loop.RunPending();
+    // The output port goes a moment after what it carried has gone out;
+    // up to 5 s.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!WiredTo(client).empty() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(WiredTo(client).empty()) << "the link's ports stayed wired after it disconnected";
+  }
   model.reset();
   EXPECT_TRUE(synth->Stop());
 }

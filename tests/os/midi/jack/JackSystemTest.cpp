@@ -573,6 +573,72 @@ std::vector<std::string> JackConnectionsOf(const std::string& port) {
   return found;
 }
 
+// The full names of a client's ports, as the server lists them.
+std::set<std::string> JackPortsOf(const std::string& client) {
+  std::set<std::string> found;
+  FILE* f = popen("jack_lsp 2>/dev/null", "r");
+  if (!f) return found;
+  char line[512];
+  while (fgets(line, sizeof line, f)) {
+    std::string l(line);
+    while (!l.empty() && l.back() == '\n') l.pop_back();
+    if (l.compare(0, client.size() + 1, client + ":") == 0) found.insert(l);
+  }
+  pclose(f);
+  return found;
+}
+
+// A patchbay keeps connections by the ports' full names: a port made again
+// under the name it was asked for has the name it had, an input port as
+// the output port that writes to a destination; two open at once differ.
+TEST_F(JackBackend, APortMadeAgainHasTheNameItHadAndTwoOpenAtOnceDiffer) {
+  auto c = NewClient();
+  auto ports = [&] { return JackPortsOf(sys->ClientName()); };
+  auto listen = [&](std::unique_ptr<InputPort>* in) {
+    return c->CreateInputPort("Input Port", [](const PacketList&) {}, in);
+  };
+  std::unique_ptr<InputPort> a, b;
+  ASSERT_EQ(listen(&a), kOk);
+  ASSERT_EQ(ports().size(), 1u) << "needs jack_lsp (package jackd2)";
+  ASSERT_EQ(listen(&b), kOk);
+  const auto both = ports();
+  ASSERT_EQ(both.size(), 2u) << "two ports open at once under one name";
+  for (int round = 0; round < 3; ++round) {
+    a.reset();
+    ASSERT_EQ(ports().size(), 1u);
+    ASSERT_EQ(listen(&a), kOk);
+    EXPECT_EQ(ports(), both) << "input port made again, round " << round;
+  }
+
+  auto other = OpenDevice(device_name + "b");
+  ASSERT_TRUE(other);
+  other->SetReceiver([](const uint8_t*, size_t) {});
+  EndpointId otherSource = 0, otherDestination = 0;
+  ASSERT_TRUE(FindEndpoints(other->SourceKey(), &otherSource, &otherDestination));
+  PacketList note;
+  const Bytes on = {0x90, 0x3C, 0x40};
+  note.Add(0, on.data(), on.size());
+  // Until the connections that wrote to the devices have ended, 3 s at most.
+  auto unwired = [&] {
+    for (int i = 0; i < 300 && (device->Writers() || other->Writers()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return device->Writers() == 0 && other->Writers() == 0;
+  };
+  std::set<std::string> writing;
+  for (int round = 0; round < 3; ++round) {
+    std::unique_ptr<OutputPort> out;
+    ASSERT_EQ(c->CreateOutputPort("Output Port", &out), kOk);
+    ASSERT_EQ(out->Send(destination, note), kOk);
+    ASSERT_EQ(out->Send(otherDestination, note), kOk);
+    const auto now = ports();
+    ASSERT_EQ(now.size(), 4u) << "one output port for each destination";
+    if (round == 0) writing = now;
+    EXPECT_EQ(now, writing) << "output ports made again, round " << round;
+    out.reset();
+    ASSERT_TRUE(unwired()) << "the connections outlived the port that wrote to them";
+  }
+}
+
 // What a destination's first connection carries waits until the server
 // uses it (a later cycle than the one jack_connect returns in). Once it has
 // been in use, nothing waits for it: a SysEx sent after a patchbay took the
