@@ -433,7 +433,7 @@ void DrawnFileDialog::OnMouseInField(const os::MouseEvent& e) {
   Redraw();
 }
 
-bool DrawnFileDialog::EditName(const os::KeyEvent& e) {
+void DrawnFileDialog::EditName(const os::KeyEvent& e) {
   const int shift = e.mods & CHfcEditTextEngine::kModShift;
   switch (e.chr) {
     case 1:  // Home and End: the engine's ends of the line
@@ -450,22 +450,21 @@ bool DrawnFileDialog::EditName(const os::KeyEvent& e) {
     case CHfcEditTextEngine::kKeyDelete:
       mName.KeyDown(e.chr, shift);
       NameEdited();
-      return true;
+      return;
     default:
       if ((e.mods & kModShortcut) != 0) {
-        if (e.chr != 'a' && e.chr != 'A') return false;
+        if (e.chr != 'a' && e.chr != 'A') return;
         const int length = mName.GetLength();
         mName.SetCursorPosition(length);
         mName.SetSelection(0, length);
         break;
       }
-      if (e.chr < 32 || e.chr >= 127) return false;
+      if (e.chr < 32 || e.chr >= 127) return;
       mName.Input(e.chr);
       NameEdited();
-      return true;
+      return;
   }
   Redraw();
-  return true;
 }
 
 bool DrawnFileDialog::OnWindowKey(const os::KeyEvent& e) {

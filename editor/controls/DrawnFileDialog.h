@@ -58,13 +58,6 @@ class DrawnFileDialog : public os::FileDialog, private DrawnForm {
   // While it runs: the folder shown and the names listed, in order.
   const std::string& folder() const { return mFolder; }
   std::vector<std::string> ListedNames() const;
-  // While it runs (saving): the name in the field, its selected part
-  // [start, end), and the line that says why the name cannot be used
-  // (empty when none).
-  std::string Name() const { return mName.GetText(); }
-  int SelectionStart() const { return mName.GetSelectionStart(); }
-  int SelectionEnd() const { return mName.GetSelectionEnd(); }
-  const std::string& Notice() const { return mNotice; }
 
   void OnWindowMouse(const os::MouseEvent& e) override;
   bool OnWindowKey(const os::KeyEvent& e) override;
@@ -86,12 +79,13 @@ class DrawnFileDialog : public os::FileDialog, private DrawnForm {
   void ChooseFileType();
   bool Saving() const { return mOptions.kind == Kind::kSave; }
   bool KeepsExtension() const { return (mOptions.flags & kFlagKeepExtension) != 0; }
+  std::string Name() const { return mName.GetText(); }
   // The name shown in the field with the part the user is to replace
   // selected: the whole name, or its stem when the extension is kept.
   void ShowName(const std::string& name);
-  // An editing key or a typed character for the field; false when it is
-  // none of those.
-  bool EditName(const os::KeyEvent& e);
+  // An editing key or a typed character for the field; other keys are
+  // not the field's.
+  void EditName(const os::KeyEvent& e);
   void OnMouseInField(const os::MouseEvent& e);
   void NameEdited();
   // Saves under the name in the field when it can, asking first when that
@@ -114,7 +108,7 @@ class DrawnFileDialog : public os::FileDialog, private DrawnForm {
   os::KeyPressFilter mKeys;
   CHfcEditTextEngine mName{nullptr, 0};
   std::string mExtension;  // of the name proposed last, kept when saving
-  std::string mNotice;
+  std::string mNotice;      // why the name cannot be used; empty when it can
   int mFirstShown = 0;     // first character of the name the field shows
   bool mInField = false;   // the left button went down in the field
 };
