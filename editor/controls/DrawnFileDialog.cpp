@@ -266,7 +266,8 @@ void DrawnFileDialog::PaintNameField() {
     const int right = std::min(xAt(mName.GetSelectionEnd()), kNameTextLeft + kNameTextWidth);
     if (right > left) Fill(left, kFieldTop + 3, right - left, kFieldHeight - 6, kAmberDark);
   } else {
-    Fill(xAt(cursor), kFieldTop + 4, 1, kFieldHeight - 8, kAmber);
+    // In the column before the character after it, clear of that one's ink.
+    Fill(xAt(cursor) - 1, kFieldTop + 4, 1, kFieldHeight - 8, kAmber);
   }
   Text(kNameTextLeft, textTop, name.substr(static_cast<size_t>(mFirstShown)), PlainFont(), kText, kNameTextWidth);
   if (!mNotice.empty()) Text(kListLeft, kNoticeTop, mNotice, PlainFont(), kAmber, kCancelLeft - 10 - kListLeft);
