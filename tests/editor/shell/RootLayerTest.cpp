@@ -1282,19 +1282,29 @@ TEST_F(RootLayer, TheSaveDialogWritesTheFileThePersonNamedAndReplacesOnlyWhenThe
     std::string line;                // a line the dialog showed
   };
   const std::vector<Row> rows = {
-      {"a name typed at once", [&](W* w) { type(w, "abc"), key(w, XK_Return); }, {},
+      {"a name typed at once", [&](W* w) { type(w, "abc"); key(w, XK_Return); }, {},
        {"Mine.VSKapr", "abc.VSKapr"}, false, {}, ""},
-      {"a click on the listed file, Return, Replace", [&](W* w) { clickMine(w), key(w, XK_Return); }, {1},
+      {"a click on the listed file, Return, Replace", [&](W* w) { clickMine(w); key(w, XK_Return); }, {1},
        {"Mine.VSKapr"}, true, {kAsked}, ""},
       {"Control+A, BackSpace, a name typed", [&](W* w) {
-         key(w, XK_a, kControl), key(w, XK_BackSpace), type(w, "abc"), key(w, XK_Return);
+         key(w, XK_a, kControl);
+         key(w, XK_BackSpace);
+         type(w, "abc");
+         key(w, XK_Return);
        }, {}, {"Mine.VSKapr", "abc.VSKapr"}, false, {}, ""},
-      {"an existing name, Return, Replace", [&](W* w) { type(w, "Mine"), key(w, XK_Return); }, {1},
+      {"an existing name, Return, Replace", [&](W* w) { type(w, "Mine"); key(w, XK_Return); }, {1},
        {"Mine.VSKapr"}, true, {kAsked}, ""},
       {"an existing name, Return, Cancel, another name", [&](W* w) {
-         type(w, "Mine"), key(w, XK_Return), type(w, "Other"), key(w, XK_Return);
+         type(w, "Mine");
+         key(w, XK_Return);
+         type(w, "Other");
+         key(w, XK_Return);
        }, {2}, {"Mine.VSKapr", "Other.VSKapr"}, false, {kAsked}, ""},
-      {"a name with a slash, Return, Escape", [&](W* w) { type(w, "a/b"), key(w, XK_Return), key(w, XK_Escape); },
+      {"a name with a slash, Return, Escape", [&](W* w) {
+         type(w, "a/b");
+         key(w, XK_Return);
+         key(w, XK_Escape);
+       },
        {}, {"Mine.VSKapr"}, false, {}, kSlash},
   };
   std::vector<W*> made;
