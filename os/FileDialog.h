@@ -26,6 +26,9 @@ class FileDialog {
   static constexpr int kActionOpen = 2;
   static constexpr int kActionSaveAs = 3;
   static constexpr int kActionChoose = 4;
+  // Option flag of a save dialog: the proposed name's extension stays
+  // while the user names the file.
+  static constexpr uint32_t kFlagKeepExtension = 0x20000;
 
   struct Options {
     Kind kind = Kind::kOpen;

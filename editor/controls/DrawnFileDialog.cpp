@@ -16,9 +16,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kListWidth = DrawnFileDialog::kWidth - 32;
-constexpr int kNameLeft = DrawnFileDialog::kPopupLeft + DrawnFileDialog::kPopupWidth + 12;
-constexpr int kNameWidth = DrawnFileDialog::kWidth - 16 - kNameLeft;
 constexpr int kFileTypeMenuId = 0x7F01;
+// The name's text inside the field, and the room it has.
+constexpr int kNameTextLeft = DrawnFileDialog::kNameLeft + 5;
+constexpr int kNameTextWidth = DrawnFileDialog::kNameWidth - 10;
+// Control, the shortcut key on this platform, in the framework's flags.
+constexpr int kModShortcut = 2;
+constexpr char kSlashNotice[] = "A name cannot contain \"/\".";
+constexpr char kFolderNotice[] = "A folder here has that name.";
 
 os::Lock g_folderMutex;
 std::string g_folder;
@@ -30,6 +35,22 @@ std::string StartFolder() {
   if (home != nullptr && *home != 0) return home;
   std::error_code ec;
   return fs::current_path(ec).string();
+}
+
+// The extension of a name, with its dot; none for a name whose only dot
+// leads it (a hidden file's).
+std::string ExtensionOf(const std::string& name) {
+  const size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+}
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() &&
+         std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+                    [](char a, char b) {
+                      return std::tolower(static_cast<unsigned char>(a)) ==
+                             std::tolower(static_cast<unsigned char>(b));
+                    });
 }
 
 bool Less(const std::string& a, const std::string& b) {
@@ -51,10 +72,11 @@ bool DrawnFileDialog::Run(const Options& options, Client& client) {
   mOptions = options;
   mClient = &client;
   mReply = Reply{};
-  mReply.saveFileName = options.saveFileName;
   mFileType = 0;
   mAction = kActionNone;
   mKeys.Clear();
+  mExtension = ExtensionOf(options.saveFileName);
+  ShowName(options.saveFileName);
   WindowPlacement placement;
   placement.x = 180;
   placement.y = 120;
@@ -62,11 +84,15 @@ bool DrawnFileDialog::Run(const Options& options, Client& client) {
   placement.height = kHeight;
   placement.title = !options.title.empty() ? options.title : options.clientName;
   if (!Open(placement)) return false;
+  mName.SetProportional(true);
+  mName.SetProportionalFont(PlainFont());
   mRunning = true;
   client.OnStart();
   List(StartFolder());
   loop->RunModal(this);
   mRunning = false;
+  // Saved: the name it was saved under, which SaveAs left.
+  if (mAction != kActionSaveAs) mReply.saveFileName = Name();
   if (mAction == kActionOpen) {
     mReply.valid = true;
     mReply.selection = {(fs::path(mFolder) / mEntries[static_cast<size_t>(mSelected)].name).string()};
@@ -94,7 +120,31 @@ void DrawnFileDialog::SelectFileType(int index) {
 
 void DrawnFileDialog::SetSaveFileName(const std::string& name) {
   if (!mRunning) return;
-  mReply.saveFileName = name;
+  // The client proposes a name of another kind: its extension is kept now.
+  mExtension = ExtensionOf(name);
+  ShowName(name);
+  Redraw();
+}
+
+os::FileDialog::Reply DrawnFileDialog::GetReply() const {
+  Reply reply = mReply;
+  if (mRunning) reply.saveFileName = Name();
+  return reply;
+}
+
+void DrawnFileDialog::ShowName(const std::string& name) {
+  mName.SetText(name.c_str());
+  const std::string extension = ExtensionOf(name);
+  const int end = static_cast<int>(name.size() - (KeepsExtension() ? extension.size() : 0));
+  mName.SetCursorPosition(end);
+  mName.SetSelection(0, end);
+  mFirstShown = 0;
+  mNotice.clear();
+}
+
+void DrawnFileDialog::NameEdited() {
+  // Said while typing, so that the user knows before choosing OK.
+  mNotice = Name().find('/') != std::string::npos ? kSlashNotice : "";
   Redraw();
 }
 
@@ -150,7 +200,24 @@ void DrawnFileDialog::Paint() {
   while (shown.size() > 1 && TextWidth(shown, PlainFont()) > kWidth - 32)
     shown = "..." + shown.substr(std::min<size_t>(shown.size(), 4));
   Text(16, 44, shown, PlainFont(), kAmber);
+  PaintList();
+  if (!mOptions.fileTypes.empty()) {
+    Fill(kPopupLeft, kFieldTop, kPopupWidth, kFieldHeight, kPanelLight);
+    Frame(kPopupLeft, kFieldTop, kPopupWidth, kFieldHeight, kFrame);
+    const std::string& type = mOptions.fileTypes[static_cast<size_t>(mFileType)];
+    Text(kPopupLeft + 6, kFieldTop + (kFieldHeight - LineHeight(PlainFont())) / 2,
+         Fit(type, PlainFont(), kPopupWidth - 24), PlainFont(), kText);
+    for (int d = 0; d < 4; ++d) Fill(kPopupLeft + kPopupWidth - 14 + d, kFieldTop + 8 + d, 8 - 2 * d, 1, kAmber);
+  }
+  if (Saving()) PaintNameField();
+  const bool canAccept = Saving() ? !Name().empty() && mNotice != kSlashNotice : mSelected >= 0;
+  Button(kCancelLeft, kButtonTop, kButtonWidth, kButtonHeight, os::Alert::kCancelText, false, true,
+         PressedButton() == 2);
+  Button(kOkLeft, kButtonTop, kButtonWidth, kButtonHeight, os::Alert::kOkText, true, canAccept,
+         PressedButton() == 1);
+}
 
+void DrawnFileDialog::PaintList() {
   Fill(kListLeft, kListTop, kListWidth, kRows * kRowHeight, kPanelLight);
   for (int row = 0; row < kRows; ++row) {
     const int index = mTop + row;
@@ -178,31 +245,32 @@ void DrawnFileDialog::Paint() {
     const int y = kListTop + 2 + (track - h) * mTop / (count - kRows);
     Fill(kListLeft + kListWidth - 5, y, 3, h, kFrame);
   }
+}
 
-  if (!mOptions.fileTypes.empty()) {
-    Fill(kPopupLeft, kFieldTop, kPopupWidth, kFieldHeight, kPanelLight);
-    Frame(kPopupLeft, kFieldTop, kPopupWidth, kFieldHeight, kFrame);
-    const std::string& type = mOptions.fileTypes[static_cast<size_t>(mFileType)];
-    Text(kPopupLeft + 6, kFieldTop + (kFieldHeight - LineHeight(PlainFont())) / 2,
-         Fit(type, PlainFont(), kPopupWidth - 24), PlainFont(), kText);
-    for (int d = 0; d < 4; ++d) Fill(kPopupLeft + kPopupWidth - 14 + d, kFieldTop + 8 + d, 8 - 2 * d, 1, kAmber);
+void DrawnFileDialog::PaintNameField() {
+  Fill(kNameLeft, kFieldTop, kNameWidth, kFieldHeight, kPanel);
+  Frame(kNameLeft, kFieldTop, kNameWidth, kFieldHeight, kAmber);
+  const std::string name = Name();
+  const int cursor = std::clamp(mName.GetCursorPosition(), 0, static_cast<int>(name.size()));
+  // The field shows the caret's end of a long name: from the first
+  // character after which the text up to the caret fits, no later than
+  // needed.
+  auto width = [&](int from, int to) { return TextWidth(name.substr(from, to - from), PlainFont()); };
+  mFirstShown = std::min(mFirstShown, cursor);
+  while (mFirstShown < cursor && width(mFirstShown, cursor) > kNameTextWidth) ++mFirstShown;
+  while (mFirstShown > 0 && width(mFirstShown - 1, static_cast<int>(name.size())) <= kNameTextWidth) --mFirstShown;
+  auto xAt = [&](int i) { return kNameTextLeft + (i <= mFirstShown ? 0 : width(mFirstShown, i)); };
+  const int textTop = kFieldTop + (kFieldHeight - LineHeight(PlainFont())) / 2;
+  if (mName.HasSelection()) {
+    const int left = xAt(mName.GetSelectionStart());
+    const int right = std::min(xAt(mName.GetSelectionEnd()), kNameTextLeft + kNameTextWidth);
+    if (right > left) Fill(left, kFieldTop + 3, right - left, kFieldHeight - 6, kAmberDark);
+  } else {
+    // In the column before the character after it, clear of that one's ink.
+    Fill(xAt(cursor) - 1, kFieldTop + 4, 1, kFieldHeight - 8, kAmber);
   }
-  if (Saving()) {
-    Fill(kNameLeft, kFieldTop, kNameWidth, kFieldHeight, kPanel);
-    Frame(kNameLeft, kFieldTop, kNameWidth, kFieldHeight, kAmber);
-    const std::string name = mReply.saveFileName;
-    std::string visible = name;
-    while (!visible.empty() && TextWidth(visible, PlainFont()) > kNameWidth - 12) visible.erase(0, 1);
-    const int textTop = kFieldTop + (kFieldHeight - LineHeight(PlainFont())) / 2;
-    Text(kNameLeft + 5, textTop, visible, PlainFont(), kText);
-    Fill(kNameLeft + 6 + TextWidth(visible, PlainFont()), kFieldTop + 4, 1, kFieldHeight - 8, kAmber);
-  }
-  const bool canAccept =
-      Saving() ? !mReply.saveFileName.empty() : mSelected >= 0;
-  Button(kCancelLeft, kButtonTop, kButtonWidth, kButtonHeight, os::Alert::kCancelText, false, true,
-         PressedButton() == 2);
-  Button(kOkLeft, kButtonTop, kButtonWidth, kButtonHeight, os::Alert::kOkText, true, canAccept,
-         PressedButton() == 1);
+  Text(kNameTextLeft, textTop, name.substr(static_cast<size_t>(mFirstShown)), PlainFont(), kText, kNameTextWidth);
+  if (!mNotice.empty()) Text(kListLeft, kNoticeTop, mNotice, PlainFont(), kAmber, kCancelLeft - 10 - kListLeft);
 }
 
 void DrawnFileDialog::Select(int index) {
@@ -211,6 +279,9 @@ void DrawnFileDialog::Select(int index) {
   mSelected = std::clamp(index, 0, count - 1);
   if (mSelected < mTop) mTop = mSelected;
   if (mSelected >= mTop + kRows) mTop = mSelected - kRows + 1;
+  // A file chosen while saving gives its name, to save over it.
+  const Entry& e = mEntries[static_cast<size_t>(mSelected)];
+  if (Saving() && !e.isFolder) ShowName(e.name);
   Redraw();
 }
 
@@ -220,17 +291,14 @@ void DrawnFileDialog::Activate(int index) {
   if (e.isFolder) {
     List(e.name == ".." ? fs::path(mFolder).parent_path().string()
                         : (fs::path(mFolder) / e.name).string());
-  } else if (Saving()) {
-    mReply.saveFileName = e.name;
-    Redraw();
-  } else {
+  } else if (!Saving()) {
     Finish(kActionOpen);
   }
 }
 
 void DrawnFileDialog::Accept() {
   if (Saving()) {
-    if (!mReply.saveFileName.empty()) Finish(kActionSaveAs);
+    SaveAs();
     return;
   }
   if (mSelected < 0) return;
@@ -239,6 +307,49 @@ void DrawnFileDialog::Accept() {
   } else {
     Finish(kActionOpen);
   }
+}
+
+void DrawnFileDialog::SaveAs() {
+  std::string name = Name();
+  if (name.empty()) return;
+  // A name, never a path into another folder.
+  if (name.find('/') != std::string::npos) {
+    mNotice = kSlashNotice;
+    Redraw();
+    return;
+  }
+  if (KeepsExtension() && !EndsWithIgnoringCase(name, mExtension)) name += mExtension;
+  std::error_code ec;
+  const fs::file_status status = fs::status(fs::path(mFolder) / name, ec);
+  if (fs::is_directory(status)) {
+    mNotice = kFolderNotice;
+    Redraw();
+    return;
+  }
+  if (fs::exists(status) && !MayReplace(name)) {
+    // Back in the dialog, the name it was about, ready for another.
+    ShowName(name);
+    Redraw();
+    return;
+  }
+  mReply.saveFileName = name;
+  Finish(kActionSaveAs);
+}
+
+bool DrawnFileDialog::MayReplace(const std::string& name) {
+  os::Alert::Request question;
+  question.mainText = "\"" + name + "\" already exists. Replace it?";
+  const std::string folderName = fs::path(mFolder).filename().string();
+  question.explanation = "The folder \"" + (folderName.empty() ? mFolder : folderName) +
+                         "\" already holds a file of that name. Replacing it writes over what it holds.";
+  question.buttons = {"Replace", os::Alert::kCancelText};
+  question.icon = os::Alert::Icon::kCaution;
+  // The dialog hears nothing while the question is up; Cancel, or a
+  // question nobody could see, leaves the file as it is.
+  mAsking = true;
+  const int answer = os::Alert::Create()->Run(question);
+  mAsking = false;
+  return answer == 1;
 }
 
 void DrawnFileDialog::Finish(int action) {
@@ -274,7 +385,7 @@ void DrawnFileDialog::ChooseFileType() {
 }
 
 void DrawnFileDialog::OnWindowMouse(const os::MouseEvent& e) {
-  if (mAction != kActionNone || mInMenu) return;
+  if (mAction != kActionNone || mInMenu || mAsking) return;
   if (e.kind == os::MouseEvent::Kind::kWheel) {
     const int most = std::max(0, static_cast<int>(mEntries.size()) - kRows);
     mTop = std::clamp(mTop - e.wheelDelta * 3, 0, most);
@@ -289,6 +400,7 @@ void DrawnFileDialog::OnWindowMouse(const os::MouseEvent& e) {
   const int chosen = PressButtons(e, buttonAt);
   if (chosen == 1) Accept();
   if (chosen == 2) Finish(kActionCancel);
+  if (Saving()) OnMouseInField(e);
   if (e.button != os::MouseButton::kLeft || e.kind != os::MouseEvent::Kind::kDown ||
       PressedButton() != 0)
     return;
@@ -303,10 +415,64 @@ void DrawnFileDialog::OnWindowMouse(const os::MouseEvent& e) {
     ChooseFileType();
 }
 
+void DrawnFileDialog::OnMouseInField(const os::MouseEvent& e) {
+  // The caret goes where the field is clicked; a drag selects.
+  const std::string name = Name();
+  const int x = e.x - kNameTextLeft + TextWidth(name.substr(0, static_cast<size_t>(mFirstShown)), PlainFont());
+  if (e.kind == os::MouseEvent::Kind::kDown && e.button == os::MouseButton::kLeft &&
+      Inside(e.x, e.y, kNameLeft, kFieldTop, kNameWidth, kFieldHeight)) {
+    mInField = true;
+    mName.MouseLButtonDown(nullptr, x, 0, 0);
+  } else if (e.kind == os::MouseEvent::Kind::kDrag && mInField) {
+    mName.MouseMove(nullptr, x, 0, 0);
+  } else if (e.kind == os::MouseEvent::Kind::kUp && mInField) {
+    mInField = false;
+    mName.MouseLostCapture(nullptr);
+  } else {
+    return;
+  }
+  Redraw();
+}
+
+void DrawnFileDialog::EditName(const os::KeyEvent& e) {
+  const int shift = e.mods & CHfcEditTextEngine::kModShift;
+  switch (e.chr) {
+    case 1:  // Home and End: the engine's ends of the line
+      mName.KeyDown(CHfcEditTextEngine::kKeyUp, shift);
+      break;
+    case 4:
+      mName.KeyDown(CHfcEditTextEngine::kKeyDown, shift);
+      break;
+    case CHfcEditTextEngine::kKeyLeft:
+    case CHfcEditTextEngine::kKeyRight:
+      mName.KeyDown(e.chr, shift);
+      break;
+    case CHfcEditTextEngine::kKeyBackspace:
+    case CHfcEditTextEngine::kKeyDelete:
+      mName.KeyDown(e.chr, shift);
+      NameEdited();
+      return;
+    default:
+      if ((e.mods & kModShortcut) != 0) {
+        if (e.chr != 'a' && e.chr != 'A') return;
+        const int length = mName.GetLength();
+        mName.SetCursorPosition(length);
+        mName.SetSelection(0, length);
+        break;
+      }
+      if (e.chr < 32 || e.chr >= 127) return;
+      mName.Input(e.chr);
+      NameEdited();
+      return;
+  }
+  Redraw();
+}
+
 bool DrawnFileDialog::OnWindowKey(const os::KeyEvent& e) {
   // A Return held since before the dialog opened repeats here too; it
   // would save where the user never chose.
-  if (!mKeys.Passes(e) || e.kind == os::KeyEvent::Kind::kUp || mAction != kActionNone || mInMenu)
+  if (!mKeys.Passes(e) || e.kind == os::KeyEvent::Kind::kUp || mAction != kActionNone || mInMenu ||
+      mAsking)
     return true;
   switch (e.chr) {
     case 30:
@@ -322,23 +488,13 @@ bool DrawnFileDialog::OnWindowKey(const os::KeyEvent& e) {
     case 27:
       Finish(kActionCancel);
       return true;
-    case 8:
-      if (Saving() && !mReply.saveFileName.empty()) {
-        mReply.saveFileName.pop_back();
-        Redraw();
-      }
-      return true;
     default:
       break;
   }
-  // Typed characters go to the name; a slash could not be part of one.
-  if (Saving() && e.chr >= 32 && e.chr < 127 && e.chr != '/' && (e.mods & 2) == 0) {
-    mReply.saveFileName.push_back(static_cast<char>(e.chr));
-    Redraw();
-  }
+  if (Saving()) EditName(e);
   return true;
 }
 
 void DrawnFileDialog::OnWindowClose() {
-  if (!mInMenu) Finish(kActionCancel);
+  if (!mInMenu && !mAsking) Finish(kActionCancel);
 }

@@ -5,10 +5,19 @@
 // file-type pop-up and OK / Cancel. Runs modally on the main loop and
 // answers through the client as the system's dialog does. Only keys
 // pressed while it is open answer it. Main thread.
+//
+// Saving, it behaves as the system's save dialog: the proposed name shows
+// selected (without its extension when the extension is kept), so what is
+// typed replaces it; a file chosen in the list gives its name; Control+A
+// selects the whole name. A name it cannot save under keeps it open with a
+// line that says why, and before an existing file is replaced the user is
+// asked (Cancel goes back to the dialog). With the extension kept, a name
+// typed without it gets it.
 #include <string>
 #include <vector>
 
 #include "editor/controls/DrawnForm.h"
+#include "hfc/CHfcEditTextEngine.h"
 #include "os/FileDialog.h"
 #include "os/window/KeyPressFilter.h"
 
@@ -25,6 +34,11 @@ class DrawnFileDialog : public os::FileDialog, private DrawnForm {
   // The file-type pop-up, left of the name field.
   static constexpr int kPopupLeft = 16;
   static constexpr int kPopupWidth = 200;
+  // The name field (saving), right of the pop-up, and the line under it
+  // that tells why a name cannot be used.
+  static constexpr int kNameLeft = kPopupLeft + kPopupWidth + 12;
+  static constexpr int kNameWidth = kWidth - 16 - kNameLeft;
+  static constexpr int kNoticeTop = kFieldTop + kFieldHeight + 8;
   // OK and Cancel along the bottom, OK at the right.
   static constexpr int kButtonWidth = 80;
   static constexpr int kButtonHeight = 22;
@@ -39,7 +53,7 @@ class DrawnFileDialog : public os::FileDialog, private DrawnForm {
   bool Run(const Options& options, Client& client) override;
   void SelectFileType(int index) override;
   void SetSaveFileName(const std::string& name) override;
-  Reply GetReply() const override { return mReply; }
+  Reply GetReply() const override;
 
   // While it runs: the folder shown and the names listed, in order.
   const std::string& folder() const { return mFolder; }
@@ -55,6 +69,8 @@ class DrawnFileDialog : public os::FileDialog, private DrawnForm {
     bool isFolder;
   };
   void Paint() override;
+  void PaintList();
+  void PaintNameField();
   void List(const std::string& folder);
   void Select(int index);
   void Activate(int index);  // double click or Enter on an entry
@@ -62,6 +78,20 @@ class DrawnFileDialog : public os::FileDialog, private DrawnForm {
   void Finish(int action);
   void ChooseFileType();
   bool Saving() const { return mOptions.kind == Kind::kSave; }
+  bool KeepsExtension() const { return (mOptions.flags & kFlagKeepExtension) != 0; }
+  std::string Name() const { return mName.GetText(); }
+  // The name shown in the field with the part the user is to replace
+  // selected: the whole name, or its stem when the extension is kept.
+  void ShowName(const std::string& name);
+  // An editing key or a typed character for the field; other keys are
+  // not the field's.
+  void EditName(const os::KeyEvent& e);
+  void OnMouseInField(const os::MouseEvent& e);
+  void NameEdited();
+  // Saves under the name in the field when it can, asking first when that
+  // replaces a file; otherwise the dialog stays, saying why.
+  void SaveAs();
+  bool MayReplace(const std::string& name);
 
   Options mOptions;
   Client* mClient = nullptr;
@@ -74,5 +104,11 @@ class DrawnFileDialog : public os::FileDialog, private DrawnForm {
   int mFileType = 0;
   int mAction = kActionNone;
   bool mInMenu = false;
+  bool mAsking = false;  // the question before replacing a file is up
   os::KeyPressFilter mKeys;
+  CHfcEditTextEngine mName{nullptr, 0};
+  std::string mExtension;  // of the name proposed last, kept when saving
+  std::string mNotice;      // why the name cannot be used; empty when it can
+  int mFirstShown = 0;     // first character of the name the field shows
+  bool mInField = false;   // the left button went down in the field
 };

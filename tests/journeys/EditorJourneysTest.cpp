@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -562,12 +564,11 @@ void ExpectSavingAndLoadingBackGivesTheSynthesizerTheFilesMemory(EditorJourney& 
   const std::string home = j.stage_.files().File("home");
 
   // Save...: the dialog proposes "Untitled" and the kind's extension in the
-  // home folder; the person types a name of their own.
+  // home folder, "Untitled" selected; the person types a name of their own
+  // over it at once, and the extension stays.
   os::XDisplayDriver::TopWindow dialog = OpenFileDialog(j, "Save...", "Save Data File", kind);
   ASSERT_FALSE(::testing::Test::HasFailure());
-  const std::string proposed = "Untitled" + kind.name.substr(kind.name.find('.'));
-  for (size_t i = 0; i < proposed.size(); ++i) j.Key("BackSpace");
-  ASSERT_TRUE(j.stage_.x().Type(kind.name));
+  ASSERT_TRUE(j.stage_.x().Type(kind.name.substr(0, kind.name.find('.'))));
   j.ClickIn(dialog, WindowMap::FileDialogButton("OK"));
   ASSERT_TRUE(j.WaitForWindowGone(dialog, 5000)) << "the Save Data File dialog stayed open";
   // (The program writes the file beside it first, then puts it in place.)
@@ -638,6 +639,54 @@ std::vector<uint8_t> WriteAnotherInstrumentsBanks(EditorJourney& j, const std::v
     return {};
   return image;
 }
+
+// A data file of the person's own is in the home folder. Saving all data
+// under its name asks first: Cancel goes back to the dialog and leaves the
+// file as it was; Replace writes the synthesizer's memory over it.
+TEST_F(Journey, SavingUnderTheNameOfAnExistingFileAsksBeforeReplacingIt) {
+  ASSERT_NO_FATAL_FAILURE(StartConnected());
+  const std::vector<uint8_t> held = stage_.SynthMemory();
+  ASSERT_FALSE(held.empty()) << "the synthesizer did not write its memory";
+  const std::string home = stage_.files().File("home");
+  const std::string path = home + "/" + kAllData.name;
+  const std::vector<uint8_t> theirs = WriteAnotherInstrumentsBanks(*this, held, 41);
+  ASSERT_FALSE(theirs.empty()) << "the person's data file was not written";
+  auto bytes = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string before = bytes();
+  const std::string question = "\"" + kAllData.name + "\" already exists. Replace it?";
+  auto isQuestion = [&](const TopWindow& w) { return w.name == question; };
+
+  const TopWindow dialog = OpenFileDialog(*this, "Save...", "Save Data File", kAllData);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(stage_.x().Type(kAllData.name.substr(0, kAllData.name.find('.'))));
+  ASSERT_TRUE(Key("Return"));
+  ASSERT_TRUE(AnswerQuestion(false, 5000, isQuestion))
+      << "no question naming the file before replacing it:" << stage_.ScreenList();
+  // Back in the dialog, which takes the keys again; the file is as it was.
+  const auto others = OtherWindows();
+  ASSERT_TRUE(std::any_of(others.begin(), others.end(), [&](const TopWindow& w) { return SameWindow(w, dialog); }))
+      << "Cancel closed the Save Data File dialog:" << stage_.ScreenList();
+  EXPECT_EQ(bytes(), before) << "Cancel changed the file";
+  ASSERT_TRUE(Key("Return"));
+  ASSERT_TRUE(AnswerQuestion(true, 5000, isQuestion))
+      << "no question the second time:" << stage_.ScreenList();
+  ASSERT_TRUE(WaitForWindowGone(dialog, 5000)) << "the Save Data File dialog stayed open after Replace";
+  // (The program writes the file beside it first, then puts it in place.)
+  EXPECT_TRUE(WaitUntil([&] { return VisibleNames(home) == std::vector<std::string>{kAllData.name}; }, 5000))
+      << "the home folder lists " << ::testing::PrintToString(VisibleNames(home));
+  std::vector<uint8_t> inFile;
+  EXPECT_TRUE(WaitUntil([&] { return bytes() != before && !(inFile = MemoryInFile(path, kAllData.type)).empty(); }, 5000))
+      << "Replace left the file as it was";
+  size_t differ = 0;
+  const std::string where = MemoryDifferences(held, inFile, &differ, kAllData.held);
+  EXPECT_EQ(differ, 0u) << "the replaced file does not hold the synthesizer's memory (offset:synthesizer->file):"
+                        << where;
+  ASSERT_TRUE(WaitForOnlyTheEditorWindow(5000)) << "a window stayed open:" << stage_.ScreenList();
+}
+
 
 // On an asynchronous JACK server, as most people's and the ones hosts start
 // are, the synthesizer's process cycle runs 60 ms late once in each whole

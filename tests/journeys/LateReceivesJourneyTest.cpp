@@ -87,9 +87,9 @@ class LateReceivesJourney : public EditorJourney, public ::testing::WithParamInt
     const std::string name = "Image" + std::to_string(++saved_) + ".VSKall";
     const TopWindow dialog = OpenFileDialog(*this, "Save...", "Save Data File", kAllData);
     if (dialog.id == 0) return {};
-    // Whatever name it proposes goes.
-    for (int i = 0; i < 40; ++i) Key("BackSpace");
-    if (!stage_.x().Type(name)) return {};
+    // The name typed over the proposed one's selected stem; the extension
+    // stays.
+    if (!stage_.x().Type(name.substr(0, name.find('.')))) return {};
     ClickIn(dialog, WindowMap::FileDialogButton("OK"));
     if (!WaitForWindowGone(dialog, 5000)) return {};
     const std::string path = stage_.files().File("home") + "/" + name;

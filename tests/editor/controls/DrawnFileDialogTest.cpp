@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "editor/controls/DrawnMenuTracker.h"
+#include "hfc/HfcTextFit.h"
 #include "os/FinderInfo.h"
 #include "os/Menu.h"
 #include "tests/editor/controls/DrawnFormFixture.h"
@@ -31,6 +33,14 @@ struct RecordingClient : os::FileDialog::Client {
   }
   void OnUserAction(int action) override { calls.push_back("action " + std::to_string(action)); }
   void OnTerminate() override { calls.push_back("end"); }
+};
+
+// The texts the form draws in boxes, as a person reads them.
+struct TextsDrawn : IHfcTextProbe {
+  TextsDrawn() { HfcSetTextProbe(this); }
+  ~TextsDrawn() override { HfcSetTextProbe(nullptr); }
+  void OnBoxedText(const tagHfcBoxedText& t) override { texts.insert(t.text); }
+  std::set<std::string> texts;
 };
 
 class DrawnFileDialogTest : public DrawnFormFixture {
@@ -115,7 +125,7 @@ TEST_F(DrawnFileDialogTest, SavingTakesTheTypedNameAndAnswersWithTheFolder) {
   o.saveFileName = "Untitled";
   Later([&] { Snapshot("drawn_save_dialog"); });
   for (int i = 0; i < 8; ++i) Key(XK_BackSpace);
-  for (uint32_t k : {XK_M, XK_y, XK_space, XK_B, XK_slash, XK_Return}) Key(k);
+  for (uint32_t k : {XK_M, XK_y, XK_space, XK_B, XK_Return}) Key(k);
   ASSERT_TRUE(dialog.Run(o, client));
   auto reply = dialog.GetReply();
   EXPECT_TRUE(reply.valid);
@@ -131,6 +141,63 @@ TEST_F(DrawnFileDialogTest, SavingTakesTheTypedNameAndAnswersWithTheFolder) {
   Later([&] { Last()->InjectClick(os::MouseButton::kLeft, D::kWidth - 30, D::kHeight - 26); });
   ASSERT_TRUE(second.Run(o, client));
   EXPECT_EQ(second.GetReply().saveFileName, "Proposed");
+}
+
+// The name field edits as text fields do, and keeps the proposed name's
+// extension: each row's input, then the name saved under (empty: the
+// dialog was cancelled) and the line it showed.
+TEST_F(DrawnFileDialogTest, TheNameFieldEditsAsTextFieldsDoAndKeepsTheExtension) {
+  constexpr uint32_t kControl = 1u << 2;  // the X server's state bit of Control
+  constexpr uint32_t kKeepExtension = 0x20000;  // the save dialog's option flag
+  // The name field lies right of the file-type pop-up.
+  const int fieldLeft = D::kPopupLeft + D::kPopupWidth + 14, fieldMiddle = D::kFieldTop + D::kFieldHeight / 2;
+  struct Row {
+    const char* what;
+    std::string proposed;
+    bool keepExtension;
+    std::vector<std::pair<uint32_t, uint32_t>> keys;  // key symbol, state
+    bool clickFieldStart;                              // before the keys
+    std::string saved;
+    std::string line;
+  };
+  const std::vector<Row> rows = {
+      {"Left ends the selection at its start", "Untitled.VSKall", true,
+       {{XK_Left, 0}, {XK_M, 0}, {XK_y, 0}, {XK_space, 0}, {XK_Return, 0}}, false, "My Untitled.VSKall", ""},
+      {"a click in the field puts the caret there", "Untitled.VSKall", true, {{XK_A, 0}, {XK_Return, 0}}, true,
+       "AUntitled.VSKall", ""},
+      {"Shift+Home from the end selects all", "Untitled.VSKall", true,
+       {{XK_End, 0}, {XK_Home, 1}, {XK_b, 0}, {XK_Return, 0}}, false, "b.VSKall", ""},
+      {"the extension typed in other letters is not added again", "Untitled.VSKall", true,
+       {{XK_a, kControl}, {XK_x, 0}, {XK_period, 0}, {XK_v, 0}, {XK_s, 0}, {XK_k, 0}, {XK_a, 0}, {XK_l, 0},
+        {XK_l, 0}, {XK_Return, 0}},
+       false, "x.vskall", ""},
+      {"without the extension kept, the whole name is replaced", "Untitled", false,
+       {{XK_q, 0}, {XK_Return, 0}}, false, "q", ""},
+      {"a folder's name is refused", "Untitled", false,
+       {{XK_B, 0}, {XK_a, 0}, {XK_n, 0}, {XK_k, 0}, {XK_s, 0}, {XK_Return, 0}, {XK_Escape, 0}}, false, "",
+       "A folder here has that name."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    D dialog;
+    auto o = Opening();
+    o.kind = os::FileDialog::Kind::kSave;
+    o.saveFileName = row.proposed;
+    if (row.keepExtension) o.flags |= kKeepExtension;
+    RecordingClient saving;
+    if (row.clickFieldStart) Click(fieldLeft, fieldMiddle);
+    for (const auto& [keysym, state] : row.keys)
+      Later([this, keysym = keysym, state = state] { Last()->InjectKey(os::KeyEvent::Kind::kDown, keysym, state); });
+    TextsDrawn drawn;
+    ASSERT_TRUE(dialog.Run(o, saving));
+    EXPECT_EQ(saving.calls.at(1), row.saved.empty() ? "action 1" : "action 3");
+    if (!row.saved.empty()) {
+      EXPECT_EQ(dialog.GetReply().saveFileName, row.saved);
+    }
+    if (!row.line.empty()) {
+      EXPECT_EQ(drawn.texts.count(row.line), 1u) << "no line saying why the name cannot be used";
+    }
+  }
 }
 
 TEST_F(DrawnFileDialogTest, TheFileTypePopUpTellsTheClientAndRefilters) {

@@ -26,6 +26,7 @@
 #include "hfc/CHfcOffscreenContext.h"
 #include "hfc/CHfcCtrlKeyboard.h"
 #include "hfc/CHfcVstEditor.h"
+#include "hfc/HfcTextFit.h"
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -1242,6 +1243,110 @@ TEST_F(RootLayer, DataFileRoundTripsThroughTheDrawnFileDialog) {
   EXPECT_EQ(now, good);
 
   DrawnFileDialog::SetStartFolder("");
+  os::FileDialog::SetFactory(nullptr);
+  DrawnForm::SetWindowMaker(nullptr);
+}
+
+// The texts the forms draw in boxes, as a person reads them.
+struct TextsDrawn : IHfcTextProbe {
+  TextsDrawn() { HfcSetTextProbe(this); }
+  ~TextsDrawn() override { HfcSetTextProbe(nullptr); }
+  void OnBoxedText(const tagHfcBoxedText& t) override { texts.insert(t.text); }
+  std::set<std::string> texts;
+};
+
+// What a person does in the Save dialog, which proposes Untitled.VSKapr in
+// a folder that holds a data file of theirs, Mine.VSKapr, listed under
+// "..": what the folder holds afterwards, and whether Mine.VSKapr is still
+// the file it was.
+TEST_F(RootLayer, TheSaveDialogWritesTheFileThePersonNamedAndReplacesOnlyWhenTheySaySo) {
+  using D = DrawnFileDialog;
+  using W = os::HeadlessWindow;
+  auto type = [](W* w, const std::string& text) {
+    for (char c : text) w->InjectKey(os::KeyEvent::Kind::kDown, c == '/' ? XK_slash : static_cast<uint32_t>(c));
+  };
+  auto key = [](W* w, uint32_t keysym, uint32_t state = 0) { w->InjectKey(os::KeyEvent::Kind::kDown, keysym, state); };
+  auto clickMine = [](W* w) {
+    w->InjectClick(os::MouseButton::kLeft, 60, D::kListTop + D::kRowHeight + D::kRowHeight / 2);
+  };
+  constexpr uint32_t kControl = 1u << 2;  // the X server's state bit of Control
+  const std::string kAsked = "\"Mine.VSKapr\" already exists. Replace it?";
+  const std::string kSlash = "A name cannot contain \"/\".";
+  struct Row {
+    const char* what;
+    std::function<void(W*)> act;  // inside the dialog's run
+    std::vector<int> answers;     // to the questions, in order
+    std::vector<std::string> files;
+    bool mineReplaced;
+    std::vector<std::string> asked;  // the questions' main texts
+    std::string line;                // a line the dialog showed
+  };
+  const std::vector<Row> rows = {
+      {"a name typed at once", [&](W* w) { type(w, "abc"); key(w, XK_Return); }, {},
+       {"Mine.VSKapr", "abc.VSKapr"}, false, {}, ""},
+      {"a click on the listed file, Return, Replace", [&](W* w) { clickMine(w); key(w, XK_Return); }, {1},
+       {"Mine.VSKapr"}, true, {kAsked}, ""},
+      {"Control+A, BackSpace, a name typed", [&](W* w) {
+         key(w, XK_a, kControl);
+         key(w, XK_BackSpace);
+         type(w, "abc");
+         key(w, XK_Return);
+       }, {}, {"Mine.VSKapr", "abc.VSKapr"}, false, {}, ""},
+      {"an existing name, Return, Replace", [&](W* w) { type(w, "Mine"); key(w, XK_Return); }, {1},
+       {"Mine.VSKapr"}, true, {kAsked}, ""},
+      {"an existing name, Return, Cancel, another name", [&](W* w) {
+         type(w, "Mine");
+         key(w, XK_Return);
+         type(w, "Other");
+         key(w, XK_Return);
+       }, {2}, {"Mine.VSKapr", "Other.VSKapr"}, false, {kAsked}, ""},
+      {"a name with a slash, Return, Escape", [&](W* w) {
+         type(w, "a/b");
+         key(w, XK_Return);
+         key(w, XK_Escape);
+       },
+       {}, {"Mine.VSKapr"}, false, {}, kSlash},
+  };
+  std::vector<W*> made;
+  DrawnForm::SetWindowMaker([&](const DrawnForm::WindowPlacement& p) -> std::unique_ptr<os::Window> {
+    auto w = W::Create(p.width, p.height, p.x, p.y);
+    made.push_back(w.get());
+    return w;
+  });
+  os::FileDialog::SetFactory([] { return std::make_unique<DrawnFileDialog>(); });
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    vesk::test::TempDir dir;
+    const std::string mine = dir.File("Mine.VSKapr");
+    ASSERT_TRUE(h_.synth()->SaveFile(mine.c_str(), Oskend::FTYPE::AllProgs, 0));
+    struct stat before {};
+    ASSERT_EQ(::stat(mine.c_str(), &before), 0);
+    std::ifstream in(mine, std::ios::binary);
+    const std::string held{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
+    D::SetStartFolder(dir.path());
+    os::HeadlessAlert::Reset();
+    for (int a : row.answers) os::HeadlessAlert::Script(a);
+    TextsDrawn drawn;
+    h_.env().loop().Post([&] { row.act(made.back()); });
+    root_->OpenSaveDialog();
+
+    EXPECT_EQ(dir.List(), row.files);
+    struct stat after {};
+    ASSERT_EQ(::stat(mine.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino != before.st_ino, row.mineReplaced);
+    if (!row.mineReplaced) {
+      std::ifstream again(mine, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()), held);
+    }
+    std::vector<std::string> asked;
+    for (const auto& shown : os::HeadlessAlert::Transcript()) asked.push_back(shown.request.mainText);
+    EXPECT_EQ(asked, row.asked);
+    if (!row.line.empty()) {
+      EXPECT_EQ(drawn.texts.count(row.line), 1u) << "no line saying why the name cannot be used";
+    }
+  }
+  D::SetStartFolder("");
   os::FileDialog::SetFactory(nullptr);
   DrawnForm::SetWindowMaker(nullptr);
 }
