@@ -1,6 +1,7 @@
 #include "editor/controls/DrawnMenuTracker.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "editor/controls/DrawnForm.h"
 #include "os/MainLoop.h"
@@ -137,6 +138,10 @@ os::Menu::TrackResult DrawnMenuTracker::Run(int x, int y, int item) {
     return os::HeadlessMenuTracker::Track(mRoot, x, y, item);
   }
   if (item >= 1 && item <= count) Highlight(0, item - 1);
+  if (os::Window::HeldPress(&mPressPoint)) {
+    mOpening = Opening::kHeld;
+    mPressSpot = SpotAt(mPressPoint.x, mPressPoint.y);
+  }
   mLevels[0]->panel->window()->CapturePointer(true);
   os::MainLoop::Current()->RunModal(this);
   CloseLevelsAbove(0);
@@ -231,27 +236,63 @@ bool DrawnMenuTracker::HitTest(int gx, int gy, size_t* depth, int* index) const 
   return false;
 }
 
+DrawnMenuTracker::Spot DrawnMenuTracker::SpotAt(int gx, int gy) const {
+  Spot spot;
+  spot.over = HitTest(gx, gy, &spot.depth, &spot.index);
+  if (!spot.over) spot = Spot{};
+  return spot;
+}
+
+bool DrawnMenuTracker::EndsOpeningDrag(const os::MouseEvent& e, const Spot& at) {
+  if (mOpening == Opening::kOver) return false;
+  // As far as a click may wobble and still be a click.
+  constexpr int kWobble = 4;
+  const bool wandered =
+      std::abs(e.globalX - mPressPoint.x) > kWobble || std::abs(e.globalY - mPressPoint.y) > kWobble;
+  const bool left = at != mPressSpot || (!mPressSpot.over && wandered);
+  switch (e.kind) {
+    case os::MouseEvent::Kind::kDrag:
+      if (left) mOpening = Opening::kDragged;
+      return false;
+    case os::MouseEvent::Kind::kUp: {
+      // (Its moves may have gone to the window pressed, before the menu
+      // held the pointer: the release alone tells then.)
+      const bool dragged = mOpening == Opening::kDragged || left;
+      mOpening = Opening::kOver;
+      return dragged;
+    }
+    default:
+      mOpening = Opening::kOver;
+      return false;
+  }
+}
+
 void DrawnMenuTracker::OnMouse(const os::MouseEvent& e) {
   if (mDone || e.kind == os::MouseEvent::Kind::kWheel) return;
-  size_t depth = 0;
-  int index = -1;
-  const bool over = HitTest(e.globalX, e.globalY, &depth, &index);
-  if (!over) {
-    if (e.kind == os::MouseEvent::Kind::kDown) Finish(0, false);
+  const Spot at = SpotAt(e.globalX, e.globalY);
+  const bool afterDrag = EndsOpeningDrag(e, at);
+  if (!at.over) {
+    if (e.kind == os::MouseEvent::Kind::kDown || afterDrag) Finish(0, false);
     return;
   }
   if (e.kind == os::MouseEvent::Kind::kDown) mPressed = true;
-  Highlight(depth, index);
-  const int lit = mLevels[depth]->panel->highlighted;
+  Highlight(at.depth, at.index);
+  const int lit = mLevels[at.depth]->panel->highlighted;
   const os::Menu::Item* it =
-      lit >= 0 ? &mLevels[depth]->menu->items()[static_cast<size_t>(lit)] : nullptr;
+      lit >= 0 ? &mLevels[at.depth]->menu->items()[static_cast<size_t>(lit)] : nullptr;
   if (it != nullptr && it->submenu) {
-    OpenSubmenuOf(depth, false);
+    OpenSubmenuOf(at.depth, false);
   } else {
-    CloseLevelsAbove(depth + 1);
+    CloseLevelsAbove(at.depth + 1);
   }
-  if (e.kind == os::MouseEvent::Kind::kUp && mPressed && it != nullptr && Choosable(*it))
-    Finish(SelectionOf(*mLevels[depth]->menu, lit), false);
+  if (e.kind != os::MouseEvent::Kind::kUp) return;
+  if (it != nullptr && Choosable(*it) && (mPressed || afterDrag)) {
+    Finish(SelectionOf(*mLevels[at.depth]->menu, lit), false);
+  } else if (afterDrag && (it == nullptr || !it->submenu)) {
+    // Dragged to nothing that can be chosen (a submenu's item leaves its
+    // submenu open).
+    Finish(0, false);
+  }
 }
 
 void DrawnMenuTracker::OnKey(const os::KeyEvent& e) {

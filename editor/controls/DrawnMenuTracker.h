@@ -1,9 +1,12 @@
 #pragma once
 // The drawn form of the system's menu tracking: each open menu level is a
 // borderless window at its screen point, submenus open to the side of their
-// item. The mouse chooses on release over an item; the arrow keys move and
-// open or close submenus, Enter chooses, Escape and a press outside every
-// level (or the focus going elsewhere) close without a choice. The first
+// item. The mouse chooses on release over an item: the release of the press
+// that opened the menu, once dragged off the point or item it was pressed
+// on (let go anywhere else, it closes the menu), or the release of a click
+// in the menu. The arrow keys move and open or close submenus, Enter
+// chooses, Escape and a press outside every level (or the focus going
+// elsewhere) close without a choice. The first
 // level captures the pointer, so that a press anywhere outside the levels
 // is heard: on the program's own windows, held off while the menu is open,
 // or on the screen beside them. That press only closes the menu; it does
@@ -52,6 +55,18 @@ class DrawnMenuTracker {
   void Step(int direction);
   // Level and item under a screen point; false outside every level.
   bool HitTest(int gx, int gy, size_t* depth, int* index) const;
+  // What lies under a screen point: a level and its item (-1 between
+  // items), or nothing.
+  struct Spot {
+    bool over = false;
+    size_t depth = 0;
+    int index = -1;
+    bool operator==(const Spot&) const = default;
+  };
+  Spot SpotAt(int gx, int gy) const;
+  // Follows the click that opened the menu; true for the release that ends
+  // it after a drag off the point it was pressed on.
+  bool EndsOpeningDrag(const os::MouseEvent& e, const Spot& at);
 
   os::Menu& mRoot;
   // The run of the tracking (Run's), whose windows are the levels.
@@ -59,9 +74,18 @@ class DrawnMenuTracker {
   std::vector<std::unique_ptr<Level>> mLevels;
   os::Menu::TrackResult mResult;
   bool mDone = false;
-  // A press reached the menu: only a release after one chooses. The
-  // release of the press that opened a pop-up comes to the menu too, over
-  // the item put under the point, and would choose it at once.
+  // A press reached the menu: a release after one chooses.
   bool mPressed = false;
+  // The click that opened the menu, its button still held when the menu
+  // showed: its release comes to the menu too (a pop-up's over the item put
+  // under the point). It chooses only once the pointer has left the item
+  // it was pressed on, or gone further than a click's wobble from a point
+  // outside the menu (the title of a menu bar); before that it leaves the
+  // menu open for a click on an item. Over at that release, or at a press
+  // or a move without a button (its release went elsewhere).
+  enum class Opening { kHeld, kDragged, kOver };
+  Opening mOpening = Opening::kOver;
+  os::WindowPoint mPressPoint;
+  Spot mPressSpot;
   os::KeyPressFilter mKeys;
 };

@@ -13,6 +13,9 @@ std::vector<Window*>& Registry() {
   return windows;
 }
 Window* g_lastPressed = nullptr;
+// The press whose release has not come yet.
+bool g_pressHeld = false;
+WindowPoint g_heldPressAt;
 // The modal runs going on, the innermost last.
 std::vector<const Window::ModalInput*>& Runs() {
   static std::vector<const Window::ModalInput*> runs;
@@ -119,6 +122,11 @@ Window::~Window() {
 
 Window* Window::LastPressed() { return g_lastPressed; }
 
+bool Window::HeldPress(WindowPoint* at) {
+  if (g_pressHeld && at) *at = g_heldPressAt;
+  return g_pressHeld;
+}
+
 void Window::SetCursorEverywhere(CursorId id) {
   for (Window* w : Registry()) w->SetCursor(id);
 }
@@ -173,6 +181,12 @@ void Window::TellPressElsewhere() {
 }
 
 void Window::Deliver(const MouseEvent& e) {
+  if (e.kind == MouseEvent::Kind::kDown) {
+    g_pressHeld = true;
+    g_heldPressAt = {e.globalX, e.globalY};
+  } else if (e.kind == MouseEvent::Kind::kUp) {
+    g_pressHeld = false;
+  }
   if (!TakesInput()) {
     if (e.kind == MouseEvent::Kind::kDown) TellPressElsewhere();
     return;

@@ -113,6 +113,11 @@ class Window {
 
   // The window that saw the last button press, or null.
   static Window* LastPressed();
+  // The screen point of the press whose button is held now, as the
+  // program's windows heard it (held off or not, when it came): false once
+  // its release came, or when none did. A menu opened by a press tells by
+  // it whether the release of that press is still to come. Main thread.
+  static bool HeldPress(WindowPoint* at);
 
   // Modal runs (an alert, a menu, a file dialog, a progress window, the
   // settings window). While one runs, only the windows it adopted (its own

@@ -116,6 +116,25 @@ bool EditorJourney::PopUpAndChoose(int px, int py, Point item) {
   }, 5000);
 }
 
+bool EditorJourney::NewestWindow(size_t before, TopWindow* found) {
+  const auto others = OtherWindows();
+  if (others.size() <= before) return false;
+  *found = others.back();
+  return true;
+}
+
+void EditorJourney::WaitForMenuSettled(size_t before, TopWindow* menu) {
+  // A window used again may show first where it was.
+  for (int i = 0; i < 10; ++i) {
+    const auto was = *menu;
+    const bool moved = WaitUntil([&] {
+      return NewestWindow(before, menu) &&
+             !(SameWindow(*menu, was) && menu->rect.x == was.rect.x && menu->rect.y == was.rect.y);
+    }, 150);
+    if (!moved) break;
+  }
+}
+
 bool EditorJourney::PopUp(int px, int py, TopWindow* found) {
   const size_t before = OtherWindows().size();
   // Held down until the menu shows, as a person's press lasts until they
@@ -123,29 +142,42 @@ bool EditorJourney::PopUp(int px, int py, TopWindow* found) {
   auto& x = stage_.x();
   x.MoveTo(px, py);
   x.Press();
-  os::XDisplayDriver::TopWindow menu;
-  auto shows = [&] {
-    const auto others = OtherWindows();
-    if (others.size() <= before) return false;
-    menu = others.back();
-    return true;
-  };
+  TopWindow menu;
+  auto shows = [&] { return NewestWindow(before, &menu); };
   bool open = WaitUntil(shows, 3000);
   x.Release();
   x.Sync();
   // (A switch that opens its menu when let go.)
   if (!open) open = WaitUntil(shows, 3000);
   if (!open) return false;
-  // Where it settles (a window used again may show first where it was).
-  for (int i = 0; i < 10; ++i) {
-    const auto was = menu;
-    const bool moved = WaitUntil([&] {
-      return shows() && !(SameWindow(menu, was) && menu.rect.x == was.rect.x && menu.rect.y == was.rect.y);
-    }, 150);
-    if (!moved) break;
-  }
+  WaitForMenuSettled(before, &menu);
   *found = menu;
   return true;
+}
+
+bool EditorJourney::PressDragAndRelease(int px, int py, Point item, TopWindow* found) {
+  const size_t before = OtherWindows().size();
+  auto& x = stage_.x();
+  x.MoveTo(px, py);
+  x.Press();
+  TopWindow menu;
+  const bool open = WaitUntil([&] { return NewestWindow(before, &menu); }, 3000);
+  if (open) {
+    WaitForMenuSettled(before, &menu);
+    const int tx = menu.rect.x + item.x, ty = menu.rect.y + item.y;
+    // Let go once the item shows lit, as a person lets go: the menu has
+    // heard the pointer come there (a release before the menu holds the
+    // pointer goes to the window pressed).
+    const Rect row{tx - 10, ty - 3, 20, 6};
+    const Picture unlit = x.Grab(row);
+    for (int i = 1; i <= 8; ++i) x.MoveTo(px + (tx - px) * i / 8, py + (ty - py) * i / 8);
+    x.Sync();
+    WaitUntil([&] { return x.Grab(row).pixels != unlit.pixels; }, 5000);
+  }
+  x.Release();
+  x.Sync();
+  *found = menu;
+  return open;
 }
 
 bool EditorJourney::AnswerQuestion(bool accept, int ms, const std::function<bool(const TopWindow&)>& isQuestion,

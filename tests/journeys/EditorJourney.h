@@ -56,6 +56,11 @@ class EditorJourney : public testing::Test {
   // and the menu where it settled; false when no menu opened.
   using TopWindow = os::XDisplayDriver::TopWindow;
   bool PopUp(int x, int y, TopWindow* menu);
+  // Pressed at a screen point and held until a menu window shows, then
+  // moved to the item at that point of the menu's window and let go there;
+  // `menu` gets the menu. False when no menu opened (it is let go all the
+  // same).
+  bool PressDragAndRelease(int x, int y, Point item, TopWindow* menu);
   // Waits until no window but the editor's is on the screen (a progress
   // window or a question gone) and the editor's takes clicks again: the
   // program ends its hold on it a moment after the plug-in's window of a
@@ -134,6 +139,10 @@ class EditorJourney : public testing::Test {
   JourneyStage stage_;
 
  private:
+  // The newest of the other windows when there are more than `before`.
+  bool NewestWindow(size_t before, TopWindow* found);
+  // Follows a menu that has shown until it stays where it is.
+  void WaitForMenuSettled(size_t before, TopWindow* menu);
   std::unique_ptr<WindowMap> map_;
   os::XDisplayDriver::TopWindow lastMenu_;  // the last menu chosen from
 };

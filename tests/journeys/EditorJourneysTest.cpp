@@ -954,6 +954,25 @@ TEST_F(Journey, AReturnHeldSinceASecondCopyWasRefusedLeavesSettingsAndAboutOpen)
   EXPECT_TRUE(WaitForOnlyTheEditorWindow(5000)) << "the About box stayed open:" << stage_.ScreenList();
 }
 
+// A menu chosen with one press, the way most people choose: pressed on
+// "Audio", held until the menu shows, dragged down to "Settings..." and let
+// go there. The Settings window opens, and the menu has gone.
+TEST_F(Journey, PressingAudioDraggingToSettingsAndLettingGoOpensTheSettingsWindow) {
+  ASSERT_NO_FATAL_FAILURE(StartConnected());
+  const Rect w = Window();
+  const Point audio = WindowMap::MenuTitle("Audio");
+  TopWindow menu;
+  ASSERT_TRUE(PressDragAndRelease(w.x + audio.x, w.y + audio.y, WindowMap::MenuItem("Audio", "Settings..."), &menu))
+      << "the Audio menu did not open:" << stage_.ScreenList();
+  TopWindow settings;
+  ASSERT_TRUE(WaitUntil([&] { return FindWindowSized(WindowMap::SettingsWidth(), WindowMap::SettingsHeight(), &settings); }, 5000))
+      << "letting go on Settings... opened no Settings window:" << stage_.ScreenList();
+  EXPECT_TRUE(WaitForWindowGone(menu, 5000)) << "the menu stayed open:" << stage_.ScreenList();
+  const Point cancel = WindowMap::SettingsButton("Cancel");
+  ClickIn(settings, cancel);
+  EXPECT_TRUE(WaitForOnlyTheEditorWindow(5000)) << "the Settings window stayed open:" << stage_.ScreenList();
+}
+
 // An open menu (of the menu strip, UTILITY's, the logo's) closes on a press
 // outside it, on the page or beside the window. That press only closes it:
 // the tab it lands on is not chosen; and the window takes the clicks that

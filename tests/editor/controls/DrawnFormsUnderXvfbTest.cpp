@@ -17,6 +17,7 @@
 #include "os/MainLoop.h"
 #include "os/Menu.h"
 #include "os/ProgressWindow.h"
+#include "os/window/X11Window.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XvfbServer.h"
 // The X headers come after the test framework, whose names they would shadow.
@@ -167,6 +168,77 @@ TEST_F(FormsUnderXvfb, AnEscapeHeldSinceTheLastDialogLeavesTheNextMenuOpen) {
   Press(XK_Escape);
   WhenFocused([this](Window) { Press(XK_Escape); });
   EXPECT_EQ(DrawnMenuTracker::Track(menu, 40, 40, 0).selection, 0u);
+}
+
+// A pop-up opened by a press on a window of the program's, on a real
+// server: the menu puts an item under the point and holds the pointer, so
+// the release of that press comes to the menu, over that item. Let go
+// there, it chooses nothing and the menu stays open (Escape then closes
+// it); dragged to another item and let go there, it chooses that one.
+TEST_F(FormsUnderXvfb, APopUpChoosesWhereItsOpeningPressIsLetGoAfterADragNotWhereItWasPressed) {
+  os::Menu menu{129};
+  for (const char* text : {"All Sound Off", "About", "Receive All"}) {
+    os::Menu::Item it;
+    it.text = text;
+    menu.items().push_back(it);
+  }
+  struct Opener : os::WindowSink {
+    os::Menu* menu = nullptr;
+    std::vector<uint32_t> chosen;
+    void OnWindowMouse(const os::MouseEvent& e) override {
+      if (e.kind != os::MouseEvent::Kind::kDown) return;
+      // "About" under the point.
+      const int top = e.globalY - DrawnMenuTracker::kItemHeight / 2;
+      chosen.push_back(DrawnMenuTracker::Track(*menu, e.globalX - 20, top, 2).selection);
+    }
+  } opener;
+  opener.menu = &menu;
+  auto window = os::X11Window::CreateTopLevel(display(), 40, 40, 200, 120, "pop-ups");
+  ASSERT_NE(window, nullptr);
+  window->SetSink(&opener);
+  window->Show();
+  const Window own = static_cast<Window>(window->NativeId());
+  ASSERT_TRUE(loop_.RunUntil([&] {
+    XWindowAttributes a;
+    return XGetWindowAttributes(user_, own, &a) && a.map_state == IsViewable;
+  }, 20000));
+  const os::WindowPoint origin = window->ScreenOrigin();
+  const int x = origin.x + 60, y = origin.y + 50;
+  const int below = y + DrawnMenuTracker::kItemHeight;  // "Receive All"
+  // Pressed there, and once the menu shows (it takes the focus), the rest.
+  auto pressThen = [&](std::function<void()> rest) {
+    XTestFakeMotionEvent(user_, 0, x, y, CurrentTime);
+    XTestFakeButtonEvent(user_, 1, True, CurrentTime);
+    XSync(user_, False);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    poll_ = loop_.AddTimer(5, 5, [this, own, rest, deadline] {
+      const Window w = Focus();
+      if (w != 0 && w != own) {
+        loop_.RemoveTimer(poll_);
+        rest();
+      } else if (std::chrono::steady_clock::now() > deadline) {
+        loop_.RemoveTimer(poll_);
+        ADD_FAILURE() << "no menu took the focus";
+        loop_.EndModalsFrom(0);
+      }
+    });
+  };
+  pressThen([&] {
+    XTestFakeButtonEvent(user_, 1, False, CurrentTime);
+    XTestFakeMotionEvent(user_, 0, x, below, CurrentTime);
+    Press(XK_Escape);
+  });
+  ASSERT_TRUE(loop_.RunUntil([&] { return opener.chosen.size() == 1; }, 30000));
+  EXPECT_EQ(opener.chosen[0], 0u) << "the release of the press that opened the menu chose";
+
+  pressThen([&] {
+    for (int step = 1; step <= 4; ++step) XTestFakeMotionEvent(user_, 0, x, y + (below - y) * step / 4, CurrentTime);
+    XTestFakeButtonEvent(user_, 1, False, CurrentTime);
+    // (Left open, the menu closes here without a choice.)
+    Press(XK_Escape);
+  });
+  ASSERT_TRUE(loop_.RunUntil([&] { return opener.chosen.size() == 2; }, 30000));
+  EXPECT_EQ(opener.chosen[1], (129u << 16) | 3) << "the press dragged to \"Receive All\" chose nothing there";
 }
 
 // Marks the server from a connection of its own, made and closed while the

@@ -72,6 +72,65 @@ TEST_F(DrawnMenuTrackerTest, TheReleaseOfThePressThatOpenedTheMenuChoosesNothing
   EXPECT_EQ(Track(4).selection, Sel(root, 0));
 }
 
+// The press that opened the menu, still held, dragged and let go: on an
+// item that can be chosen it chooses, anywhere else it closes the menu;
+// while it has not left the point (a menu bar's title, outside the menu) or
+// the item (a pop-up's, under the point) it was pressed on, its release is
+// still the opening click's, and the menu stays open for a click.
+TEST_F(DrawnMenuTrackerTest, ThePressThatOpenedTheMenuChoosesWhereItIsLetGoOnceDragged) {
+  auto opener = os::HeadlessWindow::Create(800, 600, 0, 0);  // its points are the screen's
+  // Screen points; those in the submenu are inside its window.
+  struct Point {
+    int x, y;
+    bool inSubmenu = false;
+  };
+  // The menu opens at (300, 200).
+  auto row = [this](int i) { return Point{330, 200 + Row(root, i)}; };
+  const Point title{320, 190};  // above the menu, as a menu bar's title is
+  struct Case {
+    const char* name;
+    Point pressed;
+    std::vector<Point> moves;  // with the button held; let go at the last
+    uint32_t selection;
+    bool staysOpen;
+  } cases[] = {
+      {"from the title to an item", title, {{320, 200}, row(0)}, Sel(root, 0), false},
+      {"from the title to a disabled item", title, {row(0), row(1)}, 0, false},
+      {"from the title to the separator", title, {row(0), {330, 200 + T::ItemTop(root, 2) + 3}}, 0, false},
+      {"over an item and off the menu", title, {row(3), {250, 260}}, 0, false},
+      {"along the title, past a click's wobble", title, {{326, 190}, {340, 188}}, 0, false},
+      {"a click's wobble on the title", title, {{322, 191}, {323, 192}}, 0, true},
+      {"to the item that opens a submenu", title, {row(3), row(4)}, 0, true},
+      {"on into the submenu", title, {row(4), {30, Row(sub, 2), true}}, Sel(sub, 2), false},
+      {"within the item under the point (a pop-up's)", row(3), {{360, 200 + Row(root, 3) + 5}}, 0, true},
+      {"off that item and back", row(3), {row(5), row(3)}, Sel(root, 3), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool stayedOpen = false;
+    opener->InjectMouse({os::MouseEvent::Kind::kDown, os::MouseButton::kLeft, 1, c.pressed.x, c.pressed.y});
+    WhenMade(made.size() + 1, [&, first = made.size()] {
+      // Every move comes to the first level, which holds the pointer.
+      os::HeadlessWindow* menu = made[first];
+      const os::WindowPoint o = menu->ScreenOrigin();
+      auto at = [&](os::MouseEvent::Kind kind, Point p) {
+        if (p.inSubmenu) p = {o.x + menu->Width() - 2 + p.x, o.y + T::ItemTop(root, 4) - T::kPadding + p.y};
+        menu->InjectMouse({kind, os::MouseButton::kLeft, 1, p.x - o.x, p.y - o.y});
+      };
+      for (const Point& p : c.moves) at(os::MouseEvent::Kind::kDrag, p);
+      at(os::MouseEvent::Kind::kUp, c.moves.back());
+      Then([&stayedOpen, menu] {
+        if (os::Window::CurrentModalState().runs == 0) return;
+        stayedOpen = true;
+        menu->InjectKey(os::KeyEvent::Kind::kDown, XK_Escape);
+      });
+    });
+    EXPECT_EQ(Track().selection, c.selection);
+    EXPECT_EQ(stayedOpen, c.staysOpen);
+    env.loop().RunPending();
+  }
+}
+
 TEST_F(DrawnMenuTrackerTest, KeysMoveSkippingSeparatorsAndDisabledItemsAndOpenSubmenus) {
   struct Case {
     std::vector<uint32_t> keys;
