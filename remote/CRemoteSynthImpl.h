@@ -447,6 +447,17 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool TakeUp(const std::function<bool()>& connect);
   // Main thread: the link closed, and the ports awaited again; false.
   bool StayAway();
+  // Main thread: the question about the edits made while the synthesizer
+  // was away waits unshown: the ports just opened stay open for MIDI (the
+  // host's notes and controllers, the selections the plug-in's worker
+  // queues, a change a section sends as it is made), while nothing the
+  // answer decides runs (the connection's steps, the recall, the edits
+  // made while away); the model stays away. False, as a connection that
+  // did not complete.
+  bool HoldForMidi();
+  // Main thread: the ports held for MIDI are closed (gone, or a connection
+  // takes over).
+  void ReleaseHeldPorts();
   void ResetAuditionArea();
   void ReportFailure(const char* title, int status);
   void BindSections();
@@ -613,11 +624,15 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // A question of the connection's that could not be shown (no window could
   // be made for it). What it decides waits, the synthesizer away and the
   // edits in the image (no connection takes the ports up meanwhile but one
-  // to the stored ports, which the rescan question does not decide), until
-  // the editor's window is next opened (SetParentWindow): then it is asked
-  // again.
+  // to the stored ports, which the rescan question does not decide, and
+  // which, with the question about edits waiting, opens them for MIDI
+  // alone), until the editor's window is next opened (SetParentWindow):
+  // then it is asked again.
   enum class Unasked { kNone, kRescan, kAwayEdits };
   Unasked unasked_ = Unasked::kNone;
+  // The link's ports are open for MIDI alone while the question about the
+  // edits made while away waits unshown (HoldForMidi).
+  bool heldForMidi_ = false;
   bool askAgain_ = false;  // the editor's window opened since
   // With none stored, the ports of its kind seen at the last try, and when.
   std::vector<std::string> scanTried_;
