@@ -130,15 +130,22 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // they wait to be asked about again.
   enum class Offer { kTaken, kNotTaken, kUnasked };
   Offer TakeEditsOverInitial(const std::vector<std::uint8_t>& image, bool ask);
-  // Main thread: what SaveStream would write from, as it stands.
-  void TakeSaveSource(SSaveSource& out);
+  // Main thread: what SaveStream would write from, as it stands. `keep`:
+  // the editor's state goes into the image first, as SaveStream puts it
+  // there; without it the image is left as it is (an item may be in the
+  // middle of changing it) and the copy takes the editor's state.
+  void TakeSaveSource(SSaveSource& out, bool keep = true);
   // Main thread: whether TakeSaveSource would now take another source.
-  bool SaveSourceChanged(const SSaveSource& source);
+  bool SaveSourceChanged(const SSaveSource& source, bool keep = true);
   // Any thread: how many notices the model's dispatcher has been handed on
   // the main thread, the notice of every write of a section that tells of
   // it among them; while the count stays, the image changed at most by a
   // write that told nobody.
   std::uint64_t NoticesHanded() const { return notices_.load(std::memory_order_acquire); }
+  // Main thread: `observer` runs on the main thread each time that count
+  // moves, at once (inside the item that made the change, before the
+  // notice reaches its sinks); null: nothing runs.
+  void SetNoticeObserver(std::function<void()> observer) { noticeObserver_ = std::move(observer); }
   void Disconnect() override;
   bool GetMIDIConnectionState(MIDIDevKey* in, MIDIDevKey* out, DEVICEINQUIRYDATA* inquiry,
                               MODEANDSTATE* state, bool* checked) override;
@@ -511,8 +518,12 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // stream was loaded into it.
   void KeepEditorStateInImage();
   void TakeEditorState();
+  // The editor's state written into a UI state word (4 bytes).
+  void EditorStateInto(std::uint8_t* word);
   // Posts the current-sound notice (main thread).
   void PostCurSound();
+  // Main thread: a notice is handed to the model's dispatcher.
+  void CountNotice();
   // Program (bank x 128 + number) of timbre t of the combination edit
   // buffer, -1 when unknown.
   int TimbreProgram(int t);
@@ -588,6 +599,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // Counted by the dispatcher the model and its sections are handed, which
   // passes everything on to dispatch_'s own.
   std::atomic<std::uint64_t> notices_{0};
+  std::function<void()> noticeObserver_;
   std::unique_ptr<IAsyncDispatch> dispatch_;
   long connectionTimer_ = 0, progDumpTimer_ = 0, combiDumpTimer_ = 0;
   CHfcListenerList<IRemoteSynthSink> sinks_;

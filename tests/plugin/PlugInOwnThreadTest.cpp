@@ -30,6 +30,7 @@
 #include "remote/FTYPE.h"
 #include "model/ChunkRemoteSynth.h"
 #include "model/ISection.h"
+#include "model/eMode.h"
 #include "tests/plugin/LoopHeld.h"
 #include "tests/plugin/PerformanceEdit.h"
 #include "tests/plugin/PlugInTestHost.h"
@@ -492,31 +493,55 @@ TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldRightAfterAnEditHoldsTh
 }
 
 // An edit on the loop thread, and a hold of the loop thread (a long redraw
-// on a loaded machine) right after its item or inside it, before the item
-// has ended: a host saving meanwhile waits for that item's end no longer
-// than its bound, and gets the state the item left, or the state from
-// before an item that had not ended when it asked. Once the item has
-// ended, the save holds the edit.
-TEST_F(PlugInOwnThread, ASaveWhileTheLoopThreadIsHeldHoldsTheEditsOfTheItemsThatEnded) {
+// on a loaded machine, a wait for the synthesizer) right after its item or
+// still inside it: a host saving meanwhile gets, without waiting for the
+// hold, the state with the edit, whoever made it (the editor, the
+// synthesizer's own panel, a sound selected), in the bank and in the
+// preset chunk.
+TEST_F(PlugInOwnThread, ASaveWhileTheLoopThreadIsHeldHoldsEveryEditMadeBeforeIt) {
   SimSynthDevice device(bus);
   TestHost host;
   QuorelVst* plugin = Connected(host);
   ASSERT_NE(plugin, nullptr);
   auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
-  const auto edit = [model] { EditPerformanceVolume(*model); };
-  for (const bool inTheItem : {false, true}) {
-    SCOPED_TRACE(inTheItem ? "held inside the item of the edit" : "held right after the item of the edit");
-    const std::string before = ChunkOnTheLoop(*plugin, 0);
-    ASSERT_FALSE(before.empty());
-    // The edit and the hold back to back on the loop thread.
-    if (!inTheItem) plugin->GetMainLoop()->Loop()->Post(edit);
-    std::string during;
-    const HeldCall held =
-        CallWhileHeld(*plugin, [&] { during = host.Chunk(0); }, [] {}, inTheItem ? edit : std::function<void()>());
-    EXPECT_TRUE(held.stillHeld) << "effGetChunk waited " << held.ms << " ms for the loop thread";
-    const std::string after = ChunkOnTheLoop(*plugin, 0);
-    EXPECT_FALSE(after == before) << "the chunk got once the item had ended lacks its edit";
-    EXPECT_TRUE(during == (inTheItem ? before : after)) << "the chunk got while the loop thread was held";
+  struct Edit {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Edit edits[] = {
+      {"the editor's edit of a timbre's volume", [model] { EditPerformanceVolume(*model); }},
+      {"the synthesizer's panel moving a timbre's volume",
+       [model] {
+         Oskend::ISection* performance = nullptr;
+         if (!model->GetEditBuffer(eMode_Combi)->FindSectionByPID(kTimbre2Volume, &performance)) return;
+         const int v = performance->GetParamI(kTimbre2Volume) == 40 ? 41 : 40;
+         model->OnRcvParamChange(nullptr, eMode_Combi, kTimbre2Volume, v);
+       }},
+      {"another performance selected",
+       [model] {
+         const Oskend::SSoundIndex now = model->GetCurSound(true);
+         model->PutCurSound({now.bank, static_cast<uint8_t>(now.number == 3 ? 4 : 3)});
+       }},
+  };
+  for (const Edit& edit : edits) {
+    for (const int32_t preset : {0, 1}) {
+      for (const bool inTheItem : {false, true}) {
+        SCOPED_TRACE(edit.name);
+        SCOPED_TRACE(preset ? "the preset chunk" : "the bank chunk");
+        SCOPED_TRACE(inTheItem ? "held inside the item of the edit" : "held right after the item of the edit");
+        const std::string before = ChunkOnTheLoop(*plugin, preset);
+        ASSERT_FALSE(before.empty());
+        // The edit and the hold back to back on the loop thread.
+        if (!inTheItem) plugin->GetMainLoop()->Loop()->Post(edit.make);
+        std::string during;
+        const HeldCall held = CallWhileHeld(
+            *plugin, [&] { during = host.Chunk(preset); }, [] {}, inTheItem ? edit.make : std::function<void()>());
+        EXPECT_TRUE(held.stillHeld) << "effGetChunk waited " << held.ms << " ms for the loop thread";
+        const std::string after = ChunkOnTheLoop(*plugin, preset);
+        EXPECT_FALSE(after == before) << "the edit is not in the chunk the loop thread saves";
+        EXPECT_TRUE(during == after) << "the chunk got while the loop thread was held lacks the edit";
+      }
+    }
   }
   EXPECT_EQ(host.Close(), 1);
 }
