@@ -286,9 +286,11 @@ intptr_t QuorelVstSession::GetChunk(bool isPreset, void** data) {
     return size;
   }
   try {
+    if (plugin_.IsClosing()) return FromSource(isPreset, data);
     // The loop thread, which waits on the synthesizer between the steps of
-    // an exchange, would hand back the state taken before it anyway.
-    if (plugin_.IsClosing() || Exchanging()) return FromSource(isPreset, data);
+    // an exchange, would hand back the state taken before it anyway: the
+    // host's settings go into a copy of that here, without waiting.
+    if (Exchanging()) return WithHostSettings(isPreset, data, os::NowUs());
     // The chunk is built here, as coding a whole one holds a thread for a
     // tenth of a second on a loaded machine, and so are the host's edits
     // that the image does not hold yet written into it: the loop thread
@@ -368,10 +370,13 @@ intptr_t QuorelVstSession::WithHostSettings(bool isPreset, void** data, uint64_t
   }
   if (!source || n == 0) return FromSource(isPreset, data);
   if (const intptr_t size = WithEdits(*source, edits, n, isPreset, data); size >= 0) return size;
-  // A write this thread cannot make as the loop thread makes it: the host
-  // gets the state taken without its edits since, unless the loop thread
-  // writes them in before the deadline.
-  TakeInWithin(deadlineUs, [this] { TakeInForSave(); });
+  // A write a copy cannot take as the loop thread makes it: the host gets
+  // the state taken without its edits since, unless the loop thread writes
+  // them in before the deadline (on the loop thread: now).
+  if (CPlugInMainLoop* loop = plugin_.GetMainLoop(); !loop || loop->IsMainThread())
+    TakeInForSave();
+  else
+    TakeInWithin(deadlineUs, [this] { TakeInForSave(); });
   return FromSource(isPreset, data);
 }
 
@@ -405,8 +410,16 @@ intptr_t QuorelVstSession::WithEdits(const Taken& source, const CParameterMirror
 int32_t QuorelVstSession::GetChunkOnLoop(bool isPreset, void** data) {
   if (!model_ || !data) return 0;
   try {
-    TakeInForSave();
-    return static_cast<int32_t>(FromSource(isPreset, data));
+    if (connectionDone_ && !Exchanging() && !ChunksWait()) {
+      TakeInForSave();
+      return static_cast<int32_t>(FromSource(isPreset, data));
+    }
+    // The host's settings go into the image only once the connection has
+    // laid it out and no exchange runs: meanwhile the chunk holds them
+    // written into a copy of the state a save writes, as a host's thread
+    // writes them, and the host reads back what that chunk restores.
+    TakeStateForSave();
+    return static_cast<int32_t>(WithHostSettings(isPreset, data, os::NowUs()));
   } catch (...) {
     return 0;
   }

@@ -615,6 +615,83 @@ TEST_F(PlugInOwnThread, AHostsSettingsMadeWhileTheLoopThreadIsHeldAreInTheChunkA
   EXPECT_EQ(host.Close(), 1);
 }
 
+// A host sets every parameter while the loop thread is held (a port scan, a
+// handshake, a long redraw), saves and reads every parameter back before the
+// loop thread has taken them in: an instance given that chunk (its rows set
+// to other values first) reads back the same values, while the chunk waits
+// to go in and once it is in; for the bank and the preset chunk, with an
+// effect's parameters past the range of its type and a type set after its
+// parameters, whose defaults then replace them.
+TEST_F(PlugInOwnThread, WhatTheHostReadsBackAfterASaveWhileTheLoopThreadIsHeldIsWhatTheChunkRestores) {
+  constexpr int kRows = QuorelVst::kNumParams;
+  struct Setting {
+    const char* name;
+    std::vector<float> values;
+    bool reverse;  // from the last row down: each effect's type after its parameters
+  };
+  std::vector<Setting> sets{{"every row at its top", std::vector<float>(kRows, 1.0f), false},
+                            {"rows spread over their ranges, the last row first", std::vector<float>(kRows), true}};
+  for (int i = 0; i < kRows; ++i) sets[1].values[static_cast<size_t>(i)] = static_cast<float>((i * 37) % 101) / 100.0f;
+  struct Saved {
+    std::string what;
+    int32_t preset;
+    std::vector<float> setFrom;
+    std::string chunk;
+    std::vector<float> read;
+  };
+  std::vector<Saved> saved;
+  {
+    SimSynthDevice device(bus);
+    TestHost host;
+    QuorelVst* plugin = Connected(host);
+    ASSERT_NE(plugin, nullptr);
+    AEffect* e = host.effect;
+    for (const Setting& set : sets) {
+      for (const int32_t preset : {0, 1}) {
+        Saved s{std::string(set.name) + (preset ? ", the preset" : ", the bank"), preset, set.values, {}, {}};
+        const HeldCall held = CallWhileHeld(*plugin, [&] {
+          for (int k = 0; k < kRows; ++k) {
+            const int i = set.reverse ? kRows - 1 - k : k;
+            e->setParameter(e, i, set.values[static_cast<size_t>(i)]);
+          }
+          s.chunk = host.Chunk(preset);
+          for (int i = 0; i < kRows; ++i) s.read.push_back(e->getParameter(e, i));
+        });
+        EXPECT_TRUE(held.stillHeld) << "the save waited " << held.ms << " ms for the loop thread";
+        saved.push_back(std::move(s));
+      }
+    }
+    EXPECT_EQ(host.Close(), 1);
+    device.Unplug();
+  }
+  // Into an instance with no synthesizer (nothing is asked of it).
+  TestHost host;
+  AEffect* e = host.Instantiate(&VSTPluginMain);
+  ASSERT_NE(e, nullptr);
+  auto* plugin = static_cast<QuorelVst*>(static_cast<AudioEffect*>(e->object));
+  for (const Saved& s : saved) {
+    SCOPED_TRACE(s.what);
+    ASSERT_FALSE(s.chunk.empty());
+    for (int i = 0; i < kRows; ++i) e->setParameter(e, i, 1.0f - s.setFrom[static_cast<size_t>(i)]);
+    std::vector<float> waiting;
+    const HeldCall held = CallWhileHeld(*plugin, [&] {
+      EXPECT_EQ(host.Dispatch(effSetChunk, s.preset, static_cast<intptr_t>(s.chunk.size()),
+                              const_cast<char*>(s.chunk.data())),
+                1);
+      for (int i = 0; i < kRows; ++i) waiting.push_back(e->getParameter(e, i));
+    });
+    EXPECT_TRUE(held.stillHeld) << "effSetChunk waited " << held.ms << " ms for the loop thread";
+    // Once the loop thread has taken it in.
+    ChunkOnTheLoop(*plugin, s.preset);
+    for (int i = 0; i < kRows; ++i) {
+      const auto r = static_cast<size_t>(i);
+      EXPECT_EQ(waiting[r], s.read[r]) << "row " << i << ", read while the chunk waits to go in";
+      EXPECT_EQ(e->getParameter(e, i), s.read[r]) << "row " << i << ", read once it is in";
+    }
+  }
+  EXPECT_EQ(host.Close(), 1);
+}
+
 // A session restored while the loop thread is held (a connection's paced
 // steps, a port scan, a long redraw): effSetChunk returns without waiting
 // for it, the host gets the chunk back meanwhile, and the chunk is in the
