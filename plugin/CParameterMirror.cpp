@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "model/CFXSectionImpl.h"
@@ -34,6 +35,54 @@ void CParameterMirror::Describe(Oskend::ISection* automation) {
   }
 }
 
+void CParameterMirror::PublishedField::Store(const Field& f) {
+  kind.store(f.kind, std::memory_order_relaxed);
+  min.store(f.min, std::memory_order_relaxed);
+  max.store(f.max, std::memory_order_release);
+}
+
+CParameterMirror::Field CParameterMirror::PublishedField::Load() const {
+  Field f;
+  f.max = max.load(std::memory_order_acquire);
+  f.min = min.load(std::memory_order_relaxed);
+  f.kind = kind.load(std::memory_order_relaxed);
+  return f;
+}
+
+CParameterMirror::Field CParameterMirror::FieldOf(const SParamDesc* desc) {
+  Field f;
+  // (The automation section reads a row its owner lacks as 0 and writes
+  // nothing there.)
+  if (!desc) {
+    f.kind = kAbsent;
+    return f;
+  }
+  if (desc->ptype == PTYPE_NONE || desc->ptype == PTYPE_STRING || !desc->accessor || !desc->data) return f;
+  // (PutParamIEx refuses a row with either read-only bit.)
+  f.kind = (desc->flags & 3u) != 0 ? kLocked : kWritable;
+  f.min = desc->min;
+  f.max = desc->max;
+  return f;
+}
+
+CParameterMirror::Field CParameterMirror::TypedField(CFXSectionImpl& fx, int id, int type, SParamDesc* desc,
+                                                     int* byDefault) {
+  const bool described = fx.GetParamDescOfType(static_cast<unsigned>(type), id, desc);
+  if (!described) *desc = {};
+  const Field field = FieldOf(described ? desc : nullptr);
+  // What the type's defaults, laid over the effect's block, give the field
+  // (read as the section reads it).
+  if (field.kind == kAbsent) {
+    *byDefault = 0;
+  } else if (field.kind != kUnknownField && desc->data == fx.Data()) {
+    const std::span<const uint8_t> defaults = fx.DefaultsOfType(static_cast<unsigned>(type));
+    const auto* accessor = static_cast<const IAccessorI*>(desc->accessor);
+    if (defaults.size() == CFXSectionImpl::kBlockSize)
+      *byDefault = std::clamp(accessor->Get(defaults.data(), desc->offset), field.min, field.max);
+  }
+  return field;
+}
+
 void CParameterMirror::Publish(Oskend::ISection* automation, Oskend::ISoundSection* performance) {
   if (!automation) return;
   char texts[kCount][kTextMax + 1] = {};
@@ -41,20 +90,23 @@ void CParameterMirror::Publish(Oskend::ISection* automation, Oskend::ISoundSecti
   for (int i = 0; i < kCount; ++i) {
     const Row& row = rows_[i];
     if (!row.valid) continue;
-    published_[i].store(CParameter::RegulateFromInt(automation->GetParamI(row.id), row.steps, row.min),
-                        std::memory_order_release);
+    const int value = automation->GetParamI(row.id);
+    values_[i].store(value, std::memory_order_release);
+    published_[i].store(CParameter::RegulateFromInt(value, row.steps, row.min), std::memory_order_release);
     // The text the editor shows, from the row as the parameter's own
     // section describes it now (an effect's parameters follow its type);
     // its converter lasts as long as the process.
     Oskend::ISection* owner = nullptr;
     const bool own = performance && performance->FindSectionByPID(row.id, &owner) && owner &&
                      owner->GetParamDesc(row.id, &shown[i]);
+    fields_[i].Store(FieldOf(own ? &shown[i] : nullptr));
     const std::string text = Oskend::LongForm(own ? Oskend::ParamShownText(*owner, row.id)
                                                   : automation->GetParamS(row.id));
     CopyCut(texts[i], text.c_str());
   }
   // How each row that follows another would be described under each of
-  // its values: a chunk waiting to go in may hold another effect type.
+  // its values (a chunk waiting to go in, or a type the host set, may hold
+  // another effect type), and what each type's defaults give it.
   SParamDesc typed[kFollowerCount][kMaxTypes] = {};
   int slot = 0;
   for (const Followers& f : kFollowers) {
@@ -63,8 +115,13 @@ void CParameterMirror::Publish(Oskend::ISection* automation, Oskend::ISoundSecti
       auto* fx = performance && rows_[i].valid && performance->FindSectionByPID(rows_[i].id, &owner)
                      ? dynamic_cast<CFXSectionImpl*>(owner)
                      : nullptr;
-      for (int t = 0; fx && t < kMaxTypes && t < rows_[f.row].steps; ++t)
-        if (!fx->GetParamDescOfType(static_cast<unsigned>(t), rows_[i].id, &typed[slot][t])) typed[slot][t] = {};
+      for (int t = 0; t < kMaxTypes; ++t) {
+        int value = kNoStep;
+        const Field field = fx && t < rows_[f.row].steps ? TypedField(*fx, rows_[i].id, t, &typed[slot][t], &value)
+                                                         : Field{};
+        typedFields_[slot][t].Store(field);
+        typedDefaults_[slot][t].store(value, std::memory_order_release);
+      }
     }
   }
   std::lock_guard<os::Lock> g(textLock_);
@@ -88,10 +145,81 @@ bool CParameterMirror::PendingSetting(int index, Setting* setting, bool shown, c
   return true;
 }
 
-bool CParameterMirror::PendingStep(int index, int* step) const {
-  Setting setting;
-  if (!PendingSetting(index, &setting, true)) return false;
-  if (step) *step = CParameter::QuantizeToInt(setting.value, rows_[index].steps, rows_[index].min);
+bool CParameterMirror::LeaderOf(int index, int* leader, int* slot) {
+  int first = 0;
+  for (const Followers& f : kFollowers) {
+    if (index >= f.first && index <= f.last) {
+      *leader = f.row;
+      *slot = first + index - f.first;
+      return true;
+    }
+    first += f.last - f.first + 1;
+  }
+  return false;
+}
+
+int CParameterMirror::StepOf(int index, float value) const {
+  return CParameter::QuantizeToInt(value, rows_[index].steps, rows_[index].min);
+}
+
+bool CParameterMirror::Changes(int index, int step, int held) const {
+  const Row& row = rows_[index];
+  return step != held &&
+         step != CParameter::QuantizeToInt(CParameter::RegulateFromInt(held, row.steps, row.min), row.steps, row.min);
+}
+
+int CParameterMirror::BaseValue(int index) const {
+  if (int value; ChunkValue(index, &value)) return value;
+  return values_[index].load(std::memory_order_acquire);
+}
+
+bool CParameterMirror::Foreseen(int index, int* value, int* type) const {
+  int leader = -1, slot = 0;
+  const bool follows = LeaderOf(index, &leader, &slot);
+  Setting own{}, lead{};
+  const bool ownWaits = PendingSetting(index, &own, true);
+  const bool leadWaits = follows && PendingSetting(leader, &lead, true);
+  const bool chunk = chunkShown_.load(std::memory_order_acquire);
+  if (!ownWaits && !leadWaits && !chunk) return false;
+  int v = BaseValue(index);
+  int t = follows ? BaseValue(leader) : 0;
+  // The settings go in oldest first, each as the loop thread writes it.
+  const auto setType = [&] {
+    const int step = StepOf(leader, lead.value);
+    if (!Changes(leader, step, t)) return true;
+    const Field f = fields_[leader].Load();
+    if (f.kind == kUnknownField) return false;
+    if (f.kind != kWritable) return true;
+    t = std::clamp(step, f.min, f.max);
+    // The effect takes the new type's defaults.
+    if (t < 0 || t >= kMaxTypes) return false;
+    v = typedDefaults_[slot][t].load(std::memory_order_acquire);
+    return v != kNoStep;
+  };
+  const auto setOwn = [&] {
+    const int step = StepOf(index, own.value);
+    if (!Changes(index, step, v)) return true;
+    if (follows && (t < 0 || t >= kMaxTypes)) return false;
+    const Field f = follows ? typedFields_[slot][t].Load() : fields_[index].Load();
+    if (f.kind == kUnknownField) return false;
+    if (f.kind == kWritable) v = std::clamp(step, f.min, f.max);
+    return true;
+  };
+  const bool ownFirst = ownWaits && leadWaits && static_cast<int32_t>(own.stamp - lead.stamp) < 0;
+  bool known = v != kNoStep && t != kNoStep;
+  if (known && ownFirst) known = setOwn();
+  if (known && leadWaits) known = setType();
+  if (known && ownWaits && !ownFirst) known = setOwn();
+  if (!known) {
+    // What the sections make of it cannot be told here: the host's own
+    // step, else what the chunk holds.
+    if (ownWaits)
+      v = StepOf(index, own.value);
+    else if (!ChunkValue(index, &v))
+      return false;
+  }
+  *value = v;
+  *type = t;
   return true;
 }
 
@@ -119,24 +247,22 @@ int CParameterMirror::TakePending(Setting* out, const uint32_t* applied) const {
   return n;
 }
 
-bool CParameterMirror::ChunkStep(int index, int* step) const {
+bool CParameterMirror::ChunkValue(int index, int* value) const {
   if (!chunkShown_.load(std::memory_order_acquire)) return false;
-  const int value = chunkStep_[index].load(std::memory_order_acquire);
-  if (value == kNoStep) return false;
-  *step = value;
+  const int v = chunkValue_[index].load(std::memory_order_acquire);
+  if (v == kNoStep) return false;
+  *value = v;
   return true;
 }
 
-int CParameterMirror::StepIn(int index, const SParamDesc& own, const uint8_t* image, const uint8_t* base,
-                             size_t size) const {
+int CParameterMirror::ValueIn(int index, const SParamDesc& own, const uint8_t* image, const uint8_t* base,
+                              size_t size) const {
   const auto* field = static_cast<const uint8_t*>(own.data);
   const auto* accessor = static_cast<const IAccessorI*>(own.accessor);
   if (!rows_[index].valid || !image || !base || field < base || field >= base + size || !accessor ||
       own.ptype == PTYPE_STRING)
     return kNoStep;
-  const Row& row = rows_[index];
-  const int value = std::clamp(accessor->Get(image + (field - base), own.offset), own.min, own.max);
-  return CParameter::QuantizeToInt(CParameter::RegulateFromInt(value, row.steps, row.min), row.steps, row.min);
+  return std::clamp(accessor->Get(image + (field - base), own.offset), own.min, own.max);
 }
 
 void CParameterMirror::ShowChunk(const uint8_t* image, const uint8_t* base, size_t size, uint32_t stamp) {
@@ -146,13 +272,12 @@ void CParameterMirror::ShowChunk(const uint8_t* image, const uint8_t* base, size
   // has them.
   int slot = 0;
   for (const Followers& f : kFollowers) {
-    const int type = StepIn(f.row, shown_[f.row], image, base, size);
+    const int type = ValueIn(f.row, shown_[f.row], image, base, size);
     for (int i = f.first; i <= f.last; ++i, ++slot)
-      if (type != kNoStep && type - rows_[f.row].min >= 0 && type - rows_[f.row].min < kMaxTypes)
-        chunkDesc_[i] = typed_[slot][type - rows_[f.row].min];
+      if (type >= 0 && type < kMaxTypes) chunkDesc_[i] = typed_[slot][type];
   }
   for (int i = 0; i < kCount; ++i)
-    chunkStep_[i].store(StepIn(i, chunkDesc_[i], image, base, size), std::memory_order_relaxed);
+    chunkValue_[i].store(ValueIn(i, chunkDesc_[i], image, base, size), std::memory_order_relaxed);
   chunkStamp_.store(stamp, std::memory_order_release);
   chunkShown_.store(true, std::memory_order_release);
 }
@@ -162,9 +287,8 @@ void CParameterMirror::ClearChunk() { chunkShown_.store(false, std::memory_order
 bool CParameterMirror::ChunkRestores(const Setting& setting) const {
   if (!HasRow(setting.index) || !chunkShown_.load(std::memory_order_acquire)) return false;
   if (static_cast<int32_t>(chunkStamp_.load(std::memory_order_acquire) - setting.stamp) >= 0) return true;
-  int step = 0;
-  return ChunkStep(setting.index, &step) &&
-         step == CParameter::QuantizeToInt(setting.value, rows_[setting.index].steps, rows_[setting.index].min);
+  int value = 0;
+  return ChunkValue(setting.index, &value) && !Changes(setting.index, StepOf(setting.index, setting.value), value);
 }
 
 void CParameterMirror::MarkApplied(const Setting& setting) {
@@ -202,8 +326,8 @@ float CParameterMirror::Get(int index) const {
     return value;
   }
   // Not yet in the image: the value it will have there.
-  if (int step; PendingStep(index, &step) || ChunkStep(index, &step))
-    return CParameter::RegulateFromInt(step, rows_[index].steps, rows_[index].min);
+  if (int value, type; Foreseen(index, &value, &type))
+    return CParameter::RegulateFromInt(value, rows_[index].steps, rows_[index].min);
   return published_[index].load(std::memory_order_acquire);
 }
 
@@ -233,14 +357,16 @@ bool CParameterMirror::Label(int index, char* text) const {
 bool CParameterMirror::Display(int index, char* text) const {
   if (!HasRow(index)) return false;
   std::lock_guard<os::Lock> g(textLock_);
-  // Not yet in the image: the text of the value it will hold there.
-  if (int step; shown_[index].converter && PendingStep(index, &step)) {
-    CopyCut(text, Oskend::LongForm(Oskend::ParamShownText(shown_[index], step)).c_str());
-    return true;
-  }
-  if (int step; chunkDesc_[index].converter && ChunkStep(index, &step)) {
-    CopyCut(text, Oskend::LongForm(Oskend::ParamShownText(chunkDesc_[index], step)).c_str());
-    return true;
+  // Not yet in the image: the text of the value it will hold there, as the
+  // row will be described then (an effect's parameters under its type).
+  if (int value, type; Foreseen(index, &value, &type)) {
+    int leader = 0, slot = 0;
+    const SParamDesc& desc =
+        LeaderOf(index, &leader, &slot) && type >= 0 && type < kMaxTypes ? typed_[slot][type] : shown_[index];
+    if (desc.converter) {
+      CopyCut(text, Oskend::LongForm(Oskend::ParamShownText(desc, value)).c_str());
+      return true;
+    }
   }
   std::memcpy(text, texts_[index], kTextMax + 1);
   return true;

@@ -140,7 +140,7 @@ class QuorelVstAutomation {
  private:
   // Any thread: a setting of the row's to `step` changes an image value
   // `held` (the value the host reads of it changes nothing).
-  bool Changes(int index, int step, int held) const { return step != held && step != HostStep(index, held); }
+  bool Changes(int index, int step, int held) const { return parameters_.Changes(index, step, held); }
   // Loop thread.
   int ImageValue(const CParameterMirror::Range& range) const;
   void Report(int index);

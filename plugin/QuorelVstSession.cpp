@@ -50,10 +50,12 @@ void QuorelVstSession::Start(Oskend::IRemoteSynth* model) {
   // before the connection (queued ahead of it), not inside the entry.
   TakeSource(true);
   if (os::MainLoop* loop = os::MainLoop::Current()) loop->SetAfterEachItem([this] { AfterItem(); });
+  if (Oskend::CRemoteSynthImpl* impl = Impl()) impl->SetNoticeObserver([this] { OnNotice(); });
   plugin_.PostToLoop(kEventBuildKept);
 }
 
 void QuorelVstSession::Stop() {
+  if (Oskend::CRemoteSynthImpl* impl = Impl()) impl->SetNoticeObserver(nullptr);
   if (os::MainLoop* loop = os::MainLoop::Current()) loop->SetAfterEachItem(nullptr);
   plugin_.Automation().SetToldObserver(nullptr);
   model_ = nullptr;
@@ -90,16 +92,16 @@ bool QuorelVstSession::Restoring() const {
 
 // ------------------------------------------------------------ the state a save writes
 
-bool QuorelVstSession::TakeSource(bool look) {
+bool QuorelVstSession::TakeSource(bool look, bool inItem) {
   Oskend::CRemoteSynthImpl* model = Impl();
   // Half sent or received: the state stays as it last stood outside.
   if (!model || plugin_.IsClosing() || Exchanging()) return false;
   const uint64_t notices = model->NoticesHanded();
   // Only this thread writes source_: it reads it without the lock.
   if (look || notices != noticesSeen_.load(std::memory_order_relaxed)) {
-    if (!source_ || model->SaveSourceChanged(source_->save)) {
+    if (!source_ || model->SaveSourceChanged(source_->save, !inItem)) {
       auto next = std::make_shared<Taken>();
-      model->TakeSaveSource(next->save);
+      model->TakeSaveSource(next->save, !inItem);
       plugin_.Automation().TakeRows(next->rows, model->GetRawChunk().data(), Oskend::CHUNK_REMOTESYNTH::kSize);
       const std::lock_guard<os::Lock> hold(lock_);
       source_ = std::move(next);
@@ -131,14 +133,42 @@ void QuorelVstSession::NoteApplied() {
   std::copy(std::begin(applied), std::end(applied), std::begin(appliedAt_));
 }
 
+void QuorelVstSession::OnNotice() {
+  // The change is in every save from now on, also while the loop thread is
+  // still busy with the item that made it (a send, a redraw on a loaded
+  // machine, a wait): a host's save that the item's end keeps waiting past
+  // its bound finds it in the state taken.
+  if (atNotice_) return;
+  atNotice_ = true;
+  itemTold_.store(true, std::memory_order_release);
+  try {
+    // As after an item: a row the synthesizer moved keeps no restored
+    // value before the state a host's thread writes into holds the move.
+    FollowMoves();
+    TakeSource(false, true);
+  } catch (...) {
+    // (The state stays as it last stood; the item's end takes it again.)
+  }
+  atNotice_ = false;
+}
+
 void QuorelVstSession::AfterItem() {
   Oskend::CRemoteSynthImpl* model = Impl();
-  const bool told = model && model->NoticesHanded() != noticesSeen_.load(std::memory_order_relaxed);
+  const bool toldInItem = itemTold_.load(std::memory_order_relaxed);
+  const bool told = toldInItem || (model && model->NoticesHanded() != noticesSeen_.load(std::memory_order_relaxed));
   // The host's threads judge its settings by the values restored: a row
   // the synthesizer moved in this item keeps none from now on, before the
   // state a host's thread writes them into holds the move.
   if (told) FollowMoves();
-  TakeSource(false);
+  // (Looked at once more, the item over: the editor's state goes into the
+  // image as a save puts it there.)
+  TakeSource(told);
+  if (toldInItem) {
+    // The state the item left is taken: a host's save waiting for it goes on.
+    const os::Monitor::Hold hold(itemEnded_.mutex());
+    itemTold_.store(false, std::memory_order_release);
+    itemEnded_.NotifyAll();
+  }
 }
 
 void QuorelVstSession::RefreshKept() {
@@ -219,7 +249,8 @@ intptr_t QuorelVstSession::FromSource(bool isPreset, void** data) {
 
 bool QuorelVstSession::ChangedSinceTaken() const {
   Oskend::CRemoteSynthImpl* model = Impl();
-  return model && model->NoticesHanded() != noticesSeen_.load(std::memory_order_acquire);
+  return itemTold_.load(std::memory_order_acquire) ||
+         (model && model->NoticesHanded() != noticesSeen_.load(std::memory_order_acquire));
 }
 
 bool QuorelVstSession::HandsBackASet(bool isPreset) const {
@@ -255,9 +286,11 @@ intptr_t QuorelVstSession::GetChunk(bool isPreset, void** data) {
     return size;
   }
   try {
+    if (plugin_.IsClosing()) return FromSource(isPreset, data);
     // The loop thread, which waits on the synthesizer between the steps of
-    // an exchange, would hand back the state taken before it anyway.
-    if (plugin_.IsClosing() || Exchanging()) return FromSource(isPreset, data);
+    // an exchange, would hand back the state taken before it anyway: the
+    // host's settings go into a copy of that here, without waiting.
+    if (Exchanging()) return WithHostSettings(isPreset, data, os::NowUs());
     // The chunk is built here, as coding a whole one holds a thread for a
     // tenth of a second on a loaded machine, and so are the host's edits
     // that the image does not hold yet written into it: the loop thread
@@ -279,10 +312,11 @@ intptr_t QuorelVstSession::GetChunk(bool isPreset, void** data) {
 }
 
 void QuorelVstSession::WithoutTheLoop(bool isPreset, uint64_t deadlineUs) {
-  // An edit in the item the loop thread is still in is waited for until
-  // the deadline, unless a chunk set, which replaces it, waits or is going
-  // in; past it, the chunk holds the state from before the item (its edit
-  // was not finished when the host asked).
+  // The end of the item the loop thread is still in, which changed the
+  // image, is waited for until the deadline, unless a chunk set, which
+  // replaces it, waits or is going in: the state the whole item leaves.
+  // Past it, the chunk holds the state as the item's last notice left it
+  // (every edit it told of).
   if (ChangedSinceTaken() && !HandsBackASet(isPreset)) WaitForItemEnd(deadlineUs);
   // Edits the host made after a chunk set that waits go over the state it
   // makes, which only the loop thread makes: until the deadline it may
@@ -305,9 +339,12 @@ void QuorelVstSession::WaitForItemEnd(uint64_t deadlineUs) {
   const uint64_t told = model->NoticesHanded();
   // Waits for the loop thread to take the state after the item that told
   // of the edits (AfterItem), until the deadline at most: a loop thread
-  // held inside the item lets it pass, and the state stays the one before.
+  // held inside the item lets it pass, and the state stays as the item's
+  // last notice left it.
   os::Monitor::Hold hold(itemEnded_.mutex());
-  itemEnded_.WaitUntil(hold, deadlineUs, [&] { return noticesSeen_.load(std::memory_order_acquire) >= told; });
+  itemEnded_.WaitUntil(hold, deadlineUs, [&] {
+    return noticesSeen_.load(std::memory_order_acquire) >= told && !itemTold_.load(std::memory_order_acquire);
+  });
 }
 
 intptr_t QuorelVstSession::WithHostSettings(bool isPreset, void** data, uint64_t deadlineUs) {
@@ -333,10 +370,13 @@ intptr_t QuorelVstSession::WithHostSettings(bool isPreset, void** data, uint64_t
   }
   if (!source || n == 0) return FromSource(isPreset, data);
   if (const intptr_t size = WithEdits(*source, edits, n, isPreset, data); size >= 0) return size;
-  // A write this thread cannot make as the loop thread makes it: the host
-  // gets the state taken without its edits since, unless the loop thread
-  // writes them in before the deadline.
-  TakeInWithin(deadlineUs, [this] { TakeInForSave(); });
+  // A write a copy cannot take as the loop thread makes it: the host gets
+  // the state taken without its edits since, unless the loop thread writes
+  // them in before the deadline (on the loop thread: now).
+  if (CPlugInMainLoop* loop = plugin_.GetMainLoop(); !loop || loop->IsMainThread())
+    TakeInForSave();
+  else
+    TakeInWithin(deadlineUs, [this] { TakeInForSave(); });
   return FromSource(isPreset, data);
 }
 
@@ -370,8 +410,16 @@ intptr_t QuorelVstSession::WithEdits(const Taken& source, const CParameterMirror
 int32_t QuorelVstSession::GetChunkOnLoop(bool isPreset, void** data) {
   if (!model_ || !data) return 0;
   try {
-    TakeInForSave();
-    return static_cast<int32_t>(FromSource(isPreset, data));
+    if (connectionDone_ && !Exchanging() && !ChunksWait()) {
+      TakeInForSave();
+      return static_cast<int32_t>(FromSource(isPreset, data));
+    }
+    // The host's settings go into the image only once the connection has
+    // laid it out and no exchange runs: meanwhile the chunk holds them
+    // written into a copy of the state a save writes, as a host's thread
+    // writes them, and the host reads back what that chunk restores.
+    TakeStateForSave();
+    return static_cast<int32_t>(WithHostSettings(isPreset, data, os::NowUs()));
   } catch (...) {
     return 0;
   }

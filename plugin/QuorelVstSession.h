@@ -5,8 +5,9 @@
 // chunk, the edits not yet in a kept chunk, and the mark of a chunk taken
 // before the image had held a whole state.
 //
-// The state a save writes. After every item the loop thread runs that told
-// of a change, and at every publish tick, the state a save would write
+// The state a save writes. Each time the model tells of a change (in the
+// item that made it), after every item the loop thread runs that told of a
+// change, and at every publish tick, the state a save would write
 // (Oskend::SSaveSource) is taken as it stands, except while the image is on
 // its way to or from the synthesizer, with how the image's sections write
 // each host parameter. A host's thread builds its chunk from that copy,
@@ -15,9 +16,11 @@
 // writes the host's edits the copy lacks into a copy of its own, byte for
 // byte as the loop thread will write them in an item of their own (which
 // sends them): every edit made before its effGetChunk is in the chunk,
-// whatever the loop thread is doing. An edit made in the item the loop
-// thread is still in is waited for until QuorelVst::kItemWaitMs after the
-// call began; past that the chunk holds the state before the item. The
+// whatever the loop thread is doing. The end of an item the loop thread is
+// still in, which told of a change, is waited for until
+// QuorelVst::kItemWaitMs after the call began, for the state the whole
+// item leaves; past that the chunk holds the state as the item's last
+// notice left it, every edit it told of included. The
 // chunks built are kept with the copy they came from, so that a save of an
 // unchanged state costs a copy; a chunk set that went in as it is stands
 // for the copy taken right after it until it changes or its own chunk is
@@ -174,10 +177,13 @@ class QuorelVstSession {
   // ---- The state a save writes (loop thread): taken when it changed
   // (`look`: compared whatever the model told since the last look); false
   // while it cannot be (an exchange, a connection), when it stays as it
-  // last stood.
-  bool TakeSource(bool look);
+  // last stood. `inItem`: in the middle of an item, which may be changing
+  // the image still; it is taken as it is, untouched.
+  bool TakeSource(bool look, bool inItem = false);
   // After every item the loop thread runs.
   void AfterItem();
+  // Each time the model tells of a change, in the item that made it.
+  void OnNotice();
   // The stamps of the host's settings the state taken holds.
   void NoteApplied();
   // After edits pause, or at once after an exchange, the loop thread builds
@@ -313,6 +319,12 @@ class QuorelVstSession {
   // Written on the loop thread: the model's notices when it last looked
   // at the state a save writes.
   std::atomic<uint64_t> noticesSeen_{0};
+  // Loop thread: taking the state at a notice (what that tells of itself
+  // is not looked at again).
+  bool atNotice_ = false;
+  // Written on the loop thread: the model told of a change in the item it
+  // is in, whose end a host's save waits for (within its bound).
+  std::atomic<bool> itemTold_{false};
   // Loop thread.
   uint64_t sourceSinceUs_ = 0;
   uint32_t appliedNoted_[kRows] = {};

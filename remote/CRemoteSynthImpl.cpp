@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "model/BankNames.h"
 #include "model/CDirtyFlagSet.h"
@@ -41,7 +42,8 @@ namespace {
 // it.
 class CountedDispatch final : public IAsyncDispatch {
  public:
-  CountedDispatch(IAsyncDispatch* inner, std::atomic<std::uint64_t>& count) : inner_(inner), count_(count) {}
+  CountedDispatch(IAsyncDispatch* inner, std::function<void()> counted)
+      : inner_(inner), counted_(std::move(counted)) {}
   bool CreateTimer(IAsyncDispatchHandler* handler, long* outId) override {
     return inner_->CreateTimer(handler, outId);
   }
@@ -50,15 +52,14 @@ class CountedDispatch final : public IAsyncDispatch {
   void NotifyEvent(IAsyncDispatchHandler* handler, long a, long b, bool forceAsync) override {
     // (What another thread hands over changes the image only once the
     // main thread takes it, and tells of that there.)
-    if (os::MainLoop* loop = os::MainLoop::Current(); loop && loop->IsMainThread())
-      count_.fetch_add(1, std::memory_order_acq_rel);
+    if (os::MainLoop* loop = os::MainLoop::Current(); loop && loop->IsMainThread()) counted_();
     inner_->NotifyEvent(handler, a, b, forceAsync);
   }
   void PurgeHandler(IAsyncDispatchHandler* handler) override { inner_->PurgeHandler(handler); }
 
  private:
   std::unique_ptr<IAsyncDispatch> inner_;
-  std::atomic<std::uint64_t>& count_;
+  std::function<void()> counted_;
 };
 
 }  // namespace
@@ -75,7 +76,7 @@ CRemoteSynthImpl::CRemoteSynthImpl(AudioEffect* effect)
   ResetAuditionArea();
   pace_ = std::make_unique<XEvent>();
   pace_->Create();
-  dispatch_ = std::make_unique<CountedDispatch>(AsyncDispatchCreate(), notices_);
+  dispatch_ = std::make_unique<CountedDispatch>(AsyncDispatchCreate(), [this] { CountNotice(); });
   dispatch_->CreateTimer(this, &connectionTimer_);
   dispatch_->CreateTimer(this, &progDumpTimer_);
   dispatch_->CreateTimer(this, &combiDumpTimer_);
@@ -112,6 +113,12 @@ void CRemoteSynthImpl::ResetAuditionArea() {
   audition_.bank = audition_.number = 0;
   std::fill(audition_.sound.begin(), audition_.sound.end(), 0);
   std::fill(std::begin(audition_.rtc), std::end(audition_.rtc), 0);
+}
+
+void CRemoteSynthImpl::CountNotice() {
+  notices_.fetch_add(1, std::memory_order_acq_rel);
+  // (Before the notice reaches anyone: its sinks may take long.)
+  if (noticeObserver_) noticeObserver_();
 }
 
 // ------------------------------------------------------------ accessors

@@ -130,15 +130,22 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // they wait to be asked about again.
   enum class Offer { kTaken, kNotTaken, kUnasked };
   Offer TakeEditsOverInitial(const std::vector<std::uint8_t>& image, bool ask);
-  // Main thread: what SaveStream would write from, as it stands.
-  void TakeSaveSource(SSaveSource& out);
+  // Main thread: what SaveStream would write from, as it stands. `keep`:
+  // the editor's state goes into the image first, as SaveStream puts it
+  // there; without it the image is left as it is (an item may be in the
+  // middle of changing it) and the copy takes the editor's state.
+  void TakeSaveSource(SSaveSource& out, bool keep = true);
   // Main thread: whether TakeSaveSource would now take another source.
-  bool SaveSourceChanged(const SSaveSource& source);
+  bool SaveSourceChanged(const SSaveSource& source, bool keep = true);
   // Any thread: how many notices the model's dispatcher has been handed on
   // the main thread, the notice of every write of a section that tells of
   // it among them; while the count stays, the image changed at most by a
   // write that told nobody.
   std::uint64_t NoticesHanded() const { return notices_.load(std::memory_order_acquire); }
+  // Main thread: `observer` runs on the main thread each time that count
+  // moves, at once (inside the item that made the change, before the
+  // notice reaches its sinks); null: nothing runs.
+  void SetNoticeObserver(std::function<void()> observer) { noticeObserver_ = std::move(observer); }
   void Disconnect() override;
   bool GetMIDIConnectionState(MIDIDevKey* in, MIDIDevKey* out, DEVICEINQUIRYDATA* inquiry,
                               MODEANDSTATE* state, bool* checked) override;
@@ -447,6 +454,17 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool TakeUp(const std::function<bool()>& connect);
   // Main thread: the link closed, and the ports awaited again; false.
   bool StayAway();
+  // Main thread: the question about the edits made while the synthesizer
+  // was away waits unshown: the ports just opened stay open for MIDI (the
+  // host's notes and controllers, the selections the plug-in's worker
+  // queues, a change a section sends as it is made), while nothing the
+  // answer decides runs (the connection's steps, the recall, the edits
+  // made while away); the model stays away. False, as a connection that
+  // did not complete.
+  bool HoldForMidi();
+  // Main thread: the ports held for MIDI are closed (gone, or a connection
+  // takes over).
+  void ReleaseHeldPorts();
   void ResetAuditionArea();
   void ReportFailure(const char* title, int status);
   void BindSections();
@@ -500,8 +518,12 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // stream was loaded into it.
   void KeepEditorStateInImage();
   void TakeEditorState();
+  // The editor's state written into a UI state word (4 bytes).
+  void EditorStateInto(std::uint8_t* word);
   // Posts the current-sound notice (main thread).
   void PostCurSound();
+  // Main thread: a notice is handed to the model's dispatcher.
+  void CountNotice();
   // Program (bank x 128 + number) of timbre t of the combination edit
   // buffer, -1 when unknown.
   int TimbreProgram(int t);
@@ -577,6 +599,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // Counted by the dispatcher the model and its sections are handed, which
   // passes everything on to dispatch_'s own.
   std::atomic<std::uint64_t> notices_{0};
+  std::function<void()> noticeObserver_;
   std::unique_ptr<IAsyncDispatch> dispatch_;
   long connectionTimer_ = 0, progDumpTimer_ = 0, combiDumpTimer_ = 0;
   CHfcListenerList<IRemoteSynthSink> sinks_;
@@ -613,11 +636,15 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // A question of the connection's that could not be shown (no window could
   // be made for it). What it decides waits, the synthesizer away and the
   // edits in the image (no connection takes the ports up meanwhile but one
-  // to the stored ports, which the rescan question does not decide), until
-  // the editor's window is next opened (SetParentWindow): then it is asked
-  // again.
+  // to the stored ports, which the rescan question does not decide, and
+  // which, with the question about edits waiting, opens them for MIDI
+  // alone), until the editor's window is next opened (SetParentWindow):
+  // then it is asked again.
   enum class Unasked { kNone, kRescan, kAwayEdits };
   Unasked unasked_ = Unasked::kNone;
+  // The link's ports are open for MIDI alone while the question about the
+  // edits made while away waits unshown (HoldForMidi).
+  bool heldForMidi_ = false;
   bool askAgain_ = false;  // the editor's window opened since
   // With none stored, the ports of its kind seen at the last try, and when.
   std::vector<std::string> scanTried_;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "model/BankNames.h"
 #include "model/CDirtyFlagSet.h"
@@ -76,6 +77,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool recall) {
   awaitingPorts_ = false;
   unasked_ = Unasked::kNone;
   askAgain_ = false;
+  ReleaseHeldPorts();
   ForgetImageWhenAway();
   return Attempt("CRemoteSynthImpl::Connect",
                  [&] { return ConnectSteps(standalone, recall) != 0; });
@@ -151,8 +153,9 @@ int CRemoteSynthImpl::ConnectSteps(bool standalone, bool recall) {
   if (!autoLoaded_ && !recallPending_ && hostEditsOverInitial_ && !OfferEditsOverInitial(recall)) {
     // Nobody could be asked: the synthesizer is taken for away, the edits
     // stay in the image as edits made while it was away (the image noted
-    // is the initial one), and its connection asks about them again.
-    link_->Disconnect();
+    // is the initial one), and its connection asks about them again; its
+    // ports stay open for MIDI meanwhile.
+    HoldForMidi();
     FailConnection();
     return 0;
   }
@@ -190,7 +193,8 @@ bool CRemoteSynthImpl::OpenPorts(bool standalone) {
 
 void CRemoteSynthImpl::FailConnection() {
   connected_ = false;
-  link_->Fake_FullOption();
+  // (Ports held for MIDI report the synthesizer's own options.)
+  if (!heldForMidi_) link_->Fake_FullOption();
   // The synthesizer may be switched on (or start afresh) later: its stored
   // ports are connected once they are there; with none stored, ports of its
   // kind that appear are tried as the scan tries them.
@@ -473,6 +477,7 @@ void CRemoteSynthImpl::Disconnect() {
   awaitingPorts_ = false;
   unasked_ = Unasked::kNone;
   askAgain_ = false;
+  heldForMidi_ = false;
   ForgetImageWhenAway();
   if (localControlRestore_ != LocalControlRestore::kNothing)
     SendLocalControl(localControlRestore_ == LocalControlRestore::kOn);
@@ -500,11 +505,26 @@ void CRemoteSynthImpl::WatchLink() {
   if (connecting_ || link_->UIIsActive() || (loop && loop->ModalDepth() > 0)) return;
   if (connected_) {
     if (!link_->PortsPresent()) LoseLink();
-  } else if (askAgain_) {
-    AskAgain();
-  } else if (awaitingPorts_ && unasked_ != Unasked::kAwayEdits) {
-    Reattach();
+    return;
   }
+  // Ports held for MIDI that went are closed, and awaited again.
+  if (heldForMidi_ && !link_->PortsPresent()) ReleaseHeldPorts();
+  if (askAgain_)
+    AskAgain();
+  else if (awaitingPorts_ && !heldForMidi_)
+    Reattach();
+}
+
+bool CRemoteSynthImpl::HoldForMidi() {
+  heldForMidi_ = true;
+  awaitingPorts_ = true;
+  return false;
+}
+
+void CRemoteSynthImpl::ReleaseHeldPorts() {
+  if (!heldForMidi_) return;
+  heldForMidi_ = false;
+  link_->Disconnect();
 }
 
 void CRemoteSynthImpl::AskAgain() {
@@ -566,22 +586,29 @@ bool CRemoteSynthImpl::TakeUp(const std::function<bool()>& connect) {
   // holds.
   return Attempt("CRemoteSynthImpl::Reattach", [&] {
     const ProgressShown progress(*link_);
-    if (!connect()) return false;
+    // Ports held for MIDI while the question waited are this connection's.
+    const bool held = std::exchange(heldForMidi_, false);
+    if (!(held && link_->PortsPresent()) && !connect()) return false;
     // Found before the connection's steps, which load the edit buffers anew;
     // asked about before they show the pages anything else. Only receiving
     // everything would overwrite them: a pending recall sends them.
     awayEdits_ = CImageEdits(imageWhenAway_, imageBytes_.data());
+    // Asked already, and not shown: the question waits for the editor's
+    // window, and the ports are open for MIDI meanwhile.
+    if (unasked_ == Unasked::kAwayEdits) return HoldForMidi();
     const Answer keep = recall_ && !recallPending_ ? KeepAwayEdits() : Answer::kCancel;
     keepAwayEdits_ = keep == Answer::kOk;
     // The owner closing ended the question: its paced steps would hold the
-    // closing for a second and send what nobody waits for. Nobody could be
-    // asked: the answer decides what the steps send and keep. Either way
-    // the synthesizer stays away, and the edits in the image.
-    if (aborted_ || keep == Answer::kUnasked) {
+    // closing for a second and send what nobody waits for.
+    if (aborted_) {
       link_->Disconnect();
       awaitingPorts_ = true;
       return false;
     }
+    // Nobody could be asked: the answer decides what the steps send and
+    // keep. The synthesizer stays away, and the edits in the image; the
+    // host's MIDI reaches it meanwhile.
+    if (keep == Answer::kUnasked) return HoldForMidi();
     // The question may stay open while the synthesizer goes, or goes and
     // comes back: the ports opened before it are dead then, and the answer
     // is for the synthesizer there now, if one answers.

@@ -46,13 +46,17 @@ struct EditorStateByte {
   std::size_t byte;
 };
 constexpr EditorStateByte kEditorStateBytes[] = {{0x10B, true, 0}, {0x10C, true, 1}, {0x10F, false, 2}};
+// Where that word lies in the image.
+constexpr std::size_t kUIStateWord = RemoteSynthLayout::kCurCombi + CHUNK_CURSOUND::kUIState;
 
 }  // namespace
 
-void CRemoteSynthImpl::KeepEditorStateInImage() {
+void CRemoteSynthImpl::KeepEditorStateInImage() { EditorStateInto(image_.GetCurCombi().UIState().data()); }
+
+void CRemoteSynthImpl::EditorStateInto(std::uint8_t* word) {
   for (const EditorStateByte& e : kEditorStateBytes) {
     ISection& section = e.performance ? static_cast<ISection&>(combiPlaySection_) : progEditSection_;
-    image_.GetCurCombi().UIState()[e.byte] = static_cast<std::uint8_t>(section.GetParamI(e.id));
+    word[e.byte] = static_cast<std::uint8_t>(section.GetParamI(e.id));
   }
 }
 
@@ -402,9 +406,10 @@ CRemoteSynthImpl::Offer CRemoteSynthImpl::TakeEditsOverInitial(const std::vector
   return r >= 0 ? Offer::kTaken : Offer::kNotTaken;
 }
 
-void CRemoteSynthImpl::TakeSaveSource(SSaveSource& out) {
-  KeepEditorStateInImage();
+void CRemoteSynthImpl::TakeSaveSource(SSaveSource& out, bool keep) {
+  if (keep) KeepEditorStateInImage();
   out.image = imageBytes_;
+  if (!keep) EditorStateInto(out.image.data() + kUIStateWord);
   // A file records the mode the pages show.
   out.image[L::kMode] = virtualMode_;
   setupSection_.BuildFilter(&out.filter);
@@ -414,15 +419,24 @@ void CRemoteSynthImpl::TakeSaveSource(SSaveSource& out) {
   out.wholeState = heldWholeState_;
 }
 
-bool CRemoteSynthImpl::SaveSourceChanged(const SSaveSource& source) {
-  KeepEditorStateInImage();
+bool CRemoteSynthImpl::SaveSourceChanged(const SSaveSource& source, bool keep) {
+  if (keep) KeepEditorStateInImage();
   FXBFILTERINFO filter;
   setupSection_.BuildFilter(&filter);
   if (source.image.size() != imageBytes_.size() || source.image[L::kMode] != virtualMode_ ||
       !(source.filter == filter) || source.pendingHostData != pendingHostData_ ||
       source.soundMode != GetSoundMode() || source.wholeState != heldWholeState_)
     return true;
-  return std::memcmp(source.image.data(), imageBytes_.data(), L::kMode) != 0;
+  if (keep) return std::memcmp(source.image.data(), imageBytes_.data(), L::kMode) != 0;
+  // The image as it is, with the editor's state over a copy of the word
+  // that carries it.
+  constexpr std::size_t end = kUIStateWord + CHUNK_CURSOUND::kUIStateSize;
+  std::uint8_t word[CHUNK_CURSOUND::kUIStateSize];
+  std::memcpy(word, imageBytes_.data() + kUIStateWord, sizeof word);
+  EditorStateInto(word);
+  return std::memcmp(source.image.data(), imageBytes_.data(), kUIStateWord) != 0 ||
+         std::memcmp(source.image.data() + kUIStateWord, word, sizeof word) != 0 ||
+         std::memcmp(source.image.data() + end, imageBytes_.data() + end, L::kMode - end) != 0;
 }
 
 bool CRemoteSynthImpl::SaveStream(std::ostream& out, FTYPE type, std::uint32_t selector) {

@@ -30,6 +30,7 @@
 #include "remote/FTYPE.h"
 #include "model/ChunkRemoteSynth.h"
 #include "model/ISection.h"
+#include "model/eMode.h"
 #include "tests/plugin/LoopHeld.h"
 #include "tests/plugin/PerformanceEdit.h"
 #include "tests/plugin/PlugInTestHost.h"
@@ -492,31 +493,55 @@ TEST_F(PlugInOwnThread, AChunkGotWhileTheLoopThreadIsHeldRightAfterAnEditHoldsTh
 }
 
 // An edit on the loop thread, and a hold of the loop thread (a long redraw
-// on a loaded machine) right after its item or inside it, before the item
-// has ended: a host saving meanwhile waits for that item's end no longer
-// than its bound, and gets the state the item left, or the state from
-// before an item that had not ended when it asked. Once the item has
-// ended, the save holds the edit.
-TEST_F(PlugInOwnThread, ASaveWhileTheLoopThreadIsHeldHoldsTheEditsOfTheItemsThatEnded) {
+// on a loaded machine, a wait for the synthesizer) right after its item or
+// still inside it: a host saving meanwhile gets, without waiting for the
+// hold, the state with the edit, whoever made it (the editor, the
+// synthesizer's own panel, a sound selected), in the bank and in the
+// preset chunk.
+TEST_F(PlugInOwnThread, ASaveWhileTheLoopThreadIsHeldHoldsEveryEditMadeBeforeIt) {
   SimSynthDevice device(bus);
   TestHost host;
   QuorelVst* plugin = Connected(host);
   ASSERT_NE(plugin, nullptr);
   auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
-  const auto edit = [model] { EditPerformanceVolume(*model); };
-  for (const bool inTheItem : {false, true}) {
-    SCOPED_TRACE(inTheItem ? "held inside the item of the edit" : "held right after the item of the edit");
-    const std::string before = ChunkOnTheLoop(*plugin, 0);
-    ASSERT_FALSE(before.empty());
-    // The edit and the hold back to back on the loop thread.
-    if (!inTheItem) plugin->GetMainLoop()->Loop()->Post(edit);
-    std::string during;
-    const HeldCall held =
-        CallWhileHeld(*plugin, [&] { during = host.Chunk(0); }, [] {}, inTheItem ? edit : std::function<void()>());
-    EXPECT_TRUE(held.stillHeld) << "effGetChunk waited " << held.ms << " ms for the loop thread";
-    const std::string after = ChunkOnTheLoop(*plugin, 0);
-    EXPECT_FALSE(after == before) << "the chunk got once the item had ended lacks its edit";
-    EXPECT_TRUE(during == (inTheItem ? before : after)) << "the chunk got while the loop thread was held";
+  struct Edit {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Edit edits[] = {
+      {"the editor's edit of a timbre's volume", [model] { EditPerformanceVolume(*model); }},
+      {"the synthesizer's panel moving a timbre's volume",
+       [model] {
+         Oskend::ISection* performance = nullptr;
+         if (!model->GetEditBuffer(eMode_Combi)->FindSectionByPID(kTimbre2Volume, &performance)) return;
+         const int v = performance->GetParamI(kTimbre2Volume) == 40 ? 41 : 40;
+         model->OnRcvParamChange(nullptr, eMode_Combi, kTimbre2Volume, v);
+       }},
+      {"another performance selected",
+       [model] {
+         const Oskend::SSoundIndex now = model->GetCurSound(true);
+         model->PutCurSound({now.bank, static_cast<uint8_t>(now.number == 3 ? 4 : 3)});
+       }},
+  };
+  for (const Edit& edit : edits) {
+    for (const int32_t preset : {0, 1}) {
+      for (const bool inTheItem : {false, true}) {
+        SCOPED_TRACE(edit.name);
+        SCOPED_TRACE(preset ? "the preset chunk" : "the bank chunk");
+        SCOPED_TRACE(inTheItem ? "held inside the item of the edit" : "held right after the item of the edit");
+        const std::string before = ChunkOnTheLoop(*plugin, preset);
+        ASSERT_FALSE(before.empty());
+        // The edit and the hold back to back on the loop thread.
+        if (!inTheItem) plugin->GetMainLoop()->Loop()->Post(edit.make);
+        std::string during;
+        const HeldCall held = CallWhileHeld(
+            *plugin, [&] { during = host.Chunk(preset); }, [] {}, inTheItem ? edit.make : std::function<void()>());
+        EXPECT_TRUE(held.stillHeld) << "effGetChunk waited " << held.ms << " ms for the loop thread";
+        const std::string after = ChunkOnTheLoop(*plugin, preset);
+        EXPECT_FALSE(after == before) << "the edit is not in the chunk the loop thread saves";
+        EXPECT_TRUE(during == after) << "the chunk got while the loop thread was held lacks the edit";
+      }
+    }
   }
   EXPECT_EQ(host.Close(), 1);
 }
@@ -586,6 +611,83 @@ TEST_F(PlugInOwnThread, AHostsSettingsMadeWhileTheLoopThreadIsHeldAreInTheChunkA
     EXPECT_FALSE(bank == before) << "the chunk saved lacks the host's settings";
     EXPECT_TRUE(bank == ChunkOnTheLoop(*plugin, 0)) << "the bank saved is not the one the loop thread writes";
     EXPECT_TRUE(preset == ChunkOnTheLoop(*plugin, 1)) << "the preset saved is not the one the loop thread writes";
+  }
+  EXPECT_EQ(host.Close(), 1);
+}
+
+// A host sets every parameter while the loop thread is held (a port scan, a
+// handshake, a long redraw), saves and reads every parameter back before the
+// loop thread has taken them in: an instance given that chunk (its rows set
+// to other values first) reads back the same values, while the chunk waits
+// to go in and once it is in; for the bank and the preset chunk, with an
+// effect's parameters past the range of its type and a type set after its
+// parameters, whose defaults then replace them.
+TEST_F(PlugInOwnThread, WhatTheHostReadsBackAfterASaveWhileTheLoopThreadIsHeldIsWhatTheChunkRestores) {
+  constexpr int kRows = QuorelVst::kNumParams;
+  struct Setting {
+    const char* name;
+    std::vector<float> values;
+    bool reverse;  // from the last row down: each effect's type after its parameters
+  };
+  std::vector<Setting> sets{{"every row at its top", std::vector<float>(kRows, 1.0f), false},
+                            {"rows spread over their ranges, the last row first", std::vector<float>(kRows), true}};
+  for (int i = 0; i < kRows; ++i) sets[1].values[static_cast<size_t>(i)] = static_cast<float>((i * 37) % 101) / 100.0f;
+  struct Saved {
+    std::string what;
+    int32_t preset;
+    std::vector<float> setFrom;
+    std::string chunk;
+    std::vector<float> read;
+  };
+  std::vector<Saved> saved;
+  {
+    SimSynthDevice device(bus);
+    TestHost host;
+    QuorelVst* plugin = Connected(host);
+    ASSERT_NE(plugin, nullptr);
+    AEffect* e = host.effect;
+    for (const Setting& set : sets) {
+      for (const int32_t preset : {0, 1}) {
+        Saved s{std::string(set.name) + (preset ? ", the preset" : ", the bank"), preset, set.values, {}, {}};
+        const HeldCall held = CallWhileHeld(*plugin, [&] {
+          for (int k = 0; k < kRows; ++k) {
+            const int i = set.reverse ? kRows - 1 - k : k;
+            e->setParameter(e, i, set.values[static_cast<size_t>(i)]);
+          }
+          s.chunk = host.Chunk(preset);
+          for (int i = 0; i < kRows; ++i) s.read.push_back(e->getParameter(e, i));
+        });
+        EXPECT_TRUE(held.stillHeld) << "the save waited " << held.ms << " ms for the loop thread";
+        saved.push_back(std::move(s));
+      }
+    }
+    EXPECT_EQ(host.Close(), 1);
+    device.Unplug();
+  }
+  // Into an instance with no synthesizer (nothing is asked of it).
+  TestHost host;
+  AEffect* e = host.Instantiate(&VSTPluginMain);
+  ASSERT_NE(e, nullptr);
+  auto* plugin = static_cast<QuorelVst*>(static_cast<AudioEffect*>(e->object));
+  for (const Saved& s : saved) {
+    SCOPED_TRACE(s.what);
+    ASSERT_FALSE(s.chunk.empty());
+    for (int i = 0; i < kRows; ++i) e->setParameter(e, i, 1.0f - s.setFrom[static_cast<size_t>(i)]);
+    std::vector<float> waiting;
+    const HeldCall held = CallWhileHeld(*plugin, [&] {
+      EXPECT_EQ(host.Dispatch(effSetChunk, s.preset, static_cast<intptr_t>(s.chunk.size()),
+                              const_cast<char*>(s.chunk.data())),
+                1);
+      for (int i = 0; i < kRows; ++i) waiting.push_back(e->getParameter(e, i));
+    });
+    EXPECT_TRUE(held.stillHeld) << "effSetChunk waited " << held.ms << " ms for the loop thread";
+    // Once the loop thread has taken it in.
+    ChunkOnTheLoop(*plugin, s.preset);
+    for (int i = 0; i < kRows; ++i) {
+      const auto r = static_cast<size_t>(i);
+      EXPECT_EQ(waiting[r], s.read[r]) << "row " << i << ", read while the chunk waits to go in";
+      EXPECT_EQ(e->getParameter(e, i), s.read[r]) << "row " << i << ", read once it is in";
+    }
   }
   EXPECT_EQ(host.Close(), 1);
 }

@@ -374,10 +374,11 @@ TEST_F(RemoteSynthLostLinkTest, ARescanQuestionThatCannotBeShownScansNothingUnti
 }
 
 // The question about edits made while the synthesizer was away cannot be
-// shown when it comes back: nothing is sent and nothing is dropped, the
-// synthesizer stays away and the edit in the image, and the question waits
-// (no connection asks it again meanwhile). Once the editor's window is
-// open it is asked again, and the answer decides.
+// shown when it comes back: nothing of the image is sent and nothing is
+// dropped, the synthesizer stays away and the edit in the image, and the
+// question waits (no connection asks it again meanwhile), its ports open
+// for MIDI alone: a note reaches it. Once the editor's window is open the
+// question is asked again, and the answer decides.
 TEST_F(RemoteSynthLostLinkTest, AnAwayQuestionThatCannotBeShownDecidesNothingUntilTheEditorShowsIt) {
   int editorWindow = 0;  // (the model only keeps the editor's window)
   for (const int answer : {1, 2}) {
@@ -396,6 +397,11 @@ TEST_F(RemoteSynthLostLinkTest, AnAwayQuestionThatCannotBeShownDecidesNothingUnt
     EXPECT_EQ(edit->GetParamI(kOsc1Volume), value) << "the edit was dropped";
     EXPECT_TRUE(back.Memory() == held) << "the synthesizer was sent what nobody answered for";
     for (const SimSynthEvent& e : back.Log()) EXPECT_NE(e.kind, SimSynthEvent::kDumpReceived) << "something was sent";
+    const std::vector<uint8_t> note{0x90, 64, static_cast<uint8_t>(100 + answer)};
+    EXPECT_TRUE(model->MIDIOut(note.data(), 3)) << "the synthesizer's ports are not open while the question waits";
+    env.loop().RunFor(100);
+    const auto heard = back.ShortMessages();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), note), heard.end()) << "the note did not reach the synthesizer";
 
     os::HeadlessAlert::Script(answer);
     model->SetParentWindow(reinterpret_cast<CHfcWindow*>(&editorWindow));
