@@ -108,6 +108,7 @@ CRemoteSynthImpl::StreamLoad CRemoteSynthImpl::LoadStreamKeeping(std::istream& i
     }
   }
   if (loaded != StreamLoad::kRefused) TakeEditorState();
+  PublishSelectState();
   return loaded;
 }
 
