@@ -14,7 +14,7 @@ namespace {
 
 long long WholeMsNowUs() { return static_cast<long long>(os::NowUs() / 1000 * 1000); }
 
-const char* const kDuringExclusive = "the editor was changing the synthesizer's mode or exchanging data with it";
+const char* const kDuringExclusive = "the editor was switching the synthesizer's mode or exchanging data with it";
 const char* const kDuringTransfer = "a transfer with the synthesizer was under way";
 const char* const kOutputFull = "the MIDI output to the synthesizer was full";
 const char* const kModeMoved = "the synthesizer's mode changed as it was given";
@@ -59,14 +59,14 @@ CSelectionSequence::Selected CSelectionSequence::Select(Asker asker, int soundMo
     asked.bank = bank;
     asked.program = number;
     int r = 0;
-    if (asker != Asker::kOwner && exclusive_ > 0) {
-      r = kRemoteBusy;
-      why = kDuringExclusive;
-    } else if (asker != Asker::kOwner && link_.UIIsActive()) {
+    if (asker != Asker::kOwner && link_.UIIsActive()) {
       // Its messages would reach the synthesizer in whatever mode the
       // transfer has it in.
       r = kRemoteBusy;
       why = kDuringTransfer;
+    } else if (asker != Asker::kOwner && exclusive_ > 0) {
+      r = kRemoteBusy;
+      why = kDuringExclusive;
     } else if (soundMode != state_.soundMode) {
       r = kModeChanged;
       why = kModeMoved;

@@ -24,6 +24,7 @@
 // Threads: Select and SynthChangedMode on any thread but the host's audio
 // thread, never waiting; the rest on the main thread, whose
 // BeginExclusive waits at most one pause.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -57,7 +58,7 @@ class CSelectionSequence {
   CSelectionSequence(const CSelectionSequence&) = delete;
   CSelectionSequence& operator=(const CSelectionSequence&) = delete;
 
-  // Main thread: the pause between the switch to the sound mode and the
+  // Any thread: the pause between the switch to the sound mode and the
   // program change.
   void SetPauseUs(long long us) { pauseUs_ = us; }
   // Main thread: the model's modes and current sound, as selections go by
@@ -128,7 +129,7 @@ class CSelectionSequence {
   static void Tell(Asker asker, int soundMode, eBankID bank, int number, const char* why);
 
   IRemoteMIDI& link_;
-  long long pauseUs_ = static_cast<long long>(IRemoteSynth::kSoundModePauseMs) * 1000;
+  std::atomic<long long> pauseUs_{static_cast<long long>(IRemoteSynth::kSoundModePauseMs) * 1000};
   os::Lock lock_;
   SSoundSelectState state_;
   int exclusive_ = 0;  // nested exclusive runs

@@ -320,6 +320,32 @@ TEST_F(InProgramEdit, AHostChangeHandedOverAfterTheWayBackWentGetsASwitchOfItsOw
   EXPECT_EQ(std::make_pair(int(cur.bank), int(cur.number)), std::make_pair(kSecond.bank, kSecond.number));
 }
 
+// A host's program change that comes while a transfer has the synthesizer
+// (its progress window up) would be heard in whatever mode the transfer has
+// it in: it is not sent, the model does not follow it, and it is told by
+// its sound's name.
+TEST_F(InProgramEdit, AHostChangeDuringATransferIsNotSentNorFollowedAndIsToldByName) {
+  const SSoundIndex before = model().GetCurSound(true);
+  testing::internal::CaptureStderr();
+  elsewhere.push_back({static_cast<long long>(os::NowUs() / 1000 * 1000) + 300'000,
+                       [&] { host.Process(HostChangeOf(kFirst)); }});
+  os::Thread hostThread;
+  RunElsewhere(&hostThread);
+  ASSERT_TRUE(model().ExecCommand(kCmdReceiveAll, 0, 0, 0, 0, nullptr));
+  hostThread.Join();
+  env.loop().RunFor(1000);
+  const std::string told = testing::internal::GetCapturedStderr();
+  for (const SimSynthEvent& e : ProgramChangesHeard())
+    EXPECT_EQ(e.mode, eMode_ProgPlay) << "program " << e.bank << " " << e.number << " heard in mode " << e.mode;
+  EXPECT_FALSE(Heard(kFirst));
+  const SSoundIndex cur = model().GetCurSound(true);
+  EXPECT_EQ(std::make_pair(cur.bank, cur.number), std::make_pair(before.bank, before.number));
+  EXPECT_NE(told.find("the host's program change to " + Name(kFirst) +
+                      " was not sent: a transfer with the synthesizer was under way"),
+            std::string::npos)
+      << told;
+}
+
 // The link's output full: a program change still finds the room kept for
 // selections when only notes fill it, and goes; one that finds even that
 // room taken is not followed by the model, and is told by its sound's name.
