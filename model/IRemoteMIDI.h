@@ -112,13 +112,39 @@ class IRemoteMIDI {
   // host's notes) goes after those due at or before it and before those
   // queued later with a time not before it.
   virtual int SendProgramChangeAt(eMode mode, eBankID bank, int program, long long timeUs) = 0;
-  // Any thread but the host's audio thread; never waits. A switch to
-  // `mode` due at timeUs and back to `back` due at backUs, queued among the
-  // short messages and waited for by nobody: the synthesizer's answers
-  // (its mode, or a status) are taken by the link and reach nobody, and
-  // the link's mode stays as it is. For a sound's selection by way of the
-  // sound's own mode. Both go, or neither.
-  virtual int SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) = 0;
+  // A sound's selection as the link queues it among the short messages:
+  // the program change (with its bank select) as the synthesizer takes it
+  // in soundMode, due at changeUs; with `there`, first the switch to
+  // soundMode due at thereUs and after the change the switch back to
+  // `back` due at backUs, both passing (the synthesizer's answers are
+  // taken by the link and reach nobody, and the link's mode stays as it
+  // is). Every message is tagged with `tag` (not 0), by which the
+  // selection is joined or withdrawn while queued.
+  struct Selection {
+    std::uint32_t tag = 0;
+    eMode soundMode = eMode_Combi;
+    eBankID bank = eBankID_A;
+    int program = 0;
+    long long changeUs = 0;
+    bool there = false;
+    long long thereUs = 0;
+    eMode back = eMode_Combi;
+    long long backUs = 0;
+    // Only the program change, into the selection `tag` already queued,
+    // and only while its switch back is still queued.
+    bool join = false;
+  };
+  // Return of SendSelectionAt when joining: the selection's switch back
+  // has gone out, and nothing was queued.
+  static constexpr int kSelectionGone = 1;
+  // Any thread but the host's audio thread; never waits. Queues all of a
+  // selection or nothing: 0, kSelectionGone, kRemoteFailed (not
+  // connected), kRemoteQueueFull.
+  virtual int SendSelectionAt(const Selection& selection) = 0;
+  // Any thread but the host's audio thread; never waits. Takes what of the
+  // selection `tag` has not gone out yet out of the queue (a switch back
+  // taken out is no longer awaited); the number of program changes taken.
+  virtual int WithdrawSelection(std::uint32_t tag) = 0;
 };
 
 // The one link of the model; the caller owns it. Main thread.

@@ -269,6 +269,9 @@ void QuorelVst::Uninitialize() {
   // The window goes first: its layers point into the model, the images
   // and the MIDI rings.
   Guarded("editor window", [this] { CloseEditorWindow(); });
+  // What the host gave and the worker had not handed on goes before the
+  // link closes.
+  Guarded("host MIDI", [this] { midi_.FlushAtClose(); });
   if (model_) {
     Guarded("disconnect", [this] { model_->Disconnect(); });
     Guarded("model sinks", [this] {
@@ -496,7 +499,6 @@ void QuorelVst::PublishForHost() {
   if (!model_) return;
   automation_.Publish();
   midi_.PublishGlobalChannel(model_->GetGlobalChannel());
-  midi_.PublishSoundSelect();
 }
 
 void QuorelVst::UpdateHostDisplay() {

@@ -1,6 +1,8 @@
 #include "plugin/QuorelVstMidi.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdio>
 
 #include "model/eMode.h"
 #include "os/Clock.h"
@@ -79,11 +81,9 @@ void QuorelVstMidi::Start(Oskend::IRemoteSynth* model, IAsyncDispatch* dispatch,
   hostMidiEvents_ = std::make_unique<VstMidiEvent[]>(kFifoSize);
   for (auto& b : bankSelect_) b.store(kNoBankSelect, std::memory_order_relaxed);
   hasCarry_ = false;
+  blockBegun_ = blockEnded_ = false;
   held_ = HeldSelect{};
-  followedAsk_ = 0;
-  asked_ = 0;
   selectionEndUs_ = 0;
-  PublishSoundSelect();
   workerRunning_ = true;
   workerThread_.Run(this);
 }
@@ -94,6 +94,22 @@ void QuorelVstMidi::StopWorker() {
   // The worker ends after the round it is in, which hands messages to the
   // link's queues and waits for nothing: a moment.
   if (workerThread_.HasThread()) workerThread_.Join();
+}
+
+void QuorelVstMidi::FlushAtClose() {
+  StopWorker();
+  // The worker has stopped: this thread takes its place for a last round,
+  // while the link is still open.
+  ForwardFromHost();
+  ForwardFromGUI();
+  hostMidiLost_.Tell(true);
+  // What a transport message held back for a next block, which never came.
+  const int left = fromHost_ ? fromHost_->Count() : 0;
+  if (left > 0)
+    std::fprintf(stderr,
+                 "vesk: %d %s the host gave %s not sent to the synthesizer: the host called for no block after "
+                 "%s before it closed the plug-in\n",
+                 left, left == 1 ? "message" : "messages", left == 1 ? "was" : "were", left == 1 ? "it" : "them");
 }
 
 void QuorelVstMidi::Close() {
@@ -126,23 +142,11 @@ void QuorelVstMidi::OnAsyncEvent(long id, long param) {
   if (id == kEventFollowSound) FollowSound(param);
 }
 
-void QuorelVstMidi::PublishSoundSelect() {
-  if (!model_) return;
-  const Oskend::SSoundSelectState s = model_->GetSoundSelectState();
-  soundSelect_.store(static_cast<uint64_t>(s.current.number) | (static_cast<uint64_t>(s.current.bank) << 8) |
-                         (static_cast<uint64_t>(s.soundMode) << 16) | (static_cast<uint64_t>(s.mode) << 24) |
-                         (static_cast<uint64_t>(s.byWayOfSoundMode ? 1 : 0) << 32) |
-                         (static_cast<uint64_t>(followedAsk_ & 0xFFFFFF) << 40),
-                     std::memory_order_release);
-}
-
 void QuorelVstMidi::FollowSound(long param) {
   if (!model_) return;
   const auto p = static_cast<uint64_t>(param);
-  model_->FollowCurSound(static_cast<int>((p >> 16) & 0xFF),
+  model_->FollowCurSound(static_cast<uint32_t>(p >> 24), static_cast<int>((p >> 16) & 0xFF),
                          Oskend::SSoundIndex{static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)});
-  followedAsk_ = static_cast<uint32_t>(p >> 32);
-  PublishSoundSelect();
 }
 
 // ------------------------------------------------------------ audio thread
@@ -160,6 +164,11 @@ int32_t QuorelVstMidi::ProcessEvents(VstEvents* events) {
                   static_cast<uint8_t>(midi->midiData[2]), static_cast<uint32_t>(midi->deltaFrames)))
       hostMidiLost_.Count();
   }
+  // The events are the block's that begins now (a host gives them just
+  // before it): they go on without waiting for it, which a host that
+  // stops may never call.
+  StampBlock();
+  DrainFromHost();
   return 1;
 }
 
@@ -219,12 +228,21 @@ bool QuorelVstMidi::PushHeld() {
   return true;
 }
 
-void QuorelVstMidi::BeginBlock() { blockStart_ = WholeMsNowUs(); }
+void QuorelVstMidi::BeginBlock() {
+  blockStart_ = WholeMsNowUs();
+  blockBegun_ = blockEnded_ = false;
+}
+
+void QuorelVstMidi::StampBlock() {
+  if (blockBegun_) return;
+  blockStart_ = WholeMsNowUs();
+  blockBegun_ = true;
+}
 
 // What the audio thread hands on goes through lock-free rings, and the
 // worker is woken by a signal that never blocks.
 void QuorelVstMidi::ProcessReplacing(float** outputs, int32_t sampleFrames) {
-  BeginBlock();
+  StampBlock();
   DrainFromHost();
   if (outputs && sampleFrames > 0) {
     for (int ch = 0; ch < 2; ++ch)
@@ -232,10 +250,11 @@ void QuorelVstMidi::ProcessReplacing(float** outputs, int32_t sampleFrames) {
         for (int32_t i = 0; i < sampleFrames; ++i) out[i] = 0.0f;
   }
   DrainToHost();
+  blockBegun_ = blockEnded_ = false;
 }
 
 void QuorelVstMidi::DrainFromHost() {
-  if (!fromHost_ || !toSynth_) return;
+  if (!fromHost_ || !toSynth_ || blockEnded_) return;
   // What found the worker's ring full goes first, and the rest waits
   // behind it in fromHost_: nothing is lost on the way to the worker.
   bool handedOver = false;
@@ -252,7 +271,10 @@ void QuorelVstMidi::DrainFromHost() {
     const uint8_t s = m.status;
     const int channel = s & 0x0F;
     // Transport messages end the block's draining; the rest waits.
-    if (s == 0xFA || s == 0xFB || s == 0xFC || s == 0xF2) break;
+    if (s == 0xFA || s == 0xFB || s == 0xFC || s == 0xF2) {
+      blockEnded_ = true;
+      break;
+    }
     // What selects a sound goes on with the block's draining: the notes
     // after it wait for nothing here.
     if ((s & 0xF0) == 0xB0 && channel == globalChannel && (m.data1 == 0 || m.data1 == 32)) {
@@ -376,28 +398,19 @@ void QuorelVstMidi::ForwardFromHost() {
 // and the switch back go, and what the host gave after the change goes
 // with it: no more than the pause later than it was due. A change given
 // meanwhile goes in its place among them, before the switch back, adding
-// nothing to the wait.
+// nothing to the wait. The model's one sequence of selections decides,
+// the editor's among them; a change it refused was told there by name,
+// and the model does not follow it.
 void QuorelVstMidi::Select(long long time, uint8_t msb, uint8_t lsb, uint8_t program) {
-  const Oskend::SSoundSelectState state = SoundSelect();
+  const Oskend::SSoundSelectState state = model_->GetSoundSelectState();
   const Oskend::SSoundIndex sound{BankForProgramChange(state, msb, lsb), program};
-  InSelection(time);  // ends a selection that is over
-  const bool during = selectionEndUs_ != 0;
-  const bool opens = !during && state.byWayOfSoundMode;
-  const long long due =
-      during ? selectionEndUs_ : opens ? time + Oskend::IRemoteSynth::kSoundModePauseMs * 1000ll : time;
-  if (!model_->SendCurSoundAt(state.soundMode, sound, due)) return;
-  if (opens) {
-    // Whether or not the switch could go (not during a transfer), what the
-    // host gave after the change stays behind it.
-    selectionEndUs_ = due;
-    model_->SendPassingModeChangesAt(static_cast<eMode>(state.soundMode), time, static_cast<eMode>(state.mode),
-                                     due + 1);
-  }
-  ++asked_;
-  askedSound_ = sound;
+  const Oskend::SSoundSelected r = model_->SelectSoundAt(state.soundMode, sound, time);
+  if (r.status != 0) return;
+  // What the host gave after the change stays behind it.
+  if (r.changeUs > time) selectionEndUs_ = std::max(selectionEndUs_, r.changeUs);
   if (dispatch_)
     dispatch_->NotifyEvent(this, kEventFollowSound,
-                           static_cast<long>((static_cast<uint64_t>(asked_) << 32) |
+                           static_cast<long>((static_cast<uint64_t>(r.seq) << 24) |
                                              (static_cast<uint64_t>(state.soundMode) << 16) |
                                              (static_cast<uint64_t>(sound.bank) << 8) | sound.number),
                            true);
@@ -410,20 +423,7 @@ long long QuorelVstMidi::InSelection(long long time) {
   return time;
 }
 
-static_assert(sizeof(long) >= sizeof(uint64_t), "the ask's number and the sound share the event's parameter");
-
-Oskend::SSoundSelectState QuorelVstMidi::SoundSelect() const {
-  const uint64_t v = soundSelect_.load(std::memory_order_acquire);
-  Oskend::SSoundSelectState s;
-  s.current = {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
-  s.soundMode = static_cast<uint8_t>(v >> 16);
-  s.mode = static_cast<uint8_t>(v >> 24);
-  s.byWayOfSoundMode = ((v >> 32) & 1) != 0;
-  // Until the loop thread has followed the last sound selected here, that
-  // one is the current sound.
-  if (static_cast<uint32_t>(v >> 40) != (asked_ & 0xFFFFFF)) s.current = askedSound_;
-  return s;
-}
+static_assert(sizeof(long) >= sizeof(uint64_t), "the selection's number and the sound share the event's parameter");
 
 uint8_t QuorelVstMidi::BankForProgramChange(const Oskend::SSoundSelectState& state, uint8_t msb, uint8_t lsb) {
   if (msb == kNoBankSelect || lsb == kNoBankSelect) return state.current.bank;

@@ -3,7 +3,8 @@
 // from the host to the synthesizer (with timestamps; a bank select and
 // program change on the global channel instead selects the sound: the
 // synthesizer hears the model's program change in its place among the
-// host's messages, and the model follows on the loop thread), from the
+// host's messages, in the one sequence of selections the model keeps
+// whoever asks, and the model follows on the loop thread), from the
 // editor's GUI to the synthesizer, and from the synthesizer to the editor
 // and, while switched on, back to the host. Everything goes through
 // lock-free rings (CMidiFifo), so that the audio thread takes no lock,
@@ -60,6 +61,10 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   void SetEditor(VelorVstEditor* editor) { editor_.store(editor, std::memory_order_release); }
   // Stops and joins the worker; the rings stay until Close.
   void StopWorker();
+  // The plug-in closes (the host calls for no block any more), before the
+  // model disconnects: stops the worker and hands the model what it had
+  // not handed on yet, and tells what the host gave that no block took.
+  void FlushAtClose();
   // Frees the rings (the worker has stopped and nobody pushes any more).
   void Close();
   // The root layer's MIDI for the synthesizer.
@@ -71,17 +76,19 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   void PublishGlobalChannel(int channel) { globalChannel_.store(channel & 0xFF, std::memory_order_release); }
   // A mode change forgets the last bank select in the modes that use one.
   void OnModeChanged(int mode);
-  // What the worker selects a sound by (the model's modes and current
-  // sound), taken from the model now.
-  void PublishSoundSelect();
   void OnAsyncTimer(long) override {}
   void OnAsyncEvent(long id, long param) override;
 
   // ---- Audio thread.
+  // Takes the host's events and carries them on at once, stamped with the
+  // block they belong to (the one that begins now): nothing the host gave
+  // waits for a block that may never come.
   int32_t ProcessEvents(VstEvents* events);
-  // Stamps the block; ProcessReplacing then carries the block's MIDI and
-  // writes silence.
+  // The host's accumulating process: stamps a block that carries no MIDI.
   void BeginBlock();
+  // Carries what is left of the block's MIDI (stamped with the block's
+  // start, unless its events stamped it), writes silence and ends the
+  // block.
   void ProcessReplacing(float** outputs, int32_t sampleFrames);
 
   // ---- Worker thread.
@@ -109,8 +116,8 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   // ring has this status.
   static constexpr uint8_t kSelectsSound = 0xFC;
   // The worker asks the loop thread to bring the model in step with a
-  // sound it had the synthesizer select: the number of the ask (above bit
-  // 32), the sound mode, bank and number in the event's parameter.
+  // sound it had the synthesizer select: the selection's number (above bit
+  // 24), the sound mode, bank and number in the event's parameter.
   static constexpr long kEventFollowSound = 2;
   // The host's event list, made once and laid out as the host reads it,
   // with room for a full ring.
@@ -140,6 +147,11 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   void Hold(uint8_t status, uint8_t data1, uint8_t data2);
   // Pushes what is held, once fromHost_ has room for all of it.
   bool PushHeld();
+  // Stamps the block's start, once a block.
+  void StampBlock();
+  // The block's draining, begun by its first events or by the block itself
+  // and gone on with by what comes later in the block, until a transport
+  // message ends it: the rest waits for the next block.
   void DrainFromHost();
   // The entry of a host message, or of a program change that selects the
   // sound, on toSynth_.
@@ -156,7 +168,6 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   // The time a host message due at `time` goes at: while a selection by
   // way of another mode is under way, once its program change has gone.
   long long InSelection(long long time);
-  Oskend::SSoundSelectState SoundSelect() const;
   void ForwardFromGUI();
   void ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2);
   // The bank a program change on the global channel selects.
@@ -185,6 +196,10 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   uint64_t blockStart_ = 0;
   // When the host's last message leaves.
   long long lastHostTime_ = 0;
+  // The block's start is stamped, and its draining ended by a transport
+  // message.
+  bool blockBegun_ = false;
+  bool blockEnded_ = false;
   // An entry that found toSynth_ full: it goes first next time.
   bool hasCarry_ = false;
   tagMidiData carry_;
@@ -197,16 +212,8 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   // The last bank select on the global channel (MSB, LSB), 0xFF for none.
   // Written by the audio thread and by the mode notices.
   std::array<std::atomic<uint8_t>, 2> bankSelect_{};
-  // What the loop thread published of the model (SSoundSelectState) and
-  // the number of the last ask it followed (PublishSoundSelect).
-  std::atomic<uint64_t> soundSelect_{0};
-  // The loop thread's own: the number of the last ask it followed.
-  uint32_t followedAsk_ = 0;
-  // The worker's own: the number of its last ask and the sound it
-  // selected, and when the program change of a selection by way of
-  // another mode goes (0: none under way).
-  uint32_t asked_ = 0;
-  Oskend::SSoundIndex askedSound_;
+  // The worker's own: when the program change of the last selection by
+  // way of another mode goes (0: none under way).
   long long selectionEndUs_ = 0;
   os::WakeSignal workerWake_;
   XThread workerThread_;

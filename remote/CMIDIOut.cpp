@@ -55,17 +55,32 @@ void CMIDIOut::Close() {
   queue_.decommit();
 }
 
-int CMIDIOut::SendShort(long long timeUs, const void* data, unsigned len) {
+int CMIDIOut::SendShort(long long timeUs, const void* data, unsigned len, int keepFree) {
   if (!data || len == 0 || len > sizeof(EventQueue::Event::data)) return Oskend::kRemoteFailed;
   EventQueue::Event e;
   e.time = timeUs;
   std::memcpy(e.data, data, len);
   e.length = len;
+  return SendShorts(&e, 1, keepFree, 0);
+}
+
+int CMIDIOut::SendShorts(const EventQueue::Event* events, int n, int keepFree, uint32_t requiredTag) {
+  for (int i = 0; i < n; ++i)
+    if (events[i].length == 0 || events[i].length > sizeof(EventQueue::Event::data)) return Oskend::kRemoteFailed;
   std::lock_guard<os::Lock> lock(gate_);
   if (!open_) return Oskend::kRemoteFailed;
-  if (!queue_.push(e)) return Oskend::kRemoteQueueFull;
+  switch (queue_.pushAll(events, n, keepFree, requiredTag)) {
+    case EventQueue::Pushed::kFull: return Oskend::kRemoteQueueFull;
+    case EventQueue::Pushed::kGone: return kGone;
+    case EventQueue::Pushed::kDone: break;
+  }
   wake_.Set();
   return 0;
+}
+
+int CMIDIOut::Withdraw(uint32_t selection, EventQueue::Event* out, int maxOut) {
+  std::lock_guard<os::Lock> lock(gate_);
+  return open_ ? queue_.withdraw(selection, out, maxOut) : 0;
 }
 
 IMIDIOut* CMIDIOut::Output() {
@@ -97,7 +112,10 @@ void CMIDIOut::DropBlocks() {
 bool CMIDIOut::ClearPendings() {
   std::lock_guard<os::Lock> lock(gate_);
   if (!open_) return false;
-  queue_.clear();
+  // What is due has its place before whatever the clearing makes way for
+  // (a SysEx sends it before itself): a selection's way back, waited for
+  // by the one that clears, still goes.
+  queue_.dropAfter(static_cast<long long>(os::NowUs() / 1000 * 1000) + 999);
   wake_.Set();
   return true;
 }

@@ -37,8 +37,18 @@ class CMIDIOut : public IXThreadProc {
   // Any thread but the host's audio thread; never waits. Queues a message
   // of 1-12 bytes (EventQueue::Event) due at timeUs (os::NowUs time): 0, or
   // Oskend::kRemoteFailed when closed or malformed, Oskend::kRemoteQueueFull
-  // when the queue is full.
-  int SendShort(long long timeUs, const void* data, unsigned len);
+  // when the queue is full or would keep fewer than keepFree places free.
+  int SendShort(long long timeUs, const void* data, unsigned len, int keepFree = 0);
+  // Any thread but the host's audio thread; never waits. Queues all n
+  // events or none (EventQueue::pushAll): 0, Oskend::kRemoteFailed when
+  // closed or one is malformed, Oskend::kRemoteQueueFull, or kGone when
+  // requiredTag is not 0 and no event with it is queued any more.
+  static constexpr int kGone = 1;
+  int SendShorts(const EventQueue::Event* events, int n, int keepFree, uint32_t requiredTag);
+  // Any thread: takes what of a selection's events has not gone out yet
+  // out of the queue (EventQueue::withdraw); the number taken, 0 when
+  // closed.
+  int Withdraw(uint32_t selection, EventQueue::Event* out, int maxOut);
   // The session thread, inside a WireHold: sends a whole SysEx message (or
   // a block of one) now and waits until it has gone out: 0, or
   // Oskend::kRemoteFailed.
@@ -51,7 +61,8 @@ class CMIDIOut : public IXThreadProc {
   // The session thread, inside a WireHold: withdraws the blocks not gone
   // out yet.
   void DropBlocks();
-  // Any thread: drops every queued message; false when closed.
+  // Any thread: drops every queued message not due yet (what is due still
+  // goes, before any SysEx that follows); false when closed.
   bool ClearPendings();
 
   // The session thread claims the wire for one whole SysEx message: it

@@ -907,7 +907,7 @@ void CRemoteMIDIImpl::Fake_FullOption() {
 
 int CRemoteMIDIImpl::SendShortMsg(long long timeUs, const void* data, unsigned len) {
   if (!connected_) return kRemoteFailed;
-  return QueueShort(timeUs, data, len);
+  return QueueShort(timeUs, data, len, kSelectionRoom);
 }
 
 void CRemoteMIDIImpl::DropOutput() {
@@ -917,11 +917,11 @@ void CRemoteMIDIImpl::DropOutput() {
   out_.reset();
 }
 
-int CRemoteMIDIImpl::QueueShort(long long timeUs, const void* data, unsigned len) {
+int CRemoteMIDIImpl::QueueShort(long long timeUs, const void* data, unsigned len, int keepFree) {
   int r;
   {
     std::lock_guard<os::Lock> g(outLock_);
-    r = out_ ? out_->SendShort(timeUs, data, len) : kRemoteFailed;
+    r = out_ ? out_->SendShort(timeUs, data, len, keepFree) : kRemoteFailed;
   }
   // The callers (host, keyboard and editor MIDI) have nobody to tell: the
   // loss is counted and told in the log.
@@ -948,32 +948,72 @@ int CRemoteMIDIImpl::SendProgramChangeAt(eMode mode, eBankID bank, int program, 
   return 0;
 }
 
-int CRemoteMIDIImpl::SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) {
+int CRemoteMIDIImpl::SendSelectionAt(const Selection& sel) {
   if (!connected_) return kRemoteFailed;
-  if (UIIsActive()) return kRemoteBusy;
-  const S::Bytes there = S::ModeChange(Ch(), static_cast<uint8_t>(mode & 0x7F));
-  const S::Bytes home = S::ModeChange(Ch(), static_cast<uint8_t>(back & 0x7F));
+  std::vector<S::ShortMsg> msgs;
+  if (int r = S::ProgramChange(sel.soundMode, sel.bank, sel.program, Ch(), bankMap_, &msgs)) return r;
+  using E = EventQueue;
+  E::Event events[8];
+  int n = 0;
+  auto add = [&](long long at, const uint8_t* bytes, size_t len, E::Part part) {
+    if (n >= 8 || len > sizeof(E::Event::data)) return;
+    events[n].time = at;
+    std::memcpy(events[n].data, bytes, len);
+    events[n].length = static_cast<uint32_t>(len);
+    events[n].tag = E::Tag(sel.tag, part);
+    ++n;
+  };
+  const S::Bytes there = S::ModeChange(Ch(), static_cast<uint8_t>(sel.soundMode & 0x7F));
+  const S::Bytes home = S::ModeChange(Ch(), static_cast<uint8_t>(sel.back & 0x7F));
+  const bool passing = sel.there && !sel.join;
+  if (passing) add(sel.thereUs, there.data(), there.size(), E::kThere);
+  for (const S::ShortMsg& m : msgs) add(sel.changeUs, m.bytes, m.len, E::kChange);
+  if (passing) add(sel.backUs, home.data(), home.size(), E::kBack);
   constexpr long long kAnswerUs = static_cast<long long>(SXRequest::kModeChangeTimeoutMs) * 1000;
-  // Awaited before they are queued: an answer may come as soon as its
-  // change goes.
+  if (passing) {
+    // Awaited before they are queued: an answer may come as soon as its
+    // change goes.
+    std::lock_guard<os::Lock> g(passingLock_);
+    passing_.push_back({sel.thereUs, sel.thereUs + kAnswerUs, sel.tag});
+    passing_.push_back({sel.backUs, sel.backUs + kAnswerUs, sel.tag});
+  }
+  int r;
   {
-    std::lock_guard<os::Lock> g(passingLock_);
-    passing_.push_back({timeUs, timeUs + kAnswerUs});
-    passing_.push_back({backUs, backUs + kAnswerUs});
+    std::lock_guard<os::Lock> g(outLock_);
+    r = out_ ? out_->SendShorts(events, n, 0, sel.join ? E::Tag(sel.tag, E::kBack) : 0) : kRemoteFailed;
   }
-  int r = QueueShort(timeUs, there.data(), static_cast<unsigned>(there.size()));
-  // (The way back is never left out once the way there went; only a full
-  // output refuses it, which is told.)
-  const int rBack = r != 0 ? r : QueueShort(backUs, home.data(), static_cast<unsigned>(home.size()));
-  if (r != 0 || rBack != 0) {
-    std::lock_guard<os::Lock> g(passingLock_);
-    for (auto it = passing_.begin(); it != passing_.end();)
-      if ((it->dueUs == timeUs && r != 0) || it->dueUs == backUs)
-        it = passing_.erase(it);
-      else
-        ++it;
+  if (r == CMIDIOut::kGone) r = kSelectionGone;
+  // (A refusal is the asker's to tell, by the sound's name.)
+  if (r != 0 && passing) ForgetPassing(sel.tag);
+  if (r != 0) return r;
+  // A multi's program has no bank.
+  if (std::atomic<uint16_t>* pair = PairOf(sel.soundMode))
+    *pair = Pair(sel.soundMode == 4 ? 0 : sel.bank, sel.program);
+  return 0;
+}
+
+int CRemoteMIDIImpl::WithdrawSelection(std::uint32_t tag) {
+  EventQueue::Event taken[64];
+  int n = 0;
+  {
+    std::lock_guard<os::Lock> g(outLock_);
+    n = out_ ? out_->Withdraw(tag, taken, 64) : 0;
   }
-  return r != 0 ? r : rBack;
+  int changes = 0;
+  bool switches = false;
+  for (int i = 0; i < n && i < 64; ++i) {
+    changes += (taken[i].data[0] & 0xF0) == 0xC0 ? 1 : 0;
+    switches = switches || (taken[i].tag & 3) != EventQueue::kChange;
+  }
+  if (switches) ForgetPassing(tag);
+  return changes;
+}
+
+void CRemoteMIDIImpl::ForgetPassing(std::uint32_t tag) {
+  // (Of a switch there that went out, the answer is taken by the time it
+  // can come: it came already or never will.)
+  std::lock_guard<os::Lock> g(passingLock_);
+  std::erase_if(passing_, [&](const Passing& p) { return p.tag == tag; });
 }
 
 bool CRemoteMIDIImpl::TakePassingAnswer(const SXMessage& m) {

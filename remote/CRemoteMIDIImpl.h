@@ -35,6 +35,10 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // pause (IRemoteSynth::kSoundModePauseMs) at the busiest host: 100 ms of
   // 10,000 notes a second, and the host's blocks before and after.
   static constexpr int kOutputQueueEvents = 4096;
+  // Room in the timed output that only a sound's selection may take: a
+  // note that finds less is refused, never a program change while the
+  // notes behind it pass.
+  static constexpr int kSelectionRoom = 64;
   static constexpr int kInputQueueEvents = 1024;
   static constexpr unsigned kRawReserve = 2048;
   static constexpr unsigned kDecodedReserve = 0xA00000;
@@ -103,10 +107,10 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   int SendProgramChange(eBankID bank, int program) override;
   // Any thread but the host's audio thread; never waits, as SendShortMsg.
   int SendProgramChangeAt(eMode mode, eBankID bank, int program, long long timeUs) override;
-  // Any thread but the host's audio thread; never waits. Refused
-  // (kRemoteBusy) while the progress window shows: a transfer's messages
-  // must all reach the synthesizer in the mode they were made for.
-  int SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) override;
+  // Any thread but the host's audio thread; never waits. A selection's
+  // messages take the room that SendShortMsg leaves free (kSelectionRoom).
+  int SendSelectionAt(const Selection& selection) override;
+  int WithdrawSelection(std::uint32_t tag) override;
   int SendModeAndStateReq() override;
   int SendCurProgDumpReq(bool wait) override;
   int SendProgDumpReq(int bank, int program) override;
@@ -349,7 +353,10 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   void OnRcvCut();
   // Queues a short message on the output, if one is open, with outLock_
   // held (never across a wait); counts and tells a refusal.
-  int QueueShort(long long timeUs, const void* data, unsigned len);
+  // keepFree: the room the message must leave in the output.
+  int QueueShort(long long timeUs, const void* data, unsigned len, int keepFree = 0);
+  // The answers of the selection `tag`'s switches are no longer awaited.
+  void ForgetPassing(std::uint32_t tag);
   // Closes and frees the output (main thread).
   void DropOutput();
   void SleepMs(unsigned ms);
@@ -363,8 +370,7 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // The bank and program pair a mode keeps; null for a mode that keeps none.
   std::atomic<uint16_t>* PairOf(int mode);
   // The input thread: whether a mode change or status nobody awaits
-  // answers a passing mode change (SendPassingModeChangesAt), which takes
-  // it.
+  // answers a passing mode change (SendSelectionAt), which takes it.
   bool TakePassingAnswer(const SXMessage& m);
 
   std::unique_ptr<IAsyncDispatch> dispatch_;
@@ -443,6 +449,7 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   struct Passing {
     long long dueUs;
     long long untilUs;
+    std::uint32_t tag;  // of the selection it belongs to
   };
   os::Lock passingLock_;
   std::deque<Passing> passing_;

@@ -81,6 +81,7 @@ CRemoteSynthImpl::CRemoteSynthImpl(AudioEffect* effect)
   dispatch_->CreateTimer(this, &progDumpTimer_);
   dispatch_->CreateTimer(this, &combiDumpTimer_);
   link_.reset(RemoteMIDICreate());
+  sequence_ = std::make_unique<CSelectionSequence>(*link_);
   virtualMode_ = static_cast<std::uint8_t>(image_.GetMode());
   soundMode_ = image_.GetMode();
   progBanks_.AddBanks(L::kProgBankCount, L::kProgsPerBank, BANKNAMES_PROG_RAM_INT,
@@ -92,6 +93,7 @@ CRemoteSynthImpl::CRemoteSynthImpl(AudioEffect* effect)
   const std::string name = SetupGetS(kSetupAutoLoadFileName);
   if (SetupGetI(kSetupAllSw) == 0 && SetupGetI(kSetupAutoLoadData) != 0 && !name.empty())
     autoLoaded_ = AutoLoadData(name.c_str());
+  PublishSelectState();
 }
 
 CRemoteSynthImpl::~CRemoteSynthImpl() {
@@ -104,6 +106,7 @@ CRemoteSynthImpl::~CRemoteSynthImpl() {
   if (combiDumpTimer_) dispatch_->DestroyTimer(combiDumpTimer_);
   if (progDumpTimer_) dispatch_->DestroyTimer(progDumpTimer_);
   if (connectionTimer_) dispatch_->DestroyTimer(connectionTimer_);
+  sequence_.reset();
   link_.reset();
   dispatch_.reset();
 }
@@ -229,9 +232,24 @@ unsigned CRemoteSynthImpl::PutMasterVolume(unsigned volume) {
 }
 
 eMode CRemoteSynthImpl::PutMode(eMode mode) {
+  const Exclusive run(*this);
   link_->SendModeChange(mode);
   OnRcvModeChange(link_.get(), link_->GetMode());
   return GetMode();
+}
+
+void CRemoteSynthImpl::SetPacing(unsigned percent) {
+  pacing_ = percent;
+  sequence_->SetPauseUs(static_cast<long long>(kSoundModePauseMs) * 1000 * percent / 100);
+}
+
+CRemoteSynthImpl::Exclusive::Exclusive(CRemoteSynthImpl& model) : model_(model) {
+  model_.sequence_->BeginExclusive();
+}
+
+CRemoteSynthImpl::Exclusive::~Exclusive() {
+  model_.PublishSelectState();
+  model_.sequence_->EndExclusive();
 }
 
 SSoundIndex CRemoteSynthImpl::GetCurSound(bool flag) {
@@ -251,12 +269,7 @@ SSoundIndex CRemoteSynthImpl::PutCurSound(const SSoundIndex& sound) {
   eBankID bank = eBankID_A;
   int number = 0;
   if (!SoundOfMode(sound, soundMode_, &bank, &number)) return GetCurSound(true);
-  if (auditionKind_ != 1) {
-    SelectSound(bank, number);
-  } else {
-    link_->SendProgramChange(bank, number);
-    RecordCurSound(bank, number);
-  }
+  SelectSound(bank, number, CSelectionSequence::Asker::kEditor);
   return GetCurSound(true);
 }
 
@@ -270,51 +283,60 @@ void CRemoteSynthImpl::RecordCurSound(int bank, int number) {
     image_.GetCurCombi().Set(bank, number);
   else if (soundMode_ == 2)
     image_.GetCurProg().Set(bank, number);
+  PublishSelectState();
 }
 
-void CRemoteSynthImpl::SelectSound(int bank, int number) {
-  // The answers to the switch and the switch back are not followed: the
-  // model stays in its mode, and in program edit its program does not
-  // follow the performance's timbre.
+void CRemoteSynthImpl::SelectSound(int bank, int number, CSelectionSequence::Asker asker) {
+  // The switch there and back go with the change, in one sequence with the
+  // host's selections; their answers are not followed: the model stays in
+  // its mode, and in program edit its program does not follow the
+  // performance's timbre. An audition of kind 1 has the synthesizer in the
+  // sound mode already, and only records the sound.
+  PublishSelectState();
   const int sm = soundMode_;
-  const bool switched = image_.GetMode() != sm;
-  if (switched) {
-    SendPassingModeChange(static_cast<eMode>(sm));
-    Pause(kSoundModePauseMs);
-  }
-  link_->SendProgramChange(static_cast<eBankID>(bank), number);
-  // The link keeps the bank in the low byte and the number in the high one.
-  const std::uint16_t pair = link_->GetBnkPgmPair();
-  ApplyProgramChange(pair & 0xFF, pair >> 8);
-  if (switched) SendPassingModeChange(static_cast<eMode>(image_.GetMode()));
+  const SSoundIndex sound =
+      sm == 2 ? XEUtils::BankProg2SoundIndex(static_cast<eBankID>(bank), number, eMode_ProgPlay, true)
+              : SSoundIndex{static_cast<std::uint8_t>(bank), static_cast<std::uint8_t>(number)};
+  const SSoundSelected r = sequence_->Select(asker, sm, sound, static_cast<eBankID>(bank), number, NowUsMs());
+  if (r.status != 0) return;
+  // The change goes a pause after the switch there, and the model follows
+  // it once it has: at most one pause (a selection under way is joined).
+  sequence_->AwaitUntil(r.doneUs);
+  if (sequence_->Withdrawn(r.seq) || CSelectionSequence::After(followedSeq_, r.seq)) return;
+  followedSeq_ = r.seq;
+  if (auditionKind_ != 1)
+    ApplyProgramChange(bank, number);
+  else
+    RecordCurSound(bank, number);
 }
 
-SSoundSelectState CRemoteSynthImpl::GetSoundSelectState() {
+SSoundSelectState CRemoteSynthImpl::GetSoundSelectState() { return sequence_->State(); }
+
+void CRemoteSynthImpl::PublishSelectState() {
   SSoundSelectState s;
-  s.mode = static_cast<std::uint8_t>(GetMode());
-  s.soundMode = static_cast<std::uint8_t>(GetSoundMode());
+  s.mode = static_cast<std::uint8_t>(image_.GetMode());
+  s.soundMode = static_cast<std::uint8_t>(soundMode_.load());
   // As PutCurSound: an audition of kind 1 has the synthesizer in the sound
   // mode already.
   s.byWayOfSoundMode = auditionKind_ != 1 && s.mode != s.soundMode;
   s.current = GetCurSound(true);
-  return s;
+  sequence_->Publish(s, followedSeq_);
 }
 
-bool CRemoteSynthImpl::SendCurSoundAt(int soundMode, const SSoundIndex& sound, long long timeUs) {
+SSoundSelected CRemoteSynthImpl::SelectSoundAt(int soundMode, const SSoundIndex& sound, long long timeUs) {
   eBankID bank = eBankID_A;
   int number = 0;
-  if (!SoundOfMode(sound, soundMode, &bank, &number)) return false;
-  link_->SendProgramChangeAt(static_cast<eMode>(soundMode), bank, number, timeUs);
-  return true;
+  if (!SoundOfMode(sound, soundMode, &bank, &number)) return SSoundSelected{kRefused};
+  return sequence_->Select(CSelectionSequence::Asker::kHost, soundMode, sound, bank, number, timeUs);
 }
 
-bool CRemoteSynthImpl::SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) {
-  return link_->SendPassingModeChangesAt(mode, timeUs, back, backUs) == 0;
-}
-
-SSoundIndex CRemoteSynthImpl::FollowCurSound(int soundMode, const SSoundIndex& sound) {
+SSoundIndex CRemoteSynthImpl::FollowCurSound(std::uint32_t seq, int soundMode, const SSoundIndex& sound) {
   eBankID bank = eBankID_A;
   int number = 0;
+  // One taken back never reached the synthesizer; one queued before a
+  // sound the model follows already was replaced there by it.
+  if (sequence_->Withdrawn(seq) || CSelectionSequence::After(followedSeq_, seq)) return GetCurSound(true);
+  followedSeq_ = seq;
   // A sound of another kind than the model's now is no sound of its own.
   if (soundMode != soundMode_ || !SoundOfMode(sound, soundMode, &bank, &number)) return GetCurSound(true);
   if (auditionKind_ != 1)
@@ -322,6 +344,34 @@ SSoundIndex CRemoteSynthImpl::FollowCurSound(int soundMode, const SSoundIndex& s
   else
     RecordCurSound(bank, number);
   return GetCurSound(true);
+}
+
+void CRemoteSynthImpl::TakeBackSelection() {
+  const CSelectionSequence::Withdrawal w = sequence_->SynthChangedMode();
+  if (w.changes == 0) return;
+  Post(kNoticeSelectionWithdrawn, static_cast<long>((static_cast<std::uint64_t>(w.lastSeq) << 24) |
+                                                    (static_cast<std::uint64_t>(w.soundMode & 0xFF) << 16) |
+                                                    (static_cast<std::uint64_t>(w.before.bank) << 8) |
+                                                    w.before.number));
+}
+
+void CRemoteSynthImpl::OnSelectionWithdrawn(long a) {
+  const auto p = static_cast<std::uint64_t>(a);
+  const auto lastSeq = static_cast<std::uint32_t>((p >> 24) & CSelectionSequence::kSeqMask);
+  const int soundMode = static_cast<int>((p >> 16) & 0xFF);
+  const SSoundIndex before{static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
+  // Followed already, the sound taken back is the image's: the one before
+  // it, which the synthesizer kept, is again.
+  const bool followed = sequence_->Withdrawn(followedSeq_);
+  if (CSelectionSequence::After(lastSeq, followedSeq_)) followedSeq_ = lastSeq;
+  eBankID bank = eBankID_A;
+  int number = 0;
+  if (followed && soundMode == soundMode_ && SoundOfMode(before, soundMode, &bank, &number)) {
+    if (auditionKind_ != 1)
+      ApplyProgramChange(bank, number);
+    else
+      RecordCurSound(bank, number);
+  }
 }
 
 // The synthesizer answers a mode change by reporting the mode it is in now.
@@ -338,6 +388,7 @@ void CRemoteSynthImpl::SendPassingModeChange(eMode mode) {
 bool CRemoteSynthImpl::BeginAudition(AUDCTX kind) {
   // Only the kinds that save the current sound start an audition.
   if (auditionKind_ != 0 || kind < 1 || kind > 3) return false;
+  const Exclusive run(*this);
   {
     const int sm = soundMode_;
     if (sm == 0) {
@@ -368,6 +419,7 @@ bool CRemoteSynthImpl::BeginAudition(AUDCTX kind) {
 bool CRemoteSynthImpl::EndAudition(bool keep) {
   const int kind = auditionKind_;
   if (kind == 0) return false;
+  const Exclusive run(*this);
   const AuditionArea& a = audition_;
   auto restoreModes = [&] {
     image_.SetMode(a.mode);

@@ -28,6 +28,7 @@
 #include "platform/XEvent.h"
 #include "remote/CAwayWrites.h"
 #include "remote/CImageEdits.h"
+#include "remote/CSelectionSequence.h"
 #include "remote/IRemoteSynth.h"
 #include "remote/RemoteStatus.h"
 #include "remote/SSaveSource.h"
@@ -67,6 +68,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
     kNoticeRcvModeChange = 0x103,   // mode
     kNoticeRcvProgramChange = 0x104,  // 8..15 bank, 0..7 number
     kNoticeRcvMasterVolume = 0x105,   // volume
+    // A mode change of the synthesizer's own took back a selection's
+    // program changes: 24..47 its last number, 16..23 its sound mode,
+    // 8..15 and 0..7 the sound before it.
+    kNoticeSelectionWithdrawn = 0x106,
   };
 
   static constexpr unsigned kMaxVolume = 16383;
@@ -166,9 +171,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   SSoundIndex GetCurSound(bool flag) override;
   SSoundIndex PutCurSound(const SSoundIndex& sound) override;
   SSoundSelectState GetSoundSelectState() override;
-  bool SendCurSoundAt(int soundMode, const SSoundIndex& sound, long long timeUs) override;
-  bool SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) override;
-  SSoundIndex FollowCurSound(int soundMode, const SSoundIndex& sound) override;
+  SSoundSelected SelectSoundAt(int soundMode, const SSoundIndex& sound, long long timeUs) override;
+  SSoundIndex FollowCurSound(std::uint32_t seq, int soundMode, const SSoundIndex& sound) override;
   bool BeginAudition(AUDCTX kind) override;
   bool EndAudition(bool keep) override;
   bool GetAuditionState() override { return auditionKind_ != 0; }
@@ -288,7 +292,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
 
   // Percentage of the protocol's pauses actually waited (100 by default);
   // 0 lets benchmarks measure the model without the pacing.
-  void SetPacing(unsigned percent) { pacing_ = percent; }
+  void SetPacing(unsigned percent);
 
  private:
   enum Sec {
@@ -323,8 +327,35 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void RecordCurSound(int bank, int number);
   // Main thread. Makes a sound of the sound mode the current one on the
   // hardware (by way of the sound mode's own hardware mode when the image's
-  // mode is another) and in the image, and tells the sinks.
-  void SelectSound(int bank, int number);
+  // mode is another, waiting for it: at most one pause) and in the image,
+  // and tells the sinks; nothing in the image when it could not be sent.
+  void SelectSound(int bank, int number, CSelectionSequence::Asker asker);
+  // Main thread: gives the selection sequence the modes and the sound
+  // selections go by now.
+  void PublishSelectState();
+  // Main thread: while one lives, the model tells the synthesizer a mode
+  // itself, or exchanges data with it, or closes the link, and no
+  // selection cuts into it (CSelectionSequence::BeginExclusive: its start
+  // waits for the selection under way, at most one pause).
+  class Exclusive {
+   public:
+    explicit Exclusive(CRemoteSynthImpl& model);
+    ~Exclusive();
+    Exclusive(const Exclusive&) = delete;
+    Exclusive& operator=(const Exclusive&) = delete;
+
+   private:
+    CRemoteSynthImpl& model_;
+  };
+  // Any thread: the synthesizer changed its mode of its own; what of the
+  // selection under way had not gone out is taken back, and the model
+  // told.
+  void TakeBackSelection();
+  // Main thread: a selection taken back that the model had followed: it
+  // takes the sound before it again.
+  void OnSelectionWithdrawn(long a);
+  // Main thread: the model follows a mode the synthesizer reported.
+  int FollowModeChange(eMode mode);
   // A mode change that a sound change or an audition makes on its way:
   // what the synthesizer answers to it is not followed (see the source).
   void SendPassingModeChange(eMode mode);
@@ -606,6 +637,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   CHfcListenerList<IRemoteSynthMIDISink> midiSinks_;
   std::atomic<IRTMIDISink*> rtSink_{nullptr};
   std::unique_ptr<IRemoteMIDI> link_;
+  // What the synthesizer is told to select, in one order (over link_).
+  std::unique_ptr<CSelectionSequence> sequence_;
+  // The number of the last selection the image followed (main thread).
+  std::uint32_t followedSeq_ = 0;
   std::atomic<bool> connected_{false};
   std::atomic<bool> connectionChecked_{false};
   bool standalone_ = false;

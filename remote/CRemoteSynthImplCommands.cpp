@@ -49,6 +49,7 @@ void SwapBytes(std::uint8_t* a, std::uint8_t* b, std::size_t n) {
 }  // namespace
 
 int CRemoteSynthImpl::RunGlobalStep(bool send) {
+  const Exclusive run(*this);
   // The window names the global block, as a whole transfer names its steps.
   // It goes as soon as the block is through: while it is up, real-time MIDI
   // from the host and the keyboard is refused.
@@ -208,6 +209,7 @@ bool CRemoteSynthImpl::InitCombination() {
 }
 
 int CRemoteSynthImpl::SendSelection(int kind, int bank, int number, int flags) {
+  const Exclusive run(*this);
   if (kind < 0 || kind > 3) return kSynthStatus4;
   const bool combi = kind < 2;
   const bool stored = flags & 2, current = flags & 1, store = flags & 4;
@@ -266,6 +268,7 @@ int CRemoteSynthImpl::SendSelection(int kind, int bank, int number, int flags) {
 }
 
 int CRemoteSynthImpl::RequestSelection(int kind, int bank, int number, int flags) {
+  const Exclusive run(*this);
   if (kind < 0 || kind > 3) return kSynthStatus4;
   const bool combi = kind < 2;
   if ((flags & 2) && (combi ? bank > 0 || number > 19 : bank > 3 || number > 127)) return kRefused;
@@ -302,6 +305,7 @@ void CRemoteSynthImpl::ConfigureSelection(bool combi, int bank, const std::strin
 }
 
 int CRemoteSynthImpl::WriteCurrentSound(int kind, int bank, int number) {
+  const Exclusive run(*this);
   if (kind == 0 || kind == 1) {
     if (bank != 0 || number < 0 || number > 19) return kRefused;
     int r = link_->SendCurCombiDump(image_.GetCombiEditBuffer().data(), kCombiSize);

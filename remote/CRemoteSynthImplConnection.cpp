@@ -261,6 +261,7 @@ void CRemoteSynthImpl::StorePortNames() {
 }
 
 void CRemoteSynthImpl::SyncHardwareState() {
+  const Exclusive run(*this);
   recallProgBank_ = -1;
   SetDumpProgramChangeProtect(true);
   const int mode = image_.GetMode();
@@ -288,7 +289,7 @@ void CRemoteSynthImpl::SyncHardwareState() {
   OnRcvModeChange(link_.get(), link_->GetMode());
   // A program chosen in program mode is chosen again the way the editor
   // chose it; it may not be the timbre's.
-  if (programMode && soundMode_ == 2) SelectSound(progBank, progNumber);
+  if (programMode && soundMode_ == 2) SelectSound(progBank, progNumber, CSelectionSequence::Asker::kOwner);
   SetDumpProgramChangeProtect(false);
 }
 
@@ -375,6 +376,7 @@ bool CRemoteSynthImpl::PutBackAwayEdits(bool send) {
 }
 
 int CRemoteSynthImpl::SendAwayEdits(const CImageEdits& edits) {
+  const Exclusive run(*this);
   using Kind = CImageEdits::Kind;
   const bool opened = link_->UIActivate();
   AwaySending sending;
@@ -474,6 +476,9 @@ void CRemoteSynthImpl::ReportFailure(const char* title, int status) {
 }
 
 void CRemoteSynthImpl::Disconnect() {
+  // A selection under way goes out whole before the link closes (at most
+  // one pause), and none is queued after.
+  const Exclusive run(*this);
   awaitingPorts_ = false;
   unasked_ = Unasked::kNone;
   askAgain_ = false;
@@ -698,6 +703,7 @@ void CRemoteSynthImpl::ApplyProgramChange(int bank, int number) {
   }
   RTCResetStat();
   Post(kNoticeCurSound, ((bank & 0xFF) << 8) | (number & 0xFF));
+  PublishSelectState();
 }
 
 int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned len) {
@@ -782,7 +788,15 @@ int CRemoteSynthImpl::OnRcvModeChange(IRemoteMIDI*, eMode m) {
     link_->OnModeChanged();
     return 0;
   }
+  // As soon as it is known, on the thread that heard it: the synthesizer
+  // is in a mode of its choosing, where a program change still queued
+  // for another would land.
+  TakeBackSelection();
   if (HandOver(kNoticeRcvModeChange, static_cast<long>(m))) return 0;
+  return FollowModeChange(m);
+}
+
+int CRemoteSynthImpl::FollowModeChange(eMode m) {
   if (auditionKind_ != 0) {
     Post(kNoticeRcvDuringAudition, m & 0xFF);
     return 0;
@@ -823,6 +837,7 @@ int CRemoteSynthImpl::OnRcvModeChange(IRemoteMIDI*, eMode m) {
   }
   Post(kNoticeMode, m);
   link_->OnModeChanged();
+  PublishSelectState();
   return 0;
 }
 

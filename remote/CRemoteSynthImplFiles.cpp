@@ -84,6 +84,9 @@ CRemoteSynthImpl::StreamLoad CRemoteSynthImpl::LoadStreamKeeping(std::istream& i
   in.seekg(pos);
   loadSendFailure_ = 0;
   if (pos < 0 || end < 0 || end - pos < kMinStreamBytes) return StreamLoad::kTaken;
+  // What a load sends, and the mode it may lay over the model's, come after
+  // the selection under way, whose switch back goes to the mode it leaves.
+  const Exclusive run(*this);
 
   // The editor state follows the working image's performance record: a
   // load that lays a whole image over it brings the stream's, one that

@@ -85,7 +85,10 @@ void CRemoteSynthImpl::OnAsyncEvent(long event, long a) {
                        static_cast<int>(static_cast<std::uint32_t>(a)));
       return;
     case kNoticeRcvModeChange:
-      OnRcvModeChange(link_.get(), static_cast<eMode>(a));
+      FollowModeChange(static_cast<eMode>(a));
+      return;
+    case kNoticeSelectionWithdrawn:
+      OnSelectionWithdrawn(a);
       return;
     case kNoticeRcvProgramChange:
       OnRcvProgramChange(link_.get(), static_cast<eBankID>((a >> 8) & 0xFF),

@@ -34,6 +34,7 @@ using namespace synthimpl;
 // ------------------------------------------------------------ whole transfers
 
 int CRemoteSynthImpl::HandleReceiveAll(const char* title, int* step, bool useFilter) {
+  const Exclusive run(*this);
   int s = step ? *step : 0;
   const int allSw = SetupGetI(kSetupAllSw);
   const bool opened = link_->UIActivate();
@@ -131,6 +132,7 @@ int CRemoteSynthImpl::HandleSendAll_withSoftwareSetup(CHUNK_REMOTESYNTH_CONST im
 
 int CRemoteSynthImpl::RunSendFrame(CHUNK_REMOTESYNTH_CONST src, const char* title, bool write,
                                    bool filtered) {
+  const Exclusive run(*this);
   // The transfer works on its own copy: the caller's image stays as it was,
   // and what the synthesizer echoes meanwhile cannot change what is sent.
   std::vector<std::uint8_t> copy(src.data(), src.data() + CHUNK_REMOTESYNTH::kSize);
@@ -244,6 +246,7 @@ void CRemoteSynthImpl::OnApplyAll() {
   Post(kNoticeMode, image_.GetMode());
   PostCurSound();
   link_->OnModeChanged();
+  PublishSelectState();
 }
 
 void CRemoteSynthImpl::PostCurSound() {

@@ -20,6 +20,11 @@ void EventQueue::decommit() {
 bool EventQueue::push(const Event& e) {
   CHfcCriticalSectionLock lock(cs_);
   if (count_ >= capacity_) return false;
+  Insert(e);
+  return true;
+}
+
+void EventQueue::Insert(const Event& e) {
   // Walk back from the newest event past those due strictly later.
   int pos = count_;
   while (pos > 0 && events_[Slot(pos - 1)].time > e.time) --pos;
@@ -27,7 +32,36 @@ bool EventQueue::push(const Event& e) {
   events_[Slot(pos)] = e;
   write_ = (write_ + 1) % capacity_;
   ++count_;
-  return true;
+}
+
+EventQueue::Pushed EventQueue::pushAll(const Event* events, int n, int keepFree, uint32_t requiredTag) {
+  CHfcCriticalSectionLock lock(cs_);
+  if (requiredTag != 0) {
+    bool queued = false;
+    for (int i = 0; i < count_ && !queued; ++i) queued = events_[Slot(i)].tag == requiredTag;
+    if (!queued) return Pushed::kGone;
+  }
+  if (n < 0 || keepFree < 0 || count_ + n + keepFree > capacity_) return Pushed::kFull;
+  for (int i = 0; i < n; ++i) Insert(events[i]);
+  return Pushed::kDone;
+}
+
+int EventQueue::withdraw(uint32_t selection, Event* out, int maxOut) {
+  CHfcCriticalSectionLock lock(cs_);
+  int kept = 0, taken = 0;
+  for (int i = 0; i < count_; ++i) {
+    const Event& e = events_[Slot(i)];
+    if (e.tag != 0 && SelectionOf(e.tag) == selection) {
+      if (out && taken < maxOut) out[taken] = e;
+      ++taken;
+      continue;
+    }
+    if (kept != i) events_[Slot(kept)] = e;
+    ++kept;
+  }
+  count_ = kept;
+  write_ = capacity_ ? Slot(count_) : 0;
+  return taken;
 }
 
 bool EventQueue::peeknext(long long* time) {
@@ -51,6 +85,15 @@ bool EventQueue::pop(Event* e, long long notAfter) {
 void EventQueue::clear() {
   CHfcCriticalSectionLock lock(cs_);
   count_ = write_ = read_ = 0;
+}
+
+void EventQueue::dropAfter(long long notAfter) {
+  CHfcCriticalSectionLock lock(cs_);
+  // Due in order: the events to keep come first.
+  int kept = 0;
+  while (kept < count_ && events_[Slot(kept)].time <= notAfter) ++kept;
+  count_ = kept;
+  write_ = capacity_ ? Slot(count_) : 0;
 }
 
 int EventQueue::count() {

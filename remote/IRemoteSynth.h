@@ -40,7 +40,7 @@ enum class FTYPE : std::int32_t;
 // current sound.
 using AUDCTX = int;
 
-// What selecting a sound goes by, for a thread that sends the selection
+// What selecting a sound goes by, for a thread that asks for a selection
 // while the main thread owns the model (GetSoundSelectState).
 struct SSoundSelectState {
   std::uint8_t mode = 0xFF;       // the image's
@@ -49,6 +49,20 @@ struct SSoundSelectState {
   // kSoundModePauseMs after switching to it, and goes back to `mode` then.
   bool byWayOfSoundMode = false;
   SSoundIndex current;
+};
+
+// What became of a selection asked for (SelectSoundAt).
+struct SSoundSelected {
+  // 0: queued (or, not connected, sent nowhere, and the model follows it
+  // all the same); else why nothing was sent, which was told on the
+  // standard error by the sound's name: the model never follows it.
+  int status = 0;
+  // Its number, in the order selections were queued (24 bits, wrapping).
+  std::uint32_t seq = 0;
+  // When its program change goes (os::NowUs time), and when its selection
+  // has gone out whole with the switch back.
+  long long changeUs = 0;
+  long long doneUs = 0;
 };
 
 class IRemoteSynth {
@@ -148,35 +162,33 @@ class IRemoteSynth {
   // synthesizer: the link's result (RemoteStatus.h), or 0 when it did not
   // fail there.
   virtual int GetLoadSendFailure() = 0;
-  // PutCurSound's selection in parts, for a program change that has its
-  // place among the MIDI given to RTMIDIOut (a plug-in host's): the thread
-  // that gives that MIDI queues the bytes in their place, and the main
-  // thread brings the image in step afterwards.
+  // PutCurSound's selection for a program change that has its place among
+  // the MIDI given to RTMIDIOut (a plug-in host's): the thread that gives
+  // that MIDI asks for the selection in its place, and the main thread
+  // brings the image in step afterwards. Selections go through one
+  // sequence, whoever asks (the host, the editor, the model itself): see
+  // remote/CSelectionSequence.h.
   //
   // The pause between switching to the sound mode's own mode and the
   // program change.
   static constexpr unsigned kSoundModePauseMs = 100;
-  // Main thread. What PutCurSound would go by now.
+  // Any thread. What a selection goes by now: the model's modes and the
+  // sound selected last.
   virtual SSoundSelectState GetSoundSelectState() = 0;
-  // Any thread but the host's audio thread; never waits. The bank select
-  // and program change that make `sound` the current one of `soundMode`,
-  // due at timeUs (os::NowUs time): they go after what was given before
+  // Any thread but the host's audio thread; never waits. Queues the
+  // selection of `sound` of soundMode, given at timeUs (os::NowUs time):
+  // the bank select and program change go after what was given before
   // them and due at or before then, and before what is given after them
-  // with a time not before it. False, and nothing sent, when the sound
-  // mode refuses the sound.
-  virtual bool SendCurSoundAt(int soundMode, const SSoundIndex& sound, long long timeUs) = 0;
-  // Any thread but the host's audio thread; never waits. The switch to
-  // the sound mode's own mode due at timeUs and back to `back` due at
-  // backUs, on a selection's way: what the synthesizer answers is not
-  // followed. False when they did not go (not connected, a transfer under
-  // way, the output full).
-  virtual bool SendPassingModeChangesAt(eMode mode, long long timeUs, eMode back, long long backUs) = 0;
-  // Main thread, after SendCurSoundAt: makes `sound` the current sound in
+  // with a time not before their own (a pause later, when they go by way
+  // of the sound mode, or within another selection's pause).
+  virtual SSoundSelected SelectSoundAt(int soundMode, const SSoundIndex& sound, long long timeUs) = 0;
+  // Main thread, after SelectSoundAt: makes `sound` the current sound in
   // the image as PutCurSound does once it has sent it (the edit buffer,
   // the sections, the sinks), sending nothing and switching no mode;
-  // nothing when the sound mode is no longer `soundMode` or refuses the
-  // sound. Returns the current sound.
-  virtual SSoundIndex FollowCurSound(int soundMode, const SSoundIndex& sound) = 0;
+  // nothing when the selection `seq` was withdrawn, when one queued after
+  // it was followed already, when the sound mode is no longer `soundMode`
+  // or refuses the sound. Returns the current sound.
+  virtual SSoundIndex FollowCurSound(std::uint32_t seq, int soundMode, const SSoundIndex& sound) = 0;
 };
 
 // The model for one plug-in instance; the caller deletes it. Main thread.

@@ -49,7 +49,8 @@ class RecordingModel : public Oskend::CRemoteSynthImpl {
   bool passSelect = false;
   std::vector<Sent> sent;
   // Each sound whose selection was sent: when its program change was due
-  // (-1: now), and the clock when the model was asked. The worker records
+  // (-1: now; the time asked when the selection is not passed on), and the
+  // clock when the model was asked. The worker records
   // them: a test that reads them meanwhile takes the lock.
   std::mutex selectLock;
   std::vector<Oskend::SSoundIndex> selected;
@@ -73,7 +74,12 @@ class RecordingModel : public Oskend::CRemoteSynthImpl {
   // once a test thread has read it.
   std::atomic<size_t> handed{0};
 
+  // Run on the thread that hands MIDI to the output (the plug-in's worker)
+  // before each message: a test holds it there.
+  std::function<void()> beforeOutput;
+
   bool RTMIDIOut(long long time, const void* bytes, unsigned length, eChgSource source) override {
+    if (beforeOutput) beforeOutput();
     const auto* b = static_cast<const uint8_t*>(bytes);
     sent.push_back({time, {b[0], b[1], b[2]}, length, source, std::this_thread::get_id(), os::NowUs()});
     const bool ok = !passMidi || CRemoteSynthImpl::RTMIDIOut(time, bytes, length, source);
@@ -84,19 +90,32 @@ class RecordingModel : public Oskend::CRemoteSynthImpl {
     Select(s, -1);
     return passSelect ? CRemoteSynthImpl::PutCurSound(s) : s;
   }
-  bool SendCurSoundAt(int soundMode, const Oskend::SSoundIndex& s, long long timeUs) override {
-    Select(s, timeUs);
-    return !passSelect || CRemoteSynthImpl::SendCurSoundAt(soundMode, s, timeUs);
+  Oskend::SSoundSelected SelectSoundAt(int soundMode, const Oskend::SSoundIndex& s, long long timeUs) override {
+    if (!passSelect) {
+      Select(s, timeUs);
+      return {};
+    }
+    const Oskend::SSoundSelected r = CRemoteSynthImpl::SelectSoundAt(soundMode, s, timeUs);
+    if (r.status == 0) Select(s, r.changeUs);
+    return r;
   }
-  Oskend::SSoundIndex FollowCurSound(int soundMode, const Oskend::SSoundIndex& s) override {
+  Oskend::SSoundIndex FollowCurSound(std::uint32_t seq, int soundMode, const Oskend::SSoundIndex& s) override {
     followed.push_back(s);
-    return passSelect ? CRemoteSynthImpl::FollowCurSound(soundMode, s) : s;
+    return passSelect ? CRemoteSynthImpl::FollowCurSound(seq, soundMode, s) : s;
   }
   void Select(const Oskend::SSoundIndex& s, long long dueUs) {
     std::lock_guard<std::mutex> g(selectLock);
     selected.push_back(s);
     selectedDueUs.push_back(dueUs);
     selectedAtUs.push_back(os::NowUs());
+  }
+  // What the plug-in's worker selects by, with the modes and sound set here.
+  Oskend::SSoundSelectState GetSoundSelectState() override {
+    Oskend::SSoundSelectState s = CRemoteSynthImpl::GetSoundSelectState();
+    if (mode) s.mode = static_cast<uint8_t>(*mode);
+    if (soundMode) s.soundMode = static_cast<uint8_t>(*soundMode);
+    if (current) s.current = *current;
+    return s;
   }
   Oskend::SSoundIndex GetCurSound(bool edit) override {
     return current ? *current : CRemoteSynthImpl::GetCurSound(edit);

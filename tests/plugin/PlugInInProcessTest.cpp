@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -60,12 +62,13 @@ TEST_F(InProcess, HostMidiReachesTheSynthesizerWithItsTimestampsAndTheEditorShow
   EXPECT_EQ(QuorelVstMidi::MessageLength(0xF0), 0u);
 }
 
-// Host MIDI that finds the plug-in's queue full is lost, but counted on the
-// audio thread and told once in words; what the queue took reaches the
-// model whole and in order. The last room in the queue is kept for what
-// selects a sound, and what finds even that taken is held until there is
-// room: a program change is never lost while the notes behind it pass (of
-// changes given faster than there is room, the newest is selected).
+// Host MIDI that finds the plug-in's queues full (its worker held up) is
+// lost, but counted on the audio thread and told once in words; what the
+// queues took reaches the model whole and in order. The last room in the
+// queue is kept for what selects a sound, and what finds even that taken
+// is held until there is room: a program change is never lost while the
+// notes behind it pass (of changes given faster than there is room, the
+// newest is selected).
 TEST_F(InProcess, HostMidiThatFindsItsQueueFullIsCountedAndToldOnce) {
   struct Case {
     const char* name;
@@ -74,7 +77,10 @@ TEST_F(InProcess, HostMidiThatFindsItsQueueFullIsCountedAndToldOnce) {
     std::vector<int> selected;
     int lost;  // the 80 notes past the room, those given while it was full, the changes skipped
   };
-  constexpr int kKept = QuorelVstMidi::kFifoSize - QuorelVstMidi::kSelectRoom;  // the notes it takes
+  // The notes taken: the one the worker is held up with, a full ring on
+  // its way to the worker and the one that found it full, and the host's
+  // ring but for the room kept.
+  constexpr int kKept = 1 + QuorelVstMidi::kFifoSize + 1 + QuorelVstMidi::kFifoSize - QuorelVstMidi::kSelectRoom;
   const Case cases[] = {
       {"notes only", 0, 0, {}, 80},
       {"a change among notes lost", 1, 30, {0}, 80 + 30},
@@ -84,14 +90,21 @@ TEST_F(InProcess, HostMidiThatFindsItsQueueFullIsCountedAndToldOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(Make(), nullptr);
+    std::promise<void> held, release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> first{true};
+    model().beforeOutput = [&, released] {
+      if (!first.exchange(false)) return;
+      held.set_value();
+      released.wait();
+    };
     testing::internal::CaptureStderr();
-    for (int block = 0; block < 17; ++block) {
+    for (int n = 0, block = 0; n < kKept + 80; ++block) {
       Events events;
-      for (int i = 0; i < 64; ++i) {
-        const int n = block * 64 + i;
+      for (int i = 0; i < 64 && n < kKept + 80; ++i, ++n)
         events.push_back({{0x90, uint8_t(n & 0x7F), uint8_t(1 + n / 128)}, i});
-      }
       host.Deliver(events);
+      if (block == 0) held.get_future().wait();
     }
     Events changes;
     for (int k = 0; k < c.changes; ++k) {
@@ -99,9 +112,10 @@ TEST_F(InProcess, HostMidiThatFindsItsQueueFullIsCountedAndToldOnce) {
       for (int i = 0; i < c.notesBetween; ++i) changes.push_back({{0x90, 1, 99}, 0});
     }
     host.Deliver(changes);
+    release.set_value();
     // What was held goes in once the queue has room, and out with the
-    // next block.
-    for (int block = 0; block < 3; ++block) Process({});
+    // next blocks.
+    for (int block = 0; block < 6; ++block) Process({});
     // Given once all of it has gone: it comes behind the last change.
     Process({{{0x91, 5, 5}, 0}});
     ASSERT_EQ(model().sent.size(), static_cast<size_t>(kKept + 1));
@@ -116,6 +130,7 @@ TEST_F(InProcess, HostMidiThatFindsItsQueueFullIsCountedAndToldOnce) {
     if (!model().selected.empty()) {
       EXPECT_GE(model().sent.back().time, model().selectedDueUs.back());
     }
+    model().beforeOutput = nullptr;
     host.Close();
     const std::string told = testing::internal::GetCapturedStderr();
     const std::string line = "vesk: the plug-in's queue of host MIDI to the synthesizer was full: " +

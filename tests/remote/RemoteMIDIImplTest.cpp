@@ -604,12 +604,15 @@ TEST_F(RemoteMIDIImplTest, SendersRefuseWhatTheyCannotSend) {
 // output queue full is refused at once, from any sender, counted, and told
 // in words on the standard error, a line for the first loss and then at
 // most one a second. What was accepted arrives whole and in order.
+// Short messages leave a room of the output free that only a sound's
+// selection takes: a program change is never refused while the notes
+// behind it pass.
 TEST_F(RemoteMIDIImplTest, AFullOutputRefusesAtOnceAndCountsAndTellsTheLoss) {
   SimSynthDevice& dev = Connected();
   const size_t before = dev.Device().ReceivedBytes().size();
   const uint64_t start = NowMs();
   const long long due = static_cast<long long>(start + 500) * 1000;
-  const int room = Oskend::CRemoteMIDIImpl::kOutputQueueEvents;
+  const int room = Oskend::CRemoteMIDIImpl::kOutputQueueEvents - Oskend::CRemoteMIDIImpl::kSelectionRoom;
   Bytes sent;
   for (int i = 0; i < room; ++i) {
     const uint8_t m[3] = {0x91, uint8_t(i & 0x7F), uint8_t(1 + (i >> 7) % 127)};
@@ -619,21 +622,28 @@ TEST_F(RemoteMIDIImplTest, AFullOutputRefusesAtOnceAndCountsAndTellsTheLoss) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(link->SendShortMsg(due, "\xF8", 1), Oskend::kRemoteQueueFull);
   EXPECT_EQ(link->SendShortMsg(due, "\xF8", 1), Oskend::kRemoteQueueFull);
-  EXPECT_EQ(link->SendProgramChange(Oskend::eBankID_A, 3), Oskend::kRemoteQueueFull);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "vesk: the MIDI output to the synthesizer was full: 1 message was not sent (1 in all)\n");
   EXPECT_EQ(NowMs(), start) << "a sender waited for room";
-  EXPECT_EQ(link->DroppedShortMessages(), 3u);
+  EXPECT_EQ(link->DroppedShortMessages(), 2u);
+  Oskend::IRemoteMIDI::Selection change;
+  change.tag = 1;
+  change.soundMode = eMode_Combi;
+  change.program = 3;
+  change.changeUs = due;
+  EXPECT_EQ(link->SendSelectionAt(change), 0);
 
-  ASSERT_TRUE(dev.Device().WaitReceivedBytes(before + sent.size(), 10'000));
+  ASSERT_TRUE(dev.Device().WaitReceivedBytes(before + sent.size() + 8, 10'000));
   const Bytes got = dev.Device().ReceivedBytes();
-  EXPECT_EQ(Bytes(got.begin() + static_cast<long>(before), got.end()), sent);
+  EXPECT_EQ(Bytes(got.begin() + static_cast<long>(before), got.begin() + static_cast<long>(before + sent.size())),
+            sent);
+  EXPECT_EQ(Bytes(got.end() - 2, got.end()), (Bytes{uint8_t(0xC0 | link->GetGlobalChannel()), 0x03})) << "the program change, after the notes";
   // The next sender a second after the first line tells what was untold.
   env.loop().RunFor(start + 1000 - NowMs());
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(link->SendShortMsg(static_cast<long long>(NowMs()) * 1000, "\xFE", 1), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "vesk: the MIDI output to the synthesizer was full: 2 messages were not sent (3 in all)\n");
+            "vesk: the MIDI output to the synthesizer was full: 1 message was not sent (2 in all)\n");
 }
 
 TEST_F(RemoteMIDIImplTest, TheModelsProgressWindowSpansSessions) {

@@ -359,17 +359,13 @@ TEST_F(RemoteSynthEditTest, AProgramChangeInProgramEditReachesTheInstrumentBefor
         ASSERT_TRUE(state.byWayOfSoundMode);
         ASSERT_EQ(state.soundMode, eMode_ProgPlay);
         const long long at = static_cast<long long>(os::NowUs() / 1000 * 1000) + 20'000;
-        const long long due = at + IRemoteSynth::kSoundModePauseMs * 1000;
-        bool sent = false;
-        std::thread host([&] {
-          sent = model->SendCurSoundAt(state.soundMode, chosen, due) &&
-                 model->SendPassingModeChangesAt(static_cast<eMode>(state.soundMode), at,
-                                                 static_cast<eMode>(state.mode), due + 1);
-        });
+        SSoundSelected sent;
+        std::thread host([&] { sent = model->SelectSoundAt(state.soundMode, chosen, at); });
         host.join();
-        ASSERT_TRUE(sent);
+        ASSERT_EQ(sent.status, 0);
+        EXPECT_EQ(sent.changeUs, at + IRemoteSynth::kSoundModePauseMs * 1000);
         env.loop().RunFor(500);
-        model->FollowCurSound(state.soundMode, chosen);
+        model->FollowCurSound(sent.seq, state.soundMode, chosen);
       } else {
         model->PutCurSound(chosen);
       }

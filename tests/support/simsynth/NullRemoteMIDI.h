@@ -43,7 +43,8 @@ class NullRemoteMIDI : public Oskend::IRemoteMIDI {
   int SendShortMsg(long long timeUs, const void* data, unsigned len) override { return Oskend::kRemoteFailed; }
   int SendProgramChange(eBankID bank, int program) override { return Oskend::kRemoteFailed; }
   int SendProgramChangeAt(eMode, eBankID, int, long long) override { return Oskend::kRemoteFailed; }
-  int SendPassingModeChangesAt(eMode, long long, eMode, long long) override { return Oskend::kRemoteFailed; }
+  int SendSelectionAt(const Selection&) override { return Oskend::kRemoteFailed; }
+  int WithdrawSelection(std::uint32_t) override { return 0; }
   int SendModeAndStateReq() override { return Oskend::kRemoteFailed; }
   int SendCurProgDumpReq(bool wait) override { return Oskend::kRemoteFailed; }
   int SendProgDumpReq(int bank, int program) override { return Oskend::kRemoteFailed; }

@@ -201,7 +201,7 @@ void SimSynth::HandleShort(const uint8_t* msg, unsigned len) {
     curBank_ = bankLsb_;
     curProg_ = msg[1] & 0x7F;
     LoadCurrentSound();
-    log_.push_back({.kind = SimSynthEvent::kProgramChange, .bank = curBank_, .number = curProg_});
+    log_.push_back({.kind = SimSynthEvent::kProgramChange, .bank = curBank_, .number = curProg_, .mode = mode_});
   }
 }
 

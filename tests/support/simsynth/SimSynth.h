@@ -47,7 +47,7 @@ struct SimSynthEvent {
     kBankStore,      // dumpKind, bank
     kDumpReceived,   // dumpKind, bank, number (-1 whole bank), current
     kDumpRefused,    // dumpKind: the data was not of the kind's size
-    kProgramChange,  // bank, number
+    kProgramChange,  // bank, number, and the mode it was heard in
     kSongSelect,     // number
     kMasterVolume,   // value
     kSysExFilter,    // value
