@@ -1349,11 +1349,19 @@ TEST_P(NoAnswerOutlivesItsExchange, BothResultsAreTrue) {
   if (c.then == NextExchange::kSameAgain && r2 == 0 && own) expected.push_back(*own);
   if (c.then == NextExchange::kDumpRequest && r2 == 0)
     expected.push_back({"prog", 1, 6, 0, Region(memory, SimSynth::ProgOffset(1, 6), S::kProgSize)});
-  std::vector<RecordingModel::Call> dumps;
-  for (const auto& call : model.Calls())
-    if (call.what == "prog" || call.what == "curprog" || call.what == "combi" || call.what == "curcombi" ||
-        call.what == "global")
+  // Beyond those, the model may get what an answer that came once its
+  // exchange had ended held, asked for again (once): the synthesizer's
+  // bytes as it holds them, on the link's session thread.
+  std::vector<RecordingModel::Call> dumps, again;
+  for (const auto& call : model.Calls()) {
+    if (call.what != "prog" && call.what != "curprog" && call.what != "combi" && call.what != "curcombi" &&
+        call.what != "global")
+      continue;
+    if (call.thread == link->SessionThread())
+      again.push_back(call);
+    else
       dumps.push_back(call);
+  }
   EXPECT_EQ(dumps.size(), expected.size()) << "the model got a dump that no exchange took as its own";
   for (size_t i = 0; i < std::min(dumps.size(), expected.size()); ++i) {
     SCOPED_TRACE(i);
@@ -1361,6 +1369,14 @@ TEST_P(NoAnswerOutlivesItsExchange, BothResultsAreTrue) {
     EXPECT_EQ(dumps[i].a, expected[i].a);
     EXPECT_EQ(dumps[i].b, expected[i].b);
     EXPECT_TRUE(dumps[i].data == expected[i].data) << "the model got wrong bytes";
+  }
+  EXPECT_LE(again.size(), 1u);
+  for (const auto& dump : again) {
+    ASSERT_TRUE(own) << "the model got a dump asked for again that no exchange had asked for";
+    EXPECT_EQ(dump.what, own->what);
+    EXPECT_EQ(dump.a, own->a);
+    EXPECT_EQ(dump.b, own->b);
+    EXPECT_TRUE(dump.data == own->data) << "what was asked for again is not what the synthesizer holds";
   }
   for (const auto& dump : dumps)
     EXPECT_TRUE(dump.thread == caller || dump.thread == std::this_thread::get_id())
@@ -1419,8 +1435,11 @@ TEST_F(RemoteMIDIImplTest, AnExchangeWhoseMarkerGetsNoReplyEndsInWordsAndAsksNot
 }
 
 // An exchange times out, its answer still on the way, and no exchange
-// follows. The answer never reaches the model; a program the synthesizer's
-// panel sends once it has answered everything asked before does, without
+// follows; the user's edit reaches the synthesizer's program after it
+// answered. The answer never reaches the model as it came: once the
+// synthesizer has answered everything asked before, the link asks for that
+// program again and the model gets what the synthesizer holds then. A
+// program the synthesizer's panel sends meanwhile reaches the model without
 // waiting for another exchange to clear the way.
 TEST_F(RemoteMIDIImplTest, APanelDumpAfterAnAnswerThatCameTooLateReachesTheModelAndTheAnswerDoesNot) {
   SimSynthDevice& dev = Connected(AtJackSpeed());
@@ -1432,20 +1451,29 @@ TEST_F(RemoteMIDIImplTest, APanelDumpAfterAnAnswerThatCameTooLateReachesTheModel
     XEvent tick;
     tick.Create();
     for (int i = 0; i < 5000 && dev.MessagesHandled() == handled; ++i) tick.Wait(1);
-    Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 0; });
+    dev.With([](SimSynth& s) {
+      s.Settings().answerDelayUs = 0;
+      s.Memory()[SimSynth::ProgOffset(1, 5) + 20] ^= 0xFF;
+    });
   });
   EXPECT_EQ(link->SendProgDumpReq(1, 5), kRemoteTimeout);
   beside.Join();
   Bytes panel;
   dev.With([&](SimSynth& synth) { panel = synth.PanelDump(S::kKindProg, 1, 7); });
   At(500, [&] { dev.Emit(panel); });
-  ASSERT_TRUE(env.loop().RunUntil([&] { return !model.Calls("prog").empty(); }, 3000))
-      << "the panel's program never reached the model";
-  env.loop().RunFor(500);
+  ASSERT_TRUE(env.loop().RunUntil([&] { return model.Calls("prog").size() >= 2; }, 5000))
+      << "the panel's program, or the one asked for again, never reached the model";
+  env.loop().RunFor(1000);
   const auto calls = model.Calls("prog");
-  ASSERT_EQ(calls.size(), 1u) << "the answer that came too late reached the model";
-  EXPECT_EQ(calls[0].b, 7);
-  EXPECT_EQ(calls[0].data, Region(dev.Memory(), SimSynth::ProgOffset(1, 7), S::kProgSize));
+  ASSERT_EQ(calls.size(), 2u);
+  for (const auto& call : calls) {
+    SCOPED_TRACE(call.b);
+    EXPECT_EQ(call.a, 1);
+    EXPECT_TRUE(call.b == 5 || call.b == 7);
+    EXPECT_TRUE(call.data == Region(dev.Memory(), SimSynth::ProgOffset(1, call.b), S::kProgSize))
+        << "the model got the answer that came too late as it came";
+  }
+  EXPECT_NE(calls[0].b, calls[1].b);
 }
 
 // Two messages back to back in packet lists of up to 8 KB, as a JACK server
@@ -1777,65 +1805,85 @@ INSTANTIATE_TEST_SUITE_P(Table, AFenceWhoseMarkerWentUnanswered, ::testing::Valu
 
 // A program request times out, the synthesizer switched off behind its
 // interface, and the fence's marker goes unanswered. The synthesizer comes
-// back and at the same moment sends from its panel: the edit buffer of a
-// combination, which the request could not have taken for its answer,
-// reaches the model at once; a program, which it could have (the answer to
-// a program request is any stored sound's dump), reaches it only once the
-// synthesizer has been silent for a whole second since the marker went;
-// one sent sooner is dropped, and the log says so.
-TEST_F(RemoteMIDIImplTest, WhileTheFenceIsUpOnlyWhatCouldBeAnEndedExchangesAnswerIsDropped) {
+// back and at the same moment, or a silent second and a half later, sends
+// from its panel: the edit buffer of a combination, which the request
+// could not have taken for its answer, reaches the model at once, as it
+// came; a program (the request's own, or another), which could be the
+// request's answer however long the synthesizer was silent, is asked for
+// again once the synthesizer has answered the marker, and the model gets
+// it as the synthesizer holds it. Nothing is told as lost.
+TEST_F(RemoteMIDIImplTest, WhileTheFenceIsUpWhatCouldBeAnEndedExchangesAnswerIsAskedForAgain) {
   struct Case {
     const char* what;
     uint8_t kind;
     bool current;
+    int number;
     uint64_t backAfterMs;
-    bool reaches;
+    bool asIs;  // reaches the model as it came
   };
   const Case cases[] = {
-      {"a combination's edit buffer at once", S::kKindCombi, true, 100, true},
-      {"a program at once", S::kKindProg, false, 100, false},
-      {"a program after a silent second", S::kKindProg, false, 1500, true},
+      {"a combination's edit buffer at once", S::kKindCombi, true, 0, 100, true},
+      {"the request's program at once", S::kKindProg, false, 5, 100, false},
+      {"the request's program after a silent second and a half", S::kKindProg, false, 5, 1500, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimSynthDevice& dev = Connected(AtJackSpeed());
     dev.PullCable();
-    EXPECT_EQ(link->SendProgDumpReq(1, 5), kRemoteTimeout);
+    EXPECT_EQ(link->SendProgDumpReq(1, c.number), kRemoteTimeout);
     model.Clear();
     env.loop().RunFor(c.backAfterMs);
     Bytes dump;
-    dev.With([&](SimSynth& synth) { dump = synth.PanelDump(c.kind, 1, 7, c.current); });
+    dev.With([&](SimSynth& synth) {
+      dump = synth.PanelDump(c.kind, 1, c.number, c.current);
+      // What the synthesizer holds now is not what it sent.
+      synth.Memory()[(c.current ? SimSynth::kCombiEditOffset : SimSynth::ProgOffset(1, c.number)) + 30] ^= 0xFF;
+    });
     dev.PlugCableIn();
     ::testing::internal::CaptureStderr();
     dev.Emit(dump);
+    env.loop().RunUntil([&] { return !model.Calls().empty(); }, 3000);
     env.loop().RunFor(500);
     const std::string told = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(model.Calls().size(), c.reaches ? 1u : 0u);
-    EXPECT_EQ(told, c.reaches ? ""
-                              : "vesk: what the synthesizer sent could still be the answer of an exchange that had "
-                                "ended: 1 message was dropped (1 in all)\n");
+    const auto calls = model.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    const Bytes held = c.current ? Region(dev.Memory(), SimSynth::kCombiEditOffset, S::kCombiSize)
+                                 : Region(dev.Memory(), SimSynth::ProgOffset(1, c.number), S::kProgSize);
+    EXPECT_EQ(calls[0].data == held, !c.asIs) << (c.asIs ? "the dump was not taken as it came"
+                                                         : "the dump was taken as it came");
+    EXPECT_EQ(calls[0].thread == link->SessionThread(), !c.asIs);
+    EXPECT_EQ(told, "");
     link->Disconnect();
     dev.Unplug();
   }
 }
 
-// The synthesizer answers nothing, not even the identity request that goes
-// before the exchange runs again, while the machine runs late cycles that
-// meet none of the exchange's bytes: its cable pulled in the middle of a
-// bank's answer, or switched off during a program request. The failure
-// says so, and not that the MIDI system ran late. Where late cycles met
-// the exchange's own bytes every time, that is what it says.
-TEST_F(RemoteMIDIImplTest, AFailureSaysTheSynthesizerWentSilentAndTheMIDISystemRanLateOnlyWhereKnown) {
+// The synthesizer answers nothing: its cable pulled in the middle of a
+// bank's answer, or switched off during a program request; the next
+// exchange's identity request (the fence's marker, after a request that got
+// nothing) gets no reply either. With no late cycle in that exchange, its
+// failure says the synthesizer answers nothing (it may be off, or its
+// cables out), where a marker went (a bank whose answer had begun went by
+// no fence: the next exchange just times out); with late cycles
+// beside it, which meet none of its bytes, no more than that the answer
+// did not come in time (a MIDI system that runs late may have lost it).
+// Where late cycles met the exchange's own bytes every time, it says the
+// MIDI system ran late.
+TEST_F(RemoteMIDIImplTest, AFailureSaysTheSynthesizerWentSilentOnlyWhereNoLateCycleCame) {
   enum class Trouble { kCablePulledInABanksAnswer, kSynthOff, kEveryRequestMet };
   struct Case {
     const char* what;
     Trouble trouble;
-    int result;
+    bool lateBeside;
+    int result;  // of the exchange after the first
   };
   const Case cases[] = {
-      {"cable pulled in a bank's answer", Trouble::kCablePulledInABanksAnswer, Oskend::kRemoteSilent},
-      {"synthesizer off during a program request", Trouble::kSynthOff, Oskend::kRemoteSilent},
-      {"every request met by a late cycle", Trouble::kEveryRequestMet, Oskend::kRemoteLate},
+      {"cable pulled in a bank's answer", Trouble::kCablePulledInABanksAnswer, false, kRemoteTimeout},
+      {"cable pulled in a bank's answer, late cycles beside", Trouble::kCablePulledInABanksAnswer, true,
+       kRemoteTimeout},
+      {"synthesizer off during a program request", Trouble::kSynthOff, false, Oskend::kRemoteSilent},
+      {"synthesizer off during a program request, late cycles beside", Trouble::kSynthOff, true, kRemoteTimeout},
+      {"every request met by a late cycle", Trouble::kEveryRequestMet, false, Oskend::kRemoteLate},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1845,14 +1893,16 @@ TEST_F(RemoteMIDIImplTest, AFailureSaysTheSynthesizerWentSilentAndTheMIDISystemR
       for (size_t at = 3; at < 200; at += 12) dev.RunLateAfterReceiving(at);
       r = link->SendProgDumpReq(1, 5);
     } else {
-      LateCyclesBeside late(bus, 300);
+      std::optional<LateCyclesBeside> late;
+      if (c.lateBeside) late.emplace(bus, 300);
       if (c.trouble == Trouble::kSynthOff) {
         dev.PullCable();
-        r = link->SendProgDumpReq(1, 5);
+        EXPECT_LT(link->SendProgDumpReq(1, 5), 0);
       } else {
         dev.PullCableAfterSending(100'000);
-        r = link->SendProgDumpReq(2, -1);
+        EXPECT_LT(link->SendProgDumpReq(2, -1), 0);
       }
+      r = link->SendProgDumpReq(1, 6);
     }
     EXPECT_EQ(r, c.result) << Oskend::RemoteStatusReason(r);
     EXPECT_TRUE(model.Calls("prog").empty());
@@ -1896,18 +1946,21 @@ TEST_F(RemoteMIDIImplTest, WhatTheSynthesizerSendsReachesTheModelInItsOrder) {
   }
   // A late cycle spoils the bank's second list, and the MIDI system tells
   // of it only once the bank is whole and waits for its verdict: the bank
-  // never reaches the model, and the change that waited behind it still
-  // does.
+  // never reaches the model as it came, the change that waited behind it
+  // still does, and then the bank the link asks for again.
   model.Clear();
   bus.DelayLateNotices(41'000);
   dev.Device().EmitList(packets(bank, 0, 60'000));
   dev.Device().EmitList(packets(bank, 60'000, bank.size()), true);
   dev.Device().EmitList({change});
-  ASSERT_TRUE(env.loop().RunUntil([&] { return !model.Calls().empty(); }, 5000));
+  ASSERT_TRUE(env.loop().RunUntil([&] { return model.Calls().size() >= 2; }, 5000));
   env.loop().RunFor(2000);
   const auto calls = model.Calls();
-  ASSERT_EQ(calls.size(), 1u) << "a spoiled bank reached the model";
+  ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].what, "param") << "the change behind a spoiled bank was dropped with it";
+  EXPECT_EQ(calls[1].what, "prog");
+  EXPECT_TRUE(calls[1].data == Region(dev.Memory(), SimSynth::ProgOffset(1, 0), S::kProgBankSize))
+      << "a spoiled bank reached the model";
 }
 
 }  // namespace
