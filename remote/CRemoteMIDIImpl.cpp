@@ -349,6 +349,7 @@ int CRemoteMIDIImpl::Conclude(const SXRequest& request, int result, bool asked, 
   run.lateFailure = result == kRemoteLate && !spoiled;
   run.judged = gaveUp == 0;
   run.expect = &request.late;
+  run.identity = IsIdentity(request);
   // A run that took a message already on its way cannot have it sent again.
   const bool askAgain = !(request.flags & SXRequest::kSend) && gaveUp == 0 && result == kRemoteLate;
   const int delivered = HandOnWhatWaited(asked ? &run : nullptr, gaveUp == 0 && result == 0, askAgain);

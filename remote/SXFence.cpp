@@ -35,7 +35,7 @@ void SXFence::Judged(const RunEnd& run) {
   }
   // Every identity request sent before the run's request has been answered
   // by now, or its reply was lost.
-  if (!up_) repliesOut_ = 0;
+  if (!up_ && !run.identity) repliesOut_ = 0;
 }
 
 void SXFence::Raise(const RunEnd& run) {

@@ -73,6 +73,9 @@ class SXFence {
     bool lateFailure = false;  // its failure may be a late cycle's doing
     bool judged = true;        // its verdict was due (not given up on)
     const SXExpect* expect = nullptr;  // what of it may still come (SXRequest::late)
+    // It asked who the synthesizer is: the reply it took may be any
+    // identity request's.
+    bool identity = false;
   };
 
   // A whole message as it arrived: its header as it came (a dump's is kept

@@ -1963,5 +1963,202 @@ TEST_F(RemoteMIDIImplTest, WhatTheSynthesizerSendsReachesTheModelInItsOrder) {
       << "a spoiled bank reached the model";
 }
 
+// A program request meets trouble: the synthesizer switched off behind its
+// interface (back 3 s later), its cable pulled in the middle of the answer
+// (back 3 s later), an answer 1.3, 2.5 or 4 s late, its MIDI client held
+// 3 s or 40 s (it answers once it goes on), or the answer spoiled by a late
+// cycle on its way. A late cycle comes during the silence, or none. Then
+// the panel sends a program (the request's own), a bank, the global block
+// or a combination, or switches the mode, once the synthesizer is back; or
+// the editor asks for another program at once, or asks for it and that
+// request fails too. The synthesizer's program changes (the user's edits)
+// after each request returned. Every dump the model gets is what the
+// synthesizer holds when the model gets it (but an exchange's own answer):
+// no ended exchange's answer as it came; what the panel sent reaches the
+// model, the dumps the program request could not have taken for its
+// answer as they came; nothing is told as lost; and no failure names a
+// silent synthesizer where a late cycle came.
+enum class Trouble { kOff, kCablePulled, kSlow1300, kSlow2500, kSlow4000, kHeld3s, kHeld40s, kSpoiled };
+enum class Follows { kPanelProgram, kPanelBank, kPanelGlobal, kPanelCombination, kPanelMode, kNextRequest, kSecondFails };
+
+struct AfterTrouble {
+  Trouble trouble;
+  bool lateCycle;
+  Follows then;
+};
+
+void PrintTo(const AfterTrouble& c, std::ostream* os) {
+  static const char* const kTrouble[] = {"switched off", "cable pulled in the answer", "answer 1.3 s late",
+                                         "answer 2.5 s late", "answer 4 s late", "client held 3 s",
+                                         "client held 40 s", "answer spoiled"};
+  static const char* const kThen[] = {"panel program", "panel bank", "panel global", "panel combination",
+                                      "panel mode change", "next request at once", "a second request that fails"};
+  *os << kTrouble[int(c.trouble)] << (c.lateCycle ? ", a late cycle meanwhile" : "") << ", then "
+      << kThen[int(c.then)];
+}
+
+class AnEndedExchangesAnswer : public RemoteMIDIImplTest, public ::testing::WithParamInterface<AfterTrouble> {
+ protected:
+  // Where a dump the model got lies in the synthesizer's memory.
+  static std::pair<unsigned, unsigned> PlaceOf(const RecordingModel::Call& c) {
+    if (c.what == "prog")
+      return c.b < 0 ? std::pair{SimSynth::ProgOffset(c.a, 0), S::kProgBankSize}
+                     : std::pair{SimSynth::ProgOffset(c.a, c.b), S::kProgSize};
+    if (c.what == "combi")
+      return c.b < 0 ? std::pair{SimSynth::kCombisOffset, S::kAllCombisSize}
+                     : std::pair{SimSynth::CombiOffset(c.b), S::kCombiSize};
+    if (c.what == "curprog") return {SimSynth::kProgEditOffset, S::kProgSize};
+    if (c.what == "curcombi") return {SimSynth::kCombiEditOffset, S::kCombiSize};
+    return {SimSynth::kGlobalOffset, S::kGlobalSize};
+  }
+  static bool IsDump(const RecordingModel::Call& c) {
+    return c.what == "prog" || c.what == "curprog" || c.what == "combi" || c.what == "curcombi" ||
+           c.what == "global";
+  }
+  // The user's edit reaches the synthesizer's program (1, n).
+  static void Edit(SimSynthDevice& dev, int n) {
+    dev.With([n](SimSynth& s) { s.Memory()[SimSynth::ProgOffset(1, n) + 40] ^= 0x5A; });
+  }
+};
+
+TEST_P(AnEndedExchangesAnswer, NeverReachesTheModelAndWhatThePanelSendsDoes) {
+  const AfterTrouble& c = GetParam();
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  model.Clear();
+  const bool away = c.trouble == Trouble::kOff || c.trouble == Trouble::kCablePulled;
+  const uint64_t slowUs = c.trouble == Trouble::kSlow1300   ? 1'300'000
+                          : c.trouble == Trouble::kSlow2500 ? 2'500'000
+                          : c.trouble == Trouble::kSlow4000 ? 4'000'000
+                                                             : 0;
+  const uint64_t heldUs = c.trouble == Trouble::kHeld3s ? 3'000'000 : c.trouble == Trouble::kHeld40s ? 40'000'000 : 0;
+  const bool panel = c.then != Follows::kNextRequest && c.then != Follows::kSecondFails;
+  RecordingModel::Call want;
+  // What the panel sends, as the synthesizer holds it then.
+  auto send = [&] {
+    Bytes message;
+    dev.With([&](SimSynth& s) {
+      switch (c.then) {
+        case Follows::kPanelProgram: message = s.PanelDump(S::kKindProg, 1, 5); break;
+        case Follows::kPanelBank: message = s.PanelDump(S::kKindProgBank, 1, -1); break;
+        case Follows::kPanelGlobal: message = s.PanelDump(S::kKindGlobal, 0, 0); break;
+        case Follows::kPanelCombination: message = s.PanelDump(S::kKindCombi, 0, 3); break;
+        default: message = s.PanelModeChange(0); break;
+      }
+    });
+    dev.Emit(message);
+  };
+  switch (c.then) {
+    case Follows::kPanelProgram: want = {"prog", 1, 5, 0, {}}; break;
+    case Follows::kPanelBank: want = {"prog", 1, -1, 0, {}}; break;
+    case Follows::kPanelGlobal: want = {"global", 0, 0, 0, {}}; break;
+    case Follows::kPanelCombination: want = {"combi", 0, 3, 0, {}}; break;
+    case Follows::kPanelMode: want = {"mode", 0, 0, 0, {}}; break;
+    default: break;
+  }
+  switch (c.trouble) {
+    case Trouble::kOff: dev.PullCable(); break;
+    case Trouble::kCablePulled: dev.PullCableAfterSending(700); break;
+    case Trouble::kHeld3s:
+    case Trouble::kHeld40s: dev.HoldFor(heldUs); break;
+    case Trouble::kSpoiled: dev.RunLateAfterSending(800, true); break;
+    default: Set(dev, [&](SimSynthSettings& s) { s.answerDelayUs = slowUs; }); break;
+  }
+  // Beside the exchanges: the late cycle, the slow answer's delay for that
+  // answer only, and the synthesizer back 3 s after it went.
+  const uint64_t start = os::NowUs();
+  const size_t handled = dev.MessagesHandled();
+  std::atomic<bool> over{false}, backNow{!away}, edited{false};
+  os::Thread beside;
+  beside.Start([&] {
+    XEvent tick;
+    tick.Create();
+    bool late = !c.lateCycle, quick = slowUs == 0;
+    while (!over.load()) {
+      tick.Wait(5);
+      const uint64_t t = os::NowUs() - start;
+      if (!late && t >= 500'000) late = (bus.NoteLateCycle(false), true);
+      if (!quick && dev.MessagesHandled() > handled) {
+        Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 0; });
+        quick = true;
+      }
+      if (!backNow.load() && t >= 3'000'000 && edited.load()) {
+        dev.PlugCableIn();
+        if (panel) send();
+        backNow = true;
+      }
+    }
+  });
+  ::testing::internal::CaptureStderr();
+  const int r1 = link->SendProgDumpReq(1, 5);
+  const size_t afterFirst = model.Calls().size();
+  Edit(dev, 5);
+  const Bytes first = dev.Memory();
+  edited = true;
+  int r2 = 0;
+  size_t afterSecond = SIZE_MAX;
+  if (panel && !away) send();
+  if (!panel) {
+    if (c.then == Follows::kSecondFails && !away && !heldUs)
+      Set(dev, [&](SimSynthSettings& s) { s.answerDelayUs = std::max<uint64_t>(slowUs, 2'500'000); });
+    r2 = link->SendProgDumpReq(1, 6);
+    Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 0; });
+    afterSecond = model.Calls().size();
+    Edit(dev, 6);
+  }
+  env.loop().RunFor(heldUs > 3'000'000 ? 50'000 : 15'000);
+  over = true;
+  beside.Join();
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  const Bytes end = dev.Memory();
+
+  if (c.then == Follows::kSecondFails) {
+    EXPECT_LT(r2, 0);
+  }
+  if (c.lateCycle) {
+    EXPECT_NE(r1, Oskend::kRemoteSilent) << "a late cycle came, yet the words say the synthesizer is silent";
+  }
+  const auto calls = model.Calls();
+  bool reached = !panel;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const auto& call = calls[i];
+    if (panel && call.what == want.what && call.a == want.a && call.b == want.b) {
+      reached = true;
+      if (c.then != Follows::kPanelProgram && c.then != Follows::kPanelMode) {
+        EXPECT_NE(call.thread, link->SessionThread()) << "a dump the request could not take was not taken as it came";
+      }
+    }
+    if (!IsDump(call)) continue;
+    SCOPED_TRACE(call.what + " " + std::to_string(call.a) + " " + std::to_string(call.b));
+    const auto [at, size] = PlaceOf(call);
+    // (An exchange's own answer came before the edit that followed it.)
+    if (i < afterFirst) {
+      Bytes before = first;
+      before[SimSynth::ProgOffset(1, 5) + 40] ^= 0x5A;
+      EXPECT_TRUE(call.data == Region(before, at, size)) << "an exchange's own answer is not what it asked for";
+    } else if (i < afterSecond && call.what == "prog" && call.a == 1 && call.b == 6) {
+      EXPECT_TRUE(call.data == Region(first, at, size)) << "the second exchange's answer is wrong";
+    } else {
+      EXPECT_TRUE(call.data == Region(end, at, size))
+          << "the model got a dump that is not what the synthesizer holds: an ended exchange's answer";
+    }
+  }
+  EXPECT_TRUE(reached) << "what the panel sent never reached the model";
+  EXPECT_EQ(told.find("dropped"), std::string::npos) << told;
+  EXPECT_EQ(told.find("not taken"), std::string::npos) << told;
+}
+
+std::vector<AfterTrouble> EveryTroubleAndWhatFollows() {
+  std::vector<AfterTrouble> cases;
+  for (const Trouble t : {Trouble::kOff, Trouble::kCablePulled, Trouble::kSlow1300, Trouble::kSlow2500,
+                          Trouble::kSlow4000, Trouble::kHeld3s, Trouble::kHeld40s, Trouble::kSpoiled})
+    for (const bool late : {false, true})
+      for (const Follows n : {Follows::kPanelProgram, Follows::kPanelBank, Follows::kPanelGlobal, Follows::kPanelCombination,
+                           Follows::kPanelMode, Follows::kNextRequest, Follows::kSecondFails})
+        cases.push_back({t, late, n});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnEndedExchangesAnswer, ::testing::ValuesIn(EveryTroubleAndWhatFollows()));
+
 }  // namespace
 }  // namespace vesk::test
