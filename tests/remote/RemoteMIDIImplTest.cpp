@@ -1967,7 +1967,8 @@ TEST_F(RemoteMIDIImplTest, WhatTheSynthesizerSendsReachesTheModelInItsOrder) {
 // interface (back 3 s later), its cable pulled in the middle of the answer
 // (back 3 s later), an answer 1.3, 2.5 or 4 s late, its MIDI client held
 // 3 s or 40 s (it answers once it goes on), or the answer spoiled by a late
-// cycle on its way. A late cycle comes during the silence, or none. Then
+// cycle on its way. Late cycles come, one in the exchange and one in the
+// silence after it, or none. Then
 // the panel sends a program (the request's own), a bank, the global block
 // or a combination, or switches the mode, once the synthesizer is back; or
 // the editor asks for another program at once, or asks for it and that
@@ -1993,7 +1994,7 @@ void PrintTo(const AfterTrouble& c, std::ostream* os) {
                                          "client held 40 s", "answer spoiled"};
   static const char* const kThen[] = {"panel program", "panel bank", "panel global", "panel combination",
                                       "panel mode change", "next request at once", "a second request that fails"};
-  *os << kTrouble[int(c.trouble)] << (c.lateCycle ? ", a late cycle meanwhile" : "") << ", then "
+  *os << kTrouble[int(c.trouble)] << (c.lateCycle ? ", late cycles meanwhile" : "") << ", then "
       << kThen[int(c.then)];
 }
 
@@ -2072,11 +2073,16 @@ TEST_P(AnEndedExchangesAnswer, NeverReachesTheModelAndWhatThePanelSendsDoes) {
   beside.Start([&] {
     XEvent tick;
     tick.Create();
-    bool late = !c.lateCycle, quick = slowUs == 0;
+    int late = c.lateCycle ? 0 : 2;
+    bool quick = slowUs == 0;
     while (!over.load()) {
       tick.Wait(5);
       const uint64_t t = os::NowUs() - start;
-      if (!late && t >= 500'000) late = (bus.NoteLateCycle(false), true);
+      // One in the exchange, one in the silence after it.
+      if (late < 2 && t >= (late == 0 ? 500'000u : 1'500'000u)) {
+        bus.NoteLateCycle(false);
+        ++late;
+      }
       if (!quick && dev.MessagesHandled() > handled) {
         Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 0; });
         quick = true;
@@ -2098,7 +2104,9 @@ TEST_P(AnEndedExchangesAnswer, NeverReachesTheModelAndWhatThePanelSendsDoes) {
   size_t afterSecond = SIZE_MAX;
   if (panel && !away) send();
   if (!panel) {
-    if (c.then == Follows::kSecondFails && !away && !heldUs)
+    if (c.then == Follows::kSecondFails && heldUs)
+      dev.HoldFor(heldUs);
+    else if (c.then == Follows::kSecondFails && !away)
       Set(dev, [&](SimSynthSettings& s) { s.answerDelayUs = std::max<uint64_t>(slowUs, 2'500'000); });
     r2 = link->SendProgDumpReq(1, 6);
     Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 0; });
@@ -2159,6 +2167,48 @@ std::vector<AfterTrouble> EveryTroubleAndWhatFollows() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AnEndedExchangesAnswer, ::testing::ValuesIn(EveryTroubleAndWhatFollows()));
+
+// A first start on a loaded machine: the synthesizer answers one of the
+// connection's questions (the SysEx filter's state, its mode and state)
+// later than its exchange waits. The connection goes on, and the reply
+// that came too late, which nobody but that exchange could have sent, is
+// no loss to tell: nothing is said to be dropped.
+TEST_F(RemoteMIDIImplTest, AReplyThatCameTooLateAtConnectionIsToldAsNoLoss) {
+  for (const size_t late : {size_t{2}, size_t{4}}) {
+    SCOPED_TRACE(late == 2 ? "the filter's state" : "the mode and state");
+    SimSynthDevice& dev = AddSynth(AtJackSpeed());
+    // The identity request, then the filter query (2nd), the filter set,
+    // the mode and state request (4th).
+    std::atomic<bool> over{false};
+    os::Thread beside;
+    beside.Start([&] {
+      XEvent tick;
+      tick.Create();
+      bool slow = false;
+      while (!over.load()) {
+        const size_t handled = dev.MessagesHandled();
+        if (!slow && handled == late - 1) {
+          Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 1'200'000; });
+          slow = true;
+        } else if (slow && handled >= late) {
+          Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 0; });
+          break;
+        }
+        tick.Wait(1);
+      }
+    });
+    ::testing::internal::CaptureStderr();
+    const bool connected = ConnectScan();
+    env.loop().RunFor(3000);
+    over = true;
+    beside.Join();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told.find("dropped"), std::string::npos) << told;
+    EXPECT_TRUE(connected || late != 2);
+    link->Disconnect();
+    dev.Unplug();
+  }
+}
 
 }  // namespace
 }  // namespace vesk::test
