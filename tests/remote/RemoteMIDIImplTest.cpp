@@ -2210,5 +2210,27 @@ TEST_F(RemoteMIDIImplTest, AReplyThatCameTooLateAtConnectionIsToldAsNoLoss) {
   }
 }
 
+// A program the panel sends while a program request's fence is up is
+// asked for again, and the synthesizer refuses each time it is asked: the
+// standard error names what the model could not get, by kind and number.
+TEST_F(RemoteMIDIImplTest, WhatCouldNotBeAskedForAgainIsToldByKindAndNumber) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  dev.PullCable();
+  EXPECT_EQ(link->SendProgDumpReq(1, 5), kRemoteTimeout);
+  model.Clear();
+  Bytes dump;
+  dev.With([&](SimSynth& synth) {
+    dump = synth.PanelDump(S::kKindProg, 1, 5);
+    synth.Settings().dumpRequestStatus = 1;
+  });
+  dev.PlugCableIn();
+  ::testing::internal::CaptureStderr();
+  dev.Emit(dump);
+  env.loop().RunFor(5000);
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(model.Calls("prog").empty());
+  EXPECT_NE(told.find("program B005"), std::string::npos) << told;
+}
+
 }  // namespace
 }  // namespace vesk::test
