@@ -365,7 +365,12 @@ void CRemoteMIDIImpl::OpenRun(const SXRequest& request, uint64_t lateAny, bool m
   // sends it (one of a connection's goes again as its own).
   const bool marker = IsIdentity(request) && fence_.Up();
   markerFirst_ = markerFirst && sends && fence_.Up();
-  if ((IsIdentity(request) || markerFirst_) && sends) fence_.IdentityGoes(os::NowUs());
+  // As many markers as lower the fence once all are answered: those before
+  // the request, and the request itself when it is one.
+  const unsigned markers = (marker || markerFirst_) && sends ? fence_.MarkersToLower() : 0;
+  markersBefore_ = markerFirst_ ? markers : markers > 0 ? markers - 1 : 0;
+  const unsigned identities = markerFirst_ ? markers : IsIdentity(request) && sends ? std::max(markers, 1u) : 0;
+  for (unsigned i = 0; i < identities; ++i) fence_.IdentityGoes(os::NowUs());
   awaitsMarkerReply_ = (marker || markerFirst_) && waits;
   markerAhead_ = marker && sends && !waits;
   watch_.Begin(os::NowUs(), sends, lateAny, markerFirst_);
@@ -376,9 +381,9 @@ bool CRemoteMIDIImpl::MarkerAhead() {
   return markerAhead_;
 }
 
-bool CRemoteMIDIImpl::MarkerFirst() {
+unsigned CRemoteMIDIImpl::MarkersBefore() {
   std::lock_guard<os::Lock> g(gate_);
-  return markerFirst_;
+  return markersBefore_;
 }
 
 bool CRemoteMIDIImpl::CloseRun(bool asked) {
@@ -386,6 +391,7 @@ bool CRemoteMIDIImpl::CloseRun(bool asked) {
   watch_.End();
   if (asked) fence_.RunOver();
   awaitsMarkerReply_ = markerFirst_ = false;
+  markersBefore_ = 0;
   return watch_.AnswerBegun();
 }
 
@@ -524,9 +530,16 @@ int CRemoteMIDIImpl::SendRequest(unsigned flags, bool goesAgainIfSpoiled) {
   CMIDIOut::WireHold wire(*out_);
   os::midi::System& midi = os::midi::System::Current();
   bool begun = false;
-  if (MarkerFirst()) {
-    const std::vector<uint8_t> marker = SXRequest::Identity().Wire();
-    if (const int r = out_->SendBlock(marker.data(), static_cast<unsigned>(marker.size())); r != 0) return r;
+  if (const unsigned markers = MarkersBefore(); markers > 0) {
+    std::vector<uint8_t> wire;
+    for (unsigned i = 0; i < markers; ++i) {
+      const std::vector<uint8_t> marker = SXRequest::Identity().Wire();
+      wire.insert(wire.end(), marker.begin(), marker.end());
+    }
+    for (size_t at = 0; at < wire.size(); at += SXSessionCtx::kBlockBytes) {
+      const auto n = static_cast<unsigned>(std::min<size_t>(SXSessionCtx::kBlockBytes, wire.size() - at));
+      if (const int r = out_->SendBlock(wire.data() + at, n); r != 0) return r;
+    }
     begun = true;
   }
   int r = session_.HandleSendSysex([&](const uint8_t* p, unsigned n, bool last) {
@@ -1304,6 +1317,8 @@ CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcv
       watch_.MarkerReplied();
       awaitsMarkerReply_ = false;
     }
+    // A marker run ends at the reply that lowers the fence, not before.
+    if (awaitsMarkerReply_ && !markerFirst_ && fence_.Up() && watch_.MessageIsTheRuns()) return Gate::kPass;
   }
   const bool runs = watch_.MessageIsTheRuns();
   // The answer to a passing mode change: only the bank select the link

@@ -250,7 +250,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // The session thread: the running session sends a marker ahead, or one
   // before its request.
   bool MarkerAhead();
-  bool MarkerFirst();
+  // The session thread: the identity requests that go right before the
+  // running run's request (SXFence::MarkersToLower).
+  unsigned MarkersBefore();
   // The caller's thread, once the run's verdict is known: gives the fence
   // the verdict (`run`, for a run that asked and awaited an answer), then
   // hands on what waited, in the order it came: the run's own answer when
@@ -459,6 +461,7 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // Under gate_: the running run sends a marker before its request (a run
   // that goes again while the fence is up).
   bool markerFirst_ = false;
+  unsigned markersBefore_ = 0;
   // While the progress window shows (one transfer): the time its spoiled
   // runs took. The main thread resets it; a session's caller adds to it.
   SXLateRuns::Transfer transfer_;

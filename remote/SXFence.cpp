@@ -58,6 +58,10 @@ void SXFence::IdentityGoes(uint64_t goUs) {
   lastMarkerUs_ = goUs;
 }
 
+unsigned SXFence::MarkersToLower() const {
+  return up_ ? static_cast<unsigned>(std::min<uint64_t>(owed_ + 1, kMaxMarkersAhead)) : 1;
+}
+
 void SXFence::ReplyCame() {
   if (repliesOut_ > 0) --repliesOut_;
   if (!up_) return;

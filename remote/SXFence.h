@@ -119,6 +119,13 @@ class SXFence {
   // Caller's or session thread: an identity request is on its way, at
   // goUs (while the fence is up, a marker).
   void IdentityGoes(uint64_t goUs);
+  // Any thread: how many markers a run sends right before its request (or
+  // as itself) to lower the fence once the synthesizer has answered them
+  // all: one more than the replies still owed for identity requests sent
+  // before the fence went up (some may never come, their requests lost on
+  // a pulled cable, and so lower nothing), at most kMaxMarkersAhead.
+  unsigned MarkersToLower() const;
+  static constexpr unsigned kMaxMarkersAhead = 64;
   // Any thread: a marker went since the fence went up.
   bool MarkerSent() const { return up_ && markerUs_ != 0; }
   // Input thread: an identity reply has come.
