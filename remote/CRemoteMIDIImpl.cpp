@@ -41,6 +41,12 @@ constexpr size_t kMaxUnsettled = 1024;
 // synthesizer began a message after the last one went (it is there, and may
 // hear one now); the session thread looks for one that is due this often.
 constexpr unsigned kMarkerAgainMs = 250;
+// The longest a caller waits for an exchange of the session thread's own
+// (a dump asked for again): its time-out, and the reruns a late MIDI
+// system may cost it (SXLateRuns::kBudgetUs), with room to spare; past it
+// the caller's exchange is refused as busy.
+constexpr unsigned kReaskWaitMs = 20'000;
+constexpr unsigned kReaskLookMs = 5;
 constexpr unsigned kMarkerLookMs = 50;
 constexpr uint16_t kNoPair = 0xFFFF;
 constexpr uint8_t kNoBankSelect = 255;
@@ -142,7 +148,7 @@ int CRemoteMIDIImpl::UIWait(unsigned ms) {
 
 int CRemoteMIDIImpl::Pause(unsigned ms) {
   if (aborted_) return kRemoteAborted;
-  if (int r = session_.Begin(SXRequest())) return r;
+  if (int r = BeginSession(SXRequest())) return r;
   ProgressWithUI& p = session_.Progress();
   int r = 0;
   if (p.IsShowing()) {
@@ -172,7 +178,10 @@ int CRemoteMIDIImpl::DoSXSession(const SXRequest& request) {
 int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
   replyUs_ = 0;
   watch_.DropHandedOn();
-  SXLateRuns runs(transfer_, os::NowUs());
+  SXLateRuns runs(transfer_, os::NowUs(), os::midi::System::Current().LateCyclesAny());
+  // Words that name a silent synthesizer (or its cables) only where no late
+  // cycle came: a MIDI system that runs late may have lost its answers.
+  const auto lateCame = [&runs] { return os::midi::System::Current().LateCyclesAny() != runs.LateAtStart(); };
   // Nothing an exchange that is over may still bring is taken for this
   // one's answer. (While the fence is down this costs nothing.)
   if (Asks(request) && FenceUp())
@@ -181,13 +190,13 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
     const uint64_t runStart = os::NowUs();
     int r = RunSessionOnce(request, false, markerFirst);
     // Nothing came, not even the marker's reply.
-    if (r == kRemoteTimeout && markerFirst && !lastRun_.heard && PortsPresent()) r = kRemoteSilent;
+    if (r == kRemoteTimeout && markerFirst && !lastRun_.heard && !lateCame() && PortsPresent()) r = kRemoteSilent;
     if (r != kRemoteLate) return EndExchange(request, r);
     runs.Spoiled(runStart, os::NowUs(), lastRun_.knownLate, lastRun_.heard, markerFirst);
     // A run that asks nothing (it took a message already on its way) cannot
     // have it sent again.
     if (!(request.flags & SXRequest::kSend) || !runs.MayGoAgain(os::NowUs()))
-      return EndExchange(request, runs.Failure(lastRun_.failure));
+      return EndExchange(request, runs.Failure(lastRun_.failure, lateCame()));
     session_.Progress().SetNote(runs.Note());
     if (const int gaveUp = AwaitLateSpans(); gaveUp != 0) return EndExchange(request, gaveUp);
     // What an earlier run may still bring comes before the reply to a marker
@@ -253,10 +262,12 @@ int CRemoteMIDIImpl::AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns&
     // Nothing at all came, not even a reply to who it is: the synthesizer
     // is off or not connected, whatever else is known of the MIDI system.
     // (Ports that went away say the link is gone.)
-    if (r == kRemoteTimeout && !lastRun_.heard && !lastRun_.knownLate && PortsPresent()) return kRemoteSilent;
+    const bool lateCame = os::midi::System::Current().LateCyclesAny() != runs.LateAtStart();
+    if (r == kRemoteTimeout && !lastRun_.heard && !lastRun_.knownLate && !lateCame && PortsPresent())
+      return kRemoteSilent;
     if (r != kRemoteLate) return std::min(r, 0);
     runs.Spoiled(start, os::NowUs(), lastRun_.knownLate, lastRun_.heard, true);
-    if (!runs.MayGoAgain(os::NowUs())) return runs.Failure(lastRun_.failure);
+    if (!runs.MayGoAgain(os::NowUs())) return runs.Failure(lastRun_.failure, lateCame);
     if (const int gaveUp = AwaitLateSpans(); gaveUp != 0) return gaveUp;
   }
 }
@@ -264,7 +275,7 @@ int CRemoteMIDIImpl::AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns&
 int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker, bool markerFirst) {
   if (!running_) return kRemoteFailed;
   if (aborted_) return kRemoteAborted;
-  if (int r = session_.Begin(request)) return r;
+  if (int r = BeginSession(request)) return r;
   // An abort from here on ends the wait that the session arms.
   if (aborted_) {
     session_.End();
@@ -279,7 +290,14 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker, bool 
   const uint64_t openedUs = os::NowUs();
   OpenRun(request, lateAny, markerFirst);
   endedByLate_ = false;
-  work_.Set();
+  // The session thread's own exchange sends as it goes.
+  const bool ownThread = OnSessionThread();
+  if (ownThread) {
+    SendForSession();
+  } else {
+    workPending_ = true;
+    work_.Set();
+  }
   int result = 0;
   if (waits) {
     result = session_.Progress().Wait(timeout, modal);
@@ -287,7 +305,7 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker, bool 
   }
   if (session_.Progress().Cancelled()) rcv_.Abort();
   // Every send ends: a block that cannot go out fails within its bound.
-  done_.Wait(XEvent::kInfinite);
+  if (!ownThread) done_.Wait(XEvent::kInfinite);
   // From here on nothing that arrives is the run's: what of it is still on
   // its way reaches nobody.
   const bool answerBegun = CloseRun(asks);
@@ -330,9 +348,11 @@ int CRemoteMIDIImpl::Conclude(const SXRequest& request, int result, bool asked, 
   run.answered = answerBegun;
   run.lateFailure = result == kRemoteLate && !spoiled;
   run.judged = gaveUp == 0;
-  run.expect = &request.expect;
-  run.timeoutMs = SXSessionCtx::TimeoutFor(request);
-  const int delivered = HandOnWhatWaited(asked ? &run : nullptr, gaveUp == 0 && result == 0);
+  run.expect = &request.late;
+  run.identity = IsIdentity(request);
+  // A run that took a message already on its way cannot have it sent again.
+  const bool askAgain = !(request.flags & SXRequest::kSend) && gaveUp == 0 && result == kRemoteLate;
+  const int delivered = HandOnWhatWaited(asked ? &run : nullptr, gaveUp == 0 && result == 0, askAgain);
   if (gaveUp < 0) return gaveUp;
   return result == 0 ? delivered : result;
 }
@@ -345,7 +365,12 @@ void CRemoteMIDIImpl::OpenRun(const SXRequest& request, uint64_t lateAny, bool m
   // sends it (one of a connection's goes again as its own).
   const bool marker = IsIdentity(request) && fence_.Up();
   markerFirst_ = markerFirst && sends && fence_.Up();
-  if ((marker || markerFirst_) && sends) fence_.MarkerGoes(os::NowUs(), lateAny);
+  // As many markers as lower the fence once all are answered: those before
+  // the request, and the request itself when it is one.
+  const unsigned markers = (marker || markerFirst_) && sends ? fence_.MarkersToLower() : 0;
+  markersBefore_ = markerFirst_ ? markers : markers > 0 ? markers - 1 : 0;
+  const unsigned identities = markerFirst_ ? markers : IsIdentity(request) && sends ? std::max(markers, 1u) : 0;
+  for (unsigned i = 0; i < identities; ++i) fence_.IdentityGoes(os::NowUs());
   awaitsMarkerReply_ = (marker || markerFirst_) && waits;
   markerAhead_ = marker && sends && !waits;
   watch_.Begin(os::NowUs(), sends, lateAny, markerFirst_);
@@ -356,9 +381,9 @@ bool CRemoteMIDIImpl::MarkerAhead() {
   return markerAhead_;
 }
 
-bool CRemoteMIDIImpl::MarkerFirst() {
+unsigned CRemoteMIDIImpl::MarkersBefore() {
   std::lock_guard<os::Lock> g(gate_);
-  return markerFirst_;
+  return markersBefore_;
 }
 
 bool CRemoteMIDIImpl::CloseRun(bool asked) {
@@ -366,31 +391,36 @@ bool CRemoteMIDIImpl::CloseRun(bool asked) {
   watch_.End();
   if (asked) fence_.RunOver();
   awaitsMarkerReply_ = markerFirst_ = false;
+  markersBefore_ = 0;
   return watch_.AnswerBegun();
 }
 
-int CRemoteMIDIImpl::HandOnWhatWaited(const SXFence::RunEnd* run, bool due) {
+int CRemoteMIDIImpl::HandOnWhatWaited(const SXFence::RunEnd* run, bool due, bool askAgain) {
   int result = 0;
   for (;;) {
     SXFence::Waiting next;
-    uint64_t dropped = 0;
     bool more;
     {
       std::lock_guard<os::Lock> g(gate_);
       if (run) fence_.Judged(*run);
       run = nullptr;
-      more = fence_.Next(&next, &dropped);
-    }
-    if (dropped) {
-      fenced_.Count(dropped);
-      fenced_.Tell();
+      more = fence_.Next(&next);
     }
     if (!more) return result;
     const SXMessage m = next.Message();
-    if (!next.own)
+    if (next.own) {
+      if (due)
+        result = PassOn(m);
+      else if (askAgain)
+        AskAgain(m);
+    } else if (next.fenced) {
+      // (A status or a reply is an ended exchange's, and nobody else's.)
+      if (m.IsDump()) AskAgain(m);
+    } else if (m.IsDump() && !Whole(next.beganUs, next.lastUs)) {
+      AskAgain(m);
+    } else {
       PassOn(m);
-    else if (due)
-      result = PassOn(m);
+    }
   }
 }
 
@@ -463,25 +493,35 @@ int CRemoteMIDIImpl::DeliverDump(const SXMessage& m) {
 }
 
 uint32_t CRemoteMIDIImpl::ThreadProc() {
+  sessionThread_ = std::this_thread::get_id();
   for (;;) {
     if (!AwaitWork()) continue;
     if (!running_) break;
-    const unsigned flags = session_.Flags();
-    // What waits for an answer goes only after what went before it is
-    // known to have arrived.
-    if (flags & SXRequest::kWait) SettleSent(true);
-    if (flags & SXRequest::kRecvProgress) SleepMs(kReceiveLeadMs);
-    const uint64_t sendStart = os::NowUs();
-    const int r = SendRequest(flags, (flags & SXRequest::kWait) != 0);
-    watch_.SendEnded(os::NowUs());
-    if (r == 0 && (flags & SXRequest::kSend) && !(flags & SXRequest::kWait) && !MarkerAhead()) NoteSent(sendStart);
-    // A failed send ends the wait at once: no answer can come to it.
-    if (r != 0 || !(flags & SXRequest::kWait)) session_.Progress().NotifyEnd(r);
-    sendResult_ = r;
+    // (Woken to look for something to ask for again.)
+    if (!workPending_.exchange(false)) continue;
+    SendForSession();
     done_.Set();
   }
   unsettled_.clear();
+  sessionThread_ = std::thread::id();
   return 0;
+}
+
+bool CRemoteMIDIImpl::OnSessionThread() const { return sessionThread_.load() == std::this_thread::get_id(); }
+
+void CRemoteMIDIImpl::SendForSession() {
+  const unsigned flags = session_.Flags();
+  // What waits for an answer goes only after what went before it is
+  // known to have arrived.
+  if (flags & SXRequest::kWait) SettleSent(true);
+  if (flags & SXRequest::kRecvProgress) SleepMs(kReceiveLeadMs);
+  const uint64_t sendStart = os::NowUs();
+  const int r = SendRequest(flags, (flags & SXRequest::kWait) != 0);
+  watch_.SendEnded(os::NowUs());
+  if (r == 0 && (flags & SXRequest::kSend) && !(flags & SXRequest::kWait) && !MarkerAhead()) NoteSent(sendStart);
+  // A failed send ends the wait at once: no answer can come to it.
+  if (r != 0 || !(flags & SXRequest::kWait)) session_.Progress().NotifyEnd(r);
+  sendResult_ = r;
 }
 
 int CRemoteMIDIImpl::SendRequest(unsigned flags, bool goesAgainIfSpoiled) {
@@ -490,9 +530,16 @@ int CRemoteMIDIImpl::SendRequest(unsigned flags, bool goesAgainIfSpoiled) {
   CMIDIOut::WireHold wire(*out_);
   os::midi::System& midi = os::midi::System::Current();
   bool begun = false;
-  if (MarkerFirst()) {
-    const std::vector<uint8_t> marker = SXRequest::Identity().Wire();
-    if (const int r = out_->SendBlock(marker.data(), static_cast<unsigned>(marker.size())); r != 0) return r;
+  if (const unsigned markers = MarkersBefore(); markers > 0) {
+    std::vector<uint8_t> wire;
+    for (unsigned i = 0; i < markers; ++i) {
+      const std::vector<uint8_t> marker = SXRequest::Identity().Wire();
+      wire.insert(wire.end(), marker.begin(), marker.end());
+    }
+    for (size_t at = 0; at < wire.size(); at += SXSessionCtx::kBlockBytes) {
+      const auto n = static_cast<unsigned>(std::min<size_t>(SXSessionCtx::kBlockBytes, wire.size() - at));
+      if (const int r = out_->SendBlock(wire.data() + at, n); r != 0) return r;
+    }
     begun = true;
   }
   int r = session_.HandleSendSysex([&](const uint8_t* p, unsigned n, bool last) {
@@ -520,8 +567,14 @@ int CRemoteMIDIImpl::SendRequest(unsigned flags, bool goesAgainIfSpoiled) {
 bool CRemoteMIDIImpl::AwaitWork() {
   SettleSent(false);
   SendMarkerIfDue();
-  // While the fence is up, a look every kMarkerLookMs for a marker due.
-  const bool look = FenceUp();
+  AskAgainNow();
+  // While the fence is up, or something waits to be asked for again, a
+  // look every kMarkerLookMs for a marker due or the fence down.
+  bool look;
+  {
+    std::lock_guard<os::Lock> g(gate_);
+    look = fence_.Up() || !reask_.Empty();
+  }
   if (unsettled_.empty()) return work_.Wait(look ? kMarkerLookMs : XEvent::kInfinite);
   const uint64_t now = os::NowUs(), sentUs = unsettled_.front().toUs;
   const uint64_t giveUpUs = sentUs + kLateNoticeCapMs * 1000ull;
@@ -543,7 +596,7 @@ void CRemoteMIDIImpl::SendMarkerIfDue() {
   {
     std::lock_guard<os::Lock> g(gate_);
     if (!fence_.MarkerDue(now, kMarkerAgainMs * 1000ull)) return;
-    fence_.MarkerGoes(now, os::midi::System::Current().LateCyclesAny());
+    fence_.IdentityGoes(now);
   }
   const std::vector<uint8_t> wire = SXRequest::Identity().Wire();
   CMIDIOut::WireHold hold(*out_);
@@ -636,6 +689,7 @@ bool CRemoteMIDIImpl::TryPair(std::unique_ptr<IMIDIIn>& in, const MIDIDevKey& in
     // one's to fence.
     std::lock_guard<os::Lock> g(gate_);
     fence_.Reset();
+    reask_.Clear();
   }
   UIProgress(1, attempt, PairText(outKey, inKey).c_str());
   UIWait(kPairWaitMs);
@@ -787,6 +841,7 @@ void CRemoteMIDIImpl::Disconnect() {
   {
     std::lock_guard<os::Lock> g(gate_);
     fence_.Reset();
+    reask_.Clear();
   }
   UseChannel(0);
   mode_ = 0;
@@ -1257,9 +1312,11 @@ void CRemoteMIDIImpl::OnRcvSysEx(bool complete) {
   if (m.kind == eSXKind::kNone) return;
   if (gateHook_ && watch_.MessageBegunInARun()) gateHook_();
   const Gate gate = GateWhole(m, v);
-  if (gate == Gate::kDrop) {
-    fenced_.Tell();
-    heldOver_.Tell();
+  if (gate == Gate::kDrop) heldOver_.Tell();
+  if (gate == Gate::kAskAgain || (gate == Gate::kPass && m.IsDump() &&
+                                  !Whole(watch_.MessageFirstUs(), watch_.MessageLastUs()))) {
+    AskAgain(m);
+    return;
   }
   if (gate != Gate::kPass && gate != Gate::kPassAnswers) return;
   const int result = PassOn(m);
@@ -1288,30 +1345,20 @@ void CRemoteMIDIImpl::GateFragment(const SXRcvCtx::View& v, bool complete) {
   if (!complete && v.decoding && watch_.MessageIsTheRuns()) session_.NotifyPosRX(v.raw, v.rawLen, v.written);
 }
 
-void CRemoteMIDIImpl::SynthSpeaks() {
-  const uint64_t began = watch_.MessageFirstUs();
-  uint64_t quietFrom = 0, lateAny = 0, silentAfter = 0;
-  if (fence_.QuietSince(&quietFrom, &lateAny, &silentAfter)) {
-    // A late cycle may have lost bytes in that time, and its notice may
-    // still be on its way: then the silence says nothing.
-    const uint64_t silentUntil = quietFrom + silentAfter;
-    os::midi::System& midi = os::midi::System::Current();
-    if (began >= silentUntil && midi.LateCyclesAny() == lateAny && midi.LateNoticeDueUs(Way::kIn, silentUntil) == 0)
-      fence_.SilentUntil(silentUntil);
-  }
-  fence_.Heard(os::NowUs(), began);
-}
+void CRemoteMIDIImpl::SynthSpeaks() { fence_.Heard(os::NowUs(), watch_.MessageFirstUs()); }
 
 CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcvCtx::View& v) {
   std::lock_guard<os::Lock> g(gate_);
   if (m.kind == eSXKind::kIdentityReply) {
-    fence_.ReplyCame(watch_.MessageFirstUs());
+    fence_.ReplyCame();
     // A run that went right behind its marker: what begins from now on may
     // be its answer.
     if (markerFirst_ && !fence_.Up()) {
       watch_.MarkerReplied();
       awaitsMarkerReply_ = false;
     }
+    // A marker run ends at the reply that lowers the fence, not before.
+    if (awaitsMarkerReply_ && !markerFirst_ && fence_.Up() && watch_.MessageIsTheRuns()) return Gate::kPass;
   }
   const bool runs = watch_.MessageIsTheRuns();
   // The answer to a passing mode change: only the bank select the link
@@ -1323,12 +1370,10 @@ CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcv
   // The rest of a run's answer that comes once the run is over reaches
   // nobody.
   if (!runs && SXFence::MayAnswer(m) && watch_.MessageTakenByARun()) return Gate::kDrop;
-  const SXFence::Arrival arrival{m, v.raw, v.rawLen, watch_.MessageFirstUs()};
+  const SXFence::Arrival arrival{m, v.raw, v.rawLen, watch_.MessageFirstUs(), watch_.MessageLastUs()};
   const SXFence::Fate fate = fence_.Judge(arrival);
-  if (fate == SXFence::Fate::kDrop) {
-    fenced_.Count();
-    return Gate::kDrop;
-  }
+  // (A status or a reply is an ended exchange's, and nobody else's.)
+  if (fate == SXFence::Fate::kDrop) return m.IsDump() ? Gate::kAskAgain : Gate::kDrop;
   const bool awaited = runs && session_.Awaits(v.raw, v.rawLen);
   if (awaited && SXFence::MayAnswer(m)) {
     // The model (and the link's records) take an answer once the run is
@@ -1374,6 +1419,75 @@ int CRemoteMIDIImpl::PassOn(const SXMessage& m) {
       return 0;
     case eSXKind::kStatus: return m.result;
     default: return m.accepted ? DeliverDump(m) : m.result;
+  }
+}
+
+bool CRemoteMIDIImpl::Whole(uint64_t firstUs, uint64_t lastUs) {
+  os::midi::System& midi = os::midi::System::Current();
+  PauseWhileDue(os::NowUs() + kLateNoticeCapMs * 1000ull,
+                [&] { return midi.LateNoticeDueUs(Way::kIn, lastUs); },
+                [this](unsigned ms) {
+                  SleepMs(ms);
+                  return true;
+                });
+  return !midi.LateMet(Way::kIn, firstUs, lastUs);
+}
+
+void CRemoteMIDIImpl::AskAgain(const SXMessage& m) {
+  SXReask::Item pushedOut;
+  bool gaveUp = false;
+  {
+    std::lock_guard<os::Lock> g(gate_);
+    if (!reask_.Add(m, &pushedOut, &gaveUp)) return;
+  }
+  if (gaveUp)
+    std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and too much waited to be asked for again\n",
+                 SXReask::Name(pushedOut).c_str());
+  // The session thread asks once the fence is down.
+  if (work_.IsCreated()) work_.Set();
+}
+
+void CRemoteMIDIImpl::AskAgainNow() {
+  if (!connected_ || !running_ || session_.Active()) return;
+  SXReask::Item item;
+  {
+    std::lock_guard<os::Lock> g(gate_);
+    if (fence_.Up() || !reask_.Front(&item)) return;
+  }
+  reasking_ = true;
+  ++reaskRuns_;
+  const int r = RunSession(SXReask::Request(item, Ch()));
+  reasking_ = false;
+  // (A caller's exchange came first: this one goes after it.)
+  if (r == kRemoteBusy) return;
+  SXReask::Item givenUp;
+  bool gaveUp = false;
+  {
+    std::lock_guard<os::Lock> g(gate_);
+    if (r >= 0)
+      reask_.Done();
+    else
+      gaveUp = reask_.Failed(&givenUp);
+  }
+  if (gaveUp)
+    std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and asking for it again failed: %s\n",
+                 SXReask::Name(givenUp).c_str(), RemoteStatusReason(r).c_str());
+}
+
+void CRemoteMIDIImpl::AwaitReask() {
+  // Bounded: kReaskWaitMs.
+  for (unsigned waited = 0; reasking_ && waited < kReaskWaitMs; waited += kReaskLookMs) SleepMs(kReaskLookMs);
+}
+
+int CRemoteMIDIImpl::BeginSession(const SXRequest& request) {
+  if (OnSessionThread()) return session_.Begin(request);
+  for (int tries = 0;; ++tries) {
+    const uint64_t runs = reaskRuns_.load();
+    AwaitReask();
+    const int r = session_.Begin(request);
+    // Refused because the session thread's own exchange had just begun.
+    if (r == kRemoteBusy && tries < 2 && (reasking_ || reaskRuns_.load() != runs)) continue;
+    return r;
   }
 }
 

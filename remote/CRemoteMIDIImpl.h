@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "model/IRemoteMIDI.h"
@@ -19,6 +20,7 @@
 #include "remote/IMIDIIn.h"
 #include "remote/SXFence.h"
 #include "remote/SXLateRuns.h"
+#include "remote/SXReask.h"
 #include "remote/SXMessage.h"
 #include "remote/SXRcvCtx.h"
 #include "remote/SXRunWatch.h"
@@ -168,6 +170,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // ports of its kind, could not be connected (a status code); 0 when none
   // of them answered at all.
   int LastConnectFailure() const { return connectFailure_; }
+  // Any thread: the link's session thread, which also runs exchanges of
+  // its own (a dump asked for again); none while disconnected.
+  std::thread::id SessionThread() const { return sessionThread_.load(); }
   // Any thread: the short messages refused so far because the output was
   // full.
   uint64_t DroppedShortMessages() const { return dropped_.Total(); }
@@ -249,12 +254,16 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // The session thread: the running session sends a marker ahead, or one
   // before its request.
   bool MarkerAhead();
-  bool MarkerFirst();
+  // The session thread: the identity requests that go right before the
+  // running run's request (SXFence::MarkersToLower).
+  unsigned MarkersBefore();
   // The caller's thread, once the run's verdict is known: gives the fence
   // the verdict (`run`, for a run that asked and awaited an answer), then
   // hands on what waited, in the order it came: the run's own answer when
   // `due` (its result), the rest as the fence now says.
-  int HandOnWhatWaited(const SXFence::RunEnd* run, bool due);
+  // `askAgain`: the run's own answer, not due, is asked for again (a run
+  // that sent nothing cannot go again).
+  int HandOnWhatWaited(const SXFence::RunEnd* run, bool due, bool askAgain = false);
   // The caller's thread: until a late cycle that met the last run's own
   // bytes is sure to be known, under a transfer's progress window's modal
   // loop when one shows. 0, or kRemoteAborted (or another failure of the
@@ -332,19 +341,43 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // fragment of the run's answer is marked as the run's own bytes and
   // shows its progress.
   void GateFragment(const SXRcvCtx::View& v, bool complete);
-  enum class Gate { kDrop, kTaken, kWaits, kPass, kPassAnswers };
+  enum class Gate { kDrop, kAskAgain, kTaken, kWaits, kPass, kPassAnswers };
   // A whole message: kDrop for an answer of a run that is over (or that
-  // began before its request went whole), and for what the fence drops;
+  // began before its request went whole), and for what the fence drops
+  // (kAskAgain for a dump);
   // kTaken for the running run's answer or status, which ends its wait (an
   // answer but a status waits until the run is known whole); kWaits for
   // what the fence holds back; else the model takes it (PassOn), and with
   // kPassAnswers the run it answers then ends, if it still runs.
   Gate GateWhole(const SXMessage& m, const SXRcvCtx::View& v);
   // The gate, under its lock: the synthesizer sends bytes of the message
-  // arriving; if a marker had got nothing back for as long as the fence
-  // says when the message began, with no late cycle meanwhile, the
-  // synthesizer was silent until then.
+  // arriving.
   void SynthSpeaks();
+  // The input thread, or the caller's for what waited, holding no lock: a
+  // dump that no run takes as its own reaches the model only once a late
+  // cycle is known to have met none of its bytes (first to last), waiting
+  // for that as a run waits for its verdict (kLateNoticeCapMs at most).
+  // False when one did: it is asked for again instead.
+  bool Whole(uint64_t firstUs, uint64_t lastUs);
+  // The input thread, or the caller's: the dump is not taken as it came
+  // (an ended exchange's answer or the panel's, or spoiled on its way): the
+  // synthesizer is asked for what it holds again, by the session thread.
+  void AskAgain(const SXMessage& m);
+  // The session thread, between exchanges and with the fence down: asks
+  // for the next thing noted (SXReask) in an exchange of its own, whose
+  // answer the model takes; one that fails goes again later, a few times,
+  // and is then told as given up.
+  void AskAgainNow();
+  // The caller's thread, before it claims the session: while the session
+  // thread asks for something again, waits for that exchange to end (it
+  // queues behind it, as behind any exchange; kReaskWaitMs at most).
+  void AwaitReask();
+  bool OnSessionThread() const;
+  // The caller's thread: claims the session (SXSessionCtx::Begin), queued
+  // behind an exchange of the session thread's own (AwaitReask).
+  int BeginSession(const SXRequest& request);
+  // The session thread: the running session's send, and what follows it.
+  void SendForSession();
   // The input thread, or the caller's for what waited: hands a message to
   // the model; the result a run it answers ends with.
   int PassOn(const SXMessage& m);
@@ -416,6 +449,14 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // until when (fence_).
   os::Lock gate_;
   SXFence fence_;
+  // Under gate_: what is to be asked for again.
+  SXReask reask_;
+  // The session thread runs an exchange of its own (AskAgainNow).
+  std::atomic<bool> reasking_{false};
+  std::atomic<uint64_t> reaskRuns_{0};
+  // A caller woke the session thread for its session (not for a look).
+  std::atomic<bool> workPending_{false};
+  std::atomic<std::thread::id> sessionThread_{};
   // Under gate_: the running run waits for a marker's reply (the rest of a
   // dump that arrives meanwhile shows the synthesizer still answering what
   // went before); it is a marker sent without a wait, which the session
@@ -426,6 +467,7 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // Under gate_: the running run sends a marker before its request (a run
   // that goes again while the fence is up).
   bool markerFirst_ = false;
+  unsigned markersBefore_ = 0;
   // While the progress window shows (one transfer): the time its spoiled
   // runs took. The main thread resets it; a session's caller adds to it.
   SXLateRuns::Transfer transfer_;
@@ -460,8 +502,6 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
     int failure = 0;         // its result had no late cycle been about
   };
   RunNote lastRun_;
-  os::DropReport fenced_{"what the synthesizer sent could still be the answer of an exchange that had ended",
-                         "dropped"};
   os::DropReport heldOver_{"the synthesizer sent more than can wait for an answer's verdict", "dropped"};
   os::DropReport lateLost_{"the MIDI system ran late each time they were sent, so the synthesizer may lack them"};
 };

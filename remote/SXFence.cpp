@@ -29,7 +29,13 @@ void SXFence::RunBegins() {
 void SXFence::RunOver() { verdictDue_ = true; }
 
 void SXFence::Judged(const RunEnd& run) {
-  if (run.requestMet || !run.answered || run.lateFailure || !run.judged) Raise(run);
+  if (run.requestMet || !run.answered || run.lateFailure || !run.judged) {
+    Raise(run);
+    return;
+  }
+  // Every identity request sent before the run's request has been answered
+  // by now, or its reply was lost.
+  if (!up_ && !run.identity) repliesOut_ = 0;
 }
 
 void SXFence::Raise(const RunEnd& run) {
@@ -38,39 +44,42 @@ void SXFence::Raise(const RunEnd& run) {
     return e.Replies() == run.expect->Replies() && e.Status() == run.expect->Status();
   };
   if (run.expect && std::none_of(asked_.begin(), asked_.end(), same)) asked_.push_back(*run.expect);
-  if (!up_) silentAfterUs_ = kSilentAtLeastUs;
-  silentAfterUs_ = std::max<uint64_t>(silentAfterUs_, run.timeoutMs * 1000ull);
-  // A marker sent before, and a silence found before, say nothing of this
-  // run's answers.
+  // The replies to identity requests sent before say nothing of this run's
+  // answers.
   markerUs_ = lastMarkerUs_ = 0;
-  quietFromUs_ = 0;
-  silentUs_ = 0;
+  owed_ = repliesOut_;
   up_ = true;
 }
 
-void SXFence::MarkerGoes(uint64_t goUs, uint64_t lateAny) {
+void SXFence::IdentityGoes(uint64_t goUs) {
+  ++repliesOut_;
   if (!up_) return;
   if (markerUs_ == 0) markerUs_ = goUs;
   lastMarkerUs_ = goUs;
-  if (quietFromUs_ == 0) {
-    quietFromUs_ = goUs;
-    quietLateAny_ = lateAny;
-  }
 }
 
-void SXFence::ReplyCame(uint64_t beganUs) {
+unsigned SXFence::MarkersToLower() const {
+  return up_ ? static_cast<unsigned>(std::min<uint64_t>(owed_ + 1, kMaxMarkersAhead)) : 1;
+}
+
+void SXFence::ReplyCame() {
+  if (repliesOut_ > 0) --repliesOut_;
+  if (!up_) return;
+  // A reply owed for what went before the fence went up.
+  if (owed_ > 0) {
+    --owed_;
+    return;
+  }
+  if (markerUs_ == 0) return;
   // Everything sent before the marker has been answered by now, and while
   // the fence was up nothing that awaits an answer went after it.
-  if (!up_ || markerUs_ == 0 || beganUs < markerUs_) return;
   up_ = false;
   asked_.clear();
-  silentUs_ = 0;
 }
 
 void SXFence::Heard(uint64_t us, uint64_t beganUs) {
   heardUs_ = std::max(heardUs_, us);
   spokeUs_ = std::max(spokeUs_, beganUs);
-  quietFromUs_ = 0;
 }
 
 bool SXFence::MarkerDue(uint64_t nowUs, uint64_t againUs) const {
@@ -79,23 +88,9 @@ bool SXFence::MarkerDue(uint64_t nowUs, uint64_t againUs) const {
   return nowUs >= std::max(lastMarkerUs_, heardUs_) + againUs;
 }
 
-bool SXFence::QuietSince(uint64_t* fromUs, uint64_t* lateAny, uint64_t* silentAfterUs) const {
-  if (!up_ || quietFromUs_ == 0) return false;
-  *fromUs = quietFromUs_;
-  *lateAny = quietLateAny_;
-  *silentAfterUs = silentAfterUs_;
-  return true;
-}
-
-void SXFence::SilentUntil(uint64_t untilUs) {
-  if (up_ && silentUs_ == 0) silentUs_ = untilUs;
-}
-
-bool SXFence::MayBeAnEndedRunsAnswer(const SXMessage& m, const uint8_t* header, unsigned headerLen,
-                                     uint64_t beganUs) const {
+bool SXFence::MayBeAnEndedRunsAnswer(const SXMessage& m, const uint8_t* header, unsigned headerLen) const {
   // The panel sends dumps, never a status or a reply.
   if (!m.IsDump()) return true;
-  if (silentUs_ != 0 && beganUs >= silentUs_) return false;
   for (const SXExpect& e : asked_)
     if (e.Concerns(header, headerLen)) return true;
   return false;
@@ -103,7 +98,7 @@ bool SXFence::MayBeAnEndedRunsAnswer(const SXMessage& m, const uint8_t* header, 
 
 SXFence::Fate SXFence::Judge(const Arrival& a) const {
   const bool asked = MayAnswer(a.message);
-  if (up_ && asked && MayBeAnEndedRunsAnswer(a.message, a.header, a.headerLen, a.beganUs)) return Fate::kDrop;
+  if (up_ && asked && MayBeAnEndedRunsAnswer(a.message, a.header, a.headerLen)) return Fate::kDrop;
   if (ownHeld_ || handing_ || !behind_.empty()) return Fate::kHoldBack;
   return verdictDue_ && asked ? Fate::kHoldBack : Fate::kPass;
 }
@@ -115,6 +110,7 @@ SXFence::Waiting SXFence::Copy(const Arrival& a, bool own) {
   if (a.message.data && a.message.size) w.data.assign(a.message.data, a.message.data + a.message.size);
   if (a.header && a.headerLen) w.header.assign(a.header, a.header + a.headerLen);
   w.beganUs = a.beganUs;
+  w.lastUs = a.lastUs;
   w.own = own;
   return w;
 }
@@ -132,7 +128,7 @@ void SXFence::HoldOwn(const Arrival& a) {
   ownHeld_ = true;
 }
 
-bool SXFence::Next(Waiting* next, uint64_t* dropped) {
+bool SXFence::Next(Waiting* next) {
   if (ownHeld_) {
     *next = std::move(own_);
     own_ = Waiting();
@@ -144,11 +140,8 @@ bool SXFence::Next(Waiting* next, uint64_t* dropped) {
     Waiting w = std::move(behind_.front());
     behind_.pop_front();
     heldBytes_ -= w.data.size() + w.header.size();
-    if (up_ && MayAnswer(w.message) &&
-        MayBeAnEndedRunsAnswer(w.message, w.header.data(), static_cast<unsigned>(w.header.size()), w.beganUs)) {
-      ++*dropped;
-      continue;
-    }
+    w.fenced = up_ && MayAnswer(w.message) &&
+               MayBeAnEndedRunsAnswer(w.message, w.header.data(), static_cast<unsigned>(w.header.size()));
     *next = std::move(w);
     handing_ = true;
     return true;

@@ -17,40 +17,36 @@
 //   spoiled); no answer of the run began while it waited (it timed out,
 //   was cancelled, or its answer was counted lost); its failure may be a
 //   late cycle's doing; or its verdict was never awaited. (The rest of an
-//   answer that began in the run is the run's, and reaches nobody.) Until the
-//   synthesizer has answered an identity request sent after that (a
+//   answer that began in the run is the run's, and reaches nobody.) Until
+//   the synthesizer has answered an identity request sent after that (a
 //   marker, whose reply comes behind every answer to what went before),
-//   whatever may still be an answer of a run that raised it is dropped,
-//   whichever run or exchange comes next, and so is what was held back:
-//   a status, a mode-and-state or filter reply, and a dump such a run
-//   would have taken for its answer, unless the synthesizer was found
-//   silent before it began (below). Any other dump (the panel's, or the
-//   answer to a request sent meanwhile without a wait) reaches the model
-//   in its place. What comes after the reply is judged as before. A run
-//   that ended cleanly (its own answer whole, its verdict due) raises
-//   nothing.
-// - The synthesizer is found silent when a marker got nothing at all from
-//   it (not one byte of system-exclusive) for as long as the runs that
-//   raised the fence waited for their answers (a second at least), and
-//   the MIDI system noticed no late cycle meanwhile: it then heard none of
-//   what went before or has answered all of it, as a synthesizer that
-//   hears a request answers it within that time (once it has sent what it
-//   sent before), or not in time for its exchange either. What begins from
-//   then on answers nothing that went before the marker.
+//   what may still be an answer of a run that raised it is not taken as it
+//   came, whichever run or exchange comes next, and neither is what was
+//   held back: a status, a mode-and-state or filter reply is dropped (the
+//   panel sends none), and a dump such a run would have taken for its
+//   answer, told apart by kind and number, is asked for again (SXReask),
+//   whether it was that answer or the panel's. Time tells nothing here: an
+//   answer may come at any time after its request, however long the
+//   synthesizer was silent. Any other dump (the panel's, or the answer to
+//   a request sent meanwhile without a wait) reaches the model in its
+//   place. A run that ended cleanly (its own answer whole, its verdict
+//   due) raises nothing.
 // - An answer a run took (a dump, a mode-and-state or filter reply) waits
 //   for the run's verdict, and what comes behind it waits too: nothing the
 //   model takes overtakes it. What waits is bounded (kHeldBytes); a message
 //   past it is dropped.
 //
-// The fence comes down at the first identity reply that began after the
-// first marker since it went up was on its way: while the fence is up a
-// request that awaits an answer goes only right behind a marker of its
-// own (a run that goes again), whose answer the run takes only once a
-// reply has come, so the reply of any marker sent since says as much as
-// the first one's (that one's may be lost, or slower than its wait). Replies of markers sent after it then still come; the
-// synthesizer answers them right behind it, long before a later exchange
-// could end and raise the fence again (a reply that began before the
-// fence's first marker lowers nothing).
+// The fence comes down at the reply of a marker sent since it went up.
+// Which marker a reply answers is known by count, not by time: the
+// synthesizer answers identity requests in order, one reply each, so the
+// replies still owed for identity requests sent before the fence went up
+// come first and lower nothing. A reply a late cycle lost leaves the count
+// owing one more, so that the fence waits for a later marker's reply,
+// never less; a run that took its own answer cleanly has had every
+// identity request before it answered (or lost), and settles the count.
+// While the fence is up a request that awaits an answer goes only right
+// behind a marker of its own (a run that goes again), whose answer the
+// run takes only once the reply has come.
 //
 // Threads: the gate's lock is held around every call. The caller's thread
 // opens and ends runs, gives verdicts, sends markers and hands on what was
@@ -66,7 +62,6 @@
 
 class SXFence {
  public:
-  static constexpr uint64_t kSilentAtLeastUs = 1'000'000;
   // Data held back at most: far more than the synthesizer can send while
   // a verdict is awaited (half a second), and a few banks.
   static constexpr size_t kHeldBytes = 4u << 20;
@@ -77,8 +72,10 @@ class SXFence {
     bool answered = false;     // the run's answer began to arrive as its own
     bool lateFailure = false;  // its failure may be a late cycle's doing
     bool judged = true;        // its verdict was due (not given up on)
-    const SXExpect* expect = nullptr;  // what it would have taken as its answer
-    unsigned timeoutMs = 0;            // how long it waited for it
+    const SXExpect* expect = nullptr;  // what of it may still come (SXRequest::late)
+    // It asked who the synthesizer is: the reply it took may be any
+    // identity request's.
+    bool identity = false;
   };
 
   // A whole message as it arrived: its header as it came (a dump's is kept
@@ -88,6 +85,7 @@ class SXFence {
     const uint8_t* header;
     unsigned headerLen;
     uint64_t beganUs;
+    uint64_t lastUs;  // when its last byte came
   };
 
   // A message held back: the run's own answer, or one that came behind it
@@ -96,8 +94,9 @@ class SXFence {
     Oskend::SXMessage message;  // its data is `data`'s (Message())
     std::vector<uint8_t> data;
     std::vector<uint8_t> header;
-    uint64_t beganUs = 0;
+    uint64_t beganUs = 0, lastUs = 0;
     bool own = false;
+    bool fenced = false;  // Next: the fence now keeps it from the model
     Oskend::SXMessage Message() const;
   };
 
@@ -117,13 +116,20 @@ class SXFence {
   void Judged(const RunEnd& run);
   bool Up() const { return up_; }
 
-  // Caller's or session thread: an identity request is on its way, from
-  // goUs; the MIDI system had noticed `lateAny` late cycles by then.
-  void MarkerGoes(uint64_t goUs, uint64_t lateAny);
+  // Caller's or session thread: an identity request is on its way, at
+  // goUs (while the fence is up, a marker).
+  void IdentityGoes(uint64_t goUs);
+  // Any thread: how many markers a run sends right before its request (or
+  // as itself) to lower the fence once the synthesizer has answered them
+  // all: one more than the replies still owed for identity requests sent
+  // before the fence went up (some may never come, their requests lost on
+  // a pulled cable, and so lower nothing), at most kMaxMarkersAhead.
+  unsigned MarkersToLower() const;
+  static constexpr unsigned kMaxMarkersAhead = 64;
   // Any thread: a marker went since the fence went up.
   bool MarkerSent() const { return up_ && markerUs_ != 0; }
-  // Input thread: an identity reply that began at beganUs has come.
-  void ReplyCame(uint64_t beganUs);
+  // Input thread: an identity reply has come.
+  void ReplyCame();
 
   // Input thread: system-exclusive bytes of the synthesizer's came at us,
   // of a message that began at beganUs.
@@ -133,14 +139,6 @@ class SXFence {
   // up: at once when the synthesizer began a message after the last marker
   // went, else againUs after the last marker and the last byte heard.
   bool MarkerDue(uint64_t nowUs, uint64_t againUs) const;
-  // Input thread: since when, while the fence is up, a marker has gone
-  // with nothing heard since (and the late cycles noticed by then), and how
-  // long that must last with no late cycle for the synthesizer to be
-  // silent. False when no marker has.
-  bool QuietSince(uint64_t* fromUs, uint64_t* lateAny, uint64_t* silentAfterUs) const;
-  // Input thread: the synthesizer was found silent until untilUs.
-  void SilentUntil(uint64_t untilUs);
-
   // Input thread: the fate of a whole message the running run does not
   // take.
   enum class Fate { kPass, kHoldBack, kDrop };
@@ -151,28 +149,27 @@ class SXFence {
   bool HoldBack(const Arrival& a);
   void HoldOwn(const Arrival& a);
   // Caller's thread, once the verdict is known: the next message held back,
-  // in the order it came (those the fence now drops are counted in
-  // *dropped); false when none is left, and from then on nothing waits.
-  bool Next(Waiting* next, uint64_t* dropped);
+  // in the order it came (marked `fenced` when the fence now keeps it from
+  // the model); false when none is left, and from then on nothing waits.
+  bool Next(Waiting* next);
 
  private:
   void Raise(const RunEnd& run);
   // While the fence is up: whether a message that may answer a request
   // may still be an answer of a run that raised it.
-  bool MayBeAnEndedRunsAnswer(const Oskend::SXMessage& m, const uint8_t* header, unsigned headerLen,
-                              uint64_t beganUs) const;
+  bool MayBeAnEndedRunsAnswer(const Oskend::SXMessage& m, const uint8_t* header, unsigned headerLen) const;
   static Waiting Copy(const Arrival& a, bool own);
 
   bool up_ = false;
   uint64_t markerUs_ = 0;      // when the first marker since the fence went up went
   uint64_t lastMarkerUs_ = 0;  // when the last one went
-  // What the runs that raised the fence would have taken as their answers.
+  // Identity replies still to come (or lost) for requests sent so far, and
+  // how many of them are owed for requests sent before the fence went up.
+  uint64_t repliesOut_ = 0, owed_ = 0;
+  // What of the runs that raised the fence may still come.
   std::vector<SXExpect> asked_;
-  uint64_t silentAfterUs_ = kSilentAtLeastUs;  // the longest they waited
   uint64_t heardUs_ = 0;
   uint64_t spokeUs_ = 0;  // when the last message heard began
-  uint64_t quietFromUs_ = 0, quietLateAny_ = 0;
-  uint64_t silentUs_ = 0;    // the synthesizer found silent until then (0: not)
   bool verdictDue_ = false;  // between RunOver and the hand-on's end
   bool handing_ = false;     // the caller hands on what waited
   bool ownHeld_ = false;

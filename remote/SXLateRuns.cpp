@@ -26,8 +26,8 @@ std::string SXLateRuns::Note() const {
   return note;
 }
 
-int SXLateRuns::Failure(int last) const {
-  if (silent_) return Oskend::kRemoteSilent;
+int SXLateRuns::Failure(int last, bool lateCame) const {
+  if (silent_ && !lateCame) return Oskend::kRemoteSilent;
   if (known_) return spoiled_ > 1 ? Oskend::kRemoteLate : Oskend::kRemoteLateNoTime;
   return last;
 }

@@ -31,7 +31,11 @@ class SXLateRuns {
     }
   };
 
-  SXLateRuns(Transfer& transfer, uint64_t startUs) : transfer_(transfer), startUs_(startUs) {}
+  // `lateAtStart`: the late cycles the MIDI system had noticed when the
+  // exchange began (System::LateCyclesAny).
+  SXLateRuns(Transfer& transfer, uint64_t startUs, uint64_t lateAtStart = 0)
+      : transfer_(transfer), startUs_(startUs), lateAtStart_(lateAtStart) {}
+  uint64_t LateAtStart() const { return lateAtStart_; }
 
   // A run that began at runStartUs was spoiled, or may have been; it ended
   // at nowUs. `known`: a late cycle met its own bytes (else one merely came
@@ -45,16 +49,19 @@ class SXLateRuns {
   // The progress window's note for the run that goes next.
   std::string Note() const;
   // The failure once no run goes again: the synthesizer went silent, when
-  // a marker got nothing back and nothing came since (kRemoteSilent); else
+  // a marker got nothing back, nothing came since, and no late cycle came
+  // in the whole exchange (`lateCame` false): a MIDI system that ran late
+  // may have lost what came back (kRemoteSilent); else
   // the MIDI system ran late, where that is known: every run was spoiled
   // (kRemoteLate), or the only one was and no time was left for another
   // (kRemoteLateNoTime); else `last`, the failure of the last run as it
   // was.
-  int Failure(int last) const;
+  int Failure(int last, bool lateCame) const;
 
  private:
   Transfer& transfer_;
   uint64_t startUs_;
+  uint64_t lateAtStart_;
   int spoiled_ = 0;
   bool known_ = false;
   bool silent_ = false;

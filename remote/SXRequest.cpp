@@ -18,7 +18,15 @@ SXRequest Make(unsigned flags, std::vector<uint8_t> msg, unsigned rxExpected, SX
   r.header = std::move(msg);
   r.rxExpected = rxExpected;
   r.expect = std::move(expect);
+  r.late = r.expect;
   r.timeoutMs = timeoutMs;
+  return r;
+}
+
+// A request whose late answer is told apart by more of its header than the
+// answer it awaits.
+SXRequest Answered(SXRequest r, SXSig late) {
+  r.late = SXExpect(std::move(late), r.expect.Status());
   return r;
 }
 
@@ -63,9 +71,10 @@ SXRequest SXRequest::ModeAndState(uint8_t ch) {
 }
 
 SXRequest SXRequest::CurProgDumpReq(uint8_t ch, bool wait, bool foreignPort) {
-  return Make(kSend | (wait ? kWait : 0) | (foreignPort ? kRecvProgress : 0), S::CurDumpReq(ch, S::kKindProg),
-              S::DumpWireSize(true, S::kProgSize),
-              SXExpect(S::Sig(ch, {S::kFnCurDump, 0xFF}), S::Sig(ch, {S::kFnStatus})));
+  return Answered(Make(kSend | (wait ? kWait : 0) | (foreignPort ? kRecvProgress : 0), S::CurDumpReq(ch, S::kKindProg),
+                       S::DumpWireSize(true, S::kProgSize),
+                       SXExpect(S::Sig(ch, {S::kFnCurDump, 0xFF}), S::Sig(ch, {S::kFnStatus}))),
+                  S::Sig(ch, {S::kFnCurDump, S::kKindProg}));
 }
 
 SXRequest SXRequest::CurCombiDumpReq(uint8_t ch, bool wait, bool foreignPort) {
@@ -77,10 +86,12 @@ SXRequest SXRequest::CurCombiDumpReq(uint8_t ch, bool wait, bool foreignPort) {
 SXRequest SXRequest::ProgDumpReq(uint8_t ch, int bank, int prog) {
   const SXSig status = S::Sig(ch, {S::kFnStatus});
   if (prog < 0)
-    return Make(kSW | kRecvProgress, S::DumpReq(ch, S::kKindProgBank, uint8_t(bank), 0),
-                S::DumpWireSize(false, S::kProgBankSize), SXExpect(S::Sig(ch, {S::kFnDump, 0xFF}), status));
-  return Make(kSW, S::DumpReq(ch, S::kKindProg, uint8_t(bank), uint8_t(prog)), S::DumpWireSize(false, S::kProgSize),
-              SXExpect(S::Sig(ch, {S::kFnDump, 0xFF}), status));
+    return Answered(Make(kSW | kRecvProgress, S::DumpReq(ch, S::kKindProgBank, uint8_t(bank), 0),
+                         S::DumpWireSize(false, S::kProgBankSize), SXExpect(S::Sig(ch, {S::kFnDump, 0xFF}), status)),
+                    S::Sig(ch, {S::kFnDump, S::kKindProgBank, uint8_t(bank)}));
+  return Answered(Make(kSW, S::DumpReq(ch, S::kKindProg, uint8_t(bank), uint8_t(prog)),
+                       S::DumpWireSize(false, S::kProgSize), SXExpect(S::Sig(ch, {S::kFnDump, 0xFF}), status)),
+                  S::Sig(ch, {S::kFnDump, S::kKindProg, uint8_t(bank), 0xFF, uint8_t(prog)}));
 }
 
 SXRequest SXRequest::CombiDumpReq(uint8_t ch, int bank, int num) {
@@ -89,8 +100,10 @@ SXRequest SXRequest::CombiDumpReq(uint8_t ch, int bank, int num) {
     return Make(kSW | kRecvProgress, S::DumpReq(ch, S::kKindAllCombis, 0, 0),
                 S::DumpWireSize(false, S::kAllCombisSize),
                 SXExpect(S::Sig(ch, {S::kFnDump, S::kKindAllCombis}), status));
-  return Make(kSW, S::DumpReq(ch, S::kKindCombi, uint8_t(bank), uint8_t(num)), S::DumpWireSize(false, S::kCombiSize),
-              SXExpect(S::Sig(ch, {S::kFnDump, S::kKindCombi}), status));
+  // (The answer's bank byte may be the bank's or its alias.)
+  return Answered(Make(kSW, S::DumpReq(ch, S::kKindCombi, uint8_t(bank), uint8_t(num)),
+                       S::DumpWireSize(false, S::kCombiSize), SXExpect(S::Sig(ch, {S::kFnDump, S::kKindCombi}), status)),
+                  S::Sig(ch, {S::kFnDump, S::kKindCombi, 0xFF, 0xFF, uint8_t(num)}));
 }
 
 SXRequest SXRequest::GlobalDumpReq(uint8_t ch) {

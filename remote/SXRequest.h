@@ -25,6 +25,10 @@ struct SXRequest {
   unsigned dataLen = 0;
   unsigned rxExpected = 0;  // length of the awaited reply, for its progress
   SXExpect expect;
+  // What the synthesizer may still send of it once its exchange has ended:
+  // its own answer, told apart by kind and number where the one it awaits
+  // is not (any stored sound's dump ends a program request), or a status.
+  SXExpect late;
   unsigned timeoutMs = 0;  // 0: the session's default
 
   unsigned WireSize() const;  // what the send progress counts up to

@@ -80,6 +80,8 @@ class SXRunWatch {
   bool MessageTakenByARun() const { return msgRun_.load() != 0 && msgAnswers_.load(); }
   // Input thread: when the message arriving began.
   uint64_t MessageFirstUs() const { return msgFirstUs_.load(); }
+  // Input thread: when the last fragment of the message arriving came.
+  uint64_t MessageLastUs() const { return msgLastUs_.load(); }
   // Any thread, also once the run is over: the answer it waited for began
   // to arrive as its own.
   bool AnswerBegun() const { return answerLastUs_.load() != 0; }

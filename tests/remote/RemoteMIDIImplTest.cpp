@@ -1359,11 +1359,19 @@ TEST_P(NoAnswerOutlivesItsExchange, BothResultsAreTrue) {
   if (c.then == NextExchange::kSameAgain && r2 == 0 && own) expected.push_back(*own);
   if (c.then == NextExchange::kDumpRequest && r2 == 0)
     expected.push_back({"prog", 1, 6, 0, Region(memory, SimSynth::ProgOffset(1, 6), S::kProgSize)});
-  std::vector<RecordingModel::Call> dumps;
-  for (const auto& call : model.Calls())
-    if (call.what == "prog" || call.what == "curprog" || call.what == "combi" || call.what == "curcombi" ||
-        call.what == "global")
+  // Beyond those, the model may get what an answer that came once its
+  // exchange had ended held, asked for again (once): the synthesizer's
+  // bytes as it holds them, on the link's session thread.
+  std::vector<RecordingModel::Call> dumps, again;
+  for (const auto& call : model.Calls()) {
+    if (call.what != "prog" && call.what != "curprog" && call.what != "combi" && call.what != "curcombi" &&
+        call.what != "global")
+      continue;
+    if (call.thread == link->SessionThread())
+      again.push_back(call);
+    else
       dumps.push_back(call);
+  }
   EXPECT_EQ(dumps.size(), expected.size()) << "the model got a dump that no exchange took as its own";
   for (size_t i = 0; i < std::min(dumps.size(), expected.size()); ++i) {
     SCOPED_TRACE(i);
@@ -1371,6 +1379,14 @@ TEST_P(NoAnswerOutlivesItsExchange, BothResultsAreTrue) {
     EXPECT_EQ(dumps[i].a, expected[i].a);
     EXPECT_EQ(dumps[i].b, expected[i].b);
     EXPECT_TRUE(dumps[i].data == expected[i].data) << "the model got wrong bytes";
+  }
+  EXPECT_LE(again.size(), 1u);
+  for (const auto& dump : again) {
+    ASSERT_TRUE(own) << "the model got a dump asked for again that no exchange had asked for";
+    EXPECT_EQ(dump.what, own->what);
+    EXPECT_EQ(dump.a, own->a);
+    EXPECT_EQ(dump.b, own->b);
+    EXPECT_TRUE(dump.data == own->data) << "what was asked for again is not what the synthesizer holds";
   }
   for (const auto& dump : dumps)
     EXPECT_TRUE(dump.thread == caller || dump.thread == std::this_thread::get_id())
@@ -1429,8 +1445,11 @@ TEST_F(RemoteMIDIImplTest, AnExchangeWhoseMarkerGetsNoReplyEndsInWordsAndAsksNot
 }
 
 // An exchange times out, its answer still on the way, and no exchange
-// follows. The answer never reaches the model; a program the synthesizer's
-// panel sends once it has answered everything asked before does, without
+// follows; the user's edit reaches the synthesizer's program after it
+// answered. The answer never reaches the model as it came: once the
+// synthesizer has answered everything asked before, the link asks for that
+// program again and the model gets what the synthesizer holds then. A
+// program the synthesizer's panel sends meanwhile reaches the model without
 // waiting for another exchange to clear the way.
 TEST_F(RemoteMIDIImplTest, APanelDumpAfterAnAnswerThatCameTooLateReachesTheModelAndTheAnswerDoesNot) {
   SimSynthDevice& dev = Connected(AtJackSpeed());
@@ -1442,20 +1461,29 @@ TEST_F(RemoteMIDIImplTest, APanelDumpAfterAnAnswerThatCameTooLateReachesTheModel
     XEvent tick;
     tick.Create();
     for (int i = 0; i < 5000 && dev.MessagesHandled() == handled; ++i) tick.Wait(1);
-    Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 0; });
+    dev.With([](SimSynth& s) {
+      s.Settings().answerDelayUs = 0;
+      s.Memory()[SimSynth::ProgOffset(1, 5) + 20] ^= 0xFF;
+    });
   });
   EXPECT_EQ(link->SendProgDumpReq(1, 5), kRemoteTimeout);
   beside.Join();
   Bytes panel;
   dev.With([&](SimSynth& synth) { panel = synth.PanelDump(S::kKindProg, 1, 7); });
   At(500, [&] { dev.Emit(panel); });
-  ASSERT_TRUE(env.loop().RunUntil([&] { return !model.Calls("prog").empty(); }, 3000))
-      << "the panel's program never reached the model";
-  env.loop().RunFor(500);
+  ASSERT_TRUE(env.loop().RunUntil([&] { return model.Calls("prog").size() >= 2; }, 5000))
+      << "the panel's program, or the one asked for again, never reached the model";
+  env.loop().RunFor(1000);
   const auto calls = model.Calls("prog");
-  ASSERT_EQ(calls.size(), 1u) << "the answer that came too late reached the model";
-  EXPECT_EQ(calls[0].b, 7);
-  EXPECT_EQ(calls[0].data, Region(dev.Memory(), SimSynth::ProgOffset(1, 7), S::kProgSize));
+  ASSERT_EQ(calls.size(), 2u);
+  for (const auto& call : calls) {
+    SCOPED_TRACE(call.b);
+    EXPECT_EQ(call.a, 1);
+    EXPECT_TRUE(call.b == 5 || call.b == 7);
+    EXPECT_TRUE(call.data == Region(dev.Memory(), SimSynth::ProgOffset(1, call.b), S::kProgSize))
+        << "the model got the answer that came too late as it came";
+  }
+  EXPECT_NE(calls[0].b, calls[1].b);
 }
 
 // Two messages back to back in packet lists of up to 8 KB, as a JACK server
@@ -1787,65 +1815,85 @@ INSTANTIATE_TEST_SUITE_P(Table, AFenceWhoseMarkerWentUnanswered, ::testing::Valu
 
 // A program request times out, the synthesizer switched off behind its
 // interface, and the fence's marker goes unanswered. The synthesizer comes
-// back and at the same moment sends from its panel: the edit buffer of a
-// combination, which the request could not have taken for its answer,
-// reaches the model at once; a program, which it could have (the answer to
-// a program request is any stored sound's dump), reaches it only once the
-// synthesizer has been silent for a whole second since the marker went;
-// one sent sooner is dropped, and the log says so.
-TEST_F(RemoteMIDIImplTest, WhileTheFenceIsUpOnlyWhatCouldBeAnEndedExchangesAnswerIsDropped) {
+// back and at the same moment, or a silent second and a half later, sends
+// from its panel: the edit buffer of a combination, which the request
+// could not have taken for its answer, reaches the model at once, as it
+// came; a program (the request's own, or another), which could be the
+// request's answer however long the synthesizer was silent, is asked for
+// again once the synthesizer has answered the marker, and the model gets
+// it as the synthesizer holds it. Nothing is told as lost.
+TEST_F(RemoteMIDIImplTest, WhileTheFenceIsUpWhatCouldBeAnEndedExchangesAnswerIsAskedForAgain) {
   struct Case {
     const char* what;
     uint8_t kind;
     bool current;
+    int number;
     uint64_t backAfterMs;
-    bool reaches;
+    bool asIs;  // reaches the model as it came
   };
   const Case cases[] = {
-      {"a combination's edit buffer at once", S::kKindCombi, true, 100, true},
-      {"a program at once", S::kKindProg, false, 100, false},
-      {"a program after a silent second", S::kKindProg, false, 1500, true},
+      {"a combination's edit buffer at once", S::kKindCombi, true, 0, 100, true},
+      {"the request's program at once", S::kKindProg, false, 5, 100, false},
+      {"the request's program after a silent second and a half", S::kKindProg, false, 5, 1500, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimSynthDevice& dev = Connected(AtJackSpeed());
     dev.PullCable();
-    EXPECT_EQ(link->SendProgDumpReq(1, 5), kRemoteTimeout);
+    EXPECT_EQ(link->SendProgDumpReq(1, c.number), kRemoteTimeout);
     model.Clear();
     env.loop().RunFor(c.backAfterMs);
     Bytes dump;
-    dev.With([&](SimSynth& synth) { dump = synth.PanelDump(c.kind, 1, 7, c.current); });
+    dev.With([&](SimSynth& synth) {
+      dump = synth.PanelDump(c.kind, 1, c.number, c.current);
+      // What the synthesizer holds now is not what it sent.
+      synth.Memory()[(c.current ? SimSynth::kCombiEditOffset : SimSynth::ProgOffset(1, c.number)) + 30] ^= 0xFF;
+    });
     dev.PlugCableIn();
     ::testing::internal::CaptureStderr();
     dev.Emit(dump);
+    env.loop().RunUntil([&] { return !model.Calls().empty(); }, 3000);
     env.loop().RunFor(500);
     const std::string told = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(model.Calls().size(), c.reaches ? 1u : 0u);
-    EXPECT_EQ(told, c.reaches ? ""
-                              : "vesk: what the synthesizer sent could still be the answer of an exchange that had "
-                                "ended: 1 message was dropped (1 in all)\n");
+    const auto calls = model.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    const Bytes held = c.current ? Region(dev.Memory(), SimSynth::kCombiEditOffset, S::kCombiSize)
+                                 : Region(dev.Memory(), SimSynth::ProgOffset(1, c.number), S::kProgSize);
+    EXPECT_EQ(calls[0].data == held, !c.asIs) << (c.asIs ? "the dump was not taken as it came"
+                                                         : "the dump was taken as it came");
+    EXPECT_EQ(calls[0].thread == link->SessionThread(), !c.asIs);
+    EXPECT_EQ(told, "");
     link->Disconnect();
     dev.Unplug();
   }
 }
 
-// The synthesizer answers nothing, not even the identity request that goes
-// before the exchange runs again, while the machine runs late cycles that
-// meet none of the exchange's bytes: its cable pulled in the middle of a
-// bank's answer, or switched off during a program request. The failure
-// says so, and not that the MIDI system ran late. Where late cycles met
-// the exchange's own bytes every time, that is what it says.
-TEST_F(RemoteMIDIImplTest, AFailureSaysTheSynthesizerWentSilentAndTheMIDISystemRanLateOnlyWhereKnown) {
+// The synthesizer answers nothing: its cable pulled in the middle of a
+// bank's answer, or switched off during a program request; the next
+// exchange's identity request (the fence's marker, after a request that got
+// nothing) gets no reply either. With no late cycle in that exchange, its
+// failure says the synthesizer answers nothing (it may be off, or its
+// cables out), where a marker went (a bank whose answer had begun went by
+// no fence: the next exchange just times out); with late cycles
+// beside it, which meet none of its bytes, no more than that the answer
+// did not come in time (a MIDI system that runs late may have lost it).
+// Where late cycles met the exchange's own bytes every time, it says the
+// MIDI system ran late.
+TEST_F(RemoteMIDIImplTest, AFailureSaysTheSynthesizerWentSilentOnlyWhereNoLateCycleCame) {
   enum class Trouble { kCablePulledInABanksAnswer, kSynthOff, kEveryRequestMet };
   struct Case {
     const char* what;
     Trouble trouble;
-    int result;
+    bool lateBeside;
+    int result;  // of the exchange after the first
   };
   const Case cases[] = {
-      {"cable pulled in a bank's answer", Trouble::kCablePulledInABanksAnswer, Oskend::kRemoteSilent},
-      {"synthesizer off during a program request", Trouble::kSynthOff, Oskend::kRemoteSilent},
-      {"every request met by a late cycle", Trouble::kEveryRequestMet, Oskend::kRemoteLate},
+      {"cable pulled in a bank's answer", Trouble::kCablePulledInABanksAnswer, false, kRemoteTimeout},
+      {"cable pulled in a bank's answer, late cycles beside", Trouble::kCablePulledInABanksAnswer, true,
+       kRemoteTimeout},
+      {"synthesizer off during a program request", Trouble::kSynthOff, false, Oskend::kRemoteSilent},
+      {"synthesizer off during a program request, late cycles beside", Trouble::kSynthOff, true, kRemoteTimeout},
+      {"every request met by a late cycle", Trouble::kEveryRequestMet, false, Oskend::kRemoteLate},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1855,14 +1903,16 @@ TEST_F(RemoteMIDIImplTest, AFailureSaysTheSynthesizerWentSilentAndTheMIDISystemR
       for (size_t at = 3; at < 200; at += 12) dev.RunLateAfterReceiving(at);
       r = link->SendProgDumpReq(1, 5);
     } else {
-      LateCyclesBeside late(bus, 300);
+      std::optional<LateCyclesBeside> late;
+      if (c.lateBeside) late.emplace(bus, 300);
       if (c.trouble == Trouble::kSynthOff) {
         dev.PullCable();
-        r = link->SendProgDumpReq(1, 5);
+        EXPECT_LT(link->SendProgDumpReq(1, 5), 0);
       } else {
         dev.PullCableAfterSending(100'000);
-        r = link->SendProgDumpReq(2, -1);
+        EXPECT_LT(link->SendProgDumpReq(2, -1), 0);
       }
+      r = link->SendProgDumpReq(1, 6);
     }
     EXPECT_EQ(r, c.result) << Oskend::RemoteStatusReason(r);
     EXPECT_TRUE(model.Calls("prog").empty());
@@ -1906,18 +1956,290 @@ TEST_F(RemoteMIDIImplTest, WhatTheSynthesizerSendsReachesTheModelInItsOrder) {
   }
   // A late cycle spoils the bank's second list, and the MIDI system tells
   // of it only once the bank is whole and waits for its verdict: the bank
-  // never reaches the model, and the change that waited behind it still
-  // does.
+  // never reaches the model as it came, the change that waited behind it
+  // still does, and then the bank the link asks for again.
   model.Clear();
   bus.DelayLateNotices(41'000);
   dev.Device().EmitList(packets(bank, 0, 60'000));
   dev.Device().EmitList(packets(bank, 60'000, bank.size()), true);
   dev.Device().EmitList({change});
-  ASSERT_TRUE(env.loop().RunUntil([&] { return !model.Calls().empty(); }, 5000));
+  ASSERT_TRUE(env.loop().RunUntil([&] { return model.Calls().size() >= 2; }, 5000));
   env.loop().RunFor(2000);
   const auto calls = model.Calls();
-  ASSERT_EQ(calls.size(), 1u) << "a spoiled bank reached the model";
+  ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].what, "param") << "the change behind a spoiled bank was dropped with it";
+  EXPECT_EQ(calls[1].what, "prog");
+  EXPECT_TRUE(calls[1].data == Region(dev.Memory(), SimSynth::ProgOffset(1, 0), S::kProgBankSize))
+      << "a spoiled bank reached the model";
+}
+
+// A program request meets trouble: the synthesizer switched off behind its
+// interface (back 3 s later), its cable pulled in the middle of the answer
+// (back 3 s later), an answer 1.3, 2.5 or 4 s late, its MIDI client held
+// 3 s or 40 s (it answers once it goes on), or the answer spoiled by a late
+// cycle on its way. Late cycles come, one in the exchange and one in the
+// silence after it, or none. Then
+// the panel sends a program (the request's own), a bank, the global block
+// or a combination, or switches the mode, once the synthesizer is back; or
+// the editor asks for another program at once, or asks for it and that
+// request fails too. The synthesizer's program changes (the user's edits)
+// after each request returned. Every dump the model gets is what the
+// synthesizer holds when the model gets it (but an exchange's own answer):
+// no ended exchange's answer as it came; what the panel sent reaches the
+// model, the dumps the program request could not have taken for its
+// answer as they came; nothing is told as lost; and no failure names a
+// silent synthesizer where a late cycle came.
+enum class Trouble { kOff, kCablePulled, kSlow1300, kSlow2500, kSlow4000, kHeld3s, kHeld40s, kSpoiled };
+enum class Follows { kPanelProgram, kPanelBank, kPanelGlobal, kPanelCombination, kPanelMode, kNextRequest, kSecondFails };
+
+struct AfterTrouble {
+  Trouble trouble;
+  bool lateCycle;
+  Follows then;
+};
+
+void PrintTo(const AfterTrouble& c, std::ostream* os) {
+  static const char* const kTrouble[] = {"switched off", "cable pulled in the answer", "answer 1.3 s late",
+                                         "answer 2.5 s late", "answer 4 s late", "client held 3 s",
+                                         "client held 40 s", "answer spoiled"};
+  static const char* const kThen[] = {"panel program", "panel bank", "panel global", "panel combination",
+                                      "panel mode change", "next request at once", "a second request that fails"};
+  *os << kTrouble[int(c.trouble)] << (c.lateCycle ? ", late cycles meanwhile" : "") << ", then "
+      << kThen[int(c.then)];
+}
+
+class AnEndedExchangesAnswer : public RemoteMIDIImplTest, public ::testing::WithParamInterface<AfterTrouble> {
+ protected:
+  // Where a dump the model got lies in the synthesizer's memory.
+  static std::pair<unsigned, unsigned> PlaceOf(const RecordingModel::Call& c) {
+    if (c.what == "prog")
+      return c.b < 0 ? std::pair{SimSynth::ProgOffset(c.a, 0), S::kProgBankSize}
+                     : std::pair{SimSynth::ProgOffset(c.a, c.b), S::kProgSize};
+    if (c.what == "combi")
+      return c.b < 0 ? std::pair{SimSynth::kCombisOffset, S::kAllCombisSize}
+                     : std::pair{SimSynth::CombiOffset(c.b), S::kCombiSize};
+    if (c.what == "curprog") return {SimSynth::kProgEditOffset, S::kProgSize};
+    if (c.what == "curcombi") return {SimSynth::kCombiEditOffset, S::kCombiSize};
+    return {SimSynth::kGlobalOffset, S::kGlobalSize};
+  }
+  static bool IsDump(const RecordingModel::Call& c) {
+    return c.what == "prog" || c.what == "curprog" || c.what == "combi" || c.what == "curcombi" ||
+           c.what == "global";
+  }
+  // The user's edit reaches the synthesizer's program (1, n).
+  static void Edit(SimSynthDevice& dev, int n) {
+    dev.With([n](SimSynth& s) { s.Memory()[SimSynth::ProgOffset(1, n) + 40] ^= 0x5A; });
+  }
+};
+
+TEST_P(AnEndedExchangesAnswer, NeverReachesTheModelAndWhatThePanelSendsDoes) {
+  const AfterTrouble& c = GetParam();
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  model.Clear();
+  const bool away = c.trouble == Trouble::kOff || c.trouble == Trouble::kCablePulled;
+  const uint64_t slowUs = c.trouble == Trouble::kSlow1300   ? 1'300'000
+                          : c.trouble == Trouble::kSlow2500 ? 2'500'000
+                          : c.trouble == Trouble::kSlow4000 ? 4'000'000
+                                                             : 0;
+  const uint64_t heldUs = c.trouble == Trouble::kHeld3s ? 3'000'000 : c.trouble == Trouble::kHeld40s ? 40'000'000 : 0;
+  const bool panel = c.then != Follows::kNextRequest && c.then != Follows::kSecondFails;
+  RecordingModel::Call want;
+  // What the panel sends, as the synthesizer holds it then.
+  auto send = [&] {
+    Bytes message;
+    dev.With([&](SimSynth& s) {
+      switch (c.then) {
+        case Follows::kPanelProgram: message = s.PanelDump(S::kKindProg, 1, 5); break;
+        case Follows::kPanelBank: message = s.PanelDump(S::kKindProgBank, 1, -1); break;
+        case Follows::kPanelGlobal: message = s.PanelDump(S::kKindGlobal, 0, 0); break;
+        case Follows::kPanelCombination: message = s.PanelDump(S::kKindCombi, 0, 3); break;
+        default: message = s.PanelModeChange(0); break;
+      }
+    });
+    dev.Emit(message);
+  };
+  switch (c.then) {
+    case Follows::kPanelProgram: want = {"prog", 1, 5, 0, {}}; break;
+    case Follows::kPanelBank: want = {"prog", 1, -1, 0, {}}; break;
+    case Follows::kPanelGlobal: want = {"global", 0, 0, 0, {}}; break;
+    case Follows::kPanelCombination: want = {"combi", 0, 3, 0, {}}; break;
+    case Follows::kPanelMode: want = {"mode", 0, 0, 0, {}}; break;
+    default: break;
+  }
+  switch (c.trouble) {
+    case Trouble::kOff: dev.PullCable(); break;
+    case Trouble::kCablePulled: dev.PullCableAfterSending(700); break;
+    case Trouble::kHeld3s:
+    case Trouble::kHeld40s: dev.HoldFor(heldUs); break;
+    case Trouble::kSpoiled: dev.RunLateAfterSending(800, true); break;
+    default: Set(dev, [&](SimSynthSettings& s) { s.answerDelayUs = slowUs; }); break;
+  }
+  // Beside the exchanges: the late cycle, the slow answer's delay for that
+  // answer only, and the synthesizer back 3 s after it went.
+  const uint64_t start = os::NowUs();
+  const size_t handled = dev.MessagesHandled();
+  std::atomic<bool> over{false}, backNow{!away}, edited{false};
+  os::Thread beside;
+  beside.Start([&] {
+    XEvent tick;
+    tick.Create();
+    int late = c.lateCycle ? 0 : 2;
+    bool quick = slowUs == 0;
+    while (!over.load()) {
+      tick.Wait(5);
+      const uint64_t t = os::NowUs() - start;
+      // One in the exchange, one in the silence after it.
+      if (late < 2 && t >= (late == 0 ? 500'000u : 1'500'000u)) {
+        bus.NoteLateCycle(false);
+        ++late;
+      }
+      if (!quick && dev.MessagesHandled() > handled) {
+        Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 0; });
+        quick = true;
+      }
+      if (!backNow.load() && t >= 3'000'000 && edited.load()) {
+        dev.PlugCableIn();
+        if (panel) send();
+        backNow = true;
+      }
+    }
+  });
+  ::testing::internal::CaptureStderr();
+  const int r1 = link->SendProgDumpReq(1, 5);
+  const size_t afterFirst = model.Calls().size();
+  Edit(dev, 5);
+  const Bytes first = dev.Memory();
+  edited = true;
+  int r2 = 0;
+  size_t afterSecond = SIZE_MAX;
+  if (panel && !away) send();
+  if (!panel) {
+    if (c.then == Follows::kSecondFails && heldUs)
+      dev.HoldFor(heldUs);
+    else if (c.then == Follows::kSecondFails && !away)
+      Set(dev, [&](SimSynthSettings& s) { s.answerDelayUs = std::max<uint64_t>(slowUs, 2'500'000); });
+    r2 = link->SendProgDumpReq(1, 6);
+    Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 0; });
+    afterSecond = model.Calls().size();
+    Edit(dev, 6);
+  }
+  env.loop().RunFor(heldUs > 3'000'000 ? 50'000 : 15'000);
+  over = true;
+  beside.Join();
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  const Bytes end = dev.Memory();
+
+  if (c.then == Follows::kSecondFails) {
+    EXPECT_LT(r2, 0);
+  }
+  if (c.lateCycle) {
+    EXPECT_NE(r1, Oskend::kRemoteSilent) << "a late cycle came, yet the words say the synthesizer is silent";
+  }
+  const auto calls = model.Calls();
+  bool reached = !panel;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const auto& call = calls[i];
+    if (panel && call.what == want.what && call.a == want.a && call.b == want.b) {
+      reached = true;
+      if (c.then != Follows::kPanelProgram && c.then != Follows::kPanelMode) {
+        EXPECT_NE(call.thread, link->SessionThread()) << "a dump the request could not take was not taken as it came";
+      }
+    }
+    if (!IsDump(call)) continue;
+    SCOPED_TRACE(call.what + " " + std::to_string(call.a) + " " + std::to_string(call.b));
+    const auto [at, size] = PlaceOf(call);
+    // (An exchange's own answer came before the edit that followed it.)
+    if (i < afterFirst) {
+      Bytes before = first;
+      before[SimSynth::ProgOffset(1, 5) + 40] ^= 0x5A;
+      EXPECT_TRUE(call.data == Region(before, at, size)) << "an exchange's own answer is not what it asked for";
+    } else if (i < afterSecond && call.what == "prog" && call.a == 1 && call.b == 6) {
+      EXPECT_TRUE(call.data == Region(first, at, size)) << "the second exchange's answer is wrong";
+    } else {
+      EXPECT_TRUE(call.data == Region(end, at, size))
+          << "the model got a dump that is not what the synthesizer holds: an ended exchange's answer";
+    }
+  }
+  EXPECT_TRUE(reached) << "what the panel sent never reached the model";
+  EXPECT_EQ(told.find("dropped"), std::string::npos) << told;
+  EXPECT_EQ(told.find("not taken"), std::string::npos) << told;
+}
+
+std::vector<AfterTrouble> EveryTroubleAndWhatFollows() {
+  std::vector<AfterTrouble> cases;
+  for (const Trouble t : {Trouble::kOff, Trouble::kCablePulled, Trouble::kSlow1300, Trouble::kSlow2500,
+                          Trouble::kSlow4000, Trouble::kHeld3s, Trouble::kHeld40s, Trouble::kSpoiled})
+    for (const bool late : {false, true})
+      for (const Follows n : {Follows::kPanelProgram, Follows::kPanelBank, Follows::kPanelGlobal, Follows::kPanelCombination,
+                           Follows::kPanelMode, Follows::kNextRequest, Follows::kSecondFails})
+        cases.push_back({t, late, n});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnEndedExchangesAnswer, ::testing::ValuesIn(EveryTroubleAndWhatFollows()));
+
+// A first start on a loaded machine: the synthesizer answers one of the
+// connection's questions (the SysEx filter's state, its mode and state)
+// later than its exchange waits. The connection goes on, and the reply
+// that came too late, which nobody but that exchange could have sent, is
+// no loss to tell: nothing is said to be dropped.
+TEST_F(RemoteMIDIImplTest, AReplyThatCameTooLateAtConnectionIsToldAsNoLoss) {
+  for (const size_t late : {size_t{2}, size_t{4}}) {
+    SCOPED_TRACE(late == 2 ? "the filter's state" : "the mode and state");
+    SimSynthDevice& dev = AddSynth(AtJackSpeed());
+    // The identity request, then the filter query (2nd), the filter set,
+    // the mode and state request (4th).
+    std::atomic<bool> over{false};
+    os::Thread beside;
+    beside.Start([&] {
+      XEvent tick;
+      tick.Create();
+      bool slow = false;
+      while (!over.load()) {
+        const size_t handled = dev.MessagesHandled();
+        if (!slow && handled == late - 1) {
+          Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 1'200'000; });
+          slow = true;
+        } else if (slow && handled >= late) {
+          Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 0; });
+          break;
+        }
+        tick.Wait(1);
+      }
+    });
+    ::testing::internal::CaptureStderr();
+    const bool connected = ConnectScan();
+    env.loop().RunFor(3000);
+    over = true;
+    beside.Join();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told.find("dropped"), std::string::npos) << told;
+    EXPECT_TRUE(connected || late != 2);
+    link->Disconnect();
+    dev.Unplug();
+  }
+}
+
+// A program the panel sends while a program request's fence is up is
+// asked for again, and the synthesizer refuses each time it is asked: the
+// standard error names what the model could not get, by kind and number.
+TEST_F(RemoteMIDIImplTest, WhatCouldNotBeAskedForAgainIsToldByKindAndNumber) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  dev.PullCable();
+  EXPECT_EQ(link->SendProgDumpReq(1, 5), kRemoteTimeout);
+  model.Clear();
+  Bytes dump;
+  dev.With([&](SimSynth& synth) {
+    dump = synth.PanelDump(S::kKindProg, 1, 5);
+    synth.Settings().dumpRequestStatus = 1;
+  });
+  dev.PlugCableIn();
+  ::testing::internal::CaptureStderr();
+  dev.Emit(dump);
+  env.loop().RunFor(5000);
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(model.Calls("prog").empty());
+  EXPECT_NE(told.find("program B005"), std::string::npos) << told;
 }
 
 }  // namespace

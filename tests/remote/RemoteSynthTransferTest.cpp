@@ -375,5 +375,56 @@ TEST_F(RemoteSynthTransferTest, ConnectingWithRecallReceivesEverything) {
   EXPECT_EQ(ImageBody(), MemoryBody(dev.Memory()));
 }
 
+// Receive All over a wire of 200 KB a second, late cycles falling at random
+// on both ways (a piece of an answer doubled and, or not, the next lost; a
+// piece of a request doubled or lost), as a loaded machine runs them: the
+// receive may succeed or fail, but each region of the image (the global
+// block, each bank, the combinations, each edit buffer) ends either as it
+// was or as the synthesizer holds it, never a mix. (Rounds whose dumps a
+// late cycle spoiled after an exchange that went again had their spoiled
+// bytes reach the image.)
+TEST_F(RemoteSynthTransferTest, ReceiveAllAmidRandomLateCyclesLeavesEachRegionWholeOrAsItWas) {
+  struct RegionOf {
+    const char* name;
+    size_t at, size;
+  };
+  const RegionOf regions[] = {{"global", 0, S::kGlobalSize},
+                              {"bank A", L::kProgBanks, kBank},
+                              {"bank B", L::kProgBanks + kBank, kBank},
+                              {"bank C", L::kProgBanks + 2 * kBank, kBank},
+                              {"bank D", L::kProgBanks + 3 * kBank, kBank},
+                              {"combinations", SimSynth::kCombisOffset, S::kAllCombisSize},
+                              {"program edit buffer", SimSynth::kProgEditOffset, S::kProgSize},
+                              {"combination edit buffer", SimSynth::kCombiEditOffset, S::kCombiSize}};
+  for (const uint32_t seed : {48u, 56u}) {
+    SCOPED_TRACE(seed);
+    SimSynthDevice& dev = ConnectedOverASlowWire();
+    ASSERT_TRUE(model->GetConnected());
+    dev.With([&](SimSynth& s) { Pattern(s, 100 + seed); });
+    const Bytes before = ImageBody();
+    uint32_t x = seed * 2654435761u;
+    size_t at = 0;
+    for (int i = 0; i < 60; ++i) {
+      x = x * 1664525u + 1013904223u;
+      at += 60'000 + (x >> 8) % 300'000;
+      dev.RunLateAfterSending(at, true);
+      if (i % 4 == 0) dev.RunLateAfterReceiving(1 + (x >> 4) % 40 + i * 30, (x & 1) != 0);
+    }
+    int step = 0;
+    const int r = model->HandleReceiveAll("Receiving...", &step, false);
+    EXPECT_TRUE(r >= 0 || r == kRemoteLate) << RemoteStatusReason(r);
+    const Bytes memory = MemoryBody(dev.Memory());
+    const Bytes image = ImageBody();
+    for (const RegionOf& g : regions) {
+      SCOPED_TRACE(g.name);
+      const Bytes now = Region(image, g.at, g.size);
+      EXPECT_TRUE(now == Region(before, g.at, g.size) || now == Region(memory, g.at, g.size))
+          << "the region holds bytes that are neither the image's nor the synthesizer's";
+    }
+    model->Disconnect();
+    dev.Unplug();
+  }
+}
+
 }  // namespace
 }  // namespace vesk::test

@@ -28,11 +28,25 @@
 // reach the instrument, "max_call_ms" the longest one call took, "failed"
 // the calls that failed. Where one change takes longer than 10 ms (a
 // cycle of 1024 frames) they go as fast as the link takes them.
+// BM_JackEndedAnswer/<trouble>: a program request (B005) meets trouble and
+// fails: the synthesizer answers it 1.5, 2.5 or 4 s late ("slow1500",
+// "slow2500", "slow4000"); its process is stopped for 3 s from before the
+// request, as a held client is ("held3000"); or its cable is out during
+// the request, its process cycle runs late once in the silence after it,
+// and 3 s after the request its cable is back and its panel sends B005 at
+// once ("pulled_late"). Four trials, each after a clean request and a
+// pause. "as_it_came": trials in which B005 reached the model after the
+// request other than as its answer or through the link's own exchange that
+// asks for it again (an ended exchange's answer taken as it came); "lost": trials
+// whose panel program had not reached the model 3 s after the cable was
+// back; "silent_words": failures that named a silent synthesizer though
+// late cycles came in the exchange.
 // With VESK_BENCH_WRITES_FIRST=1 in the environment, each benchmark remakes
 // its connections with the link's output first once it has connected (the
 // other graph order: the synthesizer runs after the link in each cycle).
 // bench/remote/jack/compare.sh runs them against an older commit.
 #include <benchmark/benchmark.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -129,6 +143,12 @@ class EchoModel : public Oskend::IRemoteMIDICallback {
   int echoes = 0;
   std::atomic<int> globalDumps{0};
   std::atomic<int> clocks{0};
+  // The threads on which program B005 reached the model.
+  std::vector<std::thread::id> b005;
+  size_t B005Count() {
+    std::lock_guard<std::mutex> g(m);
+    return b005.size();
+  }
   bool Wait(int count) {
     std::unique_lock<std::mutex> lock(m);
     return cv.wait_for(lock, std::chrono::seconds(2), [&] { return echoes >= count; });
@@ -146,7 +166,11 @@ class EchoModel : public Oskend::IRemoteMIDICallback {
   int OnRcvProgramChange(Oskend::IRemoteMIDI*, Oskend::eBankID, unsigned) override { return 0; }
   int OnRcvModeAndState(Oskend::IRemoteMIDI*, const MODEANDSTATE*) override { return 0; }
   int OnRcvCurProgDump(Oskend::IRemoteMIDI*, const void*, unsigned) override { return 0; }
-  int OnRcvProgDump(Oskend::IRemoteMIDI*, Oskend::eBankID, int, const void*, unsigned) override {
+  int OnRcvProgDump(Oskend::IRemoteMIDI*, Oskend::eBankID bank, int number, const void*, unsigned) override {
+    if (bank == 1 && number == 5) {
+      std::lock_guard<std::mutex> g(m);
+      b005.push_back(std::this_thread::get_id());
+    }
     return 0;
   }
   int OnRcvCurCombiDump(Oskend::IRemoteMIDI*, const void*, unsigned) override { return 0; }
@@ -435,5 +459,101 @@ BENCHMARK_CAPTURE(BM_JackReceiveAll, late_sending,
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6)
     ->UseRealTime();
+
+enum class Trouble { kSlow1500, kSlow2500, kSlow4000, kHeld3000, kPulledLate };
+
+// The thread on which the link runs exchanges of its own, where it has one.
+template <class Link>
+std::thread::id OwnExchangesThread(Link& link) {
+  if constexpr (requires { link.SessionThread(); })
+    return link.SessionThread();
+  else
+    return {};
+}
+
+void SleepMs(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void BM_JackEndedAnswer(benchmark::State& state, Trouble trouble) {
+  if (!JackRunning()) {
+    state.SkipWithError("no JACK server is running");
+    return;
+  }
+  std::vector<std::string> options = SynthOptions(false);
+  const unsigned slowMs = trouble == Trouble::kSlow1500 ? 1500 : trouble == Trouble::kSlow2500 ? 2500 : 4000;
+  options.insert(options.end(), {"--slow-ms", std::to_string(slowMs), "--late-ms", "30", "--late-on-signal", "1"});
+  LinkToSynth to(options);
+  if (!to.Connected()) {
+    state.SkipWithError("no connection");
+    return;
+  }
+  EchoModel& model = to.model;
+  auto& link = to.link;
+  const pid_t synth = to.synth.pid();
+  int asItCame = 0, lost = 0, silentWords = 0;
+  for (auto _ : state) {
+    // A clean exchange first (the last trial's fence down).
+    for (int i = 0; i < 10 && link->SendProgDumpReq(1, 5) < 0; ++i) SleepMs(1000);
+    const size_t before = model.B005Count();
+    const uint64_t lateBefore = os::midi::System::Current().LateCyclesAny();
+    int r = 0;
+    switch (trouble) {
+      case Trouble::kHeld3000: {
+        kill(synth, SIGSTOP);
+        std::thread back([synth] {
+          SleepMs(3000);
+          kill(synth, SIGCONT);
+        });
+        r = link->SendProgDumpReq(1, 5);
+        back.join();
+        SleepMs(4000);
+        break;
+      }
+      case Trouble::kPulledLate: {
+        kill(synth, SIGTTIN);
+        const auto start = Clock::now();
+        r = link->SendProgDumpReq(1, 5);
+        SleepMs(static_cast<unsigned>(std::max(0.0, 1500 - MsSince(start))));
+        kill(synth, SIGUSR2);
+        SleepMs(static_cast<unsigned>(std::max(0.0, 3000 - MsSince(start))));
+        const size_t beforePanel = model.B005Count();
+        kill(synth, SIGTTIN);
+        kill(synth, SIGTTOU);
+        SleepMs(3000);
+        if (model.B005Count() == beforePanel) ++lost;
+        break;
+      }
+      default:
+        kill(synth, SIGURG);
+        r = link->SendProgDumpReq(1, 5);
+        SleepMs(slowMs + 3000);
+        break;
+    }
+    if (r == Oskend::kRemoteSilent && os::midi::System::Current().LateCyclesAny() > lateBefore) ++silentWords;
+    if (trouble != Trouble::kPulledLate) {
+      std::lock_guard<std::mutex> g(model.m);
+      // (A request that went again and got its answer took it as its own.)
+      for (size_t i = before + (r >= 0 ? 1 : 0); i < model.b005.size(); ++i)
+        if (model.b005[i] != OwnExchangesThread(*link)) {
+          ++asItCame;
+          break;
+        }
+    }
+    to.loop.RunPending();
+  }
+  link.reset();
+  state.counters["as_it_came"] = asItCame;
+  state.counters["lost"] = lost;
+  state.counters["silent_words"] = silentWords;
+}
+BENCHMARK_CAPTURE(BM_JackEndedAnswer, slow1500, Trouble::kSlow1500)
+    ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+BENCHMARK_CAPTURE(BM_JackEndedAnswer, slow2500, Trouble::kSlow2500)
+    ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+BENCHMARK_CAPTURE(BM_JackEndedAnswer, slow4000, Trouble::kSlow4000)
+    ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+BENCHMARK_CAPTURE(BM_JackEndedAnswer, held3000, Trouble::kHeld3000)
+    ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+BENCHMARK_CAPTURE(BM_JackEndedAnswer, pulled_late, Trouble::kPulledLate)
+    ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 }  // namespace

@@ -86,6 +86,7 @@ void SimSynthDevice::Send(const std::vector<uint8_t>& msg, uint64_t notBeforeUs)
       bus_.NoteLateCycle(false);
       return;
     }
+    notBeforeUs = std::max(notBeforeUs, heldUntilUs_);
     cut = unplugAfterSending_;
     late = LateCycleIn(lateOut_, sent_, msg.size(), &losesNext);
     sent_ += msg.size();
@@ -117,6 +118,11 @@ void SimSynthDevice::Send(const std::vector<uint8_t>& msg, uint64_t notBeforeUs)
 }
 
 void SimSynthDevice::Unplug() { device_->Unplug(); }
+
+void SimSynthDevice::HoldFor(uint64_t us) {
+  std::lock_guard<std::mutex> g(mutex_);
+  heldUntilUs_ = os::NowUs() + us;
+}
 
 void SimSynthDevice::PullCable() {
   std::lock_guard<std::mutex> g(mutex_);

@@ -47,6 +47,11 @@ class SimSynthDevice {
   void Emit(const std::vector<uint8_t>& msg);
 
   void Unplug();
+  // The instrument's MIDI client is held (a process stopped) for `us` from
+  // now: what it is sent meanwhile it takes as it comes, but nothing it
+  // sends, its answers or its panel's messages, goes out before it goes on;
+  // then all of it goes, in order.
+  void HoldFor(uint64_t us);
   // The MIDI cable between the interface and the instrument: while it is
   // pulled nothing crosses either way (what the editor sends is lost, and
   // so is what the instrument sends, its panel too), but the ports stay,
@@ -109,6 +114,7 @@ class SimSynthDevice {
   bool pulled_ = false;
   size_t pullAfterSending_ = 0;
   size_t sent_ = 0;
+  uint64_t heldUntilUs_ = 0;
   std::vector<LateMark> lateIn_, lateOut_;  // late cycles to come
   bool loseNextAnswer_ = false;
   bool loseNext_ = false;  // the next packet from the editor never comes

@@ -8,6 +8,7 @@
 //                      [--late-ms MS [--late-at BYTES,BYTES... | --late-every MS]
 //                       [--late-on-signal 1] [--late-while-sending 1]]
 //                      [--clock-every MS] [--arrivals-out FILE] [--parent PID]
+//                      [--slow-ms MS]
 //
 // Prints "ready" on the standard output once its ports exist. On SIGTERM it
 // writes its memory to the --memory-out file and ends; on SIGUSR1 it writes
@@ -51,6 +52,11 @@
 // With --parent it ends as on SIGTERM once process PID is no longer its
 // parent: a test program killed by a time-out leaves no synthesizer behind
 // to hold its name and ports on the server for the tests after it.
+// For the trouble an exchange meets: on SIGURG its next answer to a
+// program's dump request goes --slow-ms milliseconds late (what comes
+// meanwhile waits behind it, as with a busy instrument); SIGTTIN pulls its
+// MIDI cable out, or puts it back (nothing crosses either way meanwhile,
+// but its ports stay); SIGTTOU makes its panel send program B005.
 #include <signal.h>
 #include <unistd.h>
 
@@ -79,11 +85,17 @@ std::atomic<bool> g_term{false};
 std::atomic<bool> g_writeMemory{false};
 std::atomic<bool> g_late{true};
 std::atomic<bool> g_reseed{false};
+std::atomic<bool> g_slowNext{false};
+std::atomic<bool> g_cableOut{false};
+std::atomic<bool> g_panel{false};
 
 void OnTerm(int) { g_term.store(true); }
 void OnWriteMemory(int) { g_writeMemory.store(true); }
 void OnLate(int) { g_late.store(true); }
 void OnReseed(int) { g_reseed.store(true); }
+void OnSlowNext(int) { g_slowNext.store(true); }
+void OnCable(int) { g_cableOut.store(!g_cableOut.load()); }
+void OnPanel(int) { g_panel.store(true); }
 
 const char* KindName(int kind) {
   switch (kind) {
@@ -138,6 +150,7 @@ struct Options {
   unsigned clockEveryMs = 0;
   std::string arrivalsOut;
   pid_t parent = 0;
+  unsigned slowMs = 0;
 };
 
 // The delivery thread or the main one: the next late cycle asked for.
@@ -198,6 +211,7 @@ class Instrument {
   }
 
   void OnBytes(const uint8_t* data, size_t length) {
+    if (g_cableOut.load()) return;
     const auto arrived = std::chrono::steady_clock::now();
     std::vector<std::vector<uint8_t>> messages;
     {
@@ -234,6 +248,9 @@ class Instrument {
       // records what it was asked before.
       const bool mayVanish = options_.killAfterSending != 0;
       if (mayVanish) Record(lines);
+      const bool programRequest = msg.size() >= 12 && msg[0] == 0xF0 && msg[6] == 0x72 && msg[7] == 0x00;
+      if (programRequest && g_slowNext.exchange(false))
+        std::this_thread::sleep_for(std::chrono::milliseconds(options_.slowMs));
       for (const auto& r : replies) Send(r);
       if (!mayVanish) Record(lines);
     }
@@ -247,6 +264,16 @@ class Instrument {
     synth_.FillPattern(seed);
     synth_.ShapeAsInstrument();
     synth_.Memory()[Oskend::CHUNK_GLOBAL::kMIDIChannel] = channel;
+  }
+
+  // Its panel sends program B005, as it holds it now. The main thread.
+  void PanelProgram() {
+    std::vector<uint8_t> dump;
+    {
+      std::lock_guard<std::mutex> g(m_);
+      dump = synth_.PanelDump(0x00, 1, 5);
+    }
+    if (!g_cableOut.load()) dev_.Emit(dump.data(), dump.size());
   }
 
   void WriteMemory() {
@@ -302,6 +329,7 @@ class Instrument {
   }
 
   void Send(const std::vector<uint8_t>& msg) {
+    if (g_cableOut.load()) return;
     size_t n = msg.size();
     bool die = false;
     if (options_.killAfterSending) {
@@ -372,6 +400,7 @@ int main(int argc, char** argv) {
     else if (k == "--clock-every") o.clockEveryMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--arrivals-out") o.arrivalsOut = v;
     else if (k == "--parent") o.parent = static_cast<pid_t>(std::strtol(v.c_str(), nullptr, 10));
+    else if (k == "--slow-ms") o.slowMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else {
       std::fprintf(stderr, "vesk_jack_simsynth: unknown option %s\n", k.c_str());
       return 2;
@@ -382,6 +411,9 @@ int main(int argc, char** argv) {
   signal(SIGUSR1, OnWriteMemory);
   signal(SIGUSR2, OnLate);
   signal(SIGHUP, OnReseed);
+  signal(SIGURG, OnSlowNext);
+  signal(SIGTTIN, OnCable);
+  signal(SIGTTOU, OnPanel);
   os::midi::JackDevice::Desc desc;
   desc.clientName = o.client;
   desc.manufacturer = "TAVO";
@@ -412,6 +444,7 @@ int main(int argc, char** argv) {
       instrument.WriteMemory();
     }
     if (g_writeMemory.exchange(false)) instrument.WriteMemory();
+    if (g_panel.exchange(false)) instrument.PanelProgram();
     // What the editor sent and never reached the instrument is said aloud.
     if (const uint64_t now = dev->Dropped(); now != dropped) {
       std::fprintf(stderr, "vesk_jack_simsynth: %llu events lost, the input ring was full\n",
