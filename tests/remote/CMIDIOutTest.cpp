@@ -50,6 +50,60 @@ TEST(EventQueue, KeepsDueOrderAcrossTheWrap) {
   EXPECT_EQ(order, (std::vector<int>{5, 4, 6, 3}));
 }
 
+EventQueue::Event Tagged(long long time, uint8_t data, uint32_t tag) {
+  EventQueue::Event e = Ev(time, data);
+  e.tag = tag;
+  return e;
+}
+
+std::vector<int> Drain(EventQueue& q) {
+  std::vector<int> order;
+  EventQueue::Event e;
+  while (q.pop(&e)) order.push_back(e.data[0]);
+  return order;
+}
+
+// A selection's messages go in together or not at all, leaving the room
+// asked for; one that joins a selection goes in only while that one's
+// switch back is still queued.
+TEST(EventQueue, ASelectionGoesInWholeOrNotAndJoinsOnlyWhileItsSwitchBackWaits) {
+  using E = EventQueue;
+  EventQueue q;
+  ASSERT_TRUE(q.commit(8));
+  ASSERT_TRUE(q.push(Ev(5, 1)) && q.push(Ev(50, 2)));
+  const E::Event selection[3] = {Tagged(10, 10, E::Tag(7, E::kThere)), Tagged(20, 11, E::Tag(7, E::kChange)),
+                                 Tagged(21, 12, E::Tag(7, E::kBack))};
+  EXPECT_EQ(q.pushAll(selection, 3, 4), E::Pushed::kFull) << "it would leave less room than asked";
+  EXPECT_EQ(q.count(), 2);
+  ASSERT_EQ(q.pushAll(selection, 3, 3), E::Pushed::kDone);
+  const E::Event joining = Tagged(20, 13, E::Tag(7, E::kChange));
+  EXPECT_EQ(q.pushAll(&joining, 1, 0, E::Tag(8, E::kBack)), E::Pushed::kGone) << "another selection's";
+  ASSERT_EQ(q.pushAll(&joining, 1, 0, E::Tag(7, E::kBack)), E::Pushed::kDone);
+  EXPECT_EQ(Drain(q), (std::vector<int>{1, 10, 11, 13, 12, 2}));
+  EXPECT_EQ(q.pushAll(&joining, 1, 0, E::Tag(7, E::kBack)), E::Pushed::kGone) << "its switch back went";
+}
+
+// A selection taken back leaves the other messages as they were, in order,
+// across the ring's wrap.
+TEST(EventQueue, ASelectionWithdrawnLeavesTheOthersInOrder) {
+  using E = EventQueue;
+  EventQueue q;
+  ASSERT_TRUE(q.commit(6));
+  E::Event e;
+  ASSERT_TRUE(q.push(Ev(1, 0)) && q.push(Ev(2, 0)) && q.push(Ev(3, 0)) && q.pop(&e) && q.pop(&e) && q.pop(&e));
+  ASSERT_TRUE(q.push(Ev(10, 1)));
+  const E::Event selection[3] = {Tagged(15, 20, E::Tag(3, E::kThere)), Tagged(25, 21, E::Tag(3, E::kChange)),
+                                 Tagged(26, 22, E::Tag(3, E::kBack))};
+  ASSERT_EQ(q.pushAll(selection, 3), E::Pushed::kDone);
+  ASSERT_TRUE(q.push(Ev(20, 2)) && q.push(Ev(30, 3)));
+  E::Event taken[4];
+  ASSERT_EQ(q.withdraw(3, taken, 4), 3);
+  EXPECT_EQ(std::vector<int>({taken[0].data[0], taken[1].data[0], taken[2].data[0]}), (std::vector<int>{20, 21, 22}));
+  EXPECT_EQ(q.withdraw(3, taken, 4), 0);
+  ASSERT_TRUE(q.push(Ev(25, 4)));
+  EXPECT_EQ(Drain(q), (std::vector<int>{1, 2, 4, 3}));
+}
+
 class CMIDIOutTest : public ::testing::Test {
  protected:
   CMIDIOutTest() {
@@ -214,6 +268,32 @@ TEST_F(CMIDIOutTest, WhatIsDueWhenASysexClaimsTheWireGoesBeforeIt) {
   }
   want.insert(want.end(), msg.begin(), msg.end());
   ASSERT_TRUE(synth->WaitReceivedBytes(want.size(), 5000));
+  EXPECT_EQ(vesk::test::ToHex(synth->ReceivedBytes()), vesk::test::ToHex(want));
+}
+
+// Clearing the output (a transfer begins) drops what is not due yet; what
+// is due still goes, before the SysEx that follows: the switch back of a
+// selection the transfer waited for is not lost.
+TEST_F(CMIDIOutTest, ClearingDropsWhatIsNotDueAndWhatIsDueStillGoes) {
+  CMIDIOut out;
+  ASSERT_TRUE(out.Open(&key, 0, 0, 1024));
+  const Bytes msg = {0xF0, 0x42, 0x30, 0x7A, 0x4E, 0x02, 0xF7};
+  Bytes want;
+  {
+    // The wire held, the output thread sends nothing meanwhile.
+    CMIDIOut::WireHold wire(out);
+    EXPECT_EQ(out.SendShort(NowMs(), "\xC2\x05", 2), 0);
+    EXPECT_EQ(out.SendShort(NowMs() + 1'000'000, "\xC2\x06", 2), 0);
+    EXPECT_TRUE(out.ClearPendings());
+  }
+  {
+    CMIDIOut::WireHold wire(out);
+    EXPECT_EQ(out.SendLong(msg.data(), static_cast<unsigned>(msg.size())), 0);
+  }
+  want = {0xC2, 0x05};
+  want.insert(want.end(), msg.begin(), msg.end());
+  ASSERT_TRUE(synth->WaitReceivedBytes(want.size(), 5000));
+  EXPECT_FALSE(synth->WaitReceivedBytes(want.size() + 1, 2000));
   EXPECT_EQ(vesk::test::ToHex(synth->ReceivedBytes()), vesk::test::ToHex(want));
 }
 
