@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,7 @@
 #include "tests/plugin/PlugInTestHost.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/simsynth/SimSynthDevice.h"
 
 namespace vesk::test {
 
@@ -205,6 +207,40 @@ class InProcess : public testing::Test {
 
  private:
   std::vector<os::MainLoop::TimerId> moments_;
+};
+
+// The plug-in connected to a simulated synthesizer, whose port hears what
+// the link sends, and passing what the host gives on to it.
+class ConnectedInProcess : public InProcess {
+ protected:
+  std::unique_ptr<SimSynthDevice> device;
+
+  void SetUp() override {
+    InProcess::SetUp();
+    device = std::make_unique<SimSynthDevice>(bus);
+    ASSERT_NE(Make(), nullptr);
+    env.loop().RunFor(5000);
+    ASSERT_TRUE(model().GetConnected());
+    model().passMidi = true;
+  }
+  void TearDown() override {
+    InProcess::TearDown();
+    device.reset();
+  }
+
+  // Waits until done() holds, as the host's audio thread and the
+  // synthesizer's cable would have in the time the block took: at most
+  // 20 s of real time, then false. The test's thread keeps running
+  // meanwhile, so the simulated clock stays where the block put it.
+  static bool Await(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done())
+      if (std::chrono::steady_clock::now() > giveUp)
+        return false;
+      else
+        std::this_thread::yield();
+    return true;
+  }
 };
 
 }  // namespace vesk::test

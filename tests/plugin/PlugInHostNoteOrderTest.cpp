@@ -44,38 +44,8 @@ std::vector<uint8_t> NoteNumbered(int i) {
 }
 int NumberOfNote(const std::vector<uint8_t>& m) { return m[1] | (m[2] << 7) | ((m[0] & 0x0F) << 14); }
 
-// The plug-in connected to a simulated synthesizer, whose port hears what
-// the link sends.
-class HostStream : public InProcess {
+class HostStream : public ConnectedInProcess {
  protected:
-  std::unique_ptr<SimSynthDevice> device;
-
-  void SetUp() override {
-    InProcess::SetUp();
-    device = std::make_unique<SimSynthDevice>(bus);
-    ASSERT_NE(Make(), nullptr);
-    env.loop().RunFor(5000);
-    ASSERT_TRUE(model().GetConnected());
-    model().passMidi = true;
-  }
-  void TearDown() override {
-    InProcess::TearDown();
-    device.reset();
-  }
-
-  // Waits until done() holds, as the host's audio thread and the
-  // synthesizer's cable would have in the time the block took. The test's
-  // thread keeps running meanwhile, so the simulated clock stays where the
-  // block put it.
-  static bool Await(const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done())
-      if (std::chrono::steady_clock::now() > giveUp)
-        return false;
-      else
-        std::this_thread::yield();
-    return true;
-  }
   // When the host calls for each block: at the block's place on the audio
   // clock, up to the case's jitter before or after it, never before the
   // call before.
