@@ -7,6 +7,7 @@
 #include "os/Clock.h"
 #include "platform/XEvent.h"
 #include "remote/RemoteStatus.h"
+#include "remote/SynthSysEx.h"
 
 namespace Oskend {
 
@@ -18,6 +19,8 @@ const char* const kDuringExclusive = "the editor was switching the synthesizer's
 const char* const kDuringTransfer = "a transfer with the synthesizer was under way";
 const char* const kOutputFull = "the MIDI output to the synthesizer was full";
 const char* const kModeMoved = "the synthesizer's mode changed as it was given";
+const char* const kOnlyBankA = "the synthesizer has performances in bank A only";
+const char* const kNoSuchBank = "the synthesizer has no such bank in this mode";
 const char* const kWithdrawn =
     "the synthesizer changed its mode on its own before it went (its panel), and stays as it is";
 
@@ -59,7 +62,13 @@ CSelectionSequence::Selected CSelectionSequence::Select(Asker asker, int soundMo
     asked.bank = bank;
     asked.program = number;
     int r = 0;
-    if (asker != Asker::kOwner && link_.UIIsActive()) {
+    // A program change that cannot name the sound (a bank select the mode
+    // has no bank for) would fail as if nothing were connected, and the
+    // model would take for selected what the synthesizer never heard.
+    if (SynthSysEx::ProgramChange(soundMode, bank, number, 0, false, nullptr) != kRemoteOK) {
+      r = kNoSuchSound;
+      why = soundMode == 0 ? kOnlyBankA : kNoSuchBank;
+    } else if (asker != Asker::kOwner && link_.UIIsActive()) {
       // Its messages would reach the synthesizer in whatever mode the
       // transfer has it in.
       r = kRemoteBusy;
@@ -209,8 +218,10 @@ void CSelectionSequence::Tell(Asker asker, int soundMode, eBankID bank, int numb
                     : asker == Asker::kEditor ? "the editor's selection of"
                                               : "the selection of";
   char sound[32];
-  if (soundMode == 0)
+  if (soundMode == 0 && bank == 0)
     std::snprintf(sound, sizeof sound, "performance %03d", number);
+  else if (soundMode == 0)
+    std::snprintf(sound, sizeof sound, "performance %c%03d", bank > 0 && bank <= 7 ? "ABCDEFGH"[bank] : '?', number);
   else
     std::snprintf(sound, sizeof sound, "program %c%03d", bank >= 0 && bank <= 3 ? "ABCD"[bank] : '?', number);
   std::fprintf(stderr, "vesk: %s %s was not sent: %s\n", who, sound, why);

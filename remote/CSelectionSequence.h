@@ -46,6 +46,9 @@ class CSelectionSequence {
   // Return of Select: the sound mode it was asked in is no longer the
   // model's (the mode changed as it was given).
   static constexpr int kModeChanged = 2;
+  // Return of Select: the synthesizer's program change cannot select that
+  // sound in its mode (a bank the mode has not).
+  static constexpr int kNoSuchSound = 3;
   static constexpr std::uint32_t kSeqMask = 0xFFFFFF;
   // Whether seq a was queued after b (numbers wrap at kSeqMask).
   static bool After(std::uint32_t a, std::uint32_t b) {
@@ -74,8 +77,8 @@ class CSelectionSequence {
   // by way of the sound mode when the model's mode is another, into the
   // selection under way when there is one. Refused, and told by the
   // sound's name, during an exclusive run (but for its owner) or a
-  // transfer, when the output is full, or when soundMode is no longer the
-  // model's.
+  // transfer, when the output is full, when soundMode is no longer the
+  // model's, or when the synthesizer cannot select that sound in it.
   // `sound` is bank and number as the sound mode takes them.
   Selected Select(Asker asker, int soundMode, const SSoundIndex& sound, eBankID bank, int number, long long atUs);
 

@@ -83,18 +83,13 @@ Events HostChangeOf(const Program& p) {
 }
 
 // The plug-in connected to the simulated synthesizer, both in program edit.
-class InProgramEdit : public InProcess {
+class InProgramEdit : public ConnectedInProcess {
  protected:
-  std::unique_ptr<SimSynthDevice> device;
   SSoundIndex combinationBefore;
 
   void SetUp() override {
-    InProcess::SetUp();
-    device = std::make_unique<SimSynthDevice>(bus);
-    ASSERT_NE(Make(), nullptr);
-    env.loop().RunFor(5000);
-    ASSERT_TRUE(model().GetConnected());
-    model().passMidi = true;
+    ConnectedInProcess::SetUp();
+    if (HasFatalFailure()) return;
     model().passSelect = true;
     host.Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
     model().PutMode(eMode_ProgEdit);
@@ -106,10 +101,6 @@ class InProgramEdit : public InProcess {
     });
     combinationBefore = SSoundIndex{model().GetRawChunk().data()[RemoteSynthLayout::kCurCombi],
                                     model().GetRawChunk().data()[RemoteSynthLayout::kCurCombi + 1]};
-  }
-  void TearDown() override {
-    InProcess::TearDown();
-    device.reset();
   }
 
   // What the host's audio thread and the instrument's panel do, each at
@@ -158,17 +149,6 @@ class InProgramEdit : public InProcess {
     int n = 0;
     for (const SimSynthEvent& e : device->Log()) n += e.kind == SimSynthEvent::kModeChange ? 1 : 0;
     return n;
-  }
-  // Waits (the simulated clock standing) until the synthesizer has heard
-  // what `done` looks for.
-  bool AwaitHeard(const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done())
-      if (std::chrono::steady_clock::now() > giveUp)
-        return false;
-      else
-        std::this_thread::yield();
-    return true;
   }
 };
 
@@ -303,7 +283,7 @@ TEST_F(InProgramEdit, AHostChangeHandedOverAfterTheWayBackWentGetsASwitchOfItsOw
   held.get_future().wait();
   // Meanwhile the first selection's pause ends, and its switch back goes.
   env.clock().Advance(static_cast<uint64_t>(t0 + 150'000 - static_cast<long long>(os::NowUs())));
-  ASSERT_TRUE(AwaitHeard([&] { return ModeChangesHeard() >= 2; }));
+  ASSERT_TRUE(Await([&] { return ModeChangesHeard() >= 2; }));
   release.set_value();
   env.loop().RunFor(1000);
   model().beforeOutput = nullptr;
@@ -376,6 +356,36 @@ TEST_F(InProgramEdit, AChangeTheFullOutputRefusesIsNeverFollowedAndIsToldByName)
       << "the model followed a change that never went";
   EXPECT_NE(told.find("the host's program change to " + Name(kSecond) +
                       " was not sent: the MIDI output to the synthesizer was full"),
+            std::string::npos)
+      << told;
+}
+
+// In combination mode the synthesizer has performances in bank A only: a
+// host's change with another bank select reaches it as nothing it can
+// take, so it is not sent, the model stays on its performance, and it is
+// told by the sound's name; one in bank A goes and is followed.
+TEST_F(InProgramEdit, AHostChangeToABankTheModeHasNotIsNotFollowedAndIsToldByName) {
+  model().PutMode(eMode_Combi);
+  env.loop().RunFor(600);
+  ASSERT_EQ(model().GetMode(), eMode_Combi);
+  device->With([](SimSynth& s) { s.ClearLog(); });
+  const Program inBankA{0, 5}, inBankB{1, 7};
+  host.Process(HostChangeOf(inBankA));
+  env.loop().RunFor(500);
+  ASSERT_TRUE(Heard(inBankA));
+  SSoundIndex cur = model().GetCurSound(true);
+  ASSERT_EQ(std::make_pair(int(cur.bank), int(cur.number)), std::make_pair(0, inBankA.number));
+
+  testing::internal::CaptureStderr();
+  host.Process(HostChangeOf(inBankB));
+  env.loop().RunFor(500);
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ProgramChangesHeard().size(), 1u) << "a change in a bank the synthesizer has not was sent";
+  cur = model().GetCurSound(true);
+  EXPECT_EQ(std::make_pair(int(cur.bank), int(cur.number)), std::make_pair(0, inBankA.number))
+      << "the model followed a change the synthesizer never heard";
+  EXPECT_NE(told.find("the host's program change to performance B007 was not sent: the synthesizer has "
+                      "performances in bank A only"),
             std::string::npos)
       << told;
 }
