@@ -11,12 +11,14 @@
 // note with a key and velocity of its own) and, every 94 blocks (501 ms),
 // a program change on the synthesizer's global channel (bank select MSB
 // and LSB, then the program change, first in their block), 24 of them,
-// alternating among four sounds. The synthesizer starts in the mode the
+// alternating among four sounds. The synthesizer is in the mode the
 // benchmark is named after: program edit ("program_edit", where it takes a
 // program change only in program play, so that each change needs the
-// switch there, the pause and the switch back), program play
-// ("program_play") or combination ("combination"); the plug-in connects to
-// it (takes in its memory) before the clock starts.
+// switch there, the pause and the switch back) or combination
+// ("combination", where it takes one as it comes). The plug-in connects to
+// it (takes in its memory) first, and then its panel's mode switch has it
+// in that mode. (Program play is no mode it reports of its own: its
+// program mode is program edit.)
 // Counters: "first_note_median_ms" and "first_note_max_ms", from the host's
 // call that gave a change to the moment the synthesizer heard the first
 // note given after it; "notes_given" and "notes_lost", note messages (ons
@@ -322,16 +324,23 @@ Figures FiguresOf(const std::vector<SynthRecordLine>& heard, const HostSchedule&
     if (const long long us = onUs[static_cast<size_t>(HostSchedule::FirstNoteAfter(c))]; us >= 0)
       firstNoteMs.push_back(static_cast<double>(us - givenUs[static_cast<size_t>(c)]) / 1000);
   f.firstNoteMs = vesk::bench::SpreadOf(firstNoteMs);
-  // The changes heard, matched in order to those given.
-  int next = 0;
-  for (const SynthRecordLine& l : heard) {
-    if (l.what != "program" || l.words.size() < 2) continue;
-    if (l.mode != soundMode) ++f.outsideMode;
-    const Sound s = schedule.ChangeSound(next);
-    if (next < kChanges && std::atoi(l.words[0].c_str()) == s.bank && std::atoi(l.words[1].c_str()) == s.number) {
-      ++f.inPlace;
-      ++next;
+  std::vector<Sound> changes;
+  for (const SynthRecordLine& l : heard)
+    if (l.what == "program" && l.words.size() >= 2) {
+      if (l.mode != soundMode) ++f.outsideMode;
+      changes.push_back({static_cast<uint8_t>(std::atoi(l.words[0].c_str())),
+                         static_cast<uint8_t>(std::atoi(l.words[1].c_str()))});
     }
+  // Each change given is looked for after the one heard for the change
+  // before it: one never heard leaves the rest to be found.
+  auto from = changes.begin();
+  for (int c = 0; c < kChanges; ++c) {
+    const Sound s = schedule.ChangeSound(c);
+    const auto found =
+        std::find_if(from, changes.end(), [s](Sound h) { return h.bank == s.bank && h.number == s.number; });
+    if (found == changes.end()) continue;
+    ++f.inPlace;
+    from = found + 1;
   }
   f.endedInMode = !heard.empty() && heard.back().mode == startMode;
   return f;
@@ -396,7 +405,7 @@ void BM_HostProgramChanges(benchmark::State& state, int mode) {
     state.SkipWithError("the synthesizer did not start (is a JACK server running?)");
     return;
   }
-  const bool program = mode == eMode_ProgEdit || mode == eMode_ProgPlay;
+  const bool program = mode == eMode_ProgEdit;
   const HostSchedule schedule(program ? std::array<Sound, 4>{{{0, 10}, {1, 20}, {0, 30}, {1, 40}}}
                                       : std::array<Sound, 4>{{{0, 3}, {0, 7}, {0, 12}, {0, 5}}});
   for (auto _ : state) {
@@ -423,8 +432,6 @@ void BM_HostProgramChanges(benchmark::State& state, int mode) {
   std::remove(heard.c_str());
 }
 BENCHMARK_CAPTURE(BM_HostProgramChanges, program_edit, eMode_ProgEdit)
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_HostProgramChanges, program_play, eMode_ProgPlay)
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_HostProgramChanges, combination, eMode_Combi)
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
