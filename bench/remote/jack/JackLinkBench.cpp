@@ -63,6 +63,7 @@
 #include <vector>
 
 #include "bench/PrivateSettingsFolder.h"
+#include "bench/Spread.h"
 #include "os/Clock.h"
 #include "os/MainLoop.h"
 #include "os/midi/jack/JackSystem.h"
@@ -121,18 +122,8 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The median (of the two middle samples for an even count) and the largest.
-struct Spread {
-  double median = 0;
-  double max = 0;
-};
-
-Spread SpreadOf(std::vector<double> samples) {
-  if (samples.empty()) return {};
-  std::sort(samples.begin(), samples.end());
-  const size_t n = samples.size();
-  return {(samples[(n - 1) / 2] + samples[n / 2]) / 2, samples.back()};
-}
+using vesk::bench::Spread;
+using vesk::bench::SpreadOf;
 
 // Tells when the parameter change comes back, and counts the global dumps
 // and the clock bytes.

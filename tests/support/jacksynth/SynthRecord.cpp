@@ -24,17 +24,35 @@ SynthRecordLine Parse(const std::string& text) {
   return line;
 }
 
-}  // namespace
+// "MICROSECONDS MODE LINE".
+SynthRecordLine ParseHeard(const std::string& text) {
+  std::istringstream in(text);
+  long long us = -1;
+  int mode = -1;
+  in >> us >> mode;
+  std::string rest;
+  std::getline(in >> std::ws, rest);
+  SynthRecordLine line = Parse(rest);
+  line.us = us;
+  line.mode = mode;
+  return line;
+}
 
-std::vector<SynthRecordLine> SynthRecord::Read(const std::string& path) {
+std::vector<SynthRecordLine> ReadLines(const std::string& path, SynthRecordLine (*parse)(const std::string&)) {
   std::vector<SynthRecordLine> lines;
   std::ifstream in(path, std::ios::binary);
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   size_t start = 0;
   for (size_t end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(Parse(all.substr(start, end - start)));
+    lines.push_back(parse(all.substr(start, end - start)));
   return lines;
 }
+
+}  // namespace
+
+std::vector<SynthRecordLine> SynthRecord::Read(const std::string& path) { return ReadLines(path, Parse); }
+
+std::vector<SynthRecordLine> SynthRecord::ReadHeard(const std::string& path) { return ReadLines(path, ParseHeard); }
 
 std::vector<uint8_t> SynthRecord::ShortBytes(const std::vector<SynthRecordLine>& lines) {
   std::vector<uint8_t> bytes;

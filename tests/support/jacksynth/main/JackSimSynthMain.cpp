@@ -8,7 +8,7 @@
 //                      [--late-ms MS [--late-at BYTES,BYTES... | --late-every MS]
 //                       [--late-on-signal 1] [--late-while-sending 1]]
 //                      [--clock-every MS] [--arrivals-out FILE] [--parent PID]
-//                      [--slow-ms MS]
+//                      [--slow-ms MS] [--panel-mode M] [--heard-out FILE]
 //
 // Prints "ready" on the standard output once its ports exist. On SIGTERM it
 // writes its memory to the --memory-out file and ends; on SIGUSR1 it writes
@@ -52,6 +52,14 @@
 // With --parent it ends as on SIGTERM once process PID is no longer its
 // parent: a test program killed by a time-out leaves no synthesizer behind
 // to hold its name and ports on the server for the tests after it.
+// With --heard-out the lines of the --short-out record go (also) to FILE,
+// each after the steady clock's microseconds its bytes were handed to the
+// instrument and the mode it was in once it had taken them:
+// "MICROSECONDS MODE LINE", so that a benchmark sees when a note was heard
+// and in which mode a program change was (SynthRecord::ReadHeard). With
+// --panel-mode, SIGWINCH has its panel switch it to mode M (0 combination,
+// 2 program play, 3 program edit), as a person pressing the mode's switch
+// does, which it tells the editor (and that file: "panel mode M").
 // For the trouble an exchange meets: on SIGURG its next answer to a
 // program's dump request goes --slow-ms milliseconds late (what comes
 // meanwhile waits behind it, as with a busy instrument); SIGTTIN pulls its
@@ -88,6 +96,7 @@ std::atomic<bool> g_reseed{false};
 std::atomic<bool> g_slowNext{false};
 std::atomic<bool> g_cableOut{false};
 std::atomic<bool> g_panel{false};
+std::atomic<bool> g_panelMode{false};
 
 void OnTerm(int) { g_term.store(true); }
 void OnWriteMemory(int) { g_writeMemory.store(true); }
@@ -96,6 +105,7 @@ void OnReseed(int) { g_reseed.store(true); }
 void OnSlowNext(int) { g_slowNext.store(true); }
 void OnCable(int) { g_cableOut.store(!g_cableOut.load()); }
 void OnPanel(int) { g_panel.store(true); }
+void OnPanelMode(int) { g_panelMode.store(true); }
 
 const char* KindName(int kind) {
   switch (kind) {
@@ -151,6 +161,8 @@ struct Options {
   std::string arrivalsOut;
   pid_t parent = 0;
   unsigned slowMs = 0;
+  int panelMode = -1;
+  std::string heardOut;
 };
 
 // The delivery thread or the main one: the next late cycle asked for.
@@ -204,10 +216,12 @@ class Instrument {
     synth_.Memory()[Oskend::CHUNK_GLOBAL::kMIDIChannel] = s.channel;
     if (!o.shortOut.empty()) shortLog_ = std::fopen(o.shortOut.c_str(), "ab");
     if (!o.arrivalsOut.empty()) arrivalsLog_ = std::fopen(o.arrivalsOut.c_str(), "ab");
+    if (!o.heardOut.empty()) heardLog_ = std::fopen(o.heardOut.c_str(), "ab");
   }
   ~Instrument() {
     if (shortLog_) std::fclose(shortLog_);
     if (arrivalsLog_) std::fclose(arrivalsLog_);
+    if (heardLog_) std::fclose(heardLog_);
   }
 
   void OnBytes(const uint8_t* data, size_t length) {
@@ -237,6 +251,7 @@ class Instrument {
         const auto& log = synth_.Log();
         lines = RecordLines(msg, logged);
         RecordArrivals(arrived, logged);
+        RecordHeard(arrived, lines);
         if (options_.echoParams && log.size() > logged &&
             log.back().kind == vesk::test::SimSynthEvent::kParamChange)
           replies.push_back(synth_.PanelParamChange(static_cast<uint8_t>(log.back().section),
@@ -276,6 +291,17 @@ class Instrument {
     if (!g_cableOut.load()) dev_.Emit(dump.data(), dump.size());
   }
 
+  // Its panel switches it to `mode`. The main thread.
+  void PanelMode(uint8_t mode) {
+    std::vector<uint8_t> change;
+    {
+      std::lock_guard<std::mutex> g(m_);
+      change = synth_.PanelModeChange(mode);
+      RecordHeard(std::chrono::steady_clock::now(), "panel mode " + std::to_string(mode) + "\n");
+    }
+    if (!g_cableOut.load()) dev_.Emit(change.data(), change.size());
+  }
+
   void WriteMemory() {
     if (options_.memoryOut.empty()) return;
     std::lock_guard<std::mutex> g(m_);
@@ -291,7 +317,7 @@ class Instrument {
   // The message's line, or the lines of what it made the instrument do
   // (log entries from `logged` on). Called with m_ held.
   std::string RecordLines(const std::vector<uint8_t>& msg, size_t logged) const {
-    if (!shortLog_) return {};
+    if (!shortLog_ && !heardLog_) return {};
     const auto& log = synth_.Log();
     std::string lines;
     if (msg[0] != 0xF0) {
@@ -319,6 +345,18 @@ class Instrument {
       if (log[i].kind == vesk::test::SimSynthEvent::kParamChange)
         std::fprintf(arrivalsLog_, "%lld %d 0x%04x %d\n", us, log[i].section, log[i].id, log[i].value);
     std::fflush(arrivalsLog_);
+  }
+
+  // The record's lines with the time their bytes were handed over and the
+  // mode they left the instrument in (and what its panel did). With m_ held.
+  void RecordHeard(std::chrono::steady_clock::time_point arrived, const std::string& lines) {
+    if (!heardLog_ || lines.empty()) return;
+    const long long us =
+        std::chrono::duration_cast<std::chrono::microseconds>(arrived.time_since_epoch()).count();
+    size_t start = 0;
+    for (size_t end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1)
+      std::fprintf(heardLog_, "%lld %d %s\n", us, synth_.Mode(), lines.substr(start, end - start).c_str());
+    std::fflush(heardLog_);
   }
 
   // Only the delivery thread (OnBytes) writes the record.
@@ -364,6 +402,7 @@ class Instrument {
   size_t sent_ = 0;
   FILE* shortLog_ = nullptr;
   FILE* arrivalsLog_ = nullptr;
+  FILE* heardLog_ = nullptr;
 };
 
 // Sends a clock byte every `everyMs` until SIGTERM, on a steady schedule
@@ -401,6 +440,8 @@ int main(int argc, char** argv) {
     else if (k == "--arrivals-out") o.arrivalsOut = v;
     else if (k == "--parent") o.parent = static_cast<pid_t>(std::strtol(v.c_str(), nullptr, 10));
     else if (k == "--slow-ms") o.slowMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
+    else if (k == "--panel-mode") o.panelMode = std::atoi(v.c_str());
+    else if (k == "--heard-out") o.heardOut = v;
     else {
       std::fprintf(stderr, "vesk_jack_simsynth: unknown option %s\n", k.c_str());
       return 2;
@@ -414,6 +455,7 @@ int main(int argc, char** argv) {
   signal(SIGURG, OnSlowNext);
   signal(SIGTTIN, OnCable);
   signal(SIGTTOU, OnPanel);
+  signal(SIGWINCH, OnPanelMode);
   os::midi::JackDevice::Desc desc;
   desc.clientName = o.client;
   desc.manufacturer = "TAVO";
@@ -445,6 +487,7 @@ int main(int argc, char** argv) {
     }
     if (g_writeMemory.exchange(false)) instrument.WriteMemory();
     if (g_panel.exchange(false)) instrument.PanelProgram();
+    if (g_panelMode.exchange(false) && o.panelMode >= 0) instrument.PanelMode(static_cast<uint8_t>(o.panelMode));
     // What the editor sent and never reached the instrument is said aloud.
     if (const uint64_t now = dev->Dropped(); now != dropped) {
       std::fprintf(stderr, "vesk_jack_simsynth: %llu events lost, the input ring was full\n",
