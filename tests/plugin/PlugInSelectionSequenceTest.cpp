@@ -120,9 +120,12 @@ class InProgramEdit : public ConnectedInProcess {
       }
     });
   }
+  // Runs the loop until the clock reads atUs and no further: a run until
+  // a condition would move the clock on to the loop's next timer first,
+  // and the act meant for inside a pause would come after it.
   void RunLoopUntil(long long atUs) {
-    if (static_cast<long long>(os::NowUs()) < atUs)
-      env.loop().RunUntil([&] { return static_cast<long long>(os::NowUs()) >= atUs; }, 10'000);
+    const long long now = static_cast<long long>(os::NowUs());
+    if (now < atUs) env.loop().RunFor(static_cast<uint64_t>((atUs - now + 999) / 1000));
   }
 
   std::vector<SimSynthEvent> ProgramChangesHeard() {
