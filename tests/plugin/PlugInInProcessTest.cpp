@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <sstream>
 #include <stdexcept>
@@ -104,7 +105,13 @@ TEST_F(InProcess, HostMidiThatFindsItsQueueFullIsCountedAndToldOnce) {
       for (int i = 0; i < 64 && n < kKept + 80; ++i, ++n)
         events.push_back({{0x90, uint8_t(n & 0x7F), uint8_t(1 + n / 128)}, i});
       host.Deliver(events);
-      if (block == 0) held.get_future().wait();
+      // The worker takes the first block's notes at once, as the host
+      // gives them; 20 s of real time at most, then the case fails.
+      if (block == 0 && held.get_future().wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        release.set_value();
+        testing::internal::GetCapturedStderr();
+        FAIL() << "the host's notes waited for a block";
+      }
     }
     Events changes;
     for (int k = 0; k < c.changes; ++k) {
