@@ -312,10 +312,17 @@ TEST_F(Journey, ASynthesizerThatRestartsPlaysTheSoundTheEditorShowsInEveryMode) 
          ASSERT_TRUE(WaitForOnlyTheEditorWindow(10000));
          Map().ToMode(eMode_Combi);
          Settled(0, 0, View().width, View().height);
+         const Point number = Map().Panel(OskendBackgroundLayer::kIdProgNumber);
+         const Picture first = Settled(number.x - 20, number.y - 6, 40, 12);
          const size_t chosen = Received().size();
          Click(Map().Panel(OskendBackgroundLayer::kIdProgUp));
          EXPECT_TRUE(WaitForReceived([](const SynthRecordLine& l) { return l.what == "program"; }, 5000, chosen))
              << "the next performance was not chosen";
+         // The display follows a pause after the change has gone out: what
+         // it showed before the restart is the next performance, not the
+         // first one still on it for a moment.
+         EXPECT_TRUE(WaitForChange(first, number.x - 20, number.y - 6, 40, 12, 10000))
+             << "the display did not show the next performance";
        }},
   };
   for (const Shown& s : shown) {
@@ -346,7 +353,8 @@ TEST_F(Journey, ASynthesizerThatRestartsPlaysTheSoundTheEditorShowsInEveryMode) 
     // (Back within a second as a rule; the programs of the ThreadSanitizer
     // build on a loaded machine once took more than ten.)
     EXPECT_TRUE(WaitUntil([&] { return numberShown().pixels == numberBefore.pixels && nameShown().pixels == nameBefore.pixels; }, 30000))
-        << "the display no longer shows the sound it showed before the restart";
+        << "the display no longer shows the sound it showed before the restart; the synthesizer received:" << stage_.RecordTail(60)
+        << "\nthe editor wrote:" << stage_.EditorErrors();
     EXPECT_TRUE(WaitUntil([&] { return SettledPage().pixels == pageBefore.pixels; }, 5000))
         << "the page no longer shows the values it showed before the restart";
     const std::vector<uint8_t> after = stage_.SynthMemory();
