@@ -17,7 +17,7 @@ void EditorJourney::SetUp() {
 void EditorJourney::TearDown() {
   // An editor that ended by itself during the journey is noted here.
   stage_.StopEditor();
-  EXPECT_EQ(stage_.Reports(), "") << "a program of the journey reported a fault";
+  EXPECT_EQ(stage_.Reports(), "") << "a program of the journey reported a fault" << stage_.FirstReport();
 }
 
 void EditorJourney::StartConnected(eMode mode) {

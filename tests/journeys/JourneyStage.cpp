@@ -36,20 +36,36 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+constexpr const char* kReportMarks[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                                        "runtime error:", "WARNING: ThreadSanitizer",
+                                        "ThreadSanitizer: reported", "AddressSanitizer:DEADLYSIGNAL"};
+
+bool IsReportLine(const std::string& line) {
+  return std::any_of(std::begin(kReportMarks), std::end(kReportMarks),
+                     [&](const char* mark) { return line.find(mark) != std::string::npos; });
+}
+
 // The lines of a program's errors that tell of a sanitizer's report or a
 // crash.
 std::string ReportLines(const std::string& text) {
-  static const char* const kMarks[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
-                                       "runtime error:", "WARNING: ThreadSanitizer",
-                                       "ThreadSanitizer: reported", "AddressSanitizer:DEADLYSIGNAL"};
   std::string out;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);)
-    for (const char* mark : kMarks)
-      if (line.find(mark) != std::string::npos) {
-        out += line + "\n";
-        break;
-      }
+    if (IsReportLine(line)) out += line + "\n";
+  return out;
+}
+
+// The first report in a program's errors, from its first line to its
+// summary (at most 200 lines); empty when there is none.
+std::string FirstReportIn(const std::string& text) {
+  std::string out;
+  int lines = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (out.empty() && !IsReportLine(line)) continue;
+    out += line + "\n";
+    if (line.rfind("SUMMARY:", 0) == 0 || ++lines == 200) break;
+  }
   return out;
 }
 
@@ -380,6 +396,14 @@ std::string JourneyStage::Reports() {
     if (!lines.empty()) out += f + ":\n" + lines;
   }
   return out;
+}
+
+std::string JourneyStage::FirstReport() const {
+  for (const std::string& f : errorFiles_) {
+    const std::string report = FirstReportIn(ReadFile(f));
+    if (!report.empty()) return "\n" + f + ":\n" + report;
+  }
+  return {};
 }
 
 std::string JourneyStage::RecordTail(size_t lines) const {

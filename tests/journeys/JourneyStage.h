@@ -184,6 +184,10 @@ class JourneyStage {
   // so far, and the programs that ended by themselves other than with
   // status 0 (noted as they are ended).
   std::string Reports();
+  // The first of those sanitizer reports whole, up to its summary (for a
+  // failure message: a report that comes once in many runs is read where
+  // it came).
+  std::string FirstReport() const;
   // The last lines of the synthesizer's record (for a failure message).
   std::string RecordTail(size_t lines = 30) const;
   // The last lines the editor wrote to its errors (for a failure message).

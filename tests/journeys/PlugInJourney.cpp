@@ -56,7 +56,7 @@ void PlugInJourney::TearDown() {
     EXPECT_NE(c.thread, "other") << "host call " << c.opcode << " came on a thread the host did not make";
     EXPECT_NE(c.phase, "close") << "host call " << c.opcode << " came while the host closed the plug-in";
   }
-  EXPECT_EQ(stage_.Reports(), "") << "a program of the journey reported a fault";
+  EXPECT_EQ(stage_.Reports(), "") << "a program of the journey reported a fault" << stage_.FirstReport();
 }
 
 std::string PlugInJourney::HostProgram() { return JourneyStage::BuildDir() + "/tests/journeys/vesk_vst_journey_host"; }
