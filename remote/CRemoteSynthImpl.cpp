@@ -677,6 +677,36 @@ bool CRemoteSynthImpl::HandOver(long notice, long a) {
   return true;
 }
 
+bool CRemoteSynthImpl::HandOverDump(CHandedDumps::Kind kind, eBankID bank, int number, const void* data,
+                                    unsigned len) {
+  os::MainLoop* loop = os::MainLoop::Current();
+  if (!loop || loop->IsMainThread()) {
+    if (!takingHandedDumps_) TakeHandedDumps();
+    return false;
+  }
+  if (!data) return false;
+  handedDumps_.Push(kind, bank, number, data, len);
+  Post(kNoticeRcvDump, 0);
+  return true;
+}
+
+void CRemoteSynthImpl::TakeHandedDumps() {
+  using Kind = CHandedDumps::Kind;
+  takingHandedDumps_ = true;
+  CHandedDumps::Dump d;
+  while (handedDumps_.Pop(&d)) {
+    const auto size = static_cast<unsigned>(d.bytes.size());
+    switch (d.kind) {
+      case Kind::kCurProg: OnRcvCurProgDump(link_.get(), d.bytes.data(), size); break;
+      case Kind::kProg: OnRcvProgDump(link_.get(), d.bank, d.number, d.bytes.data(), size); break;
+      case Kind::kCurCombi: OnRcvCurCombiDump(link_.get(), d.bytes.data(), size); break;
+      case Kind::kCombi: OnRcvCombiDump(link_.get(), d.bank, d.number, d.bytes.data(), size); break;
+      case Kind::kGlobal: OnRcvGlobalDump(link_.get(), d.bytes.data(), size); break;
+    }
+  }
+  takingHandedDumps_ = false;
+}
+
 void CRemoteSynthImpl::RTCControlChange(const std::uint8_t* d, eChgSource source) {
   const long packed =
       static_cast<long>(d[0] | (d[1] << 8) | (d[2] << 16) | (static_cast<unsigned>(source) << 24));

@@ -27,6 +27,7 @@
 #include "platform/IAsyncDispatch.h"
 #include "platform/XEvent.h"
 #include "remote/CAwayWrites.h"
+#include "remote/CHandedDumps.h"
 #include "remote/CImageEdits.h"
 #include "remote/CSelectionSequence.h"
 #include "remote/IRemoteSynth.h"
@@ -72,6 +73,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
     // program changes: 24..47 its last number, 16..23 its sound mode,
     // 8..15 and 0..7 the sound before it.
     kNoticeSelectionWithdrawn = 0x106,
+    kNoticeRcvDump = 0x107,  // the oldest of handedDumps_
   };
 
   static constexpr unsigned kMaxVolume = 16383;
@@ -600,10 +602,18 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void RTCControlChange(const std::uint8_t* bytes, eChgSource source);
   // True off the main thread: the call is handed to it instead.
   bool HandOver(long notice, long a);
+  // As HandOver, for a dump: a copy is handed over. On the main thread
+  // (false), what was handed over before is taken first.
+  bool HandOverDump(CHandedDumps::Kind kind, eBankID bank, int number, const void* data, unsigned len);
+  // Main thread: the dumps handed over so far, oldest first.
+  void TakeHandedDumps();
   void RTCOnRcvMasterVolume(unsigned volume);
   void RTCSetCategory(int category);
 
   AudioEffect* effect_;
+  CHandedDumps handedDumps_;
+  // Main thread: TakeHandedDumps runs (a dump it takes is not handed over).
+  bool takingHandedDumps_ = false;
   CSetupSectionImpl setupSection_;
   CGlobalSectionImpl globalSection_;
   OskendCRTCSectionImpl rtcSection_;

@@ -707,6 +707,7 @@ void CRemoteSynthImpl::ApplyProgramChange(int bank, int number) {
 }
 
 int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned len) {
+  if (HandOverDump(CHandedDumps::Kind::kCurProg, eBankID_A, 0, data, len)) return 0;
   if (auditionKind_ != 0 || protect_ > 0) return 0;
   if (!data || len < kProgSize) return kRefused;
   std::memcpy(image_.GetProgEditBuffer().data(), data, kProgSize);
@@ -719,6 +720,7 @@ int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned 
 
 int CRemoteSynthImpl::OnRcvProgDump(IRemoteMIDI*, eBankID bank, int number, const void* data,
                                     unsigned len) {
+  if (HandOverDump(CHandedDumps::Kind::kProg, bank, number, data, len)) return 0;
   if (!data) return kRefused;
   if (bank < 0) {
     if (len < L::kProgBanksSize) return kRefused;
@@ -741,6 +743,7 @@ int CRemoteSynthImpl::OnRcvProgDump(IRemoteMIDI*, eBankID bank, int number, cons
 }
 
 int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned len) {
+  if (HandOverDump(CHandedDumps::Kind::kCurCombi, eBankID_A, 0, data, len)) return 0;
   if (auditionKind_ != 0 || protect_ > 0) return 0;
   if (!data || len < kCombiSize) return kRefused;
   std::memcpy(image_.GetCombiEditBuffer().data(), data, kCombiSize);
@@ -751,6 +754,7 @@ int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned
 
 int CRemoteSynthImpl::OnRcvCombiDump(IRemoteMIDI*, eBankID bank, int number, const void* data,
                                      unsigned len) {
+  if (HandOverDump(CHandedDumps::Kind::kCombi, bank, number, data, len)) return 0;
   if (!data) return kRefused;
   if (bank < 0 || number < 0) {
     if (bank > 0 || len < L::kCombisSize) return kRefused;
@@ -766,6 +770,7 @@ int CRemoteSynthImpl::OnRcvCombiDump(IRemoteMIDI*, eBankID bank, int number, con
 }
 
 int CRemoteSynthImpl::OnRcvGlobalDump(IRemoteMIDI*, const void* data, unsigned len) {
+  if (HandOverDump(CHandedDumps::Kind::kGlobal, eBankID_A, 0, data, len)) return 0;
   if (!data || len < kGlobalSize) return kRefused;
   std::memcpy(imageBytes_.data() + L::kGlobal, data, kGlobalSize);
   SecReinit(kSecGlobal, nullptr);

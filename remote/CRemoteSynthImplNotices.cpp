@@ -94,6 +94,9 @@ void CRemoteSynthImpl::OnAsyncEvent(long event, long a) {
       OnRcvProgramChange(link_.get(), static_cast<eBankID>((a >> 8) & 0xFF),
                          static_cast<unsigned>(a & 0xFF));
       return;
+    case kNoticeRcvDump:
+      TakeHandedDumps();
+      return;
     case kNoticeRcvMasterVolume:
       OnRcvMasterVolumeChange(link_.get(), static_cast<unsigned>(a));
       return;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "os/Alert.h"
 #include "os/ProgressWindow.h"
@@ -222,6 +223,37 @@ TEST_F(RemoteSynthTransferTest, ABankALateCycleDoubledOnItsWayBackIsAskedForAgai
   const Bytes memory = MemoryBody(dev.Memory());
   const Bytes image = ImageBody();
   EXPECT_EQ(Region(image, L::kProgBanks, 4 * kBank), Region(memory, L::kProgBanks, 4 * kBank));
+}
+
+// A dump that comes on another thread while nobody on the main thread
+// waits for it (the link's own thread asking again for an answer that came
+// too late, or one the synthesizer sent of itself) reaches the image on
+// the main thread, where the pages read it: in the order the dumps came,
+// and before one the main thread takes after them.
+TEST_F(RemoteSynthTransferTest, ADumpThatComesOnAnotherThreadReachesTheImageOnTheMainThreadInItsOrder) {
+  Connected(TestSynthSettings());
+  ASSERT_TRUE(model->GetConnected());
+  env.loop().RunPending();
+  constexpr size_t kB005 = L::kProgBanks + kBank + 5 * L::kProgSize;
+  const Bytes first(L::kProgSize, 0x11), second(L::kProgSize, 0x22), own(L::kProgSize, 0x44);
+  const Bytes edit(L::kCombiSize, 0x33);
+  const Bytes before = ImageBody();
+  std::thread([&] {
+    model->OnRcvProgDump(nullptr, eBankID_B, 5, first.data(), L::kProgSize);
+    model->OnRcvCurCombiDump(nullptr, edit.data(), L::kCombiSize);
+    model->OnRcvProgDump(nullptr, eBankID_B, 5, second.data(), L::kProgSize);
+  }).join();
+  EXPECT_EQ(ImageBody(), before) << "the image was written on another thread";
+  env.loop().RunPending();
+  EXPECT_EQ(Region(ImageBody(), kB005, L::kProgSize), second);
+  EXPECT_EQ(Region(ImageBody(), L::kCombiEditBuffer, L::kCombiSize), edit);
+
+  // Handed over, then the main thread's own answer for the same program:
+  // the newer stays.
+  std::thread([&] { model->OnRcvProgDump(nullptr, eBankID_B, 5, first.data(), L::kProgSize); }).join();
+  model->OnRcvProgDump(nullptr, eBankID_B, 5, own.data(), L::kProgSize);
+  env.loop().RunPending();
+  EXPECT_EQ(Region(ImageBody(), kB005, L::kProgSize), own);
 }
 
 // On the way back over a wire of 200 KB a second, as JACK carries, so that
