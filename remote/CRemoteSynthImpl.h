@@ -73,7 +73,7 @@ class CRemoteSynthImpl : public IRemoteSynth,
     // program changes: 24..47 its last number, 16..23 its sound mode,
     // 8..15 and 0..7 the sound before it.
     kNoticeSelectionWithdrawn = 0x106,
-    kNoticeRcvDump = 0x107,  // the oldest of handedDumps_
+    kNoticeRcvDump = 0x107,  // takes what handedDumps_ holds
   };
 
   static constexpr unsigned kMaxVolume = 16383;
