@@ -112,6 +112,13 @@ void CMIDIPacketParser::FlushFragment(IMIDIIn* port, IMIDIInCallback* callback) 
 }
 
 void CMIDIPacketParser::Drop(IMIDIIn* port, IMIDIInCallback* callback) {
+  // The receiver learns of the message even when none of it went yet: its
+  // beginning tells what it was (a dump the synthesizer may be asked for
+  // again).
+  if (!handedOn_ && buffer_.size() > 1) {
+    DeliverLong(port, callback);
+    handedOn_ = true;
+  }
   buffer_.clear();
   if (!handedOn_) return;
   handedOn_ = false;

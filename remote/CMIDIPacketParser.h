@@ -12,9 +12,10 @@
 // real-time ones ends (drops) an unfinished SysEx; real-time bytes are
 // delivered wherever they appear and never stored into a message; a message
 // longer than the largest the synthesizer sends is dropped as soon as it
-// outgrows that size. When a dropped message had fragments handed on, a
-// lone F7 follows them at once: the receiver, which holds the message's
-// beginning, drops it and takes nothing of it as a message. Short messages
+// outgrows that size. A dropped message's beginning is handed on, if it
+// was not yet, and a lone F7 follows at once: the receiver, which holds
+// the beginning, drops it and takes nothing of it as a message, but knows
+// what it was. Short messages
 // must be whole within one packet (running status is not supported).
 //
 // Each message or fragment goes with the time of the packet its first byte

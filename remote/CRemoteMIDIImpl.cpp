@@ -8,6 +8,7 @@
 #include "model/XEUtils.h"
 #include "os/Clock.h"
 #include "os/ErrorReport.h"
+#include "os/MainLoop.h"
 #include "os/midi/System.h"
 #include "platform/NRXException.h"
 #include "remote/CoreMIDIEndpoint.h"
@@ -41,13 +42,10 @@ constexpr size_t kMaxUnsettled = 1024;
 // synthesizer began a message after the last one went (it is there, and may
 // hear one now); the session thread looks for one that is due this often.
 constexpr unsigned kMarkerAgainMs = 250;
-// The longest a caller waits for an exchange of the session thread's own
-// (a dump asked for again): its time-out, and the reruns a late MIDI
-// system may cost it (SXLateRuns::kBudgetUs), with room to spare; past it
-// the caller's exchange is refused as busy.
-constexpr unsigned kReaskWaitMs = 20'000;
-constexpr unsigned kReaskLookMs = 5;
 constexpr unsigned kMarkerLookMs = 50;
+// While a dialog or question holds the main thread, what waits to be asked
+// for again is looked at this often.
+constexpr unsigned kAskAgainLookMs = 250;
 constexpr uint16_t kNoPair = 0xFFFF;
 constexpr uint8_t kNoBankSelect = 255;
 
@@ -76,6 +74,7 @@ IRemoteMIDI* RemoteMIDICreate() { return new CRemoteMIDIImpl(); }
 CRemoteMIDIImpl::CRemoteMIDIImpl()
     : dispatch_(AsyncDispatchCreate()), session_(parentWindow) {
   modeAndState_ = MODEANDSTATE();
+  if (dispatch_) dispatch_->CreateTimer(this, &askAgainTimer_);
   // The scan's own exchanges run before there is a connection to lose.
   // A wait ends too once a late cycle met the exchange's bytes after its
   // send: what comes of it is spoiled, and it goes again at once.
@@ -90,7 +89,10 @@ CRemoteMIDIImpl::CRemoteMIDIImpl()
 
 CRemoteMIDIImpl::~CRemoteMIDIImpl() {
   Disconnect();
-  if (dispatch_) dispatch_->PurgeHandler(this);
+  if (dispatch_) {
+    if (askAgainTimer_) dispatch_->DestroyTimer(askAgainTimer_);
+    dispatch_->PurgeHandler(this);
+  }
 }
 
 // ---------------------------------------------------------------- progress
@@ -114,6 +116,7 @@ void CRemoteMIDIImpl::UIDeactivate() {
   session_.Progress().ClearCancelled();
   // A transfer cancelled in its window could send no marker behind it.
   if (connected_) SendMarkerAhead();
+  PostAskAgain();
 }
 
 bool CRemoteMIDIImpl::UIIsActive() { return session_.Progress().IsShowing(); }
@@ -148,7 +151,7 @@ int CRemoteMIDIImpl::UIWait(unsigned ms) {
 
 int CRemoteMIDIImpl::Pause(unsigned ms) {
   if (aborted_) return kRemoteAborted;
-  if (int r = BeginSession(SXRequest())) return r;
+  if (int r = session_.Begin(SXRequest())) return r;
   ProgressWithUI& p = session_.Progress();
   int r = 0;
   if (p.IsShowing()) {
@@ -191,7 +194,7 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
     int r = RunSessionOnce(request, false, markerFirst);
     // Nothing came, not even the marker's reply.
     if (r == kRemoteTimeout && markerFirst && !lastRun_.heard && !lateCame() && PortsPresent()) r = kRemoteSilent;
-    if (r != kRemoteLate) return EndExchange(request, r);
+    if (r != kRemoteLate) return EndExchange(request, LateLost(r, lateCame()));
     runs.Spoiled(runStart, os::NowUs(), lastRun_.knownLate, lastRun_.heard, markerFirst);
     // A run that asks nothing (it took a message already on its way) cannot
     // have it sent again.
@@ -213,6 +216,9 @@ int CRemoteMIDIImpl::EndExchange(const SXRequest& request, int r) {
   if (Asks(request) && !IsIdentity(request)) SendMarkerAhead();
   if (r < 0) replyUs_ = 0;
   returnedUs_ = os::NowUs();
+  // What waited to be asked for again goes once this exchange has
+  // returned.
+  PostAskAgain();
   return r;
 }
 
@@ -265,7 +271,7 @@ int CRemoteMIDIImpl::AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns&
     const bool lateCame = os::midi::System::Current().LateCyclesAny() != runs.LateAtStart();
     if (r == kRemoteTimeout && !lastRun_.heard && !lastRun_.knownLate && !lateCame && PortsPresent())
       return kRemoteSilent;
-    if (r != kRemoteLate) return std::min(r, 0);
+    if (r != kRemoteLate) return LateLost(std::min(r, 0), lateCame);
     runs.Spoiled(start, os::NowUs(), lastRun_.knownLate, lastRun_.heard, true);
     if (!runs.MayGoAgain(os::NowUs())) return runs.Failure(lastRun_.failure, lateCame);
     if (const int gaveUp = AwaitLateSpans(); gaveUp != 0) return gaveUp;
@@ -275,7 +281,7 @@ int CRemoteMIDIImpl::AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns&
 int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker, bool markerFirst) {
   if (!running_) return kRemoteFailed;
   if (aborted_) return kRemoteAborted;
-  if (int r = BeginSession(request)) return r;
+  if (int r = session_.Begin(request)) return r;
   // An abort from here on ends the wait that the session arms.
   if (aborted_) {
     session_.End();
@@ -290,14 +296,8 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker, bool 
   const uint64_t openedUs = os::NowUs();
   OpenRun(request, lateAny, markerFirst);
   endedByLate_ = false;
-  // The session thread's own exchange sends as it goes.
-  const bool ownThread = OnSessionThread();
-  if (ownThread) {
-    SendForSession();
-  } else {
-    workPending_ = true;
-    work_.Set();
-  }
+  workPending_ = true;
+  work_.Set();
   int result = 0;
   if (waits) {
     result = session_.Progress().Wait(timeout, modal);
@@ -305,7 +305,7 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker, bool 
   }
   if (session_.Progress().Cancelled()) rcv_.Abort();
   // Every send ends: a block that cannot go out fails within its bound.
-  if (!ownThread) done_.Wait(XEvent::kInfinite);
+  done_.Wait(XEvent::kInfinite);
   // From here on nothing that arrives is the run's: what of it is still on
   // its way reaches nobody.
   const bool answerBegun = CloseRun(asks);
@@ -350,9 +350,13 @@ int CRemoteMIDIImpl::Conclude(const SXRequest& request, int result, bool asked, 
   run.judged = gaveUp == 0;
   run.expect = &request.late;
   run.identity = IsIdentity(request);
-  // A run that took a message already on its way cannot have it sent again.
-  const bool askAgain = !(request.flags & SXRequest::kSend) && gaveUp == 0 && result == kRemoteLate;
-  const int delivered = HandOnWhatWaited(asked ? &run : nullptr, gaveUp == 0 && result == 0, askAgain);
+  // A run that took a message already on its way (the panel's) cannot have
+  // it sent again: the synthesizer is asked for it, unless the person
+  // cancelled it.
+  const bool due = gaveUp == 0 && result == 0;
+  const bool askAgain = !(request.flags & SXRequest::kSend) && !due && gaveUp != kRemoteAborted &&
+                        result != kRemoteAborted;
+  const int delivered = HandOnWhatWaited(asked ? &run : nullptr, due, askAgain, &request.late);
   if (gaveUp < 0) return gaveUp;
   return result == 0 ? delivered : result;
 }
@@ -372,6 +376,7 @@ void CRemoteMIDIImpl::OpenRun(const SXRequest& request, uint64_t lateAny, bool m
   const unsigned identities = markerFirst_ ? markers : IsIdentity(request) && sends ? std::max(markers, 1u) : 0;
   for (unsigned i = 0; i < identities; ++i) fence_.IdentityGoes(os::NowUs());
   awaitsMarkerReply_ = (marker || markerFirst_) && waits;
+  runLate_ = request.late;
   markerAhead_ = marker && sends && !waits;
   watch_.Begin(os::NowUs(), sends, lateAny, markerFirst_);
 }
@@ -395,7 +400,7 @@ bool CRemoteMIDIImpl::CloseRun(bool asked) {
   return watch_.AnswerBegun();
 }
 
-int CRemoteMIDIImpl::HandOnWhatWaited(const SXFence::RunEnd* run, bool due, bool askAgain) {
+int CRemoteMIDIImpl::HandOnWhatWaited(const SXFence::RunEnd* run, bool due, bool askAgain, const SXExpect* asked) {
   int result = 0;
   for (;;) {
     SXFence::Waiting next;
@@ -409,14 +414,20 @@ int CRemoteMIDIImpl::HandOnWhatWaited(const SXFence::RunEnd* run, bool due, bool
     if (!more) return result;
     const SXMessage m = next.Message();
     if (next.own) {
-      if (due)
+      if (due) {
+        handingAgain_ = askingAgain_.load();
         result = PassOn(m);
-      else if (askAgain)
+        handingAgain_ = false;
+      } else if (askAgain || (m.IsDump() && asked &&
+                              !asked->Concerns(next.header.data(), static_cast<unsigned>(next.header.size())))) {
+        // (A dump the run took in the place of what it asked for goes again
+        // with the run, which asks only for its own.)
         AskAgain(m);
+      }
     } else if (next.fenced) {
       // (A status or a reply is an ended exchange's, and nobody else's.)
       if (m.IsDump()) AskAgain(m);
-    } else if (m.IsDump() && !Whole(next.beganUs, next.lastUs)) {
+    } else if (m.IsDump() && (!m.accepted || !Whole(next.beganUs, next.lastUs))) {
       AskAgain(m);
     } else {
       PassOn(m);
@@ -470,6 +481,11 @@ int CRemoteMIDIImpl::LateOr(int result, bool spoiled, uint64_t anyBefore) {
   return result;
 }
 
+int CRemoteMIDIImpl::LateLost(int result, bool lateCame) {
+  const bool lost = result == kRemoteTimeout || (result == kRemoteFailed && PortsPresent());
+  return lateCame && lost ? kRemoteLateLost : result;
+}
+
 bool CRemoteMIDIImpl::SynthGone() { return connected_ && !PortsPresent(); }
 
 bool CRemoteMIDIImpl::SpoiledWhileWaiting() {
@@ -506,8 +522,6 @@ uint32_t CRemoteMIDIImpl::ThreadProc() {
   sessionThread_ = std::thread::id();
   return 0;
 }
-
-bool CRemoteMIDIImpl::OnSessionThread() const { return sessionThread_.load() == std::this_thread::get_id(); }
 
 void CRemoteMIDIImpl::SendForSession() {
   const unsigned flags = session_.Flags();
@@ -567,13 +581,11 @@ int CRemoteMIDIImpl::SendRequest(unsigned flags, bool goesAgainIfSpoiled) {
 bool CRemoteMIDIImpl::AwaitWork() {
   SettleSent(false);
   SendMarkerIfDue();
-  AskAgainNow();
-  // While the fence is up, or something waits to be asked for again, a
-  // look every kMarkerLookMs for a marker due or the fence down.
+  // While the fence is up, a look every kMarkerLookMs for a marker due.
   bool look;
   {
     std::lock_guard<os::Lock> g(gate_);
-    look = fence_.Up() || !reask_.Empty();
+    look = fence_.Up();
   }
   if (unsettled_.empty()) return work_.Wait(look ? kMarkerLookMs : XEvent::kInfinite);
   const uint64_t now = os::NowUs(), sentUs = unsettled_.front().toUs;
@@ -686,9 +698,11 @@ bool CRemoteMIDIImpl::TryPair(std::unique_ptr<IMIDIIn>& in, const MIDIDevKey& in
   }
   {
     // Another pair: what the last one may still have sent is not this
-    // one's to fence.
+    // one's to fence. The pair the last connection had: what it may still
+    // answer of that connection's exchanges stays fenced.
     std::lock_guard<os::Lock> g(gate_);
     fence_.Reset();
+    if (inKey == lastInKey_ && outKey == lastOutKey_) fence_ = lastFence_;
     reask_.Clear();
   }
   UIProgress(1, attempt, PairText(outKey, inKey).c_str());
@@ -706,7 +720,7 @@ bool CRemoteMIDIImpl::TryPair(std::unique_ptr<IMIDIIn>& in, const MIDIDevKey& in
   DropOutput();
   // A pair of the synthesizer's kind that failed for a reason other than
   // silence (a wrong port pairing is silent): worth telling.
-  if (r != kRemoteTimeout) connectFailure_ = r;
+  if (r != kRemoteTimeout && r != kRemoteLateLost) connectFailure_ = r;
   return false;
 }
 
@@ -836,13 +850,19 @@ void CRemoteMIDIImpl::Disconnect() {
   }
   DropOutput();
 
-  connected_ = false;
   rcv_.End();
+  TellNotAskedAgain("the connection ended");
   {
     std::lock_guard<os::Lock> g(gate_);
+    if (connected_) {
+      lastFence_ = fence_.Carried();
+      lastInKey_ = inKey_;
+      lastOutKey_ = outKey_;
+    }
     fence_.Reset();
     reask_.Clear();
   }
+  connected_ = false;
   UseChannel(0);
   mode_ = 0;
   pairProg_ = pairCombi_ = pairMulti_ = kNoPair;
@@ -1286,12 +1306,21 @@ void CRemoteMIDIImpl::OnMIDILong(IMIDIIn* port, long long time, const void* data
 void CRemoteMIDIImpl::OnRcvCut() {
   const SXRcvCtx::View v = rcv_.Get();
   if (!v.inside) return;
+  bool askAgain;
   {
     std::lock_guard<os::Lock> g(gate_);
+    // A dump no request brought (the panel's, or one a run took without
+    // asking) is asked for; a request's answer goes with its run.
+    askAgain = !watch_.MessageTakenByARun() || watch_.MessageTakenByAListener() ||
+               !msgAskedFor_;
     if (watch_.MessageIsTheRuns()) {
       session_.NotifyEndRX(v.raw, v.rawLen, kRemoteFailed);
       watch_.WaitEnded();
     }
+  }
+  if (askAgain && v.decoding) {
+    const SXMessage m = SXMessage::Decode(v.raw, v.rawLen, Ch());
+    if (m.IsDump()) AskAgain(m);
   }
   rcv_.End();
 }
@@ -1312,9 +1341,14 @@ void CRemoteMIDIImpl::OnRcvSysEx(bool complete) {
   if (m.kind == eSXKind::kNone) return;
   if (gateHook_ && watch_.MessageBegunInARun()) gateHook_();
   const Gate gate = GateWhole(m, v);
+  // (The fence may have come down at it.)
+  if (m.kind == eSXKind::kIdentityReply) PostAskAgain();
   if (gate == Gate::kDrop) heldOver_.Tell();
-  if (gate == Gate::kAskAgain || (gate == Gate::kPass && m.IsDump() &&
-                                  !Whole(watch_.MessageFirstUs(), watch_.MessageLastUs()))) {
+  // A dump nobody awaited that came spoiled (a size not its kind's, or
+  // bytes a late cycle met) is asked for, not dropped.
+  if (gate == Gate::kAskAgain ||
+      (gate == Gate::kPass && m.IsDump() &&
+       (!m.accepted || !Whole(watch_.MessageFirstUs(), watch_.MessageLastUs())))) {
     AskAgain(m);
     return;
   }
@@ -1335,6 +1369,7 @@ void CRemoteMIDIImpl::GateFragment(const SXRcvCtx::View& v, bool complete) {
   // The run's answer: its bytes are the run's own from its first.
   if (session_.Awaits(v.raw, v.rawLen)) {
     watch_.MessageAnswers();
+    msgAskedFor_ = runLate_.Concerns(v.raw, v.rawLen);
   } else if (awaitsMarkerReply_ && v.decoding) {
     // The synthesizer is still sending a dump asked for before the marker
     // (the rest of a bank, say): its reply comes after that, and the wait
@@ -1348,17 +1383,24 @@ void CRemoteMIDIImpl::GateFragment(const SXRcvCtx::View& v, bool complete) {
 void CRemoteMIDIImpl::SynthSpeaks() { fence_.Heard(os::NowUs(), watch_.MessageFirstUs()); }
 
 CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcvCtx::View& v) {
+  // A reply a late cycle met may be one handed over twice.
+  const bool replyMet = m.kind == eSXKind::kIdentityReply &&
+                        os::midi::System::Current().LateMet(Way::kIn, watch_.MessageFirstUs(), watch_.MessageLastUs());
   std::lock_guard<os::Lock> g(gate_);
   if (m.kind == eSXKind::kIdentityReply) {
-    fence_.ReplyCame();
+    const bool wasUp = fence_.Up();
+    fence_.ReplyCame(replyMet);
+    if (wasUp && !fence_.Up()) reask_.FenceDown();
     // A run that went right behind its marker: what begins from now on may
     // be its answer.
     if (markerFirst_ && !fence_.Up()) {
       watch_.MarkerReplied();
       awaitsMarkerReply_ = false;
     }
-    // A marker run ends at the reply that lowers the fence, not before.
-    if (awaitsMarkerReply_ && !markerFirst_ && fence_.Up() && watch_.MessageIsTheRuns()) return Gate::kPass;
+    // A marker run ends at the reply that lowers the fence, not before
+    // (or at one a late cycle met: spoiled, it goes again).
+    if (awaitsMarkerReply_ && !markerFirst_ && fence_.Up() && !replyMet && watch_.MessageIsTheRuns())
+      return Gate::kPass;
   }
   const bool runs = watch_.MessageIsTheRuns();
   // The answer to a passing mode change: only the bank select the link
@@ -1369,7 +1411,10 @@ CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcv
   }
   // The rest of a run's answer that comes once the run is over reaches
   // nobody.
-  if (!runs && SXFence::MayAnswer(m) && watch_.MessageTakenByARun()) return Gate::kDrop;
+  // (Unless no request brought it: a dump of the panel's, also one a run
+  // took in the place of what it asked for, is asked for.)
+  if (!runs && SXFence::MayAnswer(m) && watch_.MessageTakenByARun())
+    return m.IsDump() && (watch_.MessageTakenByAListener() || !msgAskedFor_) ? Gate::kAskAgain : Gate::kDrop;
   const SXFence::Arrival arrival{m, v.raw, v.rawLen, watch_.MessageFirstUs(), watch_.MessageLastUs()};
   const SXFence::Fate fate = fence_.Judge(arrival);
   // (A status or a reply is an ended exchange's, and nobody else's.)
@@ -1382,11 +1427,16 @@ CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcv
     if (held) fence_.HoldOwn(arrival);
     session_.NotifyEndRX(v.raw, v.rawLen, held ? 0 : m.result);
     watch_.WaitEnded();
+    // A spoiled dump that no request brought (a panel's a run took, also in
+    // another's place): nobody sends for it again.
+    if (!held && m.IsDump() && (watch_.MessageTakenByAListener() || !msgAskedFor_))
+      return Gate::kAskAgain;
     return Gate::kTaken;
   }
   if (awaited) return Gate::kPassAnswers;
   if (fate == SXFence::Fate::kHoldBack) {
     if (fence_.HoldBack(arrival)) return Gate::kWaits;
+    if (m.IsDump()) return Gate::kAskAgain;
     heldOver_.Count();
     return Gate::kDrop;
   }
@@ -1434,64 +1484,101 @@ bool CRemoteMIDIImpl::Whole(uint64_t firstUs, uint64_t lastUs) {
 }
 
 void CRemoteMIDIImpl::AskAgain(const SXMessage& m) {
-  SXReask::Item pushedOut;
+  SXReask::Item pushedOut, item;
   bool gaveUp = false;
+  SXReask::Noted noted;
   {
     std::lock_guard<os::Lock> g(gate_);
-    if (!reask_.Add(m, &pushedOut, &gaveUp)) return;
+    noted = reask_.Add(m, &pushedOut, &gaveUp, &item);
   }
+  if (noted == SXReask::Noted::kNotADump) return;
   if (gaveUp)
     std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and too much waited to be asked for again\n",
                  SXReask::Name(pushedOut).c_str());
-  // The session thread asks once the fence is down.
-  if (work_.IsCreated()) work_.Set();
+  if (noted == SXReask::Noted::kJustGivenUp) {
+    std::fprintf(stderr, "vesk: the synthesizer's %s came again before asking for it could, and was not taken\n",
+                 SXReask::Name(item).c_str());
+    return;
+  }
+  PostAskAgain();
+}
+
+void CRemoteMIDIImpl::PostAskAgain() {
+  {
+    std::lock_guard<os::Lock> g(gate_);
+    if (fence_.Up() || reask_.Empty()) return;
+  }
+  if (!dispatch_ || askAgainPosted_.exchange(true)) return;
+  dispatch_->NotifyEvent(this, kEventAskAgain, 0, true);
+}
+
+void CRemoteMIDIImpl::OnAsyncTimer(long id) {
+  if (id != askAgainTimer_) return;
+  dispatch_->SetTimerPeriod(askAgainTimer_, 0);
+  AskAgainNow();
 }
 
 void CRemoteMIDIImpl::AskAgainNow() {
-  if (!connected_ || !running_ || session_.Active()) return;
+  askAgainPosted_ = false;
+  // What runs now posts again as it ends (EndExchange, UIDeactivate), and
+  // so does the fence as it comes down.
+  if (!connected_ || !running_ || aborted_ || session_.Active() || session_.Progress().IsShowing()) return;
+  // Never over a dialog or question the person has before them: a look
+  // once more a moment later.
+  if (os::MainLoop* loop = os::MainLoop::Current(); loop && loop->ModalDepth() > 0) {
+    dispatch_->SetTimerPeriod(askAgainTimer_, kAskAgainLookMs);
+    return;
+  }
   SXReask::Item item;
   {
     std::lock_guard<os::Lock> g(gate_);
     if (fence_.Up() || !reask_.Front(&item)) return;
   }
-  reasking_ = true;
-  ++reaskRuns_;
+  session_.Progress().SetNote("Asking again for " + SXReask::Name(item));
+  askingAgain_ = true;
   const int r = RunSession(SXReask::Request(item, Ch()));
-  reasking_ = false;
-  // (A caller's exchange came first: this one goes after it.)
-  if (r == kRemoteBusy) return;
+  askingAgain_ = false;
+  session_.Progress().SetNote("");
+  // (An owner that goes away tells what was left as it disconnects.)
+  if (r == kRemoteBusy || aborted_) return;
   SXReask::Item givenUp;
   bool gaveUp = false;
   {
     std::lock_guard<os::Lock> g(gate_);
     if (r >= 0)
       reask_.Done();
+    else if (r == kRemoteAborted)
+      gaveUp = reask_.GiveUp(&givenUp);
     else
       gaveUp = reask_.Failed(&givenUp);
   }
-  if (gaveUp)
+  if (gaveUp && r == kRemoteAborted)
+    std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and asking for it again was cancelled\n",
+                 SXReask::Name(givenUp).c_str());
+  else if (gaveUp)
     std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and asking for it again failed: %s\n",
                  SXReask::Name(givenUp).c_str(), RemoteStatusReason(r).c_str());
+  // The next, one main-loop turn later: what the user does meanwhile goes
+  // in between.
+  PostAskAgain();
 }
 
-void CRemoteMIDIImpl::AwaitReask() {
-  // Bounded: kReaskWaitMs.
-  for (unsigned waited = 0; reasking_ && waited < kReaskWaitMs; waited += kReaskLookMs) SleepMs(kReaskLookMs);
-}
-
-int CRemoteMIDIImpl::BeginSession(const SXRequest& request) {
-  if (OnSessionThread()) return session_.Begin(request);
-  for (int tries = 0;; ++tries) {
-    const uint64_t runs = reaskRuns_.load();
-    AwaitReask();
-    const int r = session_.Begin(request);
-    // Refused because the session thread's own exchange had just begun.
-    if (r == kRemoteBusy && tries < 2 && (reasking_ || reaskRuns_.load() != runs)) continue;
-    return r;
+void CRemoteMIDIImpl::TellNotAskedAgain(const char* why) {
+  std::vector<SXReask::Item> left;
+  {
+    std::lock_guard<os::Lock> g(gate_);
+    left = reask_.TakeAll();
   }
+  for (const SXReask::Item& item : left)
+    std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and %s before it was asked for again\n",
+                 SXReask::Name(item).c_str(), why);
 }
 
 void CRemoteMIDIImpl::OnAsyncEvent(long a, long) {
+  if (a == kEventAskAgain) {
+    AskAgainNow();
+    return;
+  }
   if (a != kEventBigDump || !connected_ || session_.Active() || session_.Progress().IsShowing() || FenceUp())
     return;
   unsigned total = 0;

@@ -46,6 +46,8 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   static constexpr unsigned kDecodedReserve = 0xA00000;
   static constexpr unsigned kBigDumpBytes = 16384;
   static constexpr long kEventBigDump = 1;
+  // What waits to be asked for again is asked for now, if nothing runs.
+  static constexpr long kEventAskAgain = 2;
 
   CRemoteMIDIImpl();  // main thread
   ~CRemoteMIDIImpl() override;
@@ -157,7 +159,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   int SendSysEXFilter(int op, bool on) override;
   bool PortsPresent() override;
 
-  void OnAsyncTimer(long) override {}
+  // Main thread: the look for something to ask for again, once a dialog
+  // that held it back is down.
+  void OnAsyncTimer(long id) override;
   void OnAsyncEvent(long a, long b) override;
   uint32_t ThreadProc() override;
   void OnMIDIShort(IMIDIIn* port, long long time, const void* data, unsigned len) override;
@@ -170,9 +174,14 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // ports of its kind, could not be connected (a status code); 0 when none
   // of them answered at all.
   int LastConnectFailure() const { return connectFailure_; }
-  // Any thread: the link's session thread, which also runs exchanges of
-  // its own (a dump asked for again); none while disconnected.
+  // Any thread: the link's session thread, which sends what the exchanges
+  // of their callers' threads send; none while disconnected.
   std::thread::id SessionThread() const { return sessionThread_.load(); }
+  // Any thread: the main thread runs an exchange that asks the synthesizer
+  // again for what was not taken as it came.
+  bool AskingAgain() const { return askingAgain_.load(); }
+  // Any thread: the answer of such an exchange is handed to the model now.
+  bool HandingAnAnswerAskedAgain() const { return handingAgain_.load(); }
   // Any thread: the short messages refused so far because the output was
   // full.
   uint64_t DroppedShortMessages() const { return dropped_.Total(); }
@@ -262,8 +271,10 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // hands on what waited, in the order it came: the run's own answer when
   // `due` (its result), the rest as the fence now says.
   // `askAgain`: the run's own answer, not due, is asked for again (a run
-  // that sent nothing cannot go again).
-  int HandOnWhatWaited(const SXFence::RunEnd* run, bool due, bool askAgain = false);
+  // that sent nothing cannot go again); so is one, not due, that is not
+  // what the run asked for (`asked`, told apart by kind and number).
+  int HandOnWhatWaited(const SXFence::RunEnd* run, bool due, bool askAgain = false,
+                       const SXExpect* asked = nullptr);
   // The caller's thread: until a late cycle that met the last run's own
   // bytes is sure to be known, under a transfer's progress window's modal
   // loop when one shows. 0, or kRemoteAborted (or another failure of the
@@ -298,6 +309,10 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   bool SpoiledWhileWaiting();
   // Any thread: connected, and the synthesizer's ports have gone.
   bool SynthGone();
+  // The caller's thread: an exchange's failure as the person is told it:
+  // no answer (or one cut) where late cycles came meanwhile (`lateCame`)
+  // names the MIDI system (kRemoteLateLost).
+  int LateLost(int result, bool lateCame);
   // The session thread: waits for the next session, settling meanwhile
   // what was sent without an answer as its late checks come due, and
   // sending the fence's markers while no exchange runs; false when it woke
@@ -360,22 +375,23 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // False when one did: it is asked for again instead.
   bool Whole(uint64_t firstUs, uint64_t lastUs);
   // The input thread, or the caller's: the dump is not taken as it came
-  // (an ended exchange's answer or the panel's, or spoiled on its way): the
-  // synthesizer is asked for what it holds again, by the session thread.
+  // (an ended exchange's answer or the panel's, spoiled on its way, or cut
+  // off): the synthesizer is asked for what it holds again, on the main
+  // thread (AskAgainNow).
   void AskAgain(const SXMessage& m);
-  // The session thread, between exchanges and with the fence down: asks
-  // for the next thing noted (SXReask) in an exchange of its own, whose
-  // answer the model takes; one that fails goes again later, a few times,
-  // and is then told as given up.
+  // Any thread: the main thread looks for something to ask for again
+  // (kEventAskAgain), unless it was told to already.
+  void PostAskAgain();
+  // The main thread, with no exchange running, no progress window up and
+  // the fence down: asks for the next thing noted (SXReask) in an exchange
+  // like any other, with its progress window and Cancel, whose answer the
+  // model takes on this thread, in order with the user's edits. One that
+  // fails goes again later, a few times, and is then told as given up; one
+  // cancelled is told at once.
   void AskAgainNow();
-  // The caller's thread, before it claims the session: while the session
-  // thread asks for something again, waits for that exchange to end (it
-  // queues behind it, as behind any exchange; kReaskWaitMs at most).
-  void AwaitReask();
-  bool OnSessionThread() const;
-  // The caller's thread: claims the session (SXSessionCtx::Begin), queued
-  // behind an exchange of the session thread's own (AwaitReask).
-  int BeginSession(const SXRequest& request);
+  // Tells, by kind and number, what was waiting to be asked for again and
+  // never will be (`why`), and forgets it.
+  void TellNotAskedAgain(const char* why);
   // The session thread: the running session's send, and what follows it.
   void SendForSession();
   // The input thread, or the caller's for what waited: hands a message to
@@ -449,11 +465,16 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // until when (fence_).
   os::Lock gate_;
   SXFence fence_;
+  // Under gate_: what the last connection's fence keeps out, for the next
+  // connection to the same pair of ports.
+  SXFence lastFence_;
+  MIDIDevKey lastInKey_, lastOutKey_;
   // Under gate_: what is to be asked for again.
   SXReask reask_;
-  // The session thread runs an exchange of its own (AskAgainNow).
-  std::atomic<bool> reasking_{false};
-  std::atomic<uint64_t> reaskRuns_{0};
+  // kEventAskAgain is on its way to the main thread.
+  std::atomic<bool> askAgainPosted_{false};
+  std::atomic<bool> askingAgain_{false}, handingAgain_{false};
+  long askAgainTimer_ = 0;  // main thread
   // A caller woke the session thread for its session (not for a look).
   std::atomic<bool> workPending_{false};
   std::atomic<std::thread::id> sessionThread_{};
@@ -468,6 +489,12 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // that goes again while the fence is up).
   bool markerFirst_ = false;
   unsigned markersBefore_ = 0;
+  // Under gate_: what the running run's request brings, told apart by kind
+  // and number.
+  SXExpect runLate_;
+  // Under gate_: the message arriving, which a run took as its answer, is
+  // what that run asked for (not, say, the panel's in its place).
+  bool msgAskedFor_ = false;
   // While the progress window shows (one transfer): the time its spoiled
   // runs took. The main thread resets it; a session's caller adds to it.
   SXLateRuns::Transfer transfer_;

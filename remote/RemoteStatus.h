@@ -22,6 +22,10 @@ constexpr int kRemoteLateNoTime = static_cast<int>(0x80000007u);
 // The synthesizer answered nothing, not even an identity request: it is
 // switched off, or its MIDI cables do not reach it.
 constexpr int kRemoteSilent = static_cast<int>(0x80000008u);
+// No answer came in time, or it came cut, and the MIDI system ran late
+// while the exchange ran: a late cycle may have lost what the synthesizer
+// sent, though none is known to have met the exchange's own bytes.
+constexpr int kRemoteLateLost = static_cast<int>(0x80000009u);
 
 constexpr int kSynthStatus1 = static_cast<int>(0xC0000001u);
 constexpr int kSynthStatus2 = static_cast<int>(0xC0000002u);

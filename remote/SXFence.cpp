@@ -21,6 +21,16 @@ bool SXFence::MayAnswer(const SXMessage& m) {
 
 void SXFence::Reset() { *this = SXFence(); }
 
+SXFence SXFence::Carried() const {
+  SXFence f;
+  if (!up_) return f;
+  f.up_ = true;
+  f.asked_ = asked_;
+  f.repliesOut_ = f.owed_ = repliesOut_;
+  f.heardUs_ = heardUs_;
+  return f;
+}
+
 void SXFence::RunBegins() {
   own_ = Waiting();
   ownHeld_ = false;
@@ -62,7 +72,10 @@ unsigned SXFence::MarkersToLower() const {
   return up_ ? static_cast<unsigned>(std::min<uint64_t>(owed_ + 1, kMaxMarkersAhead)) : 1;
 }
 
-void SXFence::ReplyCame() {
+void SXFence::ReplyCame(bool met) {
+  // (The count may owe one more then, until a run that takes its own
+  // answer cleanly settles it.)
+  if (met) return;
   if (repliesOut_ > 0) --repliesOut_;
   if (!up_) return;
   // A reply owed for what went before the fence went up.

@@ -106,6 +106,13 @@ class SXFence {
 
   // Forgets everything (a new connection, or none).
   void Reset();
+  // What a new connection to the same ports keeps of this one's: the fence,
+  // if it is up, and what it keeps from the model, with the replies still
+  // owed; nothing held back, and no marker sent yet. (The synthesizer may
+  // still answer what the last connection asked: switched off and on, it
+  // answers nothing more, and the new connection's first identity request,
+  // a marker, lowers the fence.)
+  SXFence Carried() const;
 
   // Caller's thread: a run begins; nothing is held back by now.
   void RunBegins();
@@ -128,8 +135,11 @@ class SXFence {
   static constexpr unsigned kMaxMarkersAhead = 64;
   // Any thread: a marker went since the fence went up.
   bool MarkerSent() const { return up_ && markerUs_ != 0; }
-  // Input thread: an identity reply has come.
-  void ReplyCame();
+  // Input thread: an identity reply has come; `met`: a late cycle met its
+  // bytes, so that it may be one reply handed over twice. Such a reply
+  // counts for nothing: the fence waits for a later marker's reply, never
+  // for less.
+  void ReplyCame(bool met = false);
 
   // Input thread: system-exclusive bytes of the synthesizer's came at us,
   // of a message that began at beganUs.

@@ -29,5 +29,8 @@ std::string SXLateRuns::Note() const {
 int SXLateRuns::Failure(int last, bool lateCame) const {
   if (silent_ && !lateCame) return Oskend::kRemoteSilent;
   if (known_) return spoiled_ > 1 ? Oskend::kRemoteLate : Oskend::kRemoteLateNoTime;
+  // What late cycles may do, beside them: the person learns of the MIDI
+  // system, not only of a silent synthesizer.
+  if (lateCame && (last == Oskend::kRemoteTimeout || last == Oskend::kRemoteFailed)) return Oskend::kRemoteLateLost;
   return last;
 }

@@ -54,8 +54,9 @@ class SXLateRuns {
   // may have lost what came back (kRemoteSilent); else
   // the MIDI system ran late, where that is known: every run was spoiled
   // (kRemoteLate), or the only one was and no time was left for another
-  // (kRemoteLateNoTime); else `last`, the failure of the last run as it
-  // was.
+  // (kRemoteLateNoTime); else, for no answer (or one cut) while late
+  // cycles came, that they may have lost it (kRemoteLateLost); else `last`,
+  // the failure of the last run as it was.
   int Failure(int last, bool lateCame) const;
 
  private:

@@ -7,25 +7,29 @@
 
 namespace Oskend {
 
-bool SXReask::Add(const SXMessage& dump, Item* givenUp, bool* gaveUp) {
+bool SXReask::Same(const Item& a, const Item& b) {
+  return a.kind == b.kind && a.bank == b.bank && a.number == b.number;
+}
+
+SXReask::Noted SXReask::Add(const SXMessage& dump, Item* givenUp, bool* gaveUp, Item* noted) {
   if (gaveUp) *gaveUp = false;
-  if (!dump.IsDump()) return false;
+  if (!dump.IsDump()) return Noted::kNotADump;
   Item item;
   item.kind = dump.kind;
   const bool stored = dump.kind == eSXKind::kProgDump || dump.kind == eSXKind::kCombiDump;
   item.bank = stored ? dump.bank : 0;
   item.number = stored ? dump.number : 0;
-  const auto same = [&](const Item& i) {
-    return i.kind == item.kind && i.bank == item.bank && i.number == item.number;
-  };
-  if (std::any_of(items_.begin(), items_.end(), same)) return true;
+  if (noted) *noted = item;
+  const auto same = [&](const Item& i) { return Same(i, item); };
+  if (std::any_of(givenUp_.begin(), givenUp_.end(), same)) return Noted::kJustGivenUp;
+  if (std::any_of(items_.begin(), items_.end(), same)) return Noted::kNoted;
   if (items_.size() >= kMaxWaiting) {
     if (givenUp) *givenUp = items_.front();
     if (gaveUp) *gaveUp = true;
     items_.pop_front();
   }
   items_.push_back(item);
-  return true;
+  return Noted::kNoted;
 }
 
 bool SXReask::Front(Item* item) const {
@@ -44,10 +48,30 @@ bool SXReask::Failed(Item* givenUp) {
   items_.pop_front();
   if (++item.tries >= kMaxTries) {
     *givenUp = item;
+    NoteGivenUp(item);
     return true;
   }
   items_.push_back(item);
   return false;
+}
+
+bool SXReask::GiveUp(Item* givenUp) {
+  if (items_.empty()) return false;
+  *givenUp = items_.front();
+  items_.pop_front();
+  NoteGivenUp(*givenUp);
+  return true;
+}
+
+void SXReask::NoteGivenUp(const Item& item) {
+  if (givenUp_.size() >= kMaxWaiting) givenUp_.pop_front();
+  givenUp_.push_back(item);
+}
+
+std::vector<SXReask::Item> SXReask::TakeAll() {
+  std::vector<Item> all(items_.begin(), items_.end());
+  Clear();
+  return all;
 }
 
 SXRequest SXReask::Request(const Item& item, uint8_t ch) {
@@ -59,7 +83,7 @@ SXRequest SXReask::Request(const Item& item, uint8_t ch) {
     case eSXKind::kCombiDump: r = SXRequest::CombiDumpReq(ch, item.bank, item.number); break;
     default: r = SXRequest::GlobalDumpReq(ch); break;
   }
-  r.flags &= ~(SXRequest::kSendProgress | SXRequest::kRecvProgress);
+  r.flags |= SXRequest::kRecvProgress;
   r.timeoutMs = SXSessionCtx::kProgressTimeoutMs;
   return r;
 }

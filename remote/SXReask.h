@@ -9,10 +9,15 @@
 // came before can be taken for the answer; the synthesizer is the
 // authority, and the image takes its answer.
 //
+// Something given up (told) is not noted again until the fence comes down:
+// the late answer of the exchange that gave it up comes before the reply
+// that lowers it, and asking once more would only fail as before.
+//
 // Threads: the owner's lock is held around every call.
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "remote/SXMessage.h"
 #include "remote/SXRequest.h"
@@ -33,21 +38,36 @@ class SXReask {
     int tries = 0;
   };
 
-  // Notes what the dump holds, unless it is noted already; false when it
-  // is no dump. *givenUp: an older item pushed out (kMaxWaiting), if any.
-  bool Add(const SXMessage& dump, Item* givenUp = nullptr, bool* gaveUp = nullptr);
+  enum class Noted {
+    kNotADump,
+    kNoted,        // noted now, or already
+    kJustGivenUp,  // given up since the fence last came down: not noted
+  };
+  // Notes what the dump holds (in *item), unless it is noted already.
+  // *givenUp: an older item pushed out (kMaxWaiting), if any.
+  Noted Add(const SXMessage& dump, Item* givenUp = nullptr, bool* gaveUp = nullptr, Item* item = nullptr);
   bool Empty() const { return items_.empty(); }
-  // The next item to ask for (it stays noted until Done or Failed).
+  // The next item to ask for (it stays noted until Done, Failed or GiveUp).
   bool Front(Item* item) const;
   void Done();
   // The exchange failed: asked again later, or, after kMaxTries, given up
   // (true, the item in *givenUp).
   bool Failed(Item* givenUp);
-  void Clear() { items_.clear(); }
+  // The exchange was cancelled: the next item is given up (in *givenUp).
+  bool GiveUp(Item* givenUp);
+  // The fence came down: what was given up may be noted again.
+  void FenceDown() { givenUp_.clear(); }
+  // Everything noted, which is forgotten.
+  std::vector<Item> TakeAll();
+  void Clear() {
+    items_.clear();
+    givenUp_.clear();
+  }
 
-  // The exchange that asks for it on channel ch: awaits its answer without
-  // a progress window (it runs behind the user's back), as long as an
-  // exchange with one would.
+  // The exchange that asks for it on channel ch: the request the editor
+  // sends for it at any time, with a progress window (and its Cancel) and
+  // as long a wait as one with a window has, whatever its size: the person
+  // sees what runs, and a synthesizer that thinks a while is waited for.
   static SXRequest Request(const Item& item, uint8_t ch);
   // Its name for the user: "program B007", "program bank C", "the global
   // block", "combination 05", "all combinations", "the program edit
@@ -55,7 +75,11 @@ class SXReask {
   static std::string Name(const Item& item);
 
  private:
+  static bool Same(const Item& a, const Item& b);
+  void NoteGivenUp(const Item& item);
+
   std::deque<Item> items_;
+  std::deque<Item> givenUp_;
 };
 
 }  // namespace Oskend

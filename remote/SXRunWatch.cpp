@@ -23,7 +23,10 @@ void SXRunWatch::Begin(uint64_t nowUs, bool sends, uint64_t lateAny, bool afterR
   onInTo_.store(toHandOn_.inTo);
   toHandOn_ = Crossed();
   // A run that asks nothing waits for the message already on its way.
-  if (!sends) msgRun_.store(run);
+  if (!sends) {
+    msgRun_.store(run);
+    msgRunSends_.store(false);
+  }
   run_.store(run);
 }
 
@@ -36,6 +39,7 @@ void SXRunWatch::MessageBegins(uint64_t us) {
   msgFirstUs_.store(us);
   msgLastUs_.store(us);
   msgRun_.store(waitEnded_.load() || awaitsReply_.load() ? 0 : run_.load());
+  msgRunSends_.store(sends_.load());
 }
 
 void SXRunWatch::MessageGoes(uint64_t us) { msgLastUs_.store(std::max(msgLastUs_.load(), us)); }

@@ -78,6 +78,10 @@ class SXRunWatch {
   // Input thread: the message arriving began as the answer of the run it
   // began in (what is left of it once that run is over is nobody's).
   bool MessageTakenByARun() const { return msgRun_.load() != 0 && msgAnswers_.load(); }
+  // Input thread: the message arriving began in a run that sent nothing
+  // and took it as its own (a dump of the panel's): when that run is over
+  // before the message is, nobody asked for it, and nobody will again.
+  bool MessageTakenByAListener() const { return msgRun_.load() != 0 && !msgRunSends_.load(); }
   // Input thread: when the message arriving began.
   uint64_t MessageFirstUs() const { return msgFirstUs_.load(); }
   // Input thread: when the last fragment of the message arriving came.
@@ -127,6 +131,7 @@ class SXRunWatch {
   // fragments' times, and whether it answers the run.
   std::atomic<uint64_t> msgRun_{0}, msgFirstUs_{0}, msgLastUs_{0};
   std::atomic<bool> msgAnswers_{false};
+  std::atomic<bool> msgRunSends_{true};
   std::atomic<bool> waitEnded_{false};  // the running run's
   std::atomic<bool> awaitsReply_{false};  // the running run's
   // The answer's bytes so far (answerLastUs_ == 0: none).

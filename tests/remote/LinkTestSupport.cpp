@@ -14,6 +14,7 @@ std::vector<uint8_t> Copy(const void* data, unsigned len) {
 int RecordingModel::Record(Call c) {
   c.thread = std::this_thread::get_id();
   c.atUs = os::NowUs();
+  c.askedAgain = askingAgain && askingAgain();
   std::lock_guard<std::mutex> g(mutex_);
   calls_.push_back(std::move(c));
   return 0;
@@ -74,6 +75,7 @@ int RecordingModel::OnRcvParamChange(Oskend::IRemoteMIDI*, uint8_t section, int 
 LinkTest::LinkTest() {
   os::midi::System::Install(&bus);
   link = std::make_unique<Oskend::CRemoteMIDIImpl>();
+  model.askingAgain = [this] { return link && link->HandingAnAnswerAskedAgain(); };
 }
 
 LinkTest::~LinkTest() {

@@ -3,6 +3,7 @@
 // bus installed as the machine's, simulated synthesizers plugged into it,
 // the link under test and a model that records what the link tells it.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,7 +27,10 @@ class RecordingModel : public Oskend::IRemoteMIDICallback {
     std::vector<uint8_t> data;
     std::thread::id thread = {};  // the thread the link told it on
     uint64_t atUs = 0;            // when (os::NowUs)
+    bool askedAgain = false;      // the answer of an exchange that asked the synthesizer again
   };
+  // Whether the link hands on such an answer (CRemoteMIDIImpl::HandingAnAnswerAskedAgain).
+  std::function<bool()> askingAgain;
   std::vector<Call> Calls();
   std::vector<Call> Calls(const std::string& what);
   void Clear();

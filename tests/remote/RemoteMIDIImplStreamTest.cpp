@@ -5,11 +5,14 @@
 // inside a dump, in packet lists of any size. They go through the input's
 // parser and the link to a model that records what it is told: every whole
 // message that is no longer than the largest reaches the model, in the
-// order sent, whatever came before it, and nothing of the others does.
+// order sent, whatever came before it, and nothing of the others does: a
+// spoiled dump whose header came is asked for again, and the model takes
+// what the synthesizer holds instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,7 @@ class PanelStreams : public ::testing::Test, public LinkTest {
 
     std::vector<std::string> told;
     std::vector<std::string> shortTold;
+    std::set<std::string> askedAgain;
   };
 
   struct Kind {
@@ -82,13 +86,17 @@ class PanelStreams : public ::testing::Test, public LinkTest {
         const Kind& k = kKinds[pick(7)];
         Bytes d = DumpOf(k);
         const int fault = pick(5);  // 0 cut, 1 longer, else whole
+        const std::string told = Told(k.what, k.current ? 0 : k.bank, k.current ? 0 : k.number, S::DataSize(k.kind));
         if (fault == 0) {
           d.resize(1 + rng() % (d.size() - 2));
           needsEnd = true;
+          // (Cut within its header, it says nothing of what it was.)
+          if (d.size() > (k.current ? S::kCurDumpHdrLen : S::kDumpHdrLen)) s.askedAgain.insert(told);
         } else if (fault == 1) {
           d.insert(d.end() - 1, k.kind == S::kKindProgBank ? 1 + pick(3000) : 2 + pick(40), 0x55);
+          s.askedAgain.insert(told);
         } else {
-          s.told.push_back(Told(k.what, k.current ? 0 : k.bank, k.current ? 0 : k.number, S::DataSize(k.kind)));
+          s.told.push_back(told);
         }
         // A clock byte inside now and then, which goes on at once.
         if (pick(4) == 0 && d.size() > 20) {
@@ -120,8 +128,8 @@ class PanelStreams : public ::testing::Test, public LinkTest {
       dev_->Device().EmitList(std::vector<Bytes>(s.packets.begin() + long(at), s.packets.begin() + long(end)));
       at = end;
     }
-    const size_t expected = s.told.size() + s.shortTold.size();
-    env.loop().RunUntil([&] { return model.Calls().size() >= expected; }, 10'000);
+    const size_t expected = s.told.size() + s.shortTold.size() + s.askedAgain.size();
+    env.loop().RunUntil([&] { return model.Calls().size() >= expected && !link->AskingAgain(); }, 20'000);
     env.loop().RunFor(200);
     for (const auto& call : model.Calls()) {
       if (call.what == "short") {
@@ -146,12 +154,28 @@ TEST_F(PanelStreams, EveryWholeMessageReachesTheModelInOrderWhateverCameBefore) 
     const Stream s = Make(rng);
     std::vector<std::string> told, shorts;
     Send(s, rng, &told, &shorts);
-    if (told == s.told && shorts == s.shortTold) continue;
+    // The whole ones in their order; the answers asked for again come
+    // between or after them. (An answer asked for is any dump that begins
+    // once it was: one of the panel's may take its place, and its own then
+    // passes as the panel's would.)
+    std::set<std::string> askedAgain;
+    size_t matched = 0;
+    for (const std::string& t : told) {
+      if (matched < s.told.size() && t == s.told[matched])
+        ++matched;
+      else
+        askedAgain.insert(t);
+    }
+    if (matched == s.told.size() && shorts == s.shortTold && askedAgain == s.askedAgain) continue;
     if (++failed > 1) continue;
     first = "stream " + std::to_string(i) + ": told";
     for (const auto& t : told) first += " [" + t + "]";
     first += ", sent whole";
     for (const auto& t : s.told) first += " [" + t + "]";
+    first += "; asked again";
+    for (const auto& t : askedAgain) first += " [" + t + "]";
+    first += ", sent spoiled";
+    for (const auto& t : s.askedAgain) first += " [" + t + "]";
   }
   EXPECT_EQ(failed, 0) << "of " << kStreams << " streams; the first: " << first;
 }

@@ -13,6 +13,7 @@
 #include "remote/RemoteStatus.h"
 #include "remote/SynthSysEx.h"
 #include "tests/remote/LinkTestSupport.h"
+#include "tests/support/simsynth/SynthReplies.h"
 
 namespace vesk::test {
 namespace {
@@ -1146,7 +1147,8 @@ TEST_P(RerunsTakeTheirOwnAnswers, TheVerdictIsTrue) {
     EXPECT_TRUE(c.delayMs >= 1000 && c.exchange == Exchange::kProgram) << Oskend::RemoteStatusReason(r);
     // (Silent: not even the identity request behind a spoiled run was
     // answered in time.)
-    EXPECT_TRUE(r == kRemoteTimeout || r == Oskend::kRemoteLate || r == Oskend::kRemoteSilent)
+    EXPECT_TRUE(r == kRemoteTimeout || r == Oskend::kRemoteLate || r == Oskend::kRemoteLateLost ||
+                r == Oskend::kRemoteSilent)
         << Oskend::RemoteStatusReason(r);
     return;
   }
@@ -1361,13 +1363,13 @@ TEST_P(NoAnswerOutlivesItsExchange, BothResultsAreTrue) {
     expected.push_back({"prog", 1, 6, 0, Region(memory, SimSynth::ProgOffset(1, 6), S::kProgSize)});
   // Beyond those, the model may get what an answer that came once its
   // exchange had ended held, asked for again (once): the synthesizer's
-  // bytes as it holds them, on the link's session thread.
+  // bytes as it holds them, in an exchange of the main thread's own.
   std::vector<RecordingModel::Call> dumps, again;
   for (const auto& call : model.Calls()) {
     if (call.what != "prog" && call.what != "curprog" && call.what != "combi" && call.what != "curcombi" &&
         call.what != "global")
       continue;
-    if (call.thread == link->SessionThread())
+    if (call.askedAgain)
       again.push_back(call);
     else
       dumps.push_back(call);
@@ -1580,7 +1582,8 @@ TEST_F(RemoteMIDIImplTest, APanelDumpThatBeginsWhileARunIsOpenReachesTheModel) {
 // message the input takes), and right behind it a whole dump of each kind
 // (a panel that sends again at once). Every whole one reaches the model,
 // in the order sent, also when the first opened a receiving window; none
-// of a first that was not whole does.
+// of a first that was not whole does: the synthesizer is asked for it
+// again, and the model takes what it holds after the rest.
 TEST_F(RemoteMIDIImplTest, EveryWholeDumpThePanelSendsReachesTheModelWhateverCameBefore) {
   SimSynthDevice& dev = Connected(AtJackSpeed());
   struct Kind {
@@ -1623,10 +1626,11 @@ TEST_F(RemoteMIDIImplTest, EveryWholeDumpThePanelSendsReachesTheModelWhateverCam
         std::vector<std::string> want;
         if (first == First::kWhole) want.push_back(expected(a));
         want.push_back(expected(b));
+        if (first != First::kWhole) want.push_back(expected(a) + " asked again");
         env.loop().RunUntil([&] { return model.Calls().size() >= want.size(); }, 10'000);
         env.loop().RunFor(300);
         std::vector<std::string> got;
-        for (const auto& call : model.Calls()) got.push_back(told(call));
+        for (const auto& call : model.Calls()) got.push_back(told(call) + (call.askedAgain ? " asked again" : ""));
         EXPECT_EQ(got, want);
       }
 }
@@ -1861,7 +1865,10 @@ TEST_F(RemoteMIDIImplTest, WhileTheFenceIsUpWhatCouldBeAnEndedExchangesAnswerIsA
                                  : Region(dev.Memory(), SimSynth::ProgOffset(1, c.number), S::kProgSize);
     EXPECT_EQ(calls[0].data == held, !c.asIs) << (c.asIs ? "the dump was not taken as it came"
                                                          : "the dump was taken as it came");
-    EXPECT_EQ(calls[0].thread == link->SessionThread(), !c.asIs);
+    EXPECT_EQ(calls[0].askedAgain, !c.asIs);
+    if (!c.asIs) {
+      EXPECT_EQ(calls[0].thread, std::this_thread::get_id()) << "asked again off the main thread";
+    }
     EXPECT_EQ(told, "");
     link->Disconnect();
     dev.Unplug();
@@ -1875,8 +1882,8 @@ TEST_F(RemoteMIDIImplTest, WhileTheFenceIsUpWhatCouldBeAnEndedExchangesAnswerIsA
 // failure says the synthesizer answers nothing (it may be off, or its
 // cables out), where a marker went (a bank whose answer had begun went by
 // no fence: the next exchange just times out); with late cycles
-// beside it, which meet none of its bytes, no more than that the answer
-// did not come in time (a MIDI system that runs late may have lost it).
+// beside it, which meet none of its bytes, that the answer did not come in
+// time while the MIDI system ran late, which may have lost it.
 // Where late cycles met the exchange's own bytes every time, it says the
 // MIDI system ran late.
 TEST_F(RemoteMIDIImplTest, AFailureSaysTheSynthesizerWentSilentOnlyWhereNoLateCycleCame) {
@@ -1890,9 +1897,10 @@ TEST_F(RemoteMIDIImplTest, AFailureSaysTheSynthesizerWentSilentOnlyWhereNoLateCy
   const Case cases[] = {
       {"cable pulled in a bank's answer", Trouble::kCablePulledInABanksAnswer, false, kRemoteTimeout},
       {"cable pulled in a bank's answer, late cycles beside", Trouble::kCablePulledInABanksAnswer, true,
-       kRemoteTimeout},
+       Oskend::kRemoteLateLost},
       {"synthesizer off during a program request", Trouble::kSynthOff, false, Oskend::kRemoteSilent},
-      {"synthesizer off during a program request, late cycles beside", Trouble::kSynthOff, true, kRemoteTimeout},
+      {"synthesizer off during a program request, late cycles beside", Trouble::kSynthOff, true,
+       Oskend::kRemoteLateLost},
       {"every request met by a late cycle", Trouble::kEveryRequestMet, false, Oskend::kRemoteLate},
   };
   for (const Case& c : cases) {
@@ -2142,7 +2150,7 @@ TEST_P(AnEndedExchangesAnswer, NeverReachesTheModelAndWhatThePanelSendsDoes) {
     if (panel && call.what == want.what && call.a == want.a && call.b == want.b) {
       reached = true;
       if (c.then != Follows::kPanelProgram && c.then != Follows::kPanelMode) {
-        EXPECT_NE(call.thread, link->SessionThread()) << "a dump the request could not take was not taken as it came";
+        EXPECT_FALSE(call.askedAgain) << "a dump the request could not take was not taken as it came";
       }
     }
     if (!IsDump(call)) continue;
@@ -2240,6 +2248,85 @@ TEST_F(RemoteMIDIImplTest, WhatCouldNotBeAskedForAgainIsToldByKindAndNumber) {
   const std::string told = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(model.Calls("prog").empty());
   EXPECT_NE(told.find("program B005"), std::string::npos) << told;
+}
+
+// Identity replies are counted, not timed: a fence comes down at the reply
+// to its own marker, after those still owed for identity requests sent
+// before it went up. A synthesizer that answers nothing leaves two markers
+// of one fence unanswered; a reply lowers that fence, and the next
+// exchange's fence then owes the other. A reply that a late cycle hands
+// over twice counts once (a copy the cycle met counts for nothing), so
+// that fence stays up until its own marker's reply could have come, and
+// what its ended request's answer brought is never taken as it came.
+TEST_F(RemoteMIDIImplTest, AReplyHandedOverTwiceLowersNoFenceEarly) {
+  for (const bool twice : {false, true}) {
+    SCOPED_TRACE(twice ? "the owed reply handed over twice" : "the owed reply once");
+    SimSynthDevice& dev = Connected(AtJackSpeed());
+    Set(dev, [](SimSynthSettings& s) { s.silent = true; });
+    const Bytes reply = SynthReplies::IdentityReply(3, OnChannel(3).member, OnChannel(3).version);
+    // Fence A, and markers behind it that go unanswered.
+    EXPECT_LT(link->SendProgDumpReq(1, 4), 0);
+    env.loop().RunFor(300);
+    dev.Emit(reply);
+    env.loop().RunFor(100);
+    // Fence B, owing the other replies of fence A's markers.
+    EXPECT_LT(link->SendProgDumpReq(1, 5), 0);
+    model.Clear();
+    // The reply owed: fence B's own marker has not been answered.
+    if (twice) dev.RunLateAfterSending(1);
+    dev.Emit(reply);
+    env.loop().RunFor(50);
+    // What fence B's request would have brought, the synthesizer having
+    // changed that program since.
+    Bytes stale;
+    dev.With([&](SimSynth& s) { stale = s.PanelDump(S::kKindProg, 1, 5); });
+    dev.Emit(stale);
+    env.loop().RunFor(500);
+    for (const auto& call : model.Calls("prog"))
+      EXPECT_TRUE(call.askedAgain) << "an ended request's answer reached the model as it came";
+    link->Disconnect();
+    dev.Unplug();
+  }
+}
+
+// The panel sends program banks back to back, and a late cycle of the MIDI
+// system spoils each on its way (a piece doubled and the next lost): the
+// run that takes a bank the panel sends ends at the late cycle, and
+// nothing of it is taken as it came. Every bank is asked for again, and the
+// model ends with each as the synthesizer holds it; none is lost, and
+// nothing is told as given up.
+TEST_F(RemoteMIDIImplTest, EveryBankThePanelSendsThatALateCycleSpoilsIsAskedForAgain) {
+  for (const int banks : {1, 2, 4}) {
+    SCOPED_TRACE(std::to_string(banks) + " banks");
+    SimSynthDevice& dev = Connected(AtJackSpeed());
+    model.Clear();
+    ::testing::internal::CaptureStderr();
+    std::vector<Bytes> dumps;
+    dev.With([&](SimSynth& s) {
+      for (int b = 0; b < banks; ++b) dumps.push_back(s.PanelDump(S::kKindProgBank, b, -1));
+    });
+    for (const Bytes& dump : dumps) {
+      dev.RunLateAfterSending(dump.size() / 2, true);
+      dev.Emit(dump);
+    }
+    env.loop().RunFor(15'000);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    const Bytes memory = dev.Memory();
+    for (int b = 0; b < banks; ++b) {
+      SCOPED_TRACE("bank " + std::to_string(b));
+      const Bytes held = Region(memory, SimSynth::ProgOffset(b, 0), S::kProgBankSize);
+      bool got = false;
+      for (const auto& call : model.Calls("prog"))
+        if (call.a == b && call.b == -1) {
+          EXPECT_TRUE(call.data == held) << "the model took a spoiled bank";
+          got = true;
+        }
+      EXPECT_TRUE(got) << "the bank was lost";
+    }
+    EXPECT_EQ(told.find("was not taken"), std::string::npos) << told;
+    link->Disconnect();
+    dev.Unplug();
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "model/ISoundSection.h"
 #include "os/Alert.h"
 #include "os/ProgressWindow.h"
+#include "os/Thread.h"
+#include "platform/XEvent.h"
 #include "remote/FTYPE.h"
 #include "remote/RemoteStatus.h"
 #include "remote/RemoteSynthCommand.h"
@@ -442,9 +445,23 @@ TEST_F(RemoteSynthLostLinkTest, WithNoPortsStoredASynthesizerSwitchedOnLaterIsCo
 TEST_F(RemoteSynthLostLinkTest, ASynthesizerFoundButNotConnectedSaysWhyAndIsConnectedOnceItAnswers) {
   SimSynthDevice& synth = AddSynth(TestSynthSettings());
   synth.With([](SimSynth& s) { Pattern(s, 24); });
-  // The identity request is 6 bytes; each of its runs meets a late cycle.
-  for (size_t run = 0; run < 8; ++run) synth.RunLateAfterReceiving(1 + run * 6);
+  // While the connection tries, a late cycle every 5 ms spoils what
+  // crosses for 10 ms after it: every run of the identity request.
+  bus.SpoilAfterLateCycles(10'000);
+  std::atomic<bool> over{false};
+  os::Thread late;
+  late.Start([&] {
+    XEvent tick;
+    tick.Create();
+    while (!over.load()) {
+      bus.NoteLateCycle();
+      tick.Wait(5);
+    }
+  });
   EXPECT_FALSE(model->Connect(false, true));
+  over = true;
+  late.Join();
+  bus.SpoilAfterLateCycles(0);
   const auto told = os::HeadlessAlert::Transcript();
   ASSERT_EQ(told.size(), 1u) << "the failed connection was not told";
   EXPECT_EQ(told[0].request.explanation,
