@@ -60,7 +60,9 @@ int HeadlessAlert::Run(const Request& request) {
   if (!g_script.empty()) {
     answer = g_script.front();
     g_script.pop_front();
-    if (answer != kNotShown && (answer < 1 || answer > static_cast<int>(request.buttons.size()))) answer = 1;
+    const int count = static_cast<int>(request.buttons.size());
+    if (answer != kNotShown && (answer < 1 || answer > count))
+      answer = request.defaultButton >= 1 && request.defaultButton <= count ? request.defaultButton : 1;
   }
   g_transcript.push_back({request, answer});
   return answer;

@@ -26,7 +26,11 @@ class Alert {
   struct Request {
     std::string mainText;
     std::string explanation;
-    std::vector<std::string> buttons;  // first is the default, second cancels
+    std::vector<std::string> buttons;  // the second cancels
+    // The button Return chooses, numbered from 1. A question whose first
+    // button destroys something makes its Cancel the default, so that
+    // Return never destroys by habit.
+    int defaultButton = 1;
     Icon icon = Icon::kNote;
   };
 
@@ -62,7 +66,7 @@ class HeadlessAlert : public Alert {
     int answer;
   };
   // Answers for the next alerts in order (kNotShown: not shown); one
-  // outside an alert's buttons gives the default (first) button. A question (two or three buttons)
+  // outside an alert's buttons gives its default button. A question (two or three buttons)
   // without a scripted answer is not answered (kNotShown), as a real
   // program's question that cannot be shown; a notice without one gets its
   // button.

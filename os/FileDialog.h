@@ -5,6 +5,7 @@
 // The headless form answers from a script that tests fill and keeps a
 // transcript of what was asked; a drawn form can be installed through
 // SetFactory.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,11 @@ class FileDialog {
   // Option flag of a save dialog: the proposed name's extension stays
   // while the user names the file.
   static constexpr uint32_t kFlagKeepExtension = 0x20000;
+  // A client writes a saved file first under the chosen name with up to
+  // this many characters after it, and renames it once it is whole: the
+  // save dialog takes no name that leaves the file system too little room
+  // for that.
+  static constexpr size_t kSaveNameRoom = 7;
 
   struct Options {
     Kind kind = Kind::kOpen;

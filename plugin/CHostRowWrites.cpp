@@ -144,3 +144,19 @@ bool CHostRowWrites::Write(uint8_t* image, int row, int value) const {
   std::memcpy(image + led->block, led->defaults[type].data(), CFXSectionImpl::kBlockSize);
   return true;
 }
+
+bool CHostRowWrites::SameAs(const CHostRowWrites& other) const {
+  for (int i = 0; i < kCount; ++i)
+    if (!Same(rows_[i], other.rows_[i])) return false;
+  for (int s = 0; s < kSlots; ++s) {
+    const Slot& a = slots_[s];
+    const Slot& b = other.slots_[s];
+    if (a.valid != b.valid || a.block != b.block) return false;
+    for (int t = 0; t < kMaxTypes; ++t) {
+      if (a.defaults[t].data() != b.defaults[t].data() || a.defaults[t].size() != b.defaults[t].size()) return false;
+      for (int k = 0; k < kFollowersPerSlot; ++k)
+        if (!Same(a.followers[k][t], b.followers[k][t])) return false;
+    }
+  }
+  return true;
+}

@@ -39,6 +39,8 @@ class CHostRowWrites {
   bool Read(const uint8_t* image, int row, int* value) const;
   // As the section's PutParamI(value) writes it.
   bool Write(uint8_t* image, int row, int value) const;
+  // Any thread: both write every row alike.
+  bool SameAs(const CHostRowWrites& other) const;
 
  private:
   static constexpr int kSlots = static_cast<int>(std::size(CParameterMirror::kFollowers));

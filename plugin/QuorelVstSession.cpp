@@ -102,11 +102,20 @@ bool QuorelVstSession::TakeSource(bool look, bool inItem) {
     if (!source_ || model->SaveSourceChanged(source_->save, !inItem)) {
       auto next = std::make_shared<Taken>();
       model->TakeSaveSource(next->save, !inItem);
-      plugin_.Automation().TakeRows(next->rows, model->GetRawChunk().data(), Oskend::CHUNK_REMOTESYNTH::kSize);
+      // In the middle of an item the sections may lag the image (an
+      // effect's type is written before its slot takes it up): the rows
+      // stay as the sections stood when no item was under way.
+      rowsFromBefore_ = inItem && source_;
+      if (rowsFromBefore_)
+        next->rows = source_->rows;
+      else
+        plugin_.Automation().TakeRows(next->rows, model->GetRawChunk().data(), Oskend::CHUNK_REMOTESYNTH::kSize);
       const std::lock_guard<os::Lock> hold(lock_);
       source_ = std::move(next);
       ++generation_;
       sourceSinceUs_ = os::NowUs();
+    } else if (!inItem && rowsFromBefore_) {
+      TakeRowsAfterItem();
     }
     // Told only once the state it stands for is there: a host's thread
     // that finds no notice since builds from source_ as it stands, which
@@ -119,6 +128,21 @@ bool QuorelVstSession::TakeSource(bool look, bool inItem) {
   }
   NoteApplied();
   return true;
+}
+
+void QuorelVstSession::TakeRowsAfterItem() {
+  // The item is over, which may have left the image as its last notice
+  // found it while its sections moved on (a new effect type whose defaults
+  // the slot held already): the rows as the sections now write them.
+  rowsFromBefore_ = false;
+  CHostRowWrites rows;
+  plugin_.Automation().TakeRows(rows, Impl()->GetRawChunk().data(), Oskend::CHUNK_REMOTESYNTH::kSize);
+  if (rows.SameAs(source_->rows)) return;
+  auto next = std::make_shared<Taken>(*source_);
+  next->rows = rows;
+  // (The same bytes: the chunks kept of them stand.)
+  const std::lock_guard<os::Lock> hold(lock_);
+  source_ = std::move(next);
 }
 
 void QuorelVstSession::NoteApplied() {

@@ -180,6 +180,9 @@ class QuorelVstSession {
   // last stood. `inItem`: in the middle of an item, which may be changing
   // the image still; it is taken as it is, untouched.
   bool TakeSource(bool look, bool inItem = false);
+  // Outside an item, once the state was taken in the middle of one: the
+  // rows as the sections write them, the bytes unchanged.
+  void TakeRowsAfterItem();
   // After every item the loop thread runs.
   void AfterItem();
   // Each time the model tells of a change, in the item that made it.
@@ -322,6 +325,9 @@ class QuorelVstSession {
   // Loop thread: taking the state at a notice (what that tells of itself
   // is not looked at again).
   bool atNotice_ = false;
+  // Loop thread: source_ was taken in the middle of an item, with the rows
+  // from before it.
+  bool rowsFromBefore_ = false;
   // Written on the loop thread: the model told of a change in the item it
   // is in, whose end a host's save waits for (within its bound).
   std::atomic<bool> itemTold_{false};

@@ -90,8 +90,8 @@ void DrawnAlert::Layout() {
   const int top = kMargin + std::max(textHeight, kIconSize) + 20;
   mWidth = kTextLeft + kTextWidth + kMargin;
   mHeight = top + kButtonHeight + kMargin;
-  // The default button sits at the right, the cancel one left of it, a
-  // third one at the left edge.
+  // The first button sits at the right, the second left of it, a third
+  // one at the left edge; the default one, whichever it is, is drawn so.
   mButtons.clear();
   int right = mWidth - kMargin;
   for (size_t i = 0; i < mRequest.buttons.size(); ++i) {
@@ -144,7 +144,7 @@ void DrawnAlert::Paint() {
   }
   for (size_t i = 0; i < mButtons.size(); ++i) {
     const Placed& b = mButtons[i];
-    Button(b.x, b.y, b.w, b.h, mRequest.buttons[i], i == 0, true,
+    Button(b.x, b.y, b.w, b.h, mRequest.buttons[i], static_cast<int>(i) + 1 == DefaultButton(), true,
            PressedButton() == static_cast<int>(i) + 1);
   }
 }
@@ -157,6 +157,11 @@ int DrawnAlert::ButtonAt(int x, int y) const {
 }
 
 int DrawnAlert::CancelButton() const { return mButtons.size() >= 2 ? 2 : 1; }
+
+int DrawnAlert::DefaultButton() const {
+  const int count = static_cast<int>(mRequest.buttons.size());
+  return mRequest.defaultButton >= 1 && mRequest.defaultButton <= count ? mRequest.defaultButton : 1;
+}
 
 void DrawnAlert::Finish(int button) {
   if (mAnswer != 0) return;
@@ -175,7 +180,7 @@ void DrawnAlert::OnWindowMouse(const os::MouseEvent& e) {
 
 bool DrawnAlert::OnWindowKey(const os::KeyEvent& e) {
   if (e.kind != os::KeyEvent::Kind::kDown) return true;
-  if (e.chr == 13 || e.chr == 3) Finish(1);
+  if (e.chr == 13 || e.chr == 3) Finish(DefaultButton());
   if (e.chr == 27) Finish(CancelButton());
   return true;
 }

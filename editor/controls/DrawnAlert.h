@@ -1,8 +1,9 @@
 #pragma once
 // The drawn form of the system's alert: a window of our own with the icon,
 // the bold main text, the explanation and the buttons, run modally on the
-// main loop until a button is chosen. Enter chooses the default (first)
-// button, Escape or closing the window the cancel (second) one. It is a
+// main loop until a button is chosen. Enter chooses the default button
+// (the first unless the request names another), Escape or closing the
+// window the cancel (second) one. It is a
 // question: one asked while another is open waits for that one's answer
 // before it shows. One whose window cannot be made is not shown
 // (kNotShown): nobody answers it.
@@ -16,7 +17,7 @@ class MainLoop;
 class DrawnAlert : public os::Alert, private DrawnForm {
  public:
   // The buttons sit in a row along the bottom, kMargin from the edges, the
-  // default one at the right; a button is at least kMinButtonWidth wide.
+  // first one at the right; a button is at least kMinButtonWidth wide.
   static constexpr int kMargin = 16;
   static constexpr int kButtonHeight = 22;
   static constexpr int kButtonGap = 10;
@@ -47,6 +48,7 @@ class DrawnAlert : public os::Alert, private DrawnForm {
   void Finish(int button);
   int ButtonAt(int x, int y) const;
   int CancelButton() const;
+  int DefaultButton() const;
 
   struct Placed {
     int x, y, w, h;

@@ -1,5 +1,7 @@
 #include "editor/controls/DrawnFileDialog.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +26,9 @@ constexpr int kNameTextWidth = DrawnFileDialog::kNameWidth - 10;
 constexpr int kModShortcut = 2;
 constexpr char kSlashNotice[] = "A name cannot contain \"/\".";
 constexpr char kFolderNotice[] = "A folder here has that name.";
+constexpr char kNoNameNotice[] = "Type a name for the file.";
+// Neither this dialog nor the desktop's lists such a file.
+constexpr char kDotNotice[] = "A name cannot begin with \".\": the file would be hidden.";
 
 os::Lock g_folderMutex;
 std::string g_folder;
@@ -51,6 +56,12 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
                       return std::tolower(static_cast<unsigned char>(a)) ==
                              std::tolower(static_cast<unsigned char>(b));
                     });
+}
+
+// The longest file name the folder's file system takes, in bytes.
+size_t NameMax(const std::string& folder) {
+  const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return most > 0 ? static_cast<size_t>(most) : 255;
 }
 
 bool Less(const std::string& a, const std::string& b) {
@@ -144,8 +155,20 @@ void DrawnFileDialog::ShowName(const std::string& name) {
 
 void DrawnFileDialog::NameEdited() {
   // Said while typing, so that the user knows before choosing OK.
-  mNotice = Name().find('/') != std::string::npos ? kSlashNotice : "";
+  mNotice = Refusal(Name());
+  FieldInUse();
+}
+
+void DrawnFileDialog::FieldInUse() {
+  // What is done in the field is what Return is for now: a folder
+  // highlighted before is no longer what it opens.
+  if (FolderHighlighted()) mSelected = -1;
   Redraw();
+}
+
+bool DrawnFileDialog::FolderHighlighted() const {
+  return mSelected >= 0 && mSelected < static_cast<int>(mEntries.size()) &&
+         mEntries[static_cast<size_t>(mSelected)].isFolder;
 }
 
 std::vector<std::string> DrawnFileDialog::ListedNames() const {
@@ -157,6 +180,10 @@ std::vector<std::string> DrawnFileDialog::ListedNames() const {
 void DrawnFileDialog::List(const std::string& folder) {
   mFolder = fs::path(folder).lexically_normal().string();
   if (mFolder.size() > 1 && mFolder.back() == '/') mFolder.pop_back();
+  // Room is left for the name a saved file is written under first.
+  mLongestName = std::max<size_t>(NameMax(mFolder), kSaveNameRoom + 1) - kSaveNameRoom;
+  // A line about the name holds for the folder it was said in.
+  if (!mNotice.empty()) mNotice = Refusal(Name());
   std::vector<Entry> folders;
   std::vector<Entry> files;
   std::error_code ec;
@@ -210,7 +237,7 @@ void DrawnFileDialog::Paint() {
     for (int d = 0; d < 4; ++d) Fill(kPopupLeft + kPopupWidth - 14 + d, kFieldTop + 8 + d, 8 - 2 * d, 1, kAmber);
   }
   if (Saving()) PaintNameField();
-  const bool canAccept = Saving() ? !Name().empty() && mNotice != kSlashNotice : mSelected >= 0;
+  const bool canAccept = Saving() ? FolderHighlighted() || Refusal(Name()).empty() : mSelected >= 0;
   Button(kCancelLeft, kButtonTop, kButtonWidth, kButtonHeight, os::Alert::kCancelText, false, true,
          PressedButton() == 2);
   Button(kOkLeft, kButtonTop, kButtonWidth, kButtonHeight, os::Alert::kOkText, true, canAccept,
@@ -270,7 +297,8 @@ void DrawnFileDialog::PaintNameField() {
     Fill(xAt(cursor) - 1, kFieldTop + 4, 1, kFieldHeight - 8, kAmber);
   }
   Text(kNameTextLeft, textTop, name.substr(static_cast<size_t>(mFirstShown)), PlainFont(), kText, kNameTextWidth);
-  if (!mNotice.empty()) Text(kListLeft, kNoticeTop, mNotice, PlainFont(), kAmber, kCancelLeft - 10 - kListLeft);
+  // The line lies above the buttons' row: it has the dialog's width.
+  if (!mNotice.empty()) Text(kListLeft, kNoticeTop, mNotice, PlainFont(), kAmber, kListWidth);
 }
 
 void DrawnFileDialog::Select(int index) {
@@ -297,7 +325,8 @@ void DrawnFileDialog::Activate(int index) {
 }
 
 void DrawnFileDialog::Accept() {
-  if (Saving()) {
+  // Saving, a folder highlighted in the list is opened, as when opening.
+  if (Saving() && !FolderHighlighted()) {
     SaveAs();
     return;
   }
@@ -309,16 +338,30 @@ void DrawnFileDialog::Accept() {
   }
 }
 
-void DrawnFileDialog::SaveAs() {
-  std::string name = Name();
-  if (name.empty()) return;
+std::string DrawnFileDialog::Saved(const std::string& typed) const {
+  return KeepsExtension() && !EndsWithIgnoringCase(typed, mExtension) ? typed + mExtension : typed;
+}
+
+std::string DrawnFileDialog::Refusal(const std::string& typed) const {
   // A name, never a path into another folder.
-  if (name.find('/') != std::string::npos) {
-    mNotice = kSlashNotice;
+  if (typed.find('/') != std::string::npos) return kSlashNotice;
+  const std::string name = Saved(typed);
+  const bool addsExtension = KeepsExtension() && !mExtension.empty();
+  if (typed.empty() || (addsExtension && name.size() == mExtension.size())) return kNoNameNotice;
+  if (name[0] == '.') return kDotNotice;
+  if (name.size() > mLongestName)
+    return "A name can have at most " + std::to_string(mLongestName) + " characters" +
+           (addsExtension ? ", its extension included." : ".");
+  return "";
+}
+
+void DrawnFileDialog::SaveAs() {
+  const std::string name = Saved(Name());
+  mNotice = Refusal(Name());
+  if (!mNotice.empty()) {
     Redraw();
     return;
   }
-  if (KeepsExtension() && !EndsWithIgnoringCase(name, mExtension)) name += mExtension;
   std::error_code ec;
   const fs::file_status status = fs::status(fs::path(mFolder) / name, ec);
   if (fs::is_directory(status)) {
@@ -343,6 +386,8 @@ bool DrawnFileDialog::MayReplace(const std::string& name) {
   question.explanation = "The folder \"" + (folderName.empty() ? mFolder : folderName) +
                          "\" already holds a file of that name. Replacing it writes over what it holds.";
   question.buttons = {"Replace", os::Alert::kCancelText};
+  // Return keeps the file: replacing it is chosen by name.
+  question.defaultButton = 2;
   question.icon = os::Alert::Icon::kCaution;
   // The dialog hears nothing while the question is up; Cancel, or a
   // question nobody could see, leaves the file as it is.
@@ -431,7 +476,7 @@ void DrawnFileDialog::OnMouseInField(const os::MouseEvent& e) {
   } else {
     return;
   }
-  Redraw();
+  FieldInUse();
 }
 
 void DrawnFileDialog::EditName(const os::KeyEvent& e) {
@@ -465,7 +510,7 @@ void DrawnFileDialog::EditName(const os::KeyEvent& e) {
       NameEdited();
       return;
   }
-  Redraw();
+  FieldInUse();
 }
 
 bool DrawnFileDialog::OnWindowKey(const os::KeyEvent& e) {

@@ -11,8 +11,9 @@
 // typed replaces it; a file chosen in the list gives its name; Control+A
 // selects the whole name. A name it cannot save under keeps it open with a
 // line that says why, and before an existing file is replaced the user is
-// asked (Cancel goes back to the dialog). With the extension kept, a name
-// typed without it gets it.
+// asked (Cancel, also Return, goes back to the dialog). With the extension
+// kept, a name typed without it gets it. A folder highlighted in the list
+// is opened by Return or OK until the name field is used again.
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ class DrawnFileDialog : public os::FileDialog, private DrawnForm {
   static constexpr int kButtonTop = kHeight - 16 - kButtonHeight;
   static constexpr int kOkLeft = kWidth - 16 - kButtonWidth;
   static constexpr int kCancelLeft = kOkLeft - 10 - kButtonWidth;
+  // Room for a line of the plain font between the name's line and the
+  // buttons.
+  static_assert(kNoticeTop + 16 <= kButtonTop);
 
   // The folder the next dialog opens in; later dialogs open where the
   // last one was left. Empty: the home folder.
@@ -88,6 +92,14 @@ class DrawnFileDialog : public os::FileDialog, private DrawnForm {
   void EditName(const os::KeyEvent& e);
   void OnMouseInField(const os::MouseEvent& e);
   void NameEdited();
+  // The field was typed in or clicked.
+  void FieldInUse();
+  bool FolderHighlighted() const;
+  // The name a typed one is saved under: with the kept extension.
+  std::string Saved(const std::string& typed) const;
+  // Why the dialog cannot save under a typed name, in words; empty when it
+  // can (the folder's contents aside).
+  std::string Refusal(const std::string& typed) const;
   // Saves under the name in the field when it can, asking first when that
   // replaces a file; otherwise the dialog stays, saying why.
   void SaveAs();
@@ -109,6 +121,7 @@ class DrawnFileDialog : public os::FileDialog, private DrawnForm {
   CHfcEditTextEngine mName{nullptr, 0};
   std::string mExtension;  // of the name proposed last, kept when saving
   std::string mNotice;      // why the name cannot be used; empty when it can
+  size_t mLongestName = 0;  // in bytes, in the folder shown
   int mFirstShown = 0;     // first character of the name the field shows
   bool mInField = false;   // the left button went down in the field
 };

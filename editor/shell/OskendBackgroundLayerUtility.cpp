@@ -16,6 +16,7 @@
 #include "editor/shell/XESaveFileDialog.h"
 #include "editor/shell/XESynthUtils.h"
 #include "model/SSoundIndex.h"
+#include "os/FileDialog.h"
 #include "platform/CHfcOpenFileDialog.h"
 #include "platform/CHfcPopupMenu.h"
 #include "platform/HfcMessageBox.h"
@@ -335,7 +336,11 @@ bool OskendBackgroundLayer::SaveDataFile(const std::string& path, int type, uint
   bool known = false;
   for (const FiletypeInfo& t : m_fileTypes) known = known || t.type == type;
   if (!known) return false;
-  const std::string temp = path + ".saving";
+  // Written whole under another name first, so that a failed save leaves
+  // the file it was to replace as it was.
+  static constexpr char kSaving[] = ".saving";
+  static_assert(sizeof kSaving - 1 <= os::FileDialog::kSaveNameRoom, "the save dialog leaves room for it");
+  const std::string temp = path + kSaving;
   std::remove(temp.c_str());
   if (!m_pRemoteSynth->SaveFile(temp.c_str(), static_cast<Oskend::FTYPE>(type), extra) || !Exists(temp)) {
     std::remove(temp.c_str());

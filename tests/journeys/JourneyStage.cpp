@@ -343,8 +343,9 @@ os::XDisplayDriver::Picture JourneyStage::SettledOnScreen(const os::XDisplayDriv
 }
 
 bool JourneyStage::Answer(const os::XDisplayDriver::TopWindow& question, bool accept) {
-  // The default button at the right of the row along the bottom, the cancel
-  // one left of it (its buttons' words are short: "OK", "Cancel").
+  // The first button (the one that goes ahead) at the right of the row
+  // along the bottom, the cancel one left of it (its buttons' words are
+  // short: "OK", "Cancel").
   const int y = question.rect.y + question.rect.height - DrawnAlert::kMargin - DrawnAlert::kButtonHeight / 2;
   int x = question.rect.x + question.rect.width - DrawnAlert::kMargin - DrawnAlert::kMinButtonWidth / 2;
   if (!accept) x -= DrawnAlert::kMinButtonWidth + DrawnAlert::kButtonGap;

@@ -22,12 +22,14 @@
 #include "os/midi/System.h"
 #include "os/midi/VirtualBus.h"
 #include "plugin/CParameter.h"
+#include "plugin/CParameterMirror.h"
 #include "plugin/CPlugInMainLoop.h"
 #include "plugin/PlugInEntry.h"
 #include "plugin/QuorelVst.h"
 #include "plugin/VelorVstEditor.h"
 #include "remote/CRemoteSynthImpl.h"
 #include "remote/FTYPE.h"
+#include "model/CFXSectionImpl.h"
 #include "model/ChunkRemoteSynth.h"
 #include "model/ISection.h"
 #include "model/eMode.h"
@@ -612,6 +614,132 @@ TEST_F(PlugInOwnThread, AHostsSettingsMadeWhileTheLoopThreadIsHeldAreInTheChunkA
     EXPECT_TRUE(bank == ChunkOnTheLoop(*plugin, 0)) << "the bank saved is not the one the loop thread writes";
     EXPECT_TRUE(preset == ChunkOnTheLoop(*plugin, 1)) << "the preset saved is not the one the loop thread writes";
   }
+  EXPECT_EQ(host.Close(), 1);
+}
+
+// In performance mode the editor gives the master effects a type, and the
+// host sets a row and saves while the loop thread is held right after that
+// item or still inside it: the chunk holds the setting as the loop thread
+// writes it once it goes on, in the bank and the preset chunk. For each row
+// of each master effect under each of its types at both ends of the host's
+// range (held inside the item: at its top), and for all other rows at once
+// under each type. A
+// type is given from one whose defaults it shares wherever there is one:
+// the effect's block then stays as the type's first notice found it, while
+// the effect takes up its new type after that notice.
+TEST_F(PlugInOwnThread, EveryRowSetRightAfterAnEffectTypeIsGivenIsInTheChunkAsTheLoopThreadWritesIt) {
+  SimSynthDevice device(bus);
+  TestHost host;
+  QuorelVst* plugin = Connected(host);
+  ASSERT_NE(plugin, nullptr);
+  AEffect* e = host.effect;
+  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
+  Oskend::ISection* automation = nullptr;
+  // Each master effect: its type's id, and for each type the type it is
+  // given from.
+  struct Slot {
+    int typeId;
+    std::vector<int> from;
+  };
+  std::vector<Slot> slots;
+  std::vector<int> ids(QuorelVst::kNumParams, -1);
+  plugin->GetMainLoop()->Call([&] {
+    model->PutMode(eMode_Combi);
+    automation = model->GetAutomation();
+    for (int row = 0; row < QuorelVst::kNumParams; ++row) {
+      SParamDesc d{};
+      if (automation->GetParamDescByIndex(static_cast<unsigned>(row), &d)) ids[static_cast<size_t>(row)] = d.id;
+    }
+    for (const CParameterMirror::Followers& f : CParameterMirror::kFollowers) {
+      SParamDesc type{};
+      Oskend::ISection* owner = nullptr;
+      if (!automation->GetParamDescByIndex(static_cast<unsigned>(f.row), &type) ||
+          !model->GetEditBuffer(eMode_Combi)->FindSectionByPID(ids[static_cast<size_t>(f.first)], &owner))
+        return;
+      auto* fx = dynamic_cast<CFXSectionImpl*>(owner);
+      if (!fx) return;
+      Slot slot{type.id, {}};
+      for (int t = type.min; t <= type.max; ++t) {
+        int from = t == type.max ? type.min : t + 1;
+        for (int other = type.min; other <= type.max; ++other)
+          if (other != t && std::ranges::equal(fx->DefaultsOfType(static_cast<unsigned>(other)),
+                                               fx->DefaultsOfType(static_cast<unsigned>(t))))
+            from = other;
+        slot.from.push_back(from);
+      }
+      slots.push_back(std::move(slot));
+    }
+  });
+  ASSERT_EQ(slots.size(), std::size(CParameterMirror::kFollowers));
+  ASSERT_TRUE(std::ranges::none_of(ids, [](int id) { return id < 0; }));
+  ChunkOnTheLoop(*plugin, 0);
+
+  struct Case {
+    std::string what;
+    std::vector<int> rows;
+    float value;
+    std::vector<size_t> slots;  // the master effects given the type
+    int type;
+    bool inTheItem;
+  };
+  std::vector<Case> cases;
+  const auto ends = [](float v) { return std::string(v == 1.0f ? "at its top" : "at its bottom"); };
+  std::vector<int> others;
+  for (int row = 0; row < QuorelVst::kNumParams; ++row)
+    if (std::ranges::none_of(CParameterMirror::kFollowers, [row](const CParameterMirror::Followers& f) {
+          return row >= f.row && row <= f.last;
+        }))
+      others.push_back(row);
+  for (size_t s = 0; s < slots.size(); ++s) {
+    const CParameterMirror::Followers& f = CParameterMirror::kFollowers[s];
+    for (int t = 0; t < static_cast<int>(slots[s].from.size()); ++t)
+      for (int row = f.row; row <= f.last; ++row)
+        for (const float value : {1.0f, 0.0f})
+          for (const bool inTheItem : {false, true})
+            if (!inTheItem || value == 1.0f)
+              cases.push_back({"row " + std::to_string(row) + " " + ends(value) + " under type " + std::to_string(t),
+                               {row}, value, {s}, t, inTheItem});
+  }
+  for (int t = 0; t < static_cast<int>(slots[0].from.size()); ++t)
+    for (const float value : {1.0f, 0.0f})
+      cases.push_back({"every other row " + ends(value) + " under type " + std::to_string(t), others, value,
+                       {0, 1}, t, false});
+
+  int moved = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.inTheItem ? "held inside the item" : "held right after the item");
+    std::vector<int> before(c.rows.size());
+    const std::function<void()> giveType = [&] {
+      for (const size_t s : c.slots) {
+        automation->PutParamI(slots[s].typeId, slots[s].from[static_cast<size_t>(c.type)]);
+        automation->PutParamI(slots[s].typeId, c.type);
+      }
+      for (size_t i = 0; i < c.rows.size(); ++i) before[i] = automation->GetParamI(ids[static_cast<size_t>(c.rows[i])]);
+    };
+    if (!c.inTheItem) plugin->GetMainLoop()->Loop()->Post(giveType);
+    std::string bank, preset;
+    const HeldCall held = CallWhileHeld(
+        *plugin,
+        [&] {
+          for (const int row : c.rows) e->setParameter(e, row, c.value);
+          bank = host.Chunk(0);
+          preset = host.Chunk(1);
+        },
+        [] {}, c.inTheItem ? giveType : std::function<void()>());
+    EXPECT_TRUE(held.stillHeld) << "the save waited " << held.ms << " ms for the loop thread";
+    EXPECT_TRUE(bank == ChunkOnTheLoop(*plugin, 0)) << "the bank saved is not the one the loop thread writes";
+    EXPECT_TRUE(preset == ChunkOnTheLoop(*plugin, 1)) << "the preset saved is not the one the loop thread writes";
+    plugin->GetMainLoop()->Call([&] {
+      for (size_t i = 0; i < c.rows.size(); ++i)
+        if (automation->GetParamI(ids[static_cast<size_t>(c.rows[i])]) != before[i]) {
+          ++moved;
+          break;
+        }
+    });
+  }
+  // (A setting that moves nothing tells nothing.)
+  EXPECT_GT(moved, static_cast<int>(cases.size()) / 2) << "the settings moved rows in " << moved << " cases";
   EXPECT_EQ(host.Close(), 1);
 }
 

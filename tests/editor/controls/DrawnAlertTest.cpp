@@ -16,18 +16,34 @@ class DrawnAlertTest : public DrawnFormFixture {
   }
 };
 
+// Each key with so many buttons, the request's default among them, and
+// the answer; the default button is drawn in amber, the first one at the
+// right.
 TEST_F(DrawnAlertTest, KeysChooseTheDefaultAndTheCancelButton) {
   struct Case {
     uint32_t keysym;
     size_t buttons;
+    int defaultButton;
     int answer;
-  } cases[] = {{XK_Return, 3, 1}, {XK_KP_Enter, 2, 1}, {XK_Escape, 3, 2}, {XK_Escape, 1, 1}};
+  } cases[] = {{XK_Return, 3, 1, 1}, {XK_KP_Enter, 2, 1, 1}, {XK_Escape, 3, 1, 2}, {XK_Escape, 1, 1, 1},
+               {XK_Return, 2, 2, 2}, {XK_Escape, 2, 2, 2},  {XK_Return, 1, 2, 1}};
   for (const Case& c : cases) {
     DrawnAlert alert;
     auto r = ThreeButtons();
     r.buttons.resize(c.buttons);
+    r.defaultButton = c.defaultButton;
+    int amberRight = 0;
+    Later([&] {
+      const os::HeadlessWindow* w = Last();
+      const int y = w->Height() - 16 - 11;
+      for (int x = 0; x < w->Width(); ++x)
+        if ((w->Pixel(x, y) | 0xFF000000u) == DrawnForm::kAmber) amberRight = x;
+    });
     Key(c.keysym);
-    EXPECT_EQ(alert.Run(r), c.answer) << c.keysym << " with " << c.buttons;
+    EXPECT_EQ(alert.Run(r), c.answer) << c.keysym << " with " << c.buttons << ", default " << c.defaultButton;
+    const bool firstIsDefault = c.defaultButton == 1 || c.buttons == 1;
+    EXPECT_EQ(amberRight == specs.back().width - DrawnAlert::kMargin - 1, firstIsDefault)
+        << "the button drawn as the default is not the one Return chooses";
   }
 }
 

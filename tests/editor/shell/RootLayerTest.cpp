@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 
 #include "editor/controls/CTabControl.h"
 #include "editor/shell/AboutLayer.h"
+#include "editor/controls/DrawnAlert.h"
 #include "editor/controls/DrawnFileDialog.h"
 #include "editor/controls/DrawnForm.h"
 #include "os/window/HeadlessWindow.h"
@@ -28,6 +30,7 @@
 #include "hfc/CHfcVstEditor.h"
 #include "hfc/HfcTextFit.h"
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -1247,18 +1250,25 @@ TEST_F(RootLayer, DataFileRoundTripsThroughTheDrawnFileDialog) {
   DrawnForm::SetWindowMaker(nullptr);
 }
 
-// The texts the forms draw in boxes, as a person reads them.
+// The texts the forms draw in boxes, as a person reads them, and those
+// their boxes cut.
 struct TextsDrawn : IHfcTextProbe {
   TextsDrawn() { HfcSetTextProbe(this); }
   ~TextsDrawn() override { HfcSetTextProbe(nullptr); }
-  void OnBoxedText(const tagHfcBoxedText& t) override { texts.insert(t.text); }
+  void OnBoxedText(const tagHfcBoxedText& t) override {
+    texts.insert(t.text);
+    if (HfcGetBmpTextInkWidth(t.font, t.text) > t.width) cut.insert(t.text);
+  }
   std::set<std::string> texts;
+  std::set<std::string> cut;
 };
 
 // What a person does in the Save dialog, which proposes Untitled.VSKapr in
 // a folder that holds a data file of theirs, Mine.VSKapr, listed under
-// "..": what the folder holds afterwards, and whether Mine.VSKapr is still
-// the file it was.
+// ".." (and a folder, when the row has one, between them): what the folder
+// holds afterwards, and whether Mine.VSKapr is still the file it was. A
+// name the dialog refuses keeps it open with a line that says why, and
+// what was typed stays to be mended: the row's later keys mend it.
 TEST_F(RootLayer, TheSaveDialogWritesTheFileThePersonNamedAndReplacesOnlyWhenTheySaySo) {
   using D = DrawnFileDialog;
   using W = os::HeadlessWindow;
@@ -1266,20 +1276,65 @@ TEST_F(RootLayer, TheSaveDialogWritesTheFileThePersonNamedAndReplacesOnlyWhenThe
     for (char c : text) w->InjectKey(os::KeyEvent::Kind::kDown, c == '/' ? XK_slash : static_cast<uint32_t>(c));
   };
   auto key = [](W* w, uint32_t keysym, uint32_t state = 0) { w->InjectKey(os::KeyEvent::Kind::kDown, keysym, state); };
-  auto clickMine = [](W* w) {
-    w->InjectClick(os::MouseButton::kLeft, 60, D::kListTop + D::kRowHeight + D::kRowHeight / 2);
+  auto clickRow = [](W* w, int row) {
+    w->InjectClick(os::MouseButton::kLeft, 60, D::kListTop + row * D::kRowHeight + D::kRowHeight / 2);
   };
+  auto clickMine = [&](W* w) { clickRow(w, 1); };
+  auto clickOk = [](W* w) {
+    w->InjectClick(os::MouseButton::kLeft, D::kOkLeft + D::kButtonWidth / 2, D::kButtonTop + D::kButtonHeight / 2);
+  };
+  std::vector<W*> made;
+  std::vector<std::string> titles;
+  int rowNumber = 0;
+  // Whether the dialog of row `row` still runs, its window there.
+  auto stillOpen = [&](int row) { return row == rowNumber && os::Window::CurrentModalState().runs > 0; };
+  // The dialog's picture once the input given before has arrived, to be
+  // looked at.
+  auto snap = [&](W* w, const std::string& name) {
+    h_.env().loop().Post([&, w, name, row = rowNumber] {
+      if (stillOpen(row)) w->WritePng(PageHarness::RenderDir() + "/" + name + ".png");
+    });
+  };
+  // Once a question's window is up (the first window made after the
+  // dialog's), it is looked at and answered with a key; then, the question
+  // gone, `after` acts in the dialog, which is still open if the row's
+  // dialog still runs.
+  std::function<void(int, size_t, uint32_t, std::function<void()>, int)> answerWithKey =
+      [&](int row, size_t windows, uint32_t keysym, std::function<void()> after, int turns) {
+        if (row != rowNumber) return;
+        if (made.size() <= windows) {
+          // Never asked: the dialog is let go, and the row's files tell.
+          if (turns > 10000) return key(made.back(), XK_Escape);
+          h_.env().loop().Post([=, &answerWithKey] { answerWithKey(row, windows, keysym, after, turns + 1); });
+          return;
+        }
+        made.back()->WritePng(PageHarness::RenderDir() + "/root_layer_save_dialog_question.png");
+        key(made.back(), keysym);
+        h_.env().loop().Post([&, row, after] {
+          if (stillOpen(row)) after();
+        });
+      };
   constexpr uint32_t kControl = 1u << 2;  // the X server's state bit of Control
   const std::string kAsked = "\"Mine.VSKapr\" already exists. Replace it?";
   const std::string kSlash = "A name cannot contain \"/\".";
+  const std::string kNoName = "Type a name for the file.";
+  const std::string kDot = "A name cannot begin with \".\": the file would be hidden.";
+  // The file system takes names of 255 bytes; the file is written first
+  // under its name with ".saving" after it.
+  const size_t kLongest = 255 - std::string(".saving").size();
+  const std::string kLongestStem(kLongest - std::string(".VSKapr").size(), 'x');
+  const std::string kTooLong =
+      "A name can have at most " + std::to_string(kLongest) + " characters, its extension included.";
   struct Row {
     const char* what;
     std::function<void(W*)> act;  // inside the dialog's run
     std::vector<int> answers;     // to the questions, in order
-    std::vector<std::string> files;
+    std::vector<std::string> files;  // beneath the folder
     bool mineReplaced;
     std::vector<std::string> asked;  // the questions' main texts
     std::string line;                // a line the dialog showed
+    std::string folder = "";         // made beside Mine.VSKapr
+    bool drawnQuestion = false;      // questions are shown and answered by key
   };
   const std::vector<Row> rows = {
       {"a name typed at once", [&](W* w) { type(w, "abc"); key(w, XK_Return); }, {},
@@ -1306,19 +1361,71 @@ TEST_F(RootLayer, TheSaveDialogWritesTheFileThePersonNamedAndReplacesOnlyWhenThe
          key(w, XK_Escape);
        },
        {}, {"Mine.VSKapr"}, false, {}, kSlash},
+      {"BackSpace empties the name before its extension, Return, a name typed", [&](W* w) {
+         key(w, XK_BackSpace);
+         key(w, XK_Return);
+         snap(w, "root_layer_save_dialog_no_name");
+         type(w, "x");
+         key(w, XK_Return);
+       }, {}, {"Mine.VSKapr", "x.VSKapr"}, false, {}, kNoName},
+      {"Delete empties the name before its extension, Return, a name typed", [&](W* w) {
+         key(w, XK_Delete);
+         key(w, XK_Return);
+         type(w, "y");
+         key(w, XK_Return);
+       }, {}, {"Mine.VSKapr", "y.VSKapr"}, false, {}, kNoName},
+      {"a name with a leading dot, Return, the dot taken away", [&](W* w) {
+         type(w, ".abc");
+         key(w, XK_Return);
+         snap(w, "root_layer_save_dialog_dot");
+         key(w, XK_Home);
+         key(w, XK_Delete);
+         key(w, XK_Return);
+       }, {}, {"Mine.VSKapr", "abc.VSKapr"}, false, {}, kDot},
+      {"a name one character too long, Return, one taken away", [&](W* w) {
+         type(w, kLongestStem + "x");
+         key(w, XK_Return);
+         snap(w, "root_layer_save_dialog_too_long");
+         key(w, XK_BackSpace);
+         key(w, XK_Return);
+       }, {}, {"Mine.VSKapr", kLongestStem + ".VSKapr"}, false, {}, kTooLong},
+      {"a folder clicked, Return opens it; there a folder clicked, a name typed, Return saves", [&](W* w) {
+         clickRow(w, 1);
+         key(w, XK_Return);
+         clickRow(w, 0);
+         type(w, "abc");
+         key(w, XK_Return);
+       }, {}, {"Mine.VSKapr", "Sub", "Sub/abc.VSKapr"}, false, {}, "", "Sub"},
+      {"a folder clicked, OK opens it, Return saves there", [&](W* w) {
+         clickRow(w, 1);
+         clickOk(w);
+         key(w, XK_Return);
+       }, {}, {"Mine.VSKapr", "Sub", "Sub/Untitled.VSKapr"}, false, {}, "", "Sub"},
+      {"an existing name, Return, Return at the question, another name", [&](W* w) {
+         type(w, "Mine");
+         key(w, XK_Return);
+         answerWithKey(rowNumber, made.size(), XK_Return, [&, w] {
+           type(w, "Other");
+           key(w, XK_Return);
+         }, 0);
+       }, {}, {"Mine.VSKapr", "Other.VSKapr"}, false, {kAsked}, "", "", true},
   };
-  std::vector<W*> made;
   DrawnForm::SetWindowMaker([&](const DrawnForm::WindowPlacement& p) -> std::unique_ptr<os::Window> {
     auto w = W::Create(p.width, p.height, p.x, p.y);
     made.push_back(w.get());
+    titles.push_back(p.title);
     return w;
   });
   os::FileDialog::SetFactory([] { return std::make_unique<DrawnFileDialog>(); });
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
+    ++rowNumber;
     vesk::test::TempDir dir;
     const std::string mine = dir.File("Mine.VSKapr");
     ASSERT_TRUE(h_.synth()->SaveFile(mine.c_str(), Oskend::FTYPE::AllProgs, 0));
+    if (!row.folder.empty()) {
+      ASSERT_TRUE(std::filesystem::create_directory(dir.File(row.folder)));
+    }
     struct stat before {};
     ASSERT_EQ(::stat(mine.c_str(), &before), 0);
     std::ifstream in(mine, std::ios::binary);
@@ -1327,11 +1434,18 @@ TEST_F(RootLayer, TheSaveDialogWritesTheFileThePersonNamedAndReplacesOnlyWhenThe
     D::SetStartFolder(dir.path());
     os::HeadlessAlert::Reset();
     for (int a : row.answers) os::HeadlessAlert::Script(a);
+    if (row.drawnQuestion) os::Alert::SetFactory([] { return std::make_unique<DrawnAlert>(); });
     TextsDrawn drawn;
+    const size_t firstWindow = made.size();
     h_.env().loop().Post([&] { row.act(made.back()); });
     root_->OpenSaveDialog();
+    os::Alert::SetFactory(nullptr);
 
-    EXPECT_EQ(dir.List(), row.files);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+      files.push_back(std::filesystem::relative(entry.path(), dir.path()).string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, row.files);
     struct stat after {};
     ASSERT_EQ(::stat(mine.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino != before.st_ino, row.mineReplaced);
@@ -1339,11 +1453,15 @@ TEST_F(RootLayer, TheSaveDialogWritesTheFileThePersonNamedAndReplacesOnlyWhenThe
       std::ifstream again(mine, std::ios::binary);
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()), held);
     }
+    // Asked by the headless form, or in a window of its own after the
+    // dialog's.
     std::vector<std::string> asked;
     for (const auto& shown : os::HeadlessAlert::Transcript()) asked.push_back(shown.request.mainText);
+    for (size_t i = firstWindow + 1; i < titles.size(); ++i) asked.push_back(titles[i]);
     EXPECT_EQ(asked, row.asked);
     if (!row.line.empty()) {
       EXPECT_EQ(drawn.texts.count(row.line), 1u) << "no line saying why the name cannot be used";
+      EXPECT_EQ(drawn.cut.count(row.line), 0u) << "the line is cut";
     }
   }
   D::SetStartFolder("");

@@ -44,16 +44,72 @@ constexpr size_t kOsc1VolumeByte = SimSynth::kProgEditOffset + 638;
 
 Bytes Body(const uint8_t* p) { return Bytes(p, p + kBody); }
 
-// Offsets where two images differ, for the failure message.
-std::string Differences(const Bytes& a, const Bytes& b) {
+// Where an image offset lies, as a person names it: "global", "program
+// B042", "combination 7", "program edit buffer"; and that region's bounds.
+std::string RegionOf(size_t at, size_t* begin, size_t* end) {
+  constexpr size_t kProgram = 1472, kCombi = 1332;
+  if (at < SimSynth::kProgBanksOffset) {
+    *begin = 0, *end = SimSynth::kProgBanksOffset;
+    return "global";
+  }
+  if (at < SimSynth::kCombisOffset) {
+    const size_t i = (at - SimSynth::kProgBanksOffset) / kProgram;
+    *begin = SimSynth::kProgBanksOffset + i * kProgram, *end = *begin + kProgram;
+    char name[32];
+    std::snprintf(name, sizeof name, "program %c%03zu", static_cast<char>('A' + i / 128), i % 128);
+    return name;
+  }
+  if (at < SimSynth::kProgEditOffset) {
+    const size_t i = (at - SimSynth::kCombisOffset) / kCombi;
+    *begin = SimSynth::kCombisOffset + i * kCombi, *end = *begin + kCombi;
+    return "combination " + std::to_string(i);
+  }
+  if (at < SimSynth::kCombiEditOffset) {
+    *begin = SimSynth::kProgEditOffset, *end = SimSynth::kCombiEditOffset;
+    return "program edit buffer";
+  }
+  *begin = SimSynth::kCombiEditOffset, *end = kBody;
+  return "combination edit buffer";
+}
+
+// What of an image's span [from, to) differs from what was wanted, region
+// by region, for a failure message: how many bytes and the first of them,
+// and what the region holds instead where that is known: what it held
+// before (it never arrived), what the synthesizer holds there, or one of
+// the synthesizer's other programs (it arrived in the wrong place).
+std::string RegionDifferences(const Bytes& got, const Bytes& want, const Bytes& before, const Bytes& synth,
+                              size_t from, size_t to) {
+  constexpr int kShown = 12;
+  constexpr size_t kProgram = 1472;
   std::string out;
-  size_t n = 0;
-  for (size_t i = 0; i < std::min(a.size(), b.size()) && n < 8; ++i)
-    if (a[i] != b[i]) {
-      out += std::to_string(i) + " ";
-      ++n;
+  int regions = 0;
+  for (size_t at = from, begin = 0, end = 0; at < to; at = end) {
+    const std::string name = RegionOf(at, &begin, &end);
+    end = std::min(end, to);
+    size_t n = 0, first = end;
+    for (size_t i = at; i < end; ++i)
+      if (got[i] != want[i]) first = std::min(first, i), ++n;
+    if (n == 0 || regions++ >= kShown) continue;
+    out += "\n  " + name + ": " + std::to_string(n) + " of " + std::to_string(end - at) +
+           " bytes differ, the first at +" + std::to_string(first - begin);
+    const auto holds = [&](const Bytes& image, size_t o) {
+      return std::equal(got.begin() + at, got.begin() + end, image.begin() + o);
+    };
+    if (holds(before, at)) {
+      out += ", as before";
+    } else if (holds(synth, at)) {
+      out += ", as the synthesizer holds it";
+    } else if (at == begin && end - begin == kProgram && at < SimSynth::kCombisOffset) {
+      for (size_t o = SimSynth::kProgBanksOffset; o < SimSynth::kCombisOffset; o += kProgram)
+        if (o != at && holds(synth, o)) {
+          size_t b, e;
+          out += ", holds the synthesizer's " + RegionOf(o, &b, &e);
+          break;
+        }
     }
-  return out;
+  }
+  if (regions > kShown) out += "\n  and " + std::to_string(regions - kShown) + " regions more";
+  return std::to_string(regions) + (regions == 1 ? " region differs" : " regions differ") + out;
 }
 
 // The memory a synthesizer process starts with.
@@ -201,9 +257,12 @@ TEST_F(JackModelTest, ReceiveAllAndTransmitAllMoveTheWholeMemoryByteForByte) {
 }
 
 TEST_F(JackModelTest, ASynthesizerKilledMidTransferFailsTheTransferAndLeavesTheImage) {
-  // It dies in the middle of program bank B.
+  // It dies once it has sent so many bytes, whatever they were: in the
+  // middle of program bank B, or, when a late cycle met bank A's run and
+  // bank A went again, in the middle of bank A's second sending.
   constexpr size_t kBankB = 1736 + 188416;
-  auto synth = Synth({"--kill-after-sending", "300000"});
+  const std::string log = config.File("requests.txt");
+  auto synth = Synth({"--kill-after-sending", "300000", "--short-out", log});
   NewModel();
   ASSERT_TRUE(model->Connect(false, false));
   const Bytes pre = Image();
@@ -213,12 +272,29 @@ TEST_F(JackModelTest, ASynthesizerKilledMidTransferFailsTheTransferAndLeavesTheI
   EXPECT_TRUE(synth->WaitKilled(2000));
   const Bytes after = Image();
   const Bytes expected = ExpectedMemory(11, 2);
-  // Bank A arrived whole; nothing of the half-received bank B reached the
-  // image, nor anything after it.
-  EXPECT_TRUE(Bytes(after.begin() + 1736, after.begin() + kBankB) ==
-              Bytes(expected.begin() + 1736, expected.begin() + kBankB));
-  EXPECT_TRUE(Bytes(after.begin() + kBankB, after.end()) == Bytes(pre.begin() + kBankB, pre.end()))
-      << Differences(Bytes(after.begin() + kBankB, after.end()), Bytes(pre.begin() + kBankB, pre.end()));
+  // The transfer asks for bank B only once it took bank A whole. Where it
+  // never did, bank A went again and its last run was cut: what its runs
+  // brought, the spoiled one's whole answer included, never reached the
+  // image.
+  std::string asked;
+  int bankA = 0, bankB = 0;
+  for (const SynthRecordLine& l : SynthRecord::Only(SynthRecord::Read(log), "request")) {
+    asked += "\n  request";
+    for (const std::string& w : l.words) asked += " " + w;
+    if (l.words.size() >= 2 && l.words[0] == "program-bank") ++(l.words[1] == "0" ? bankA : bankB);
+  }
+  if (bankB == 0) {
+    EXPECT_GE(bankA, 2) << "the transfer stopped in bank A, which was asked for once:" << asked;
+  }
+  const Bytes& bankAWanted = bankB > 0 ? expected : pre;
+  EXPECT_TRUE(std::equal(after.begin() + 1736, after.begin() + kBankB, bankAWanted.begin() + 1736))
+      << "bank A " << (bankB > 0 ? "was taken whole" : "was never had whole") << ", but "
+      << RegionDifferences(after, bankAWanted, pre, expected, 1736, kBankB)
+      << "\nThe synthesizer was asked:" << asked;
+  // Nothing of the half-received bank B reached the image, nor anything
+  // after it.
+  EXPECT_TRUE(std::equal(after.begin() + kBankB, after.end(), pre.begin() + kBankB))
+      << RegionDifferences(after, pre, pre, expected, kBankB, kBody) << "\nThe synthesizer was asked:" << asked;
   loop.RunPending();
   model->Disconnect();
   synth.reset();
@@ -231,7 +307,8 @@ TEST_F(JackModelTest, ASynthesizerKilledMidTransferFailsTheTransferAndLeavesTheI
                                      false, false);
   EXPECT_LT(s, 0) << std::hex << s;
   EXPECT_TRUE(synth->WaitKilled(2000));
-  EXPECT_TRUE(Image() == before) << Differences(Image(), before);
+  const Bytes image = Image();
+  EXPECT_TRUE(image == before) << RegionDifferences(image, before, before, ExpectedMemory(11, 2), 0, kBody);
   loop.RunPending();
 }
 
