@@ -1,7 +1,7 @@
 #pragma once
-// Dumps that reach the model on a thread other than its main thread: an
-// answer the link's own thread asked for again, or what the synthesizer
-// sent of itself. No caller on the main thread waits for them, and the
+// Dumps that reach the model on a thread other than its main thread: what
+// the synthesizer sent of itself, or an answer an exchange of another
+// thread's took. No caller on the main thread waits for them, and the
 // image is the main thread's: they are copied here and taken there, in the
 // order they came. Push on any thread; Pop on the main thread.
 #include <cstdint>
