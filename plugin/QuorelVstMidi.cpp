@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "model/XEUtils.h"
 #include "model/eMode.h"
 #include "os/Clock.h"
 #include "plugin/AudioEffectX.h"
@@ -84,6 +85,8 @@ void QuorelVstMidi::Start(Oskend::IRemoteSynth* model, IAsyncDispatch* dispatch,
   blockBegun_ = blockEnded_ = false;
   held_ = HeldSelect{};
   selectionEndUs_ = 0;
+  kept_ = KeptChange{};
+  connecting_ = true;
   workerRunning_ = true;
   workerThread_.Run(this);
 }
@@ -96,20 +99,53 @@ void QuorelVstMidi::StopWorker() {
   if (workerThread_.HasThread()) workerThread_.Join();
 }
 
+void QuorelVstMidi::OnConnectionEnded() {
+  connecting_.store(false, std::memory_order_release);
+  workerWake_.Signal();
+}
+
 void QuorelVstMidi::FlushAtClose() {
   StopWorker();
   // The worker has stopped: this thread takes its place for a last round,
   // while the link is still open.
   ForwardFromHost();
+  const int left = DrainAtClose();
   ForwardFromGUI();
+  // A change kept for a connection that never ended (the host closed the
+  // plug-in before it ran) selects nothing.
+  if (kept_.kept && model_) {
+    kept_.kept = false;
+    std::fprintf(stderr,
+                 "vesk: the host's program change to %s was not sent: the plug-in closed before it had connected "
+                 "to the synthesizer\n",
+                 SoundWords(kept_.msb, kept_.lsb, kept_.program).c_str());
+  }
   hostMidiLost_.Tell(true);
   // What a transport message held back for a next block, which never came.
-  const int left = fromHost_ ? fromHost_->Count() : 0;
   if (left > 0)
     std::fprintf(stderr,
                  "vesk: %d %s the host gave %s not sent to the synthesizer: the host called for no block after "
                  "%s before it closed the plug-in\n",
                  left, left == 1 ? "message" : "messages", left == 1 ? "was" : "were", left == 1 ? "it" : "them");
+}
+
+// The host gave more than the worker's ring held and then called for no
+// block: the entry that found the ring full, and what waits behind it in
+// the host's ring, would otherwise stay there. The host calls for no block
+// once it closes the plug-in, so this thread drains as the next block
+// would have, round by round as the worker makes room.
+int QuorelVstMidi::DrainAtClose() {
+  if (!fromHost_ || !toSynth_) return 0;
+  auto waiting = [this] { return fromHost_->Count() + (hasCarry_ ? 1 : 0) + HeldCount(); };
+  for (int before = waiting(); before > 0;) {
+    DrainFromHost();
+    ForwardFromHost();
+    const int now = waiting();
+    // A transport message ended the block: the rest waits for one.
+    if (now >= before) break;
+    before = now;
+  }
+  return waiting();
 }
 
 void QuorelVstMidi::Close() {
@@ -206,6 +242,13 @@ void QuorelVstMidi::Hold(uint8_t status, uint8_t data1, uint8_t data2) {
     held_.after = {kNoBankSelect, kNoBankSelect};
   }
   held_.program = data1;
+}
+
+int QuorelVstMidi::HeldCount() const {
+  int count = 0;
+  for (uint8_t g : {held_.before[0], held_.before[1], held_.program, held_.after[0], held_.after[1]})
+    count += g != kNoBankSelect ? 1 : 0;
+  return count;
 }
 
 bool QuorelVstMidi::PushHeld() {
@@ -377,11 +420,19 @@ void QuorelVstMidi::ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2) {
 // model in step later, which nothing here waits for.
 void QuorelVstMidi::ForwardFromHost() {
   if (!toSynth_ || !model_) return;
+  // Read once a round: what the round keeps, the next one selects, which
+  // the end of the connection wakes.
+  const bool connecting = connecting_.load(std::memory_order_acquire);
+  if (!connecting) SelectKept();
   int n = toSynth_->Count();
   tagMidiData m;
   while (n-- > 0 && toSynth_->Pop(&m)) {
     const uint64_t now = WholeMsNowUs();
     if (m.status == kSelectsSound) {
+      if (connecting) {
+        kept_ = KeptChange{true, m.data2, static_cast<uint8_t>(m.time >> 24), m.data1};
+        continue;
+      }
       Select(static_cast<long long>(FullTime(now, m.time & 0xFFFFFF, 24)), m.data2, static_cast<uint8_t>(m.time >> 24),
              m.data1);
       continue;
@@ -391,6 +442,19 @@ void QuorelVstMidi::ForwardFromHost() {
     model_->RTMIDIOut(time, bytes, MessageLength(m.status), eChgSource_HostMIDI);
     ShowInEditor(m.status, m.data1, m.data2);
   }
+}
+
+// In the mode the connection left the synthesizer in, as a change given
+// now would be: its bank select read as that mode reads it.
+void QuorelVstMidi::SelectKept() {
+  if (!kept_.kept) return;
+  kept_.kept = false;
+  Select(static_cast<long long>(WholeMsNowUs()), kept_.msb, kept_.lsb, kept_.program);
+}
+
+std::string QuorelVstMidi::SoundWords(uint8_t msb, uint8_t lsb, uint8_t program) {
+  const Oskend::SSoundSelectState state = model_->GetSoundSelectState();
+  return XEUtils::GetSoundWords(state.soundMode, BankForProgramChange(state, msb, lsb), program);
 }
 
 // Where the synthesizer takes a program change only in the sound mode's
