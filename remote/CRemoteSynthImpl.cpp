@@ -496,7 +496,13 @@ bool CRemoteSynthImpl::MIDIOut(const void* bytes, unsigned length) {
 
 bool CRemoteSynthImpl::RTMIDIOut(long long timeUs, const void* bytes, unsigned length,
                                  eChgSource source) {
-  if (link_->UIIsActive()) return false;
+  if (link_->UIIsActive()) {
+    duringTransfer_.Count();
+    duringTransfer_.Tell();
+    return false;
+  }
+  // Losses not told yet, a second after the last line.
+  duringTransfer_.Tell();
   const auto* d = static_cast<const std::uint8_t*>(bytes);
   // From another thread (the plug-in's worker) the knob follows on the main
   // thread, while the message leaves at its time from here.
