@@ -347,7 +347,9 @@ void QuorelVst::Connect() {
   connectionDone_ = true;
   session_.OnConnectionEnded();
   // The host's last program change given meanwhile goes over the sounds
-  // the connection's steps selected, after what the host restored.
+  // the connection's steps selected, after what the host restored, on
+  // the global channel the connection read.
+  PublishForHost();
   midi_.OnConnectionEnded();
   UpdateHostDisplay();
 }

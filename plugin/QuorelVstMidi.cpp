@@ -85,7 +85,8 @@ void QuorelVstMidi::Start(Oskend::IRemoteSynth* model, IAsyncDispatch* dispatch,
   blockBegun_ = blockEnded_ = false;
   held_ = HeldSelect{};
   selectionEndUs_ = 0;
-  kept_ = KeptChange{};
+  kept_.fill(KeptChange{});
+  for (auto& b : keptBank_) b = {kNoBankSelect, kNoBankSelect};
   connecting_ = true;
   workerRunning_ = true;
   workerThread_.Run(this);
@@ -111,15 +112,7 @@ void QuorelVstMidi::FlushAtClose() {
   ForwardFromHost();
   const int left = DrainAtClose();
   ForwardFromGUI();
-  // A change kept for a connection that never ended (the host closed the
-  // plug-in before it ran) selects nothing.
-  if (kept_.kept && model_) {
-    kept_.kept = false;
-    std::fprintf(stderr,
-                 "vesk: the host's program change to %s was not sent: the plug-in closed before it had connected "
-                 "to the synthesizer\n",
-                 SoundWords(kept_.msb, kept_.lsb, kept_.program).c_str());
-  }
+  TellKept();
   hostMidiLost_.Tell(true);
   // What a transport message held back for a next block, which never came.
   if (left > 0)
@@ -423,20 +416,27 @@ void QuorelVstMidi::ForwardFromHost() {
   // Read once a round: what the round keeps, the next one selects, which
   // the end of the connection wakes.
   const bool connecting = connecting_.load(std::memory_order_acquire);
-  if (!connecting) SelectKept();
+  if (!connecting) ReleaseKept();
   int n = toSynth_->Count();
   tagMidiData m;
   while (n-- > 0 && toSynth_->Pop(&m)) {
     const uint64_t now = WholeMsNowUs();
     if (m.status == kSelectsSound) {
       if (connecting) {
-        kept_ = KeptChange{true, m.data2, static_cast<uint8_t>(m.time >> 24), m.data1};
+        Keep(globalChannel_.load(std::memory_order_acquire), m.data2, static_cast<uint8_t>(m.time >> 24), m.data1);
         continue;
       }
       Select(static_cast<long long>(FullTime(now, m.time & 0xFFFFFF, 24)), m.data2, static_cast<uint8_t>(m.time >> 24),
              m.data1);
       continue;
     }
+    if (connecting && (m.status & 0xF0) == 0xC0) {
+      const int channel = m.status & 0x0F;
+      Keep(channel, keptBank_[channel][0], keptBank_[channel][1], m.data1);
+      continue;
+    }
+    if (connecting && (m.status & 0xF0) == 0xB0 && (m.data1 == 0 || m.data1 == 32))
+      keptBank_[m.status & 0x0F][m.data1 == 0 ? 0 : 1] = m.data2;
     const long long time = InSelection(static_cast<long long>(FullTime(now, m.time, 32)));
     const uint8_t bytes[3] = {m.status, m.data1, m.data2};
     model_->RTMIDIOut(time, bytes, MessageLength(m.status), eChgSource_HostMIDI);
@@ -444,12 +444,49 @@ void QuorelVstMidi::ForwardFromHost() {
   }
 }
 
+void QuorelVstMidi::Keep(int channel, uint8_t msb, uint8_t lsb, uint8_t program) {
+  kept_[static_cast<size_t>(channel & 0x0F)] = KeptChange{true, msb, lsb, program};
+}
+
 // In the mode the connection left the synthesizer in, as a change given
-// now would be: its bank select read as that mode reads it.
-void QuorelVstMidi::SelectKept() {
-  if (!kept_.kept) return;
-  kept_.kept = false;
-  Select(static_cast<long long>(WholeMsNowUs()), kept_.msb, kept_.lsb, kept_.program);
+// now would be: its bank select read as that mode reads it. The global
+// channel is the synthesizer's by now.
+void QuorelVstMidi::ReleaseKept() {
+  const int global = globalChannel_.load(std::memory_order_acquire);
+  const long long now = static_cast<long long>(WholeMsNowUs());
+  for (int channel = 0; channel < 16; ++channel) {
+    KeptChange& k = kept_[static_cast<size_t>(channel)];
+    if (!k.kept) continue;
+    k.kept = false;
+    if (channel == global) {
+      Select(now, k.msb, k.lsb, k.program);
+      continue;
+    }
+    const uint8_t control = static_cast<uint8_t>(0xB0 | channel), change = static_cast<uint8_t>(0xC0 | channel);
+    const std::array<std::array<uint8_t, 3>, 3> given{{{control, 0, k.msb}, {control, 32, k.lsb}, {change, k.program, 0}}};
+    for (const auto& g : given) {
+      if (g[2] == kNoBankSelect) continue;
+      model_->RTMIDIOut(InSelection(now), g.data(), MessageLength(g[0]), eChgSource_HostMIDI);
+      ShowInEditor(g[0], g[1], g[2]);
+    }
+  }
+}
+
+void QuorelVstMidi::TellKept() {
+  if (!model_) return;
+  const int global = globalChannel_.load(std::memory_order_acquire);
+  for (int channel = 0; channel < 16; ++channel) {
+    KeptChange& k = kept_[static_cast<size_t>(channel)];
+    if (!k.kept) continue;
+    k.kept = false;
+    const char* why = "the plug-in closed before it had connected to the synthesizer";
+    if (channel == global)
+      std::fprintf(stderr, "vesk: the host's program change to %s was not sent: %s\n",
+                   SoundWords(k.msb, k.lsb, k.program).c_str(), why);
+    else
+      std::fprintf(stderr, "vesk: the host's program change %d on MIDI channel %d was not sent: %s\n", k.program,
+                   channel + 1, why);
+  }
 }
 
 std::string QuorelVstMidi::SoundWords(uint8_t msb, uint8_t lsb, uint8_t program) {

@@ -144,10 +144,13 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
     std::array<uint8_t, 2> after{0xFF, 0xFF};
   };
   // A program change given while the start-up connection runs, with the
-  // bank select given before it: the connection's steps select the
-  // image's sounds and the synthesizer's memory replaces the image, so a
-  // change selected meanwhile would be heard a moment, or not at all, and
-  // then lost. Only the newest counts, once the connection has ended.
+  // bank select given before it on its channel: the connection's steps
+  // select the image's sounds and the synthesizer's memory replaces the
+  // image, so a change selected meanwhile would be heard a moment, or not
+  // at all, and then lost. Only the newest counts, once the connection has
+  // ended. Until the connection has read the synthesizer's global channel
+  // a change on another channel may be the one that selects the sound:
+  // the newest of each channel is kept, and the rest go on as given.
   struct KeptChange {
     bool kept = false;
     uint8_t msb = 0xFF, lsb = 0xFF, program = 0;
@@ -179,8 +182,14 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   void DrainToHost();
   // Worker thread.
   void ForwardFromHost();
-  // Selects the change kept while the connection ran.
-  void SelectKept();
+  // Keeps a program change given while the connection runs.
+  void Keep(int channel, uint8_t msb, uint8_t lsb, uint8_t program);
+  // Selects the change kept on the global channel while the connection
+  // ran, and sends those of the other channels as the host gave them.
+  void ReleaseKept();
+  // The closing thread, after the worker's last round: tells what was
+  // kept for a connection that never ended.
+  void TellKept();
   // The worker thread, or the closing thread in its place: the sound a
   // program change selects now, in words.
   std::string SoundWords(uint8_t msb, uint8_t lsb, uint8_t program);
@@ -243,9 +252,11 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   // way of another mode goes (0: none under way).
   long long selectionEndUs_ = 0;
   // The start-up connection runs (set by Start, cleared on the loop
-  // thread when it ends), and the worker's own change kept meanwhile.
+  // thread when it ends), and the worker's own changes kept meanwhile, by
+  // channel, with the bank select given on each.
   std::atomic<bool> connecting_{false};
-  KeptChange kept_;
+  std::array<KeptChange, 16> kept_{};
+  std::array<std::array<uint8_t, 2>, 16> keptBank_{};
   os::WakeSignal workerWake_;
   XThread workerThread_;
   std::atomic<bool> workerRunning_{false};

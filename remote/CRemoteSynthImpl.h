@@ -652,6 +652,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // in whatever mode the transfer has it in: not sent, but counted (any
   // thread) and told, at most a line a second.
   os::DropReport duringTransfer_{"a transfer with the synthesizer was under way"};
+  // A host's MIDI given before the first connection began.
+  os::DropReport beforeConnecting_{"the plug-in had not begun to connect to the synthesizer"};
   std::unique_ptr<IRemoteMIDI> link_;
   // What the synthesizer is told to select, in one order (over link_).
   std::unique_ptr<CSelectionSequence> sequence_;

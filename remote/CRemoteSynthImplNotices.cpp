@@ -168,6 +168,7 @@ void CRemoteSynthImpl::OnAsyncTimer(long id) {
     // Losses during a transfer that came less than a second after the
     // last line, once no more MIDI comes to tell them.
     duringTransfer_.Tell();
+    beforeConnecting_.Tell();
     WatchLink();
     if (!connectionChecked_) connectionChecked_ = true;
     PostConnectionState();

@@ -39,9 +39,10 @@ struct Sound {
 
 // A program change on the global channel as a host gives it, with its
 // bank select.
-Events ChangeTo(const Sound& s) {
-  return {{{0xB0, 0x00, 0x00}, 0}, {{0xB0, 0x20, static_cast<uint8_t>(s.bank)}, 0},
-          {{0xC0, static_cast<uint8_t>(s.number), 0}, 0}};
+Events ChangeTo(const Sound& s, int channel = 0) {
+  const auto control = static_cast<uint8_t>(0xB0 | channel), change = static_cast<uint8_t>(0xC0 | channel);
+  return {{{control, 0x00, 0x00}, 0}, {{control, 0x20, static_cast<uint8_t>(s.bank)}, 0},
+          {{change, static_cast<uint8_t>(s.number), 0}, 0}};
 }
 
 // The numbers of the lines that tell `where`: "vesk: <where>: <n> message(s)
@@ -137,6 +138,7 @@ TEST_F(HostMidiTold, TheLastProgramChangeGivenWhileThePlugInConnectsIsSelectedOn
   struct Case {
     const char* what;
     bool synthesizer;
+    int channel;  // the synthesizer's global channel
     std::vector<std::pair<Moment, Sound>> given;
     Sound last;
     std::string shown;
@@ -144,18 +146,28 @@ TEST_F(HostMidiTold, TheLastProgramChangeGivenWhileThePlugInConnectsIsSelectedOn
   const Case cases[] = {
       {"before and while it connects",
        true,
+       0,
        {{Moment::kBefore, {0, 0, 3}}, {Moment::kSearching, {0, 0, 7}}, {Moment::kExchanging, {0, 0, 12}}},
        {0, 0, 12},
        "A|C-3"},
-      {"one change, before it connects", true, {{Moment::kBefore, {0, 0, 17}}}, {0, 0, 17}, "A|D-3"},
+      {"one change, before it connects", true, 0, {{Moment::kBefore, {0, 0, 17}}}, {0, 0, 17}, "A|D-3"},
+      // Before the connection has read the synthesizer's global channel,
+      // the image's is another.
+      {"one change, before it connects, on global channel 3", true, 2, {{Moment::kBefore, {0, 0, 17}}}, {0, 0, 17},
+       "A|D-3"},
       // The image the connection lays out holds it all the same.
-      {"no synthesizer to connect to", false, {{Moment::kBefore, {0, 0, 3}}, {Moment::kBefore, {0, 0, 9}}}, {0, 0, 9},
-       "A|B-5"},
+      {"no synthesizer to connect to", false, 0, {{Moment::kBefore, {0, 0, 3}}, {Moment::kBefore, {0, 0, 9}}},
+       {0, 0, 9}, "A|B-5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!c.synthesizer) device.reset();
-    if (device) device->With([](SimSynth& s) { s.ClearLog(); });
+    if (device) device->Unplug();
+    device.reset();
+    if (c.synthesizer) {
+      SimSynthSettings settings;
+      settings.channel = static_cast<uint8_t>(c.channel);
+      device = std::make_unique<SimSynthDevice>(bus, settings);
+    }
     testing::internal::CaptureStderr();
     QuorelVst* p = MakePassing();
     ASSERT_NE(p, nullptr);
@@ -163,7 +175,7 @@ TEST_F(HostMidiTold, TheLastProgramChangeGivenWhileThePlugInConnectsIsSelectedOn
     ASSERT_NE(root, nullptr);
     int givenAtMoments = 0;
     for (const auto& [moment, sound] : c.given) {
-      const Events change = ChangeTo(sound);
+      const Events change = ChangeTo(sound, c.channel);
       if (moment == Moment::kBefore) {
         host.Process(change);
         ++givenAtMoments;
@@ -214,8 +226,9 @@ TEST_F(HostMidiTold, TheLastProgramChangeGivenWhileThePlugInConnectsIsSelectedOn
 
 // Notes the host plays while a transfer has the synthesizer (the
 // connection's reception of its memory, the send of a chunk the host
-// restored) would reach it between the transfer's data: those not sent are
-// counted and told, a line a second at most, without waiting for the
+// restored) would reach it between the transfer's data, and those it plays
+// from its first block go before the connection has begun: those not sent
+// are counted and told, a line a second at most, without waiting for the
 // plug-in to close.
 TEST_F(HostMidiTold, NotesPlayedDuringATransferAreHeardOrToldAsACount) {
   enum class Transfer { kConnectionReception, kChunkSent };
@@ -243,6 +256,12 @@ TEST_F(HostMidiTold, NotesPlayedDuringATransferAreHeardOrToldAsACount) {
     const int heardBefore = HeardOnChannel2();
     const uint64_t startUs = os::NowUs();
     PlayWhile([this] { return model().IsExchanging(); }, &given);
+    // A host that plays from its first block, before the connection has
+    // begun.
+    if (t == Transfer::kConnectionReception) {
+      host.Process({{{0x91, 127, 1}, 0}, {{0x81, 127, 0}, 100}});
+      given += 2;
+    }
     if (t == Transfer::kChunkSent) {
       EXPECT_EQ(host.Dispatch(effSetChunk, 0, static_cast<intptr_t>(other.size()), other.data()), 1);
     }
@@ -256,7 +275,8 @@ TEST_F(HostMidiTold, NotesPlayedDuringATransferAreHeardOrToldAsACount) {
     ASSERT_TRUE(settled);
     ASSERT_GT(given, 100) << "the host played too little during the transfer";
     const long long lost = Told(told, "a transfer with the synthesizer was under way") +
-                           Told(told, "a transfer with the synthesizer began before they were due");
+                           Told(told, "a transfer with the synthesizer began before they were due") +
+                           Told(told, "the plug-in had not begun to connect to the synthesizer");
     EXPECT_GT(lost, 0) << told;
     EXPECT_EQ(HeardOnChannel2() - heardBefore + lost, given) << told;
     const std::regex lines("vesk: a transfer with the synthesizer was under way: ");
@@ -323,7 +343,6 @@ TEST_F(HostMidiTold, WhatTheWorkersRingCouldNotTakeGoesAtTheCloseOrIsTold) {
       std::this_thread::yield();
     const bool handed = model().handed.load() >= size_t(kKeptAside);
     model().beforeOutput = nullptr;
-    size_t sentCount = model().sent.size();
     host.Close();
     const std::string told = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(handed);
@@ -336,7 +355,7 @@ TEST_F(HostMidiTold, WhatTheWorkersRingCouldNotTakeGoesAtTheCloseOrIsTold) {
                           Told(told, "the link to the synthesizer closed before they were due");
     for (auto it = std::sregex_iterator(told.begin(), told.end(), noBlock); it != std::sregex_iterator(); ++it)
       notesTold += std::stoll((*it)[1].str());
-    EXPECT_EQ(HeardOnChannel2() - heardBefore + notesTold, notesGiven) << told << " heard " << HeardOnChannel2() << " before " << heardBefore << " sent " << sentCount << " cut " << device->MessagesCutOff();
+    EXPECT_EQ(HeardOnChannel2() - heardBefore + notesTold, notesGiven) << told;
     if (changeKeptAside) {
       bool heard = false;
       for (const SimSynthEvent& e : ProgramChangesHeard()) {
