@@ -49,10 +49,10 @@
 //   chunk_sent: connected, the host restores a bank chunk it took before
 //   an edit (the plug-in sends it whole) while its clock plays 1,000 notes
 //   a second for 3 s. Counters: the notes' four.
-//   burst_close: connected, the host gives three lists of 1,000 events at
+//   burst_close: connected, the host gives six lists of 1,000 events at
 //   once (notes, and a program change among performances every 50th
-//   event), calls for no block after them and closes the plug-in 200 ms
-//   later. Counters: "messages_given", "messages_heard",
+//   event), more than the plug-in's rings hold, calls for no block after
+//   them and closes the plug-in 200 ms later. Counters: "messages_given", "messages_heard",
 //   "messages_told", "messages_untold", "changes_given",
 //   "changes_heard".
 // Each also reports "told_lines" and "load1".
@@ -588,6 +588,7 @@ void ReportNotes(benchmark::State& state, int given, int heard, const Told& told
 }
 
 constexpr int kPlayBlocks = 563;  // 3 s
+constexpr int kBurstLists = 6;
 constexpr int kConnectChanges = 10, kConnectChangeEvery = 19;
 const Sound kPerformances[4] = {{0, 3}, {0, 7}, {0, 12}, {0, 5}};
 
@@ -680,7 +681,7 @@ void EdgeBurstClose(benchmark::State& state, vesk::test::JackSynthProcess& synth
   ErrorsCaught errors;
   int given = 0, changes = 0;
   std::vector<EventList> lists;
-  for (int l = 0; l < 3; ++l) {
+  for (int l = 0; l < kBurstLists; ++l) {
     std::vector<VstMidiEvent> events;
     for (int i = 0; i < 1000; ++i, ++given) {
       const int n = l * 1000 + i;
