@@ -435,8 +435,12 @@ void QuorelVstMidi::ForwardFromHost() {
       Keep(channel, keptBank_[channel][0], keptBank_[channel][1], m.data1);
       continue;
     }
-    if (connecting && (m.status & 0xF0) == 0xB0 && (m.data1 == 0 || m.data1 == 32))
+    // Its bank select goes with it, and one given after the last change
+    // after that.
+    if (connecting && (m.status & 0xF0) == 0xB0 && (m.data1 == 0 || m.data1 == 32)) {
       keptBank_[m.status & 0x0F][m.data1 == 0 ? 0 : 1] = m.data2;
+      continue;
+    }
     const long long time = InSelection(static_cast<long long>(FullTime(now, m.time, 32)));
     const uint8_t bytes[3] = {m.status, m.data1, m.data2};
     model_->RTMIDIOut(time, bytes, MessageLength(m.status), eChgSource_HostMIDI);
@@ -456,36 +460,52 @@ void QuorelVstMidi::ReleaseKept() {
   const long long now = static_cast<long long>(WholeMsNowUs());
   for (int channel = 0; channel < 16; ++channel) {
     KeptChange& k = kept_[static_cast<size_t>(channel)];
-    if (!k.kept) continue;
-    k.kept = false;
-    if (channel == global) {
-      Select(now, k.msb, k.lsb, k.program);
-      continue;
-    }
+    std::array<uint8_t, 2>& after = keptBank_[static_cast<size_t>(channel)];
     const uint8_t control = static_cast<uint8_t>(0xB0 | channel), change = static_cast<uint8_t>(0xC0 | channel);
-    const std::array<std::array<uint8_t, 3>, 3> given{{{control, 0, k.msb}, {control, 32, k.lsb}, {change, k.program, 0}}};
-    for (const auto& g : given) {
-      if (g[2] == kNoBankSelect) continue;
-      model_->RTMIDIOut(InSelection(now), g.data(), MessageLength(g[0]), eChgSource_HostMIDI);
-      ShowInEditor(g[0], g[1], g[2]);
+    auto send = [&](uint8_t status, uint8_t data1, uint8_t data2) {
+      const uint8_t bytes[3] = {status, data1, data2};
+      model_->RTMIDIOut(InSelection(now), bytes, MessageLength(status), eChgSource_HostMIDI);
+      ShowInEditor(status, data1, data2);
+    };
+    if (k.kept && channel == global) {
+      Select(now, k.msb, k.lsb, k.program);
+    } else if (k.kept) {
+      if (k.msb != kNoBankSelect) send(control, 0, k.msb);
+      if (k.lsb != kNoBankSelect) send(control, 32, k.lsb);
+      send(change, k.program, 0);
     }
+    // The bank select the host gave last on the channel, where the next
+    // change finds it.
+    const uint8_t before[2] = {k.kept ? k.msb : kNoBankSelect, k.kept ? k.lsb : kNoBankSelect};
+    for (size_t i = 0; i < 2; ++i) {
+      if (after[i] == kNoBankSelect || after[i] == before[i]) continue;
+      if (channel == global)
+        bankSelect_[i].store(after[i], std::memory_order_relaxed);
+      else
+        send(control, i == 0 ? 0 : 32, after[i]);
+    }
+    k.kept = false;
+    after = {kNoBankSelect, kNoBankSelect};
   }
 }
 
 void QuorelVstMidi::TellKept() {
   if (!model_) return;
   const int global = globalChannel_.load(std::memory_order_acquire);
+  const char* why = "the plug-in closed before it had connected to the synthesizer";
   for (int channel = 0; channel < 16; ++channel) {
     KeptChange& k = kept_[static_cast<size_t>(channel)];
-    if (!k.kept) continue;
-    k.kept = false;
-    const char* why = "the plug-in closed before it had connected to the synthesizer";
-    if (channel == global)
+    std::array<uint8_t, 2>& bank = keptBank_[static_cast<size_t>(channel)];
+    if (k.kept && channel == global)
       std::fprintf(stderr, "vesk: the host's program change to %s was not sent: %s\n",
                    SoundWords(k.msb, k.lsb, k.program).c_str(), why);
-    else
+    else if (k.kept)
       std::fprintf(stderr, "vesk: the host's program change %d on MIDI channel %d was not sent: %s\n", k.program,
                    channel + 1, why);
+    else if (bank[0] != kNoBankSelect || bank[1] != kNoBankSelect)
+      std::fprintf(stderr, "vesk: the host's bank select on MIDI channel %d was not sent: %s\n", channel + 1, why);
+    k.kept = false;
+    bank = {kNoBankSelect, kNoBankSelect};
   }
 }
 

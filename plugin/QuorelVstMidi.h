@@ -253,7 +253,8 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   long long selectionEndUs_ = 0;
   // The start-up connection runs (set by Start, cleared on the loop
   // thread when it ends), and the worker's own changes kept meanwhile, by
-  // channel, with the bank select given on each.
+  // channel, and the bank select given last on each (on a channel not
+  // taken for the global one then), which waits with them.
   std::atomic<bool> connecting_{false};
   std::array<KeptChange, 16> kept_{};
   std::array<std::array<uint8_t, 2>, 16> keptBank_{};
