@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "os/Clock.h"
+#include "os/DropReport.h"
 #include "os/Monitor.h"
 #include "os/midi/BackendCalls.h"
 #include "os/midi/EndpointTable.h"
@@ -47,6 +48,11 @@ constexpr size_t kDoneRingBytes = 64 * 1024;
 constexpr size_t kPacketsPerList = 64;
 constexpr unsigned kIdleWaitMs = 20;
 constexpr std::chrono::milliseconds kDrainGrace{50};
+// How long the system's close waits for what was written to its output
+// ports to go out: a few hundred cycles, tens of them late on a loaded
+// machine. A server that runs no cycle meanwhile loses the rest, which is
+// counted and told.
+constexpr std::chrono::milliseconds kCloseDrain{500};
 // The output ports, one to a destination, are "out-1", "out-2"...; an
 // input port's name has a space before its number, so none is taken for
 // another's.
@@ -137,6 +143,8 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
 
   std::atomic<bool> dirty{true};
   std::atomic<bool> stop{false};
+  // What the close could not send.
+  DropReport unsentAtClose{"the MIDI system closed before they went out"};
   std::atomic<bool> serverGone{false};
   std::atomic<RtSet*> rt{nullptr};
   std::atomic<bool> inProcess{false};
@@ -678,14 +686,58 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     for (uint64_t pid : ports) EndInPort(pid);
   }
 
+  // The pieces written to the output ports and not gone out yet, once
+  // the queues have fed what fits into the rings.
+  uint64_t UnsentLocked() {
+    FeedLocked();
+    uint64_t left = 0;
+    for (auto& [id, d] : dests) left += d->queue.size() + d->pipe->Pieces();
+    return left;
+  }
+
+  // What was written goes out before the ports close (the last messages
+  // a closing owner sends, what a plug-in's host gave just before it
+  // closed the plug-in): the process callback takes it cycle by cycle,
+  // and a client it feeds that runs before it in the graph (one that
+  // answers it) reads a cycle's events in the cycle after, so the ports
+  // stay two cycles more. This thread looks every 2 ms, holding no lock
+  // meanwhile, for at most kCloseDrain; what is left then is counted and
+  // told.
+  void DrainOutput() {
+    const auto until = std::chrono::steady_clock::now() + kCloseDrain;
+    uint64_t left = 0;
+    uint64_t emptyAt = 0;  // the cycles ended when nothing was left, plus one
+    for (;;) {
+      {
+        Monitor::Hold hold(monitor.mutex());
+        if (shut || !ServerAlive()) break;
+        left = UnsentLocked();
+      }
+      if (left != 0)
+        emptyAt = 0;
+      else if (emptyAt == 0)
+        emptyAt = cycles.load() + 1;
+      if ((emptyAt != 0 && cycles.load() >= emptyAt + 2) || std::chrono::steady_clock::now() >= until) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    unsentAtClose.Count(left);
+    unsentAtClose.Tell(true);
+  }
+
   void Shutdown() {
     std::vector<SysexDone> failed;
     {
       Monitor::Hold hold(monitor.mutex());
       if (shut) return;
-      for (auto& [id, s] : sends) failed.push_back(std::move(s.done));
-      sends.clear();
+      // A SysEx whose end nobody waits for any more goes no further.
+      std::vector<SysexId> ended;
+      for (auto& [id, s] : sends) {
+        failed.push_back(std::move(s.done));
+        ended.push_back(id);
+      }
+      for (SysexId id : ended) WithdrawLocked(id);
     }
+    DrainOutput();
     stop.store(true);
     inWake.Give();
     outWake.Give();
