@@ -149,6 +149,8 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   std::atomic<RtSet*> rt{nullptr};
   std::atomic<bool> inProcess{false};
   std::atomic<uint64_t> cycles{0};  // process cycles ended
+  // The cycles ended when one last wrote events to an output port.
+  std::atomic<uint64_t> lastOutCycle{0};
   JackLateCycles lateCycles;
   std::atomic<unsigned> holdReadUs{0};  // see HoldNextRead
   // Whether any port of this client's is exposed (see Link); the server's
@@ -207,6 +209,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     }
     self->NoteCycleEnd();
     self->inProcess.store(false);
+    if (out) self->lastOutCycle.store(cycle + 1);
     self->cycles.fetch_add(1);
     if (in) self->inWake.Give();
     if (out) self->outWake.Give();
@@ -706,18 +709,17 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   void DrainOutput() {
     const auto until = std::chrono::steady_clock::now() + kCloseDrain;
     uint64_t left = 0;
-    uint64_t emptyAt = 0;  // the cycles ended when nothing was left, plus one
     for (;;) {
       {
         Monitor::Hold hold(monitor.mutex());
         if (shut || !ServerAlive()) break;
         left = UnsentLocked();
       }
-      if (left != 0)
-        emptyAt = 0;
-      else if (emptyAt == 0)
-        emptyAt = cycles.load() + 1;
-      if ((emptyAt != 0 && cycles.load() >= emptyAt + 2) || std::chrono::steady_clock::now() >= until) break;
+      // Read since the cycle after the last that wrote (a system that has
+      // written nothing lately waits for nothing).
+      const uint64_t wrote = lastOutCycle.load();
+      const bool read = wrote == 0 || cycles.load() >= wrote + 2;
+      if ((left == 0 && read) || std::chrono::steady_clock::now() >= until) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     unsentAtClose.Count(left);
