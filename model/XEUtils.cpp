@@ -1,5 +1,8 @@
 #include "model/XEUtils.h"
 
+#include <cstdio>
+
+#include "model/ChunkRemoteSynth.h"
 #include "model/CopyScaleTables.h"
 
 namespace {
@@ -55,6 +58,32 @@ std::string XEUtils::GetProgramBankString(Oskend::eBankID bank) {
 
 std::string XEUtils::GetCombiBankString(Oskend::eBankID bank) {
   return bank == Oskend::eBankID_A ? "A" : "";
+}
+
+std::string XEUtils::GetCombiNumberString(int number) {
+  // Five to a letter, as the instrument's panel groups them.
+  std::string s(1, static_cast<char>('A' + number / 5));
+  return s + "-" + std::to_string(number % 5 + 1);
+}
+
+std::string XEUtils::GetProgramNumberString(int number) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%03d", number);
+  return buf;
+}
+
+std::string XEUtils::GetSoundNumberString(int soundMode, int bank, int number) {
+  const bool performance = soundMode == eMode_Combi || soundMode == eMode_CombiNoDump;
+  if (performance && bank == Oskend::eBankID_A && number >= 0 &&
+      number < static_cast<int>(Oskend::RemoteSynthLayout::kCombiCount))
+    return GetCombiNumberString(number);
+  const std::string letter = bank >= 0 && bank < 26 ? std::string(1, static_cast<char>('A' + bank)) : "?";
+  return letter + GetProgramNumberString(number);
+}
+
+std::string XEUtils::GetSoundWords(int soundMode, int bank, int number) {
+  const bool performance = soundMode == eMode_Combi || soundMode == eMode_CombiNoDump;
+  return (performance ? "performance " : "program ") + GetSoundNumberString(soundMode, bank, number);
 }
 
 bool XEUtils::GetCategoryName(std::string& out, Oskend::IRemoteSynth*, int, int category,

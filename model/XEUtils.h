@@ -36,6 +36,21 @@ class XEUtils {
   // "A" for the combination bank 0, "" for any other.
   static std::string GetCombiBankString(Oskend::eBankID bank);
 
+  // How the editor's display numbers sounds, and so how words name them:
+  // a performance by its group letter and place in it ("A-1" to "D-5" for
+  // 0 to 19), a program by three digits counted from 0 ("007"), after its
+  // bank's letter where both are shown ("B007").
+  static std::string GetCombiNumberString(int number);
+  static std::string GetProgramNumberString(int number);
+  // A sound of a sound mode (0 and 1 performances, the others programs)
+  // as the editor shows it: "B-3", "C020". A sound the editor never shows
+  // (a performance outside bank A or past the last, a bank past D) keeps
+  // the program form with its bank's letter: "B007".
+  static std::string GetSoundNumberString(int soundMode, int bank, int number);
+  // The same with what kind of sound it is, for sentences: "performance
+  // B-3", "program C020".
+  static std::string GetSoundWords(int soundMode, int bank, int number);
+
   // out = the built-in name of category 0..6 when valid, else "-----";
   // always true. The model and mode are not consulted.
   static bool GetCategoryName(std::string& out, Oskend::IRemoteSynth* synth, int mode, int category,

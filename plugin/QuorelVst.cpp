@@ -346,6 +346,11 @@ void QuorelVst::Connect() {
   // out (and so to the synthesizer); the host reads the rest again.
   connectionDone_ = true;
   session_.OnConnectionEnded();
+  // The host's last program change given meanwhile goes over the sounds
+  // the connection's steps selected, after what the host restored, on
+  // the global channel the connection read.
+  PublishForHost();
+  midi_.OnConnectionEnded();
   UpdateHostDisplay();
 }
 

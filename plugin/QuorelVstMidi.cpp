@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "model/XEUtils.h"
 #include "model/eMode.h"
 #include "os/Clock.h"
 #include "plugin/AudioEffectX.h"
@@ -84,6 +85,9 @@ void QuorelVstMidi::Start(Oskend::IRemoteSynth* model, IAsyncDispatch* dispatch,
   blockBegun_ = blockEnded_ = false;
   held_ = HeldSelect{};
   selectionEndUs_ = 0;
+  kept_.fill(KeptChange{});
+  for (auto& b : keptBank_) b = {kNoBankSelect, kNoBankSelect};
+  connecting_ = true;
   workerRunning_ = true;
   workerThread_.Run(this);
 }
@@ -96,20 +100,45 @@ void QuorelVstMidi::StopWorker() {
   if (workerThread_.HasThread()) workerThread_.Join();
 }
 
+void QuorelVstMidi::OnConnectionEnded() {
+  connecting_.store(false, std::memory_order_release);
+  workerWake_.Signal();
+}
+
 void QuorelVstMidi::FlushAtClose() {
   StopWorker();
   // The worker has stopped: this thread takes its place for a last round,
   // while the link is still open.
   ForwardFromHost();
+  const int left = DrainAtClose();
   ForwardFromGUI();
+  TellKept();
   hostMidiLost_.Tell(true);
   // What a transport message held back for a next block, which never came.
-  const int left = fromHost_ ? fromHost_->Count() : 0;
   if (left > 0)
     std::fprintf(stderr,
                  "vesk: %d %s the host gave %s not sent to the synthesizer: the host called for no block after "
                  "%s before it closed the plug-in\n",
                  left, left == 1 ? "message" : "messages", left == 1 ? "was" : "were", left == 1 ? "it" : "them");
+}
+
+// The host gave more than the worker's ring held and then called for no
+// block: the entry that found the ring full, and what waits behind it in
+// the host's ring, would otherwise stay there. The host calls for no block
+// once it closes the plug-in, so this thread drains as the next block
+// would have, round by round as the worker makes room.
+int QuorelVstMidi::DrainAtClose() {
+  if (!fromHost_ || !toSynth_) return 0;
+  auto waiting = [this] { return fromHost_->Count() + (hasCarry_ ? 1 : 0) + HeldCount(); };
+  for (int before = waiting(); before > 0;) {
+    DrainFromHost();
+    ForwardFromHost();
+    const int now = waiting();
+    // A transport message ended the block: the rest waits for one.
+    if (now >= before) break;
+    before = now;
+  }
+  return waiting();
 }
 
 void QuorelVstMidi::Close() {
@@ -206,6 +235,13 @@ void QuorelVstMidi::Hold(uint8_t status, uint8_t data1, uint8_t data2) {
     held_.after = {kNoBankSelect, kNoBankSelect};
   }
   held_.program = data1;
+}
+
+int QuorelVstMidi::HeldCount() const {
+  int count = 0;
+  for (uint8_t g : {held_.before[0], held_.before[1], held_.program, held_.after[0], held_.after[1]})
+    count += g != kNoBankSelect ? 1 : 0;
+  return count;
 }
 
 bool QuorelVstMidi::PushHeld() {
@@ -377,13 +413,32 @@ void QuorelVstMidi::ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2) {
 // model in step later, which nothing here waits for.
 void QuorelVstMidi::ForwardFromHost() {
   if (!toSynth_ || !model_) return;
+  // Read once a round: what the round keeps, the next one selects, which
+  // the end of the connection wakes.
+  const bool connecting = connecting_.load(std::memory_order_acquire);
+  if (!connecting) ReleaseKept();
   int n = toSynth_->Count();
   tagMidiData m;
   while (n-- > 0 && toSynth_->Pop(&m)) {
     const uint64_t now = WholeMsNowUs();
     if (m.status == kSelectsSound) {
+      if (connecting) {
+        Keep(globalChannel_.load(std::memory_order_acquire), m.data2, static_cast<uint8_t>(m.time >> 24), m.data1);
+        continue;
+      }
       Select(static_cast<long long>(FullTime(now, m.time & 0xFFFFFF, 24)), m.data2, static_cast<uint8_t>(m.time >> 24),
              m.data1);
+      continue;
+    }
+    if (connecting && (m.status & 0xF0) == 0xC0) {
+      const int channel = m.status & 0x0F;
+      Keep(channel, keptBank_[channel][0], keptBank_[channel][1], m.data1);
+      continue;
+    }
+    // Its bank select goes with it, and one given after the last change
+    // after that.
+    if (connecting && (m.status & 0xF0) == 0xB0 && (m.data1 == 0 || m.data1 == 32)) {
+      keptBank_[m.status & 0x0F][m.data1 == 0 ? 0 : 1] = m.data2;
       continue;
     }
     const long long time = InSelection(static_cast<long long>(FullTime(now, m.time, 32)));
@@ -391,6 +446,72 @@ void QuorelVstMidi::ForwardFromHost() {
     model_->RTMIDIOut(time, bytes, MessageLength(m.status), eChgSource_HostMIDI);
     ShowInEditor(m.status, m.data1, m.data2);
   }
+}
+
+void QuorelVstMidi::Keep(int channel, uint8_t msb, uint8_t lsb, uint8_t program) {
+  kept_[static_cast<size_t>(channel & 0x0F)] = KeptChange{true, msb, lsb, program};
+}
+
+// In the mode the connection left the synthesizer in, as a change given
+// now would be: its bank select read as that mode reads it. The global
+// channel is the synthesizer's by now.
+void QuorelVstMidi::ReleaseKept() {
+  const int global = globalChannel_.load(std::memory_order_acquire);
+  const long long now = static_cast<long long>(WholeMsNowUs());
+  for (int channel = 0; channel < 16; ++channel) {
+    KeptChange& k = kept_[static_cast<size_t>(channel)];
+    std::array<uint8_t, 2>& after = keptBank_[static_cast<size_t>(channel)];
+    const uint8_t control = static_cast<uint8_t>(0xB0 | channel), change = static_cast<uint8_t>(0xC0 | channel);
+    auto send = [&](uint8_t status, uint8_t data1, uint8_t data2) {
+      const uint8_t bytes[3] = {status, data1, data2};
+      model_->RTMIDIOut(InSelection(now), bytes, MessageLength(status), eChgSource_HostMIDI);
+      ShowInEditor(status, data1, data2);
+    };
+    if (k.kept && channel == global) {
+      Select(now, k.msb, k.lsb, k.program);
+    } else if (k.kept) {
+      if (k.msb != kNoBankSelect) send(control, 0, k.msb);
+      if (k.lsb != kNoBankSelect) send(control, 32, k.lsb);
+      send(change, k.program, 0);
+    }
+    // The bank select the host gave last on the channel, where the next
+    // change finds it.
+    const uint8_t before[2] = {k.kept ? k.msb : kNoBankSelect, k.kept ? k.lsb : kNoBankSelect};
+    for (size_t i = 0; i < 2; ++i) {
+      if (after[i] == kNoBankSelect || after[i] == before[i]) continue;
+      if (channel == global)
+        bankSelect_[i].store(after[i], std::memory_order_relaxed);
+      else
+        send(control, i == 0 ? 0 : 32, after[i]);
+    }
+    k.kept = false;
+    after = {kNoBankSelect, kNoBankSelect};
+  }
+}
+
+void QuorelVstMidi::TellKept() {
+  if (!model_) return;
+  const int global = globalChannel_.load(std::memory_order_acquire);
+  const char* why = "the plug-in closed before it had connected to the synthesizer";
+  for (int channel = 0; channel < 16; ++channel) {
+    KeptChange& k = kept_[static_cast<size_t>(channel)];
+    std::array<uint8_t, 2>& bank = keptBank_[static_cast<size_t>(channel)];
+    if (k.kept && channel == global)
+      std::fprintf(stderr, "vesk: the host's program change to %s was not sent: %s\n",
+                   SoundWords(k.msb, k.lsb, k.program).c_str(), why);
+    else if (k.kept)
+      std::fprintf(stderr, "vesk: the host's program change %d on MIDI channel %d was not sent: %s\n", k.program,
+                   channel + 1, why);
+    else if (bank[0] != kNoBankSelect || bank[1] != kNoBankSelect)
+      std::fprintf(stderr, "vesk: the host's bank select on MIDI channel %d was not sent: %s\n", channel + 1, why);
+    k.kept = false;
+    bank = {kNoBankSelect, kNoBankSelect};
+  }
+}
+
+std::string QuorelVstMidi::SoundWords(uint8_t msb, uint8_t lsb, uint8_t program) {
+  const Oskend::SSoundSelectState state = model_->GetSoundSelectState();
+  return XEUtils::GetSoundWords(state.soundMode, BankForProgramChange(state, msb, lsb), program);
 }
 
 // Where the synthesizer takes a program change only in the sound mode's

@@ -4,9 +4,10 @@
 // program change on the global channel instead selects the sound: the
 // synthesizer hears the model's program change in its place among the
 // host's messages, in the one sequence of selections the model keeps
-// whoever asks, and the model follows on the loop thread), from the
-// editor's GUI to the synthesizer, and from the synthesizer to the editor
-// and, while switched on, back to the host. Everything goes through
+// whoever asks, and the model follows on the loop thread; of those given
+// while the start-up connection runs the newest goes once it has ended),
+// from the editor's GUI to the synthesizer, and from the synthesizer to
+// the editor and, while switched on, back to the host. Everything goes through
 // lock-free rings (CMidiFifo), so that the audio thread takes no lock,
 // waits for nothing and allocates nothing; the worker thread, woken by a
 // signal that never blocks, hands MIDI to the model and the link, whose
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "os/DropReport.h"
 #include "os/WakeSignal.h"
@@ -61,9 +63,13 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   void SetEditor(VelorVstEditor* editor) { editor_.store(editor, std::memory_order_release); }
   // Stops and joins the worker; the rings stay until Close.
   void StopWorker();
+  // The start-up connection has ended, connected or not: the last
+  // program change the host gave meanwhile is selected now.
+  void OnConnectionEnded();
   // The plug-in closes (the host calls for no block any more), before the
   // model disconnects: stops the worker and hands the model what it had
-  // not handed on yet, and tells what the host gave that no block took.
+  // not handed on yet (what the worker's ring could not take as the host
+  // gave it too), and tells what the host gave that no block took.
   void FlushAtClose();
   // Frees the rings (the worker has stopped and nobody pushes any more).
   void Close();
@@ -137,6 +143,18 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
     uint8_t program = 0xFF;
     std::array<uint8_t, 2> after{0xFF, 0xFF};
   };
+  // A program change given while the start-up connection runs, with the
+  // bank select given before it on its channel: the connection's steps
+  // select the image's sounds and the synthesizer's memory replaces the
+  // image, so a change selected meanwhile would be heard a moment, or not
+  // at all, and then lost. Only the newest counts, once the connection has
+  // ended. Until the connection has read the synthesizer's global channel
+  // a change on another channel may be the one that selects the sound:
+  // the newest of each channel is kept, and the rest go on as given.
+  struct KeptChange {
+    bool kept = false;
+    uint8_t msb = 0xFF, lsb = 0xFF, program = 0;
+  };
 
   // Audio thread.
   // A bank select or program change on the global channel.
@@ -147,6 +165,8 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   void Hold(uint8_t status, uint8_t data1, uint8_t data2);
   // Pushes what is held, once fromHost_ has room for all of it.
   bool PushHeld();
+  // The messages held.
+  int HeldCount() const;
   // Stamps the block's start, once a block.
   void StampBlock();
   // The block's draining, begun by its first events or by the block itself
@@ -162,6 +182,22 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   void DrainToHost();
   // Worker thread.
   void ForwardFromHost();
+  // Keeps a program change given while the connection runs.
+  void Keep(int channel, uint8_t msb, uint8_t lsb, uint8_t program);
+  // Selects the change kept on the global channel while the connection
+  // ran, and sends those of the other channels as the host gave them.
+  void ReleaseKept();
+  // The closing thread, after the worker's last round: tells what was
+  // kept for a connection that never ended.
+  void TellKept();
+  // The worker thread, or the closing thread in its place: the sound a
+  // program change selects now, in words.
+  std::string SoundWords(uint8_t msb, uint8_t lsb, uint8_t program);
+  // The closing thread, in the audio thread's place: hands the worker's
+  // part on what the worker's ring could not take as the host gave it,
+  // short of what a transport message holds for a next block. The
+  // messages left.
+  int DrainAtClose();
   // Has the synthesizer select the sound of a program change due at
   // `time`, and asks the loop thread to follow.
   void Select(long long time, uint8_t msb, uint8_t lsb, uint8_t program);
@@ -215,6 +251,13 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   // The worker's own: when the program change of the last selection by
   // way of another mode goes (0: none under way).
   long long selectionEndUs_ = 0;
+  // The start-up connection runs (set by Start, cleared on the loop
+  // thread when it ends), and the worker's own changes kept meanwhile, by
+  // channel, and the bank select given last on each (on a channel not
+  // taken for the global one then), which waits with them.
+  std::atomic<bool> connecting_{false};
+  std::array<KeptChange, 16> kept_{};
+  std::array<std::array<uint8_t, 2>, 16> keptBank_{};
   os::WakeSignal workerWake_;
   XThread workerThread_;
   std::atomic<bool> workerRunning_{false};

@@ -52,6 +52,10 @@ void CMIDIOut::Close() {
     SendDue(out);
     out->Close();
   }
+  // What is not due yet goes nowhere now (a plug-in host's notes a block
+  // ahead of a close): counted and told at once, the output's last word.
+  closedBefore_.Count(static_cast<uint64_t>(queue_.count()));
+  closedBefore_.Tell(true);
   queue_.decommit();
 }
 
@@ -110,13 +114,16 @@ void CMIDIOut::DropBlocks() {
 }
 
 bool CMIDIOut::ClearPendings() {
-  std::lock_guard<os::Lock> lock(gate_);
-  if (!open_) return false;
-  // What is due has its place before whatever the clearing makes way for
-  // (a SysEx sends it before itself): a selection's way back, waited for
-  // by the one that clears, still goes.
-  queue_.dropAfter(static_cast<long long>(os::NowUs() / 1000 * 1000) + 999);
-  wake_.Set();
+  {
+    std::lock_guard<os::Lock> lock(gate_);
+    if (!open_) return false;
+    // What is due has its place before whatever the clearing makes way for
+    // (a SysEx sends it before itself): a selection's way back, waited for
+    // by the one that clears, still goes.
+    cleared_.Count(static_cast<uint64_t>(queue_.dropAfter(static_cast<long long>(os::NowUs() / 1000 * 1000) + 999)));
+    wake_.Set();
+  }
+  cleared_.Tell();
   return true;
 }
 

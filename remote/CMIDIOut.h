@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "os/DropReport.h"
 #include "os/Lock.h"
 #include "os/Monitor.h"
 #include "platform/XEvent.h"
@@ -61,8 +62,9 @@ class CMIDIOut : public IXThreadProc {
   // The session thread, inside a WireHold: withdraws the blocks not gone
   // out yet.
   void DropBlocks();
-  // Any thread: drops every queued message not due yet (what is due still
-  // goes, before any SysEx that follows); false when closed.
+  // Any thread but the host's audio thread: drops every queued message not
+  // due yet (what is due still goes, before any SysEx that follows), and
+  // counts and tells them; false when closed.
   bool ClearPendings();
 
   // The session thread claims the wire for one whole SysEx message: it
@@ -112,4 +114,9 @@ class CMIDIOut : public IXThreadProc {
   bool longOnWire_ = false;
   bool shortOnWire_ = false;
   std::function<void()> waitHook_;
+  // What a clearing dropped: messages given before a transfer began (a
+  // plug-in host's notes a block ahead) and due during it.
+  os::DropReport cleared_{"a transfer with the synthesizer began before they were due"};
+  // What a close dropped.
+  os::DropReport closedBefore_{"the link to the synthesizer closed before they were due"};
 };

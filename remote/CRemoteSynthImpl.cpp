@@ -496,12 +496,24 @@ bool CRemoteSynthImpl::MIDIOut(const void* bytes, unsigned length) {
 
 bool CRemoteSynthImpl::RTMIDIOut(long long timeUs, const void* bytes, unsigned length,
                                  eChgSource source) {
-  if (link_->UIIsActive()) return false;
+  if (link_->UIIsActive()) {
+    duringTransfer_.Count();
+    duringTransfer_.Tell();
+    return false;
+  }
+  // Losses not told yet, a second after the last line.
+  duringTransfer_.Tell();
   const auto* d = static_cast<const std::uint8_t*>(bytes);
   // From another thread (the plug-in's worker) the knob follows on the main
   // thread, while the message leaves at its time from here.
   if (d && length >= 3 && (d[0] & 0xF0) == 0xB0) RTCControlChange(d, source);
-  return link_->SendShortMsg(timeUs, bytes, length) >= 0;
+  const int r = link_->SendShortMsg(timeUs, bytes, length);
+  // A host that plays from its first block gives notes before the
+  // connection has begun to look for the synthesizer; once it has looked,
+  // a synthesizer not there is what the editor's logo shows.
+  if (r == kRemoteFailed && source == eChgSource_HostMIDI && !connectionChecked_) beforeConnecting_.Count();
+  beforeConnecting_.Tell();
+  return r >= 0;
 }
 
 // ------------------------------------------------------------ sections

@@ -22,6 +22,7 @@
 #include "model/OskendCProgEditSectionImpl.h"
 #include "model/OskendCProgPlaySectionImpl.h"
 #include "model/OskendCRTCSectionImpl.h"
+#include "os/DropReport.h"
 #include "platform/CHfcCriticalSection.h"
 #include "platform/CHfcListenerList.h"
 #include "platform/IAsyncDispatch.h"
@@ -646,6 +647,13 @@ class CRemoteSynthImpl : public IRemoteSynth,
   CHfcListenerList<IRemoteSynthSink> sinks_;
   CHfcListenerList<IRemoteSynthMIDISink> midiSinks_;
   std::atomic<IRTMIDISink*> rtSink_{nullptr};
+  // MIDI given while a transfer has the synthesizer (a plug-in host's
+  // notes among it), which would reach it between the transfer's data and
+  // in whatever mode the transfer has it in: not sent, but counted (any
+  // thread) and told, at most a line a second.
+  os::DropReport duringTransfer_{"a transfer with the synthesizer was under way"};
+  // A host's MIDI given before the first connection began.
+  os::DropReport beforeConnecting_{"the plug-in had not begun to connect to the synthesizer"};
   std::unique_ptr<IRemoteMIDI> link_;
   // What the synthesizer is told to select, in one order (over link_).
   std::unique_ptr<CSelectionSequence> sequence_;

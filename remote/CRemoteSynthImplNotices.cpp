@@ -165,6 +165,10 @@ void CRemoteSynthImpl::DeliverToSinks(long event, long a) {
 
 void CRemoteSynthImpl::OnAsyncTimer(long id) {
   if (id == connectionTimer_) {
+    // Losses during a transfer that came less than a second after the
+    // last line, once no more MIDI comes to tell them.
+    duringTransfer_.Tell();
+    beforeConnecting_.Tell();
     WatchLink();
     if (!connectionChecked_) connectionChecked_ = true;
     PostConnectionState();

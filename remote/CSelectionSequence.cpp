@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
+#include "model/XEUtils.h"
 #include "os/Clock.h"
 #include "platform/XEvent.h"
 #include "remote/RemoteStatus.h"
@@ -217,14 +219,9 @@ void CSelectionSequence::Tell(Asker asker, int soundMode, eBankID bank, int numb
   const char* who = asker == Asker::kHost     ? "the host's program change to"
                     : asker == Asker::kEditor ? "the editor's selection of"
                                               : "the selection of";
-  char sound[32];
-  if (soundMode == 0 && bank == 0)
-    std::snprintf(sound, sizeof sound, "performance %03d", number);
-  else if (soundMode == 0)
-    std::snprintf(sound, sizeof sound, "performance %c%03d", bank > 0 && bank <= 7 ? "ABCDEFGH"[bank] : '?', number);
-  else
-    std::snprintf(sound, sizeof sound, "program %c%03d", bank >= 0 && bank <= 3 ? "ABCD"[bank] : '?', number);
-  std::fprintf(stderr, "vesk: %s %s was not sent: %s\n", who, sound, why);
+  // Named as the editor's display names it, which is what the person knows.
+  const std::string sound = XEUtils::GetSoundWords(soundMode, bank, number);
+  std::fprintf(stderr, "vesk: %s %s was not sent: %s\n", who, sound.c_str(), why);
 }
 
 }  // namespace Oskend

@@ -87,13 +87,15 @@ void EventQueue::clear() {
   count_ = write_ = read_ = 0;
 }
 
-void EventQueue::dropAfter(long long notAfter) {
+int EventQueue::dropAfter(long long notAfter) {
   CHfcCriticalSectionLock lock(cs_);
   // Due in order: the events to keep come first.
   int kept = 0;
   while (kept < count_ && events_[Slot(kept)].time <= notAfter) ++kept;
+  const int dropped = count_ - kept;
   count_ = kept;
   write_ = capacity_ ? Slot(count_) : 0;
+  return dropped;
 }
 
 int EventQueue::count() {

@@ -40,8 +40,8 @@ class EventQueue {
   // Pops the next event only when it is due at or before notAfter.
   bool pop(Event* e, long long notAfter);
   void clear();
-  // Drops the events due after notAfter.
-  void dropAfter(long long notAfter);
+  // Drops the events due after notAfter; the number dropped.
+  int dropAfter(long long notAfter);
   int count();
 
  private:

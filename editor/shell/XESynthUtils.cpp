@@ -1,7 +1,6 @@
 #include "editor/shell/XESynthUtils.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "model/IBank.h"
@@ -50,17 +49,6 @@ int CategoryByte(IRemoteSynth* synth, int mode, int bank, int program) {
   const unsigned at = mode == 0 ? kCombiCategoryByte : kProgCategoryByte;
   if (s->RawGet(&byte, at, 1) != 1) return -1;
   return byte;
-}
-
-std::string ThreeDigits(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%03d", n);
-  return buf;
-}
-
-std::string CombiNumber(int program) {
-  std::string s(1, static_cast<char>('A' + program / 5));
-  return s + "-" + std::to_string(program % 5 + 1);
 }
 
 std::string PortName(std::vector<MIDIDevKey>* keys, int i) {
@@ -151,16 +139,16 @@ bool XESynthUtils::IsGMBank(IRemoteSynth* synth, int mode, int bank) {
 
 std::string XESynthUtils::GetProgNumberAsString(IRemoteSynth* synth, int mode, int bank,
                                                 int program) {
-  if (mode == 0) return CombiNumber(program);
+  if (mode == 0) return GetCombiNumberString(program);
   if (program == 255) return "---";
-  return ThreeDigits(IsGMBank(synth, mode, bank) ? program + 1 : program);
+  return GetProgramNumberString(IsGMBank(synth, mode, bank) ? program + 1 : program);
 }
 
 std::string XESynthUtils::GetBankProgNumberAsString(IRemoteSynth* synth, int mode, int bank,
                                                     int program) {
-  if (mode == 0) return CombiNumber(program);
+  if (mode == 0) return GetCombiNumberString(program);
   return GetBankName(synth, mode, bank) +
-         ThreeDigits(IsGMBank(synth, mode, bank) ? program + 1 : program);
+         GetProgramNumberString(IsGMBank(synth, mode, bank) ? program + 1 : program);
 }
 
 int XESynthUtils::GetProgramNumberByString(IRemoteSynth* synth, int mode, int bank,

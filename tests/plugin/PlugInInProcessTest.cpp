@@ -90,7 +90,11 @@ TEST_F(InProcess, HostMidiThatFindsItsQueueFullIsCountedAndToldOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_NE(Make(), nullptr);
+    QuorelVst* p = Make();
+    ASSERT_NE(p, nullptr);
+    // The connection (no synthesizer) has ended: the changes select as
+    // they come, not the newest once it has.
+    ASSERT_TRUE(env.loop().RunUntil([&] { return model().connects > 0 && !p->IsConnecting(); }, 5000));
     std::promise<void> held, release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<bool> first{true};

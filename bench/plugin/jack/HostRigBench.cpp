@@ -31,6 +31,31 @@
 // "told_lines", the lines the plug-in wrote on the standard error from
 // the clock's start to its close (a loss told; they are passed on);
 // "load1", the one-minute load average at the end.
+//
+// BM_HostEdges/<what>: what a host gives at the edges of the plug-in's
+// life, with the synthesizer in combination mode, counted against what it
+// heard and what the plug-in told on the standard error ("told": the
+// messages its lines count as not sent, and each program change it names
+// as not sent; "untold": given, less heard, less told).
+//   connecting: the host's block clock starts with the instance and plays
+//   1,000 notes a second for 3 s; in its first second, every 19 blocks
+//   (101 ms), it gives a program change (bank select, program change)
+//   among four performances, 10 of them, all while the plug-in connects
+//   (its paced steps alone last longer). Counters: "changes_given";
+//   "last_change_selected", 1 when the last program change the
+//   synthesizer heard is the last one given, in combination mode;
+//   "changes_told"; "notes_given", "notes_heard", "notes_told",
+//   "notes_untold".
+//   chunk_sent: connected, the host restores a bank chunk it took before
+//   an edit (the plug-in sends it whole) while its clock plays 1,000 notes
+//   a second for 3 s. Counters: the notes' four.
+//   burst_close: connected, the host gives six lists of 1,000 events at
+//   once (notes, and a program change among performances every 50th
+//   event), more than the plug-in's rings hold, calls for no block after
+//   them and closes the plug-in 200 ms later. Counters: "messages_given", "messages_heard",
+//   "messages_told", "messages_untold", "changes_given",
+//   "changes_heard".
+// Each also reports "told_lines" and "load1".
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <signal.h>
@@ -40,8 +65,11 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -250,24 +278,28 @@ class ErrorsCaught {
   ~ErrorsCaught() { Lines(); }
   // The lines caught; the standard error is its own again.
   int Lines() {
-    if (!file_) return 0;
+    if (!file_) return lines_;
     std::fflush(stderr);
     if (saved_ >= 0) dup2(saved_, STDERR_FILENO);
     if (saved_ >= 0) close(saved_);
     std::rewind(file_);
-    int lines = 0;
     for (int c; (c = std::fgetc(file_)) != EOF;) {
       std::fputc(c, stderr);
-      lines += c == '\n' ? 1 : 0;
+      text_.push_back(static_cast<char>(c));
+      lines_ += c == '\n' ? 1 : 0;
     }
     std::fclose(file_);
     file_ = nullptr;
-    return lines;
+    return lines_;
   }
+  // What was caught (after Lines).
+  const std::string& Text() const { return text_; }
 
  private:
   FILE* file_ = nullptr;
   int saved_ = -1;
+  int lines_ = 0;
+  std::string text_;
 };
 
 // The synthesizer's record once it has stayed as it is for `quietMs`, or
@@ -434,6 +466,280 @@ void BM_HostProgramChanges(benchmark::State& state, int mode) {
 BENCHMARK_CAPTURE(BM_HostProgramChanges, program_edit, eMode_ProgEdit)
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_HostProgramChanges, combination, eMode_Combi)
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ------------------------------------------------------------ the edges
+
+VstMidiEvent MidiAt(int32_t frame, uint8_t status, uint8_t data1, uint8_t data2) {
+  VstMidiEvent e{};
+  e.type = kVstMidiType;
+  e.byteSize = sizeof(VstMidiEvent);
+  e.deltaFrames = frame;
+  e.midiData[0] = status;
+  e.midiData[1] = data1;
+  e.midiData[2] = data2;
+  return e;
+}
+
+// One host call's list of events, however many.
+class EventList {
+ public:
+  explicit EventList(std::vector<VstMidiEvent> events) : events_(std::move(events)) {
+    memory_.resize(sizeof(VstEvents) + events_.size() * sizeof(VstEvent*));
+    auto* list = reinterpret_cast<VstEvents*>(memory_.data());
+    list->numEvents = static_cast<int32_t>(events_.size());
+    auto** slots = reinterpret_cast<VstEvent**>(memory_.data() + offsetof(VstEvents, events));
+    for (size_t i = 0; i < events_.size(); ++i) slots[i] = reinterpret_cast<VstEvent*>(&events_[i]);
+  }
+  VstEvents* get() { return reinterpret_cast<VstEvents*>(memory_.data()); }
+
+ private:
+  std::vector<VstMidiEvent> events_;
+  std::vector<unsigned char> memory_;
+};
+
+// The host's audio thread playing `blocks` blocks on a steady schedule,
+// each block's events from `of`. Joined at destruction.
+class PlayClock {
+ public:
+  PlayClock(AEffect* effect, int blocks, std::function<std::vector<VstMidiEvent>(int)> of)
+      : effect_(effect), blocks_(blocks), of_(std::move(of)), thread_([this] { Run(); }) {}
+  ~PlayClock() { Join(); }
+  PlayClock(const PlayClock&) = delete;
+  PlayClock& operator=(const PlayClock&) = delete;
+  // At most blocks × 5.33 ms away.
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Run() {
+    std::vector<std::vector<float>> buffers(static_cast<size_t>(std::max(effect_->numOutputs, 2)),
+                                            std::vector<float>(kBlock));
+    std::vector<float*> outputs;
+    for (auto& b : buffers) outputs.push_back(b.data());
+    const auto start = Clock::now();
+    for (int block = 0; block < blocks_; ++block) {
+      std::this_thread::sleep_until(start + std::chrono::nanoseconds(block * kBlock * 1'000'000'000LL / kRate));
+      EventList list(of_(block));
+      if (list.get()->numEvents > 0) effect_->dispatcher(effect_, effProcessEvents, 0, 0, list.get(), 0);
+      effect_->processReplacing(effect_, nullptr, outputs.data(), kBlock);
+    }
+  }
+
+  AEffect* effect_;
+  int blocks_;
+  std::function<std::vector<VstMidiEvent>(int)> of_;
+  std::thread thread_;
+};
+
+// 1,000 notes a second on the note channel: the note messages of a block
+// (each note its key and velocity, the off half a millisecond after the
+// on), counted into *given.
+void NotesOf(int block, std::vector<VstMidiEvent>* events, int* given) {
+  const int begin = block * kBlock, end = begin + kBlock;
+  for (int k = std::max(0, (begin - kOffAfterFrames) / kFramesPerNote); k * kFramesPerNote < end; ++k) {
+    const auto key = static_cast<uint8_t>(k % 128), velocity = static_cast<uint8_t>(1 + (k / 128) % 127);
+    const int on = k * kFramesPerNote, off = on + kOffAfterFrames;
+    if (on >= begin) events->push_back(MidiAt(on - begin, 0x90 | kNoteChannel, key, velocity));
+    if (off >= begin && off < end) events->push_back(MidiAt(off - begin, 0x80 | kNoteChannel, key, velocity));
+    *given += (on >= begin ? 1 : 0) + (off >= begin && off < end ? 1 : 0);
+  }
+  std::stable_sort(events->begin(), events->end(),
+                   [](const VstMidiEvent& a, const VstMidiEvent& b) { return a.deltaFrames < b.deltaFrames; });
+}
+
+// What the plug-in told: the messages its lines count as not sent, and
+// the program changes it names as not sent.
+struct Told {
+  long long counted = 0;
+  int changes = 0;
+};
+Told ToldIn(const std::string& text) {
+  Told t;
+  const std::regex counted("vesk: (?:.*: )?([0-9]+) messages? (?:the host gave )?(?:was|were) not sent");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), counted); it != std::sregex_iterator(); ++it)
+    t.counted += std::stoll((*it)[1].str());
+  const std::regex named("program change to [^\n]* was not sent");
+  t.changes = static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), named), std::sregex_iterator()));
+  return t;
+}
+
+// The note messages heard, each once (each given is a kind, key and
+// velocity of its own; a message the link sent again counts once).
+int NoteMessagesIn(const std::vector<SynthRecordLine>& heard) {
+  std::vector<bool> seen(2 * 128 * 128, false);
+  int n = 0;
+  for (const SynthRecordLine& l : heard)
+    if (l.what == "short" && l.bytes.size() == 3 && (l.bytes[0] & 0x0F) == kNoteChannel &&
+        (l.bytes[0] & 0xE0) == 0x80) {
+      const size_t at = ((l.bytes[0] & 0x10) ? 128 * 128 : 0) + l.bytes[1] * 128u + l.bytes[2];
+      n += seen[at] ? 0 : 1;
+      seen[at] = true;
+    }
+  return n;
+}
+
+void ReportNotes(benchmark::State& state, int given, int heard, const Told& told) {
+  state.counters["notes_given"] = given;
+  state.counters["notes_heard"] = heard;
+  state.counters["notes_told"] = static_cast<double>(told.counted);
+  state.counters["notes_untold"] = static_cast<double>(given - heard - told.counted);
+}
+
+constexpr int kPlayBlocks = 563;  // 3 s
+constexpr int kBurstLists = 6;
+constexpr int kConnectChanges = 10, kConnectChangeEvery = 19;
+const Sound kPerformances[4] = {{0, 3}, {0, 7}, {0, 12}, {0, 5}};
+
+void EdgeConnecting(benchmark::State& state, vesk::test::JackSynthProcess& synth, const std::string& heard) {
+  int notesGiven = 0;
+  long long startUs = 0;
+  ErrorsCaught errors;
+  LoadedPlugIn plugIn;
+  if (!plugIn.effect()) {
+    errors.Lines();
+    state.SkipWithError("no instance of the plug-in");
+    return;
+  }
+  startUs = NowUs();
+  {
+    PlayClock clock(plugIn.effect(), kPlayBlocks, [&](int block) {
+      std::vector<VstMidiEvent> events;
+      NotesOf(block, &events, &notesGiven);
+      if (block % kConnectChangeEvery == 0 && block / kConnectChangeEvery < kConnectChanges) {
+        const Sound s = kPerformances[(block / kConnectChangeEvery) % 4];
+        events.insert(events.begin(), {MidiAt(0, 0xB0 | kGlobalChannel, 0, 0), MidiAt(0, 0xB0 | kGlobalChannel, 32, s.bank),
+                                       MidiAt(0, 0xC0 | kGlobalChannel, s.number, 0)});
+      }
+      return events;
+    });
+  }
+  // The connection has ended and what it selected was heard (at most a
+  // minute).
+  const std::vector<SynthRecordLine> after = Since(SettledRecord(heard, 1500, 60000), startUs);
+  plugIn.Close();
+  const int lines = errors.Lines();
+  const Told told = ToldIn(errors.Text());
+  const Sound last = kPerformances[(kConnectChanges - 1) % 4];
+  const SynthRecordLine* lastChange = nullptr;
+  for (const SynthRecordLine& l : after)
+    if (l.what == "program" && l.words.size() >= 2) lastChange = &l;
+  const bool selected = lastChange && std::atoi(lastChange->words[0].c_str()) == last.bank &&
+                        std::atoi(lastChange->words[1].c_str()) == last.number && lastChange->mode == eMode_Combi;
+  state.counters["changes_given"] = kConnectChanges;
+  state.counters["last_change_selected"] = selected ? 1 : 0;
+  state.counters["changes_told"] = told.changes;
+  ReportNotes(state, notesGiven, NoteMessagesIn(after), told);
+  state.counters["told_lines"] = lines;
+  (void)synth;
+}
+
+void EdgeChunkSent(benchmark::State& state, vesk::test::JackSynthProcess& synth, const std::string& heard) {
+  LoadedPlugIn plugIn;
+  if (!plugIn.effect() || !InMode(plugIn, synth, heard, eMode_Combi)) {
+    state.SkipWithError("the plug-in did not connect");
+    return;
+  }
+  // The state before an edit: restored, it differs from the image, and
+  // goes to the synthesizer whole.
+  void* data = nullptr;
+  const intptr_t size = plugIn.Call(effGetChunk, 0, 0, &data);
+  if (size <= 0 || !data) {
+    state.SkipWithError("no chunk");
+    return;
+  }
+  const std::string before(static_cast<const char*>(data), static_cast<size_t>(size));
+  AEffect* e = plugIn.effect();
+  e->setParameter(e, 0, e->getParameter(e, 0) < 0.5f ? 1.0f : 0.0f);
+  SettledRecord(heard, 1000, 5000);
+  ErrorsCaught errors;
+  int notesGiven = 0;
+  const long long startUs = NowUs();
+  {
+    PlayClock clock(e, kPlayBlocks, [&](int block) {
+      std::vector<VstMidiEvent> events;
+      NotesOf(block, &events, &notesGiven);
+      return events;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    plugIn.Call(effSetChunk, 0, size, const_cast<char*>(before.data()));
+  }
+  const std::vector<SynthRecordLine> after = Since(SettledRecord(heard, 1500, 60000), startUs);
+  plugIn.Close();
+  const int lines = errors.Lines();
+  ReportNotes(state, notesGiven, NoteMessagesIn(after), ToldIn(errors.Text()));
+  state.counters["told_lines"] = lines;
+}
+
+void EdgeBurstClose(benchmark::State& state, vesk::test::JackSynthProcess& synth, const std::string& heard) {
+  LoadedPlugIn plugIn;
+  if (!plugIn.effect() || !InMode(plugIn, synth, heard, eMode_Combi)) {
+    state.SkipWithError("the plug-in did not connect");
+    return;
+  }
+  ErrorsCaught errors;
+  int given = 0, changes = 0;
+  std::vector<EventList> lists;
+  for (int l = 0; l < kBurstLists; ++l) {
+    std::vector<VstMidiEvent> events;
+    for (int i = 0; i < 1000; ++i, ++given) {
+      const int n = l * 1000 + i;
+      if (n % 50 == 49) {
+        events.push_back(MidiAt(0, 0xC0 | kGlobalChannel, static_cast<uint8_t>(changes++ % 20), 0));
+        continue;
+      }
+      const auto key = static_cast<uint8_t>(n / 2 % 128), velocity = static_cast<uint8_t>(1 + n / 256 % 127);
+      events.push_back(MidiAt(i * kBlock / 1000, (n % 2 ? 0x80 : 0x90) | kNoteChannel, key, velocity));
+    }
+    lists.emplace_back(std::move(events));
+  }
+  const long long startUs = NowUs();
+  AEffect* e = plugIn.effect();
+  for (EventList& list : lists) e->dispatcher(e, effProcessEvents, 0, 0, list.get(), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  plugIn.Close();
+  const int lines = errors.Lines();
+  const std::vector<SynthRecordLine> after = Since(SettledRecord(heard, 1000, 10000), startUs);
+  int changesHeard = 0;
+  for (const SynthRecordLine& l : after) changesHeard += l.what == "program" ? 1 : 0;
+  const int heardAll = NoteMessagesIn(after) + changesHeard;
+  const Told told = ToldIn(errors.Text());
+  state.counters["messages_given"] = given;
+  state.counters["messages_heard"] = heardAll;
+  state.counters["messages_told"] = static_cast<double>(told.counted + told.changes);
+  state.counters["messages_untold"] = static_cast<double>(given - heardAll - told.counted - told.changes);
+  state.counters["changes_given"] = changes;
+  state.counters["changes_heard"] = changesHeard;
+  state.counters["told_lines"] = lines;
+}
+
+void BM_HostEdges(benchmark::State& state, void (*edge)(benchmark::State&, vesk::test::JackSynthProcess&,
+                                                        const std::string&)) {
+  vesk::bench::PrivateSettingsFolder();
+  setenv("VESK_LOCK_DIR", std::getenv("XDG_CONFIG_HOME"), 1);
+  setenv("DISPLAY", "", 1);
+  const std::string heard = "/tmp/vesk-bench-heard-" + std::to_string(getpid()) + ".txt";
+  std::remove(heard.c_str());
+  vesk::test::JackSynthProcess synth({"--client", "VeskRig" + std::to_string(getpid()), "--channel",
+                                      std::to_string(kGlobalChannel), "--panel-mode", std::to_string(eMode_Combi),
+                                      "--heard-out", heard});
+  if (!synth.ok()) {
+    state.SkipWithError("the synthesizer did not start (is a JACK server running?)");
+    return;
+  }
+  for (auto _ : state) {
+    edge(state, synth, heard);
+    state.counters["load1"] = LoadAverage();
+  }
+  synth.Stop();
+  std::remove(heard.c_str());
+}
+BENCHMARK_CAPTURE(BM_HostEdges, connecting, &EdgeConnecting)
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HostEdges, chunk_sent, &EdgeChunkSent)
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HostEdges, burst_close, &EdgeBurstClose)
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

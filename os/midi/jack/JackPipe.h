@@ -41,6 +41,9 @@ class JackInPipe {
   JackRing ring_;
   std::atomic<uint64_t> dropped_{0};
   std::atomic<bool> exposed_{true};
+  // Pieces written (by the writer) and taken out (by the callback).
+  std::atomic<uint64_t> pushed_{0};
+  std::atomic<uint64_t> taken_{0};
 };
 
 // Pieces for an output port, each written as one event. A piece may carry
@@ -72,6 +75,10 @@ class JackOutPipe {
   // `written` (8 bytes each). True when any piece went out.
   bool Flush(jack_nframes_t frames, uint64_t cycle, JackRing* written);
   bool Empty() const;
+  // Any thread: the pieces written and not yet gone out (nor skipped).
+  uint64_t Pieces() const {
+    return pushed_.load(std::memory_order_acquire) - taken_.load(std::memory_order_acquire);
+  }
   // Any thread: whether a client the port feeds may run late unseen by
   // this one's cycles (see JackSystem); until told, it may.
   void SetExposed(bool exposed) { exposed_.store(exposed, std::memory_order_relaxed); }
@@ -85,6 +92,9 @@ class JackOutPipe {
   // 0 until the connect notice, then the cycle it came in plus one.
   std::atomic<uint64_t> connectedAt_{0};
   std::atomic<bool> exposed_{true};
+  // Pieces written (by the writer) and taken out (by the callback).
+  std::atomic<uint64_t> pushed_{0};
+  std::atomic<uint64_t> taken_{0};
   // Process callback only.
   jack_nframes_t holdLeft_;
 };

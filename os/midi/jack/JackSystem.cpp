@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "os/Clock.h"
+#include "os/DropReport.h"
 #include "os/Monitor.h"
 #include "os/midi/BackendCalls.h"
 #include "os/midi/EndpointTable.h"
@@ -47,6 +48,11 @@ constexpr size_t kDoneRingBytes = 64 * 1024;
 constexpr size_t kPacketsPerList = 64;
 constexpr unsigned kIdleWaitMs = 20;
 constexpr std::chrono::milliseconds kDrainGrace{50};
+// How long the system's close waits for what was written to its output
+// ports to go out: a few hundred cycles, tens of them late on a loaded
+// machine. A server that runs no cycle meanwhile loses the rest, which is
+// counted and told.
+constexpr std::chrono::milliseconds kCloseDrain{500};
 // The output ports, one to a destination, are "out-1", "out-2"...; an
 // input port's name has a space before its number, so none is taken for
 // another's.
@@ -137,10 +143,14 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
 
   std::atomic<bool> dirty{true};
   std::atomic<bool> stop{false};
+  // What the close could not send.
+  DropReport unsentAtClose{"the MIDI system closed before they went out"};
   std::atomic<bool> serverGone{false};
   std::atomic<RtSet*> rt{nullptr};
   std::atomic<bool> inProcess{false};
   std::atomic<uint64_t> cycles{0};  // process cycles ended
+  // The cycles ended when one last wrote events to an output port.
+  std::atomic<uint64_t> lastOutCycle{0};
   JackLateCycles lateCycles;
   std::atomic<unsigned> holdReadUs{0};  // see HoldNextRead
   // Whether any port of this client's is exposed (see Link); the server's
@@ -199,6 +209,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     }
     self->NoteCycleEnd();
     self->inProcess.store(false);
+    if (out) self->lastOutCycle.store(cycle + 1);
     self->cycles.fetch_add(1);
     if (in) self->inWake.Give();
     if (out) self->outWake.Give();
@@ -678,14 +689,57 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     for (uint64_t pid : ports) EndInPort(pid);
   }
 
+  // The pieces written to the output ports and not gone out yet, once
+  // the queues have fed what fits into the rings.
+  uint64_t UnsentLocked() {
+    FeedLocked();
+    uint64_t left = 0;
+    for (auto& [id, d] : dests) left += d->queue.size() + d->pipe->Pieces();
+    return left;
+  }
+
+  // What was written goes out before the ports close (the last messages
+  // a closing owner sends, what a plug-in's host gave just before it
+  // closed the plug-in): the process callback takes it cycle by cycle,
+  // and a client it feeds that runs before it in the graph (one that
+  // answers it) reads a cycle's events in the cycle after, so the ports
+  // stay two cycles more. This thread looks every 2 ms, holding no lock
+  // meanwhile, for at most kCloseDrain; what is left then is counted and
+  // told.
+  void DrainOutput() {
+    const auto until = std::chrono::steady_clock::now() + kCloseDrain;
+    uint64_t left = 0;
+    for (;;) {
+      {
+        Monitor::Hold hold(monitor.mutex());
+        if (shut || !ServerAlive()) break;
+        left = UnsentLocked();
+      }
+      // Read since the cycle after the last that wrote (a system that has
+      // written nothing lately waits for nothing).
+      const uint64_t wrote = lastOutCycle.load();
+      const bool read = wrote == 0 || cycles.load() >= wrote + 2;
+      if ((left == 0 && read) || std::chrono::steady_clock::now() >= until) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    unsentAtClose.Count(left);
+    unsentAtClose.Tell(true);
+  }
+
   void Shutdown() {
     std::vector<SysexDone> failed;
     {
       Monitor::Hold hold(monitor.mutex());
       if (shut) return;
-      for (auto& [id, s] : sends) failed.push_back(std::move(s.done));
-      sends.clear();
+      // A SysEx whose end nobody waits for any more goes no further.
+      std::vector<SysexId> ended;
+      for (auto& [id, s] : sends) {
+        failed.push_back(std::move(s.done));
+        ended.push_back(id);
+      }
+      for (SysexId id : ended) WithdrawLocked(id);
     }
+    DrainOutput();
     stop.store(true);
     inWake.Give();
     outWake.Give();

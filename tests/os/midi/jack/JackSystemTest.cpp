@@ -897,6 +897,46 @@ TEST_F(JackBackend, AWithdrawnSendNeverCompletesAndAGoneClientsPortsFail) {
   EXPECT_EQ(in->ConnectSource(source), kErrInvalidPort);
 }
 
+// What a closing owner writes last (a plug-in's host gave it just before
+// it closed the plug-in) reaches the instrument though the system closes
+// right after, also where the instrument answers on a connection of its
+// own and so reads the port a cycle late; what could not go is told.
+TEST_F(JackBackend, WhatIsWrittenJustBeforeTheSystemClosesArrivesOrIsTold) {
+  // A system opened after the instrument, whom the server runs first.
+  std::string why;
+  std::unique_ptr<JackSystem> first = JackSystem::Open("vesk-test-late", &why);
+  ASSERT_TRUE(first) << why;
+  std::swap(sys, first);
+  ASSERT_TRUE(FindEndpoints(device->SourceKey(), &source, &destination));
+  auto c = NewClient();
+  auto in = Listen(*c);
+  std::unique_ptr<OutputPort> out;
+  ASSERT_EQ(c->CreateOutputPort("Output Port", &out), kOk);
+  PacketList note;
+  const Bytes on = {0x90, 0x3C, 0x40};
+  note.Add(0, on.data(), on.size());
+  ASSERT_EQ(out->Send(destination, note), kOk);
+  ASSERT_TRUE(atDevice.WaitBytes(3, 3000)) << "the connection never carried";
+  atDevice.Clear();
+  constexpr int kLast = 1000;
+  for (int i = 0; i < kLast; ++i) {
+    PacketList off;
+    const Bytes m = {0x80, uint8_t(i & 0x7F), uint8_t(1 + i / 128)};
+    off.Add(0, m.data(), m.size());
+    ASSERT_EQ(out->Send(destination, off), kOk);
+  }
+  // Closed at once, its ports and client still held.
+  testing::internal::CaptureStderr();
+  sys.reset();
+  const std::string told = testing::internal::GetCapturedStderr();
+  atDevice.WaitFor([&] { return atDevice.packets.size() >= size_t(kLast); }, 2000);
+  long long lost = 0;
+  const std::string words = "vesk: the MIDI system closed before they went out: ";
+  if (const size_t at = told.find(words); at != std::string::npos) lost = std::atoll(told.c_str() + at + words.size());
+  std::lock_guard<std::mutex> g(atDevice.m);
+  EXPECT_EQ(static_cast<long long>(atDevice.packets.size()) + lost, kLast) << told;
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,414 @@
+// What a host gives at the edges of the plug-in's life reaches the
+// synthesizer or is told on the standard error: program changes given
+// while the plug-in connects, notes given while a transfer has the
+// synthesizer, what the host gave past the rings' room before it stopped
+// calling and closed the plug-in. A sound is told by the name the editor's
+// display gives it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <future>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "editor/shell/OskendBackgroundLayer.h"
+#include "model/ChunkRemoteSynth.h"
+#include "model/eMode.h"
+#include "remote/RemoteSynthCommand.h"
+#include "tests/plugin/InProcessFixture.h"
+#include "tests/support/simsynth/SimSynthDevice.h"
+
+namespace vesk::test {
+namespace {
+
+using namespace Oskend;
+using Root = OskendBackgroundLayer;
+
+struct Sound {
+  int soundMode;  // 0 performance, 2 program
+  int bank, number;
+};
+
+// A program change on the global channel as a host gives it, with its
+// bank select.
+Events ChangeTo(const Sound& s, int channel = 0) {
+  const auto control = static_cast<uint8_t>(0xB0 | channel), change = static_cast<uint8_t>(0xC0 | channel);
+  return {{{control, 0x00, 0x00}, 0}, {{control, 0x20, static_cast<uint8_t>(s.bank)}, 0},
+          {{change, static_cast<uint8_t>(s.number), 0}, 0}};
+}
+
+// The numbers of the lines that tell `where`: "vesk: <where>: <n> message(s)
+// was/were not sent", summed.
+long long Told(const std::string& told, const std::string& where) {
+  const std::regex line("vesk: " + where + ": ([0-9]+) messages? (was|were) not sent");
+  long long sum = 0;
+  for (auto it = std::sregex_iterator(told.begin(), told.end(), line); it != std::sregex_iterator(); ++it)
+    sum += std::stoll((*it)[1].str());
+  return sum;
+}
+
+class HostMidiTold : public InProcess {
+ protected:
+  std::unique_ptr<SimSynthDevice> device;
+
+  void SetUp() override {
+    InProcess::SetUp();
+    device = std::make_unique<SimSynthDevice>(bus);
+  }
+  void TearDown() override {
+    StopPlaying();
+    InProcess::TearDown();
+    device.reset();
+  }
+  // The plug-in passing what the host gives on to the synthesizer.
+  QuorelVst* MakePassing() {
+    QuorelVst* p = Make();
+    if (!p) return nullptr;
+    model().passMidi = true;
+    model().passSelect = true;
+    host.Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    return p;
+  }
+  bool Quiet() {
+    return model().GetConnected() && !model().IsConnecting() && !model().IsExchanging() &&
+           env.loop().ModalDepth() == 0;
+  }
+  bool Settle() {
+    if (!env.loop().RunUntil([&] { return Quiet(); }, 60000)) return false;
+    env.loop().RunFor(1000);
+    return env.loop().RunUntil([&] { return Quiet(); }, 60000);
+  }
+  Root* OpenEditor(QuorelVst* p) {
+    if (host.Dispatch(effEditOpen, 0, 0, nullptr) != 1) return nullptr;
+    return dynamic_cast<Root*>(p->GetVstEditor()->GetLayerByIndex(0));
+  }
+  // The sound's number as the editor's display shows it, bank and all.
+  static std::string Shown(Root* root) {
+    auto text = [root](int id) {
+      CHfcControl* c = root->GetControlById(id);
+      const char* t = c ? static_cast<const char*>(c->GetPtrValue()) : nullptr;
+      return std::string(t ? t : "");
+    };
+    return text(Root::kIdBank) + "|" + text(Root::kIdProgNumber);
+  }
+  std::vector<SimSynthEvent> ProgramChangesHeard() {
+    std::vector<SimSynthEvent> heard;
+    for (const SimSynthEvent& e : device->Log())
+      if (e.kind == SimSynthEvent::kProgramChange) heard.push_back(e);
+    return heard;
+  }
+  // The host plays a block of two notes on channel 2 (no sound selected by
+  // them) every 2 ms while `during` holds, counting the messages given.
+  void PlayWhile(std::function<bool()> during, int* given) {
+    moments.push_back(env.loop().AddTimer(2, 2, [this, during, given] {
+      if (!during()) return;
+      const uint8_t key = static_cast<uint8_t>(*given / 2 % 128);
+      host.Process({{{0x91, key, 100}, 0}, {{0x81, key, 0}, 200}});
+      *given += 2;
+    }));
+  }
+  int HeardOnChannel2() {
+    int n = 0;
+    for (const auto& m : device->ShortMessages()) n += m.size() == 3 && (m[0] == 0x91 || m[0] == 0x81) ? 1 : 0;
+    return n;
+  }
+  void StopPlaying() {
+    for (os::MainLoop::TimerId id : moments) env.loop().RemoveTimer(id);
+    moments.clear();
+  }
+  std::vector<os::MainLoop::TimerId> moments;
+};
+
+// A host that plays from its first block gives program changes before the
+// plug-in has connected and while the connection looks for the
+// synthesizer and exchanges the image with it. The connection's steps
+// select the image's sounds and take in the synthesizer's memory: the
+// last change the host gave is selected once they have ended, heard in
+// the sound's own mode, and the editor shows it.
+TEST_F(HostMidiTold, TheLastProgramChangeGivenWhileThePlugInConnectsIsSelectedOnceItHasConnected) {
+  enum class Moment { kBefore, kSearching, kExchanging };
+  struct Case {
+    const char* what;
+    bool synthesizer;
+    int channel;  // the synthesizer's global channel
+    std::vector<std::pair<Moment, Sound>> given;
+    Sound last;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"before and while it connects",
+       true,
+       0,
+       {{Moment::kBefore, {0, 0, 3}}, {Moment::kSearching, {0, 0, 7}}, {Moment::kExchanging, {0, 0, 12}}},
+       {0, 0, 12},
+       "A|C-3"},
+      {"one change, before it connects", true, 0, {{Moment::kBefore, {0, 0, 17}}}, {0, 0, 17}, "A|D-3"},
+      // Before the connection has read the synthesizer's global channel,
+      // the image's is another.
+      {"one change, before it connects, on global channel 3", true, 2, {{Moment::kBefore, {0, 0, 17}}}, {0, 0, 17},
+       "A|D-3"},
+      // The image the connection lays out holds it all the same.
+      {"no synthesizer to connect to", false, 0, {{Moment::kBefore, {0, 0, 3}}, {Moment::kBefore, {0, 0, 9}}},
+       {0, 0, 9}, "A|B-5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (device) device->Unplug();
+    device.reset();
+    if (c.synthesizer) {
+      SimSynthSettings settings;
+      settings.channel = static_cast<uint8_t>(c.channel);
+      device = std::make_unique<SimSynthDevice>(bus, settings);
+    }
+    testing::internal::CaptureStderr();
+    QuorelVst* p = MakePassing();
+    ASSERT_NE(p, nullptr);
+    Root* root = OpenEditor(p);
+    ASSERT_NE(root, nullptr);
+    int givenAtMoments = 0;
+    for (const auto& [moment, sound] : c.given) {
+      const Events change = ChangeTo(sound, c.channel);
+      if (moment == Moment::kBefore) {
+        host.Process(change);
+        ++givenAtMoments;
+        continue;
+      }
+      std::function<bool()> reached = [this, p] { return p->IsConnecting() && !model().GetConnected(); };
+      if (moment == Moment::kExchanging) reached = [this] { return model().IsExchanging(); };
+      When(reached, [this, change, &givenAtMoments] {
+        host.Process(change);
+        ++givenAtMoments;
+      });
+    }
+    const bool settled = c.synthesizer ? Settle() : env.loop().RunUntil([&] { return !p->IsConnecting(); }, 60000);
+    ForgetMoments();
+    env.loop().RunFor(500);
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(settled);
+    ASSERT_EQ(givenAtMoments, static_cast<int>(c.given.size())) << "a moment never came";
+
+    // The model and the editor follow it.
+    const SSoundIndex cur = model().GetCurSound(true);
+    EXPECT_EQ(model().GetSoundMode(), c.last.soundMode);
+    EXPECT_EQ(std::make_pair(int(cur.bank), int(cur.number)), std::make_pair(c.last.bank, c.last.number)) << told;
+    EXPECT_EQ(Shown(root), c.shown);
+    if (!device) {
+      host.Dispatch(effEditClose);
+      host.Close();
+      continue;
+    }
+    // Heard in the sound's own mode, and the synthesizer ends on it.
+    const int soundsMode = c.last.soundMode == 0 ? eMode_Combi : eMode_ProgPlay;
+    const std::vector<SimSynthEvent> heard = ProgramChangesHeard();
+    bool lastHeard = false;
+    for (const SimSynthEvent& e : heard) {
+      EXPECT_EQ(e.mode == eMode_Combi || e.mode == eMode_CombiNoDump ? 0 : 2, c.last.soundMode)
+          << "program " << e.bank << " " << e.number << " heard in mode " << e.mode;
+      lastHeard = lastHeard || (e.bank == c.last.bank && e.number == c.last.number && e.mode == soundsMode);
+    }
+    EXPECT_TRUE(lastHeard) << "the last change was not heard in its sound's mode; told: " << told;
+    device->With([&](SimSynth& s) {
+      EXPECT_EQ(std::make_pair(s.CurrentBank(), s.CurrentProgram()), std::make_pair(c.last.bank, c.last.number));
+      EXPECT_EQ(s.Mode(), model().GetMode());
+    });
+    host.Dispatch(effEditClose);
+    host.Close();
+  }
+}
+
+// Notes the host plays while a transfer has the synthesizer (the
+// connection's reception of its memory, the send of a chunk the host
+// restored) would reach it between the transfer's data, and those it plays
+// from its first block go before the connection has begun: those not sent
+// are counted and told, a line a second at most, without waiting for the
+// plug-in to close.
+TEST_F(HostMidiTold, NotesPlayedDuringATransferAreHeardOrToldAsACount) {
+  enum class Transfer { kConnectionReception, kChunkSent };
+  for (Transfer t : {Transfer::kConnectionReception, Transfer::kChunkSent}) {
+    SCOPED_TRACE(t == Transfer::kConnectionReception ? "the connection's reception" : "the send after effSetChunk");
+    device->With([](SimSynth& s) { s.ClearLog(); });
+    QuorelVst* p = MakePassing();
+    ASSERT_NE(p, nullptr);
+    std::string other;
+    if (t == Transfer::kChunkSent) {
+      ASSERT_TRUE(Settle());
+      // Another state to restore: the received one with other banks.
+      const std::string received = host.Chunk(0);
+      CRemoteSynthImpl initial(nullptr);
+      std::istringstream in(received, std::ios::binary);
+      ASSERT_TRUE(initial.LoadStreamFromHost(in, false, false));
+      uint8_t* banks = initial.GetRawChunk().data() + RemoteSynthLayout::kProgBanks;
+      for (size_t i = 0; i < RemoteSynthLayout::kProgBanksSize; ++i) banks[i] = static_cast<uint8_t>((i * 13 + 5) & 0x7F);
+      std::ostringstream out(std::ios::binary);
+      ASSERT_TRUE(initial.SaveStream(out, FTYPE::Bank, 0));
+      other = std::move(out).str();
+    }
+    testing::internal::CaptureStderr();
+    int given = 0;
+    const int heardBefore = HeardOnChannel2();
+    const uint64_t startUs = os::NowUs();
+    PlayWhile([this] { return model().IsExchanging(); }, &given);
+    // A host that plays from its first block, before the connection has
+    // begun.
+    if (t == Transfer::kConnectionReception) {
+      host.Process({{{0x91, 127, 1}, 0}, {{0x81, 127, 0}, 100}});
+      given += 2;
+    }
+    if (t == Transfer::kChunkSent) {
+      EXPECT_EQ(host.Dispatch(effSetChunk, 0, static_cast<intptr_t>(other.size()), other.data()), 1);
+    }
+    const bool settled = Settle();
+    StopPlaying();
+    const uint64_t tookS = (os::NowUs() - startUs) / 1'000'000;
+    // What is left to tell goes within the second, though the host plays
+    // no more.
+    env.loop().RunFor(2500);
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(settled);
+    ASSERT_GT(given, 100) << "the host played too little during the transfer";
+    const long long lost = Told(told, "a transfer with the synthesizer was under way") +
+                           Told(told, "a transfer with the synthesizer began before they were due") +
+                           Told(told, "the plug-in had not begun to connect to the synthesizer");
+    EXPECT_GT(lost, 0) << told;
+    EXPECT_EQ(HeardOnChannel2() - heardBefore + lost, given) << told;
+    const std::regex lines("vesk: a transfer with the synthesizer was under way: ");
+    const auto count = std::distance(std::sregex_iterator(told.begin(), told.end(), lines), std::sregex_iterator());
+    EXPECT_LE(count, static_cast<long>(tookS) + 4) << told;
+    host.Close();
+  }
+}
+
+// A host gives more than the worker's ring holds while the worker is busy,
+// then calls for no block and closes the plug-in: the message that found
+// the ring full and was kept aside, and what waits behind it, reach the
+// synthesizer at the close or are told; a program change kept aside is
+// heard in program play or told by name.
+TEST_F(HostMidiTold, WhatTheWorkersRingCouldNotTakeGoesAtTheCloseOrIsTold) {
+  // The worker is held up with the first message; the ring behind it holds
+  // the next kFifoSize, and the one after them is kept aside.
+  constexpr int kKeptAside = 1 + QuorelVstMidi::kFifoSize;
+  constexpr int kBehind = 100;
+  constexpr uint8_t kProgram = 33;
+  for (const bool changeKeptAside : {true, false}) {
+    SCOPED_TRACE(changeKeptAside ? "a program change kept aside" : "a note kept aside");
+    QuorelVst* p = MakePassing();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(Settle());
+    model().PutMode(eMode_ProgEdit);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(model().GetMode(), eMode_ProgEdit);
+    device->With([](SimSynth& s) { s.ClearLog(); });
+    const int heardBefore = HeardOnChannel2();
+
+    std::vector<std::vector<uint8_t>> given;
+    for (int i = 0; i < kKeptAside + 1 + kBehind; ++i) {
+      const uint8_t key = static_cast<uint8_t>(i % 128), velocity = static_cast<uint8_t>(1 + i / 128);
+      given.push_back(i == kKeptAside && changeKeptAside ? std::vector<uint8_t>{0xC0, kProgram, 0}
+                                                         : std::vector<uint8_t>{0x91, key, velocity});
+    }
+    std::promise<void> held, release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> first{true};
+    model().beforeOutput = [&, released] {
+      if (!first.exchange(false)) return;
+      held.set_value();
+      released.wait();
+    };
+    testing::internal::CaptureStderr();
+    for (size_t n = 0, block = 0; n < given.size(); ++block) {
+      Events events;
+      for (int i = 0; i < 64 && n < given.size(); ++i, ++n) events.push_back({given[n], i});
+      host.Deliver(events);
+      // 20 s of real time at most for the worker to take the first block.
+      if (block == 0 && held.get_future().wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        release.set_value();
+        testing::internal::GetCapturedStderr();
+        FAIL() << "the worker never took the host's first block";
+      }
+    }
+    // The host calls for no block any more; the worker hands on what its
+    // ring holds.
+    release.set_value();
+    // At most 20 s of real time, the simulated clock standing.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (model().handed.load() < size_t(kKeptAside) && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::yield();
+    const bool handed = model().handed.load() >= size_t(kKeptAside);
+    model().beforeOutput = nullptr;
+    host.Close();
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(handed);
+
+    int notesGiven = 0;
+    for (const auto& m : given) notesGiven += m[0] == 0x91 ? 1 : 0;
+    const std::regex noBlock("vesk: ([0-9]+) messages? the host gave (was|were) not sent");
+    long long notesTold = Told(told, "the plug-in's queue of host MIDI to the synthesizer was full") +
+                          Told(told, "the MIDI output to the synthesizer was full") +
+                          Told(told, "the link to the synthesizer closed before they were due");
+    for (auto it = std::sregex_iterator(told.begin(), told.end(), noBlock); it != std::sregex_iterator(); ++it)
+      notesTold += std::stoll((*it)[1].str());
+    EXPECT_EQ(HeardOnChannel2() - heardBefore + notesTold, notesGiven) << told;
+    if (changeKeptAside) {
+      bool heard = false;
+      for (const SimSynthEvent& e : ProgramChangesHeard()) {
+        EXPECT_EQ(e.mode, eMode_ProgPlay) << "program " << e.bank << " " << e.number << " heard in mode " << e.mode;
+        heard = heard || e.number == kProgram;
+      }
+      EXPECT_TRUE(heard || std::regex_search(told, std::regex("program change to program [A-D]033 was not sent")))
+          << "the program change kept aside was neither heard nor told: " << told;
+    }
+  }
+}
+
+// A sound is told by the name the editor's display gives it: a
+// performance by its letter and place ("C-3"), a program by its bank's
+// letter and number ("C030").
+TEST_F(HostMidiTold, AChangeRefusedIsToldByTheNameTheEditorShows) {
+  struct Case {
+    const char* what;
+    eMode mode;
+    Sound sound;
+  };
+  const Case cases[] = {{"a performance", eMode_Combi, {0, 0, 12}}, {"a program", eMode_ProgEdit, {2, 2, 30}}};
+  QuorelVst* p = MakePassing();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(Settle());
+  Root* root = OpenEditor(p);
+  ASSERT_NE(root, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model().PutMode(c.mode);
+    ASSERT_TRUE(Settle());
+    // Selected, the editor shows it.
+    host.Process(ChangeTo(c.sound));
+    env.loop().RunFor(500);
+    const SSoundIndex cur = model().GetCurSound(true);
+    ASSERT_EQ(std::make_pair(int(cur.bank), int(cur.number)), std::make_pair(c.sound.bank, c.sound.number));
+    const std::string shown = Shown(root);
+    const std::string bank = shown.substr(0, shown.find('|')), number = shown.substr(shown.find('|') + 1);
+    const std::string words = c.sound.soundMode == 0 ? "performance " + number : "program " + bank + number;
+    // Given again while a transfer has the synthesizer: refused, and told.
+    testing::internal::CaptureStderr();
+    When([this] { return model().IsExchanging(); }, [&] { host.Process(ChangeTo(c.sound)); });
+    EXPECT_TRUE(model().ExecCommand(kCmdReceiveAll, 0, 0, 0, 0, nullptr));
+    env.loop().RunFor(500);
+    ForgetMoments();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("vesk: the host's program change to " + words +
+                        " was not sent: a transfer with the synthesizer was under way"),
+              std::string::npos)
+        << told;
+  }
+  host.Dispatch(effEditClose);
+}
+
+}  // namespace
+}  // namespace vesk::test
