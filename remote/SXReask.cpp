@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "model/XEUtils.h"
 #include "remote/SXSessionCtx.h"
 
 namespace Oskend {
@@ -89,21 +90,19 @@ SXRequest SXReask::Request(const Item& item, uint8_t ch) {
 }
 
 std::string SXReask::Name(const Item& item) {
+  // As the editor's display names them.
   char name[64];
   switch (item.kind) {
     case eSXKind::kCurProgDump: return "the program edit buffer";
-    case eSXKind::kCurCombiDump: return "the combination edit buffer";
+    case eSXKind::kCurCombiDump: return "the performance edit buffer";
     case eSXKind::kGlobalDump: return "the global block";
     case eSXKind::kProgDump:
-      if (item.number < 0)
-        std::snprintf(name, sizeof name, "program bank %c", 'A' + (item.bank & 3));
-      else
-        std::snprintf(name, sizeof name, "program %c%03d", 'A' + (item.bank & 3), item.number);
+      if (item.number >= 0) return XEUtils::GetSoundWords(eMode_ProgPlay, item.bank & 3, item.number);
+      std::snprintf(name, sizeof name, "program bank %c", 'A' + (item.bank & 3));
       return name;
     case eSXKind::kCombiDump:
-      if (item.number < 0) return "all combinations";
-      std::snprintf(name, sizeof name, "combination %02d", item.number);
-      return name;
+      if (item.number < 0) return "all performances";
+      return XEUtils::GetSoundWords(eMode_Combi, eBankID_A, item.number);
     default: return "a dump";
   }
 }

@@ -69,9 +69,10 @@ class SXReask {
   // as long a wait as one with a window has, whatever its size: the person
   // sees what runs, and a synthesizer that thinks a while is waited for.
   static SXRequest Request(const Item& item, uint8_t ch);
-  // Its name for the user: "program B007", "program bank C", "the global
-  // block", "combination 05", "all combinations", "the program edit
-  // buffer", "the combination edit buffer".
+  // Its name for the user, as the editor's display names sounds: "program
+  // B007", "program bank C", "the global block", "performance B-1", "all
+  // performances", "the program edit buffer", "the performance edit
+  // buffer".
   static std::string Name(const Item& item);
 
  private:

@@ -2228,26 +2228,38 @@ TEST_F(RemoteMIDIImplTest, AReplyThatCameTooLateAtConnectionIsToldAsNoLoss) {
   }
 }
 
-// A program the panel sends while a program request's fence is up is
-// asked for again, and the synthesizer refuses each time it is asked: the
-// standard error names what the model could not get, by kind and number.
+// A program or a performance the panel sends while its request's fence is
+// up is asked for again, and the synthesizer refuses each time it is
+// asked: the standard error names what the model could not get, by kind
+// and number as the editor's display shows it.
 TEST_F(RemoteMIDIImplTest, WhatCouldNotBeAskedForAgainIsToldByKindAndNumber) {
-  SimSynthDevice& dev = Connected(AtJackSpeed());
-  dev.PullCable();
-  EXPECT_EQ(link->SendProgDumpReq(1, 5), kRemoteTimeout);
-  model.Clear();
-  Bytes dump;
-  dev.With([&](SimSynth& synth) {
-    dump = synth.PanelDump(S::kKindProg, 1, 5);
-    synth.Settings().dumpRequestStatus = 1;
-  });
-  dev.PlugCableIn();
-  ::testing::internal::CaptureStderr();
-  dev.Emit(dump);
-  env.loop().RunFor(5000);
-  const std::string told = ::testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(model.Calls("prog").empty());
-  EXPECT_NE(told.find("program B005"), std::string::npos) << told;
+  struct Case {
+    uint8_t kind;
+    int bank, number;
+    const char* told;
+  };
+  for (const Case& c : {Case{S::kKindProg, 1, 5, "program B005"}, Case{S::kKindCombi, 0, 7, "performance B-3"}}) {
+    SCOPED_TRACE(c.told);
+    SimSynthDevice& dev = Connected(AtJackSpeed());
+    dev.PullCable();
+    EXPECT_EQ(c.kind == S::kKindProg ? link->SendProgDumpReq(c.bank, c.number) : link->SendCombiDumpReq(c.bank, c.number),
+              kRemoteTimeout);
+    model.Clear();
+    Bytes dump;
+    dev.With([&](SimSynth& synth) {
+      dump = synth.PanelDump(c.kind, c.bank, c.number);
+      synth.Settings().dumpRequestStatus = 1;
+    });
+    dev.PlugCableIn();
+    ::testing::internal::CaptureStderr();
+    dev.Emit(dump);
+    env.loop().RunFor(5000);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(model.Calls(c.kind == S::kKindProg ? "prog" : "combi").empty());
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    link->Disconnect();
+    dev.Unplug();
+  }
 }
 
 // Identity replies are counted, not timed: a fence comes down at the reply
