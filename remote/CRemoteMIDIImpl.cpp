@@ -1313,7 +1313,9 @@ void CRemoteMIDIImpl::OnRcvCut() {
     // asking) is asked for; a request's answer goes with its run.
     askAgain = !watch_.MessageTakenByARun() || watch_.MessageTakenByAListener() ||
                !msgAskedFor_;
-    if (watch_.MessageIsTheRuns()) {
+    // (Before its marker's reply a run's own answer has not begun: what
+    // came cut is an earlier marker's reply, or an ended exchange's.)
+    if (watch_.MessageIsTheRuns() && !awaitsMarkerReply_) {
       session_.NotifyEndRX(v.raw, v.rawLen, kRemoteFailed);
       watch_.WaitEnded();
     }

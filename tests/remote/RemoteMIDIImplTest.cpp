@@ -224,6 +224,30 @@ TEST_F(RemoteMIDIImplTest, RequestsFailAsTheSynthesizerAnswers) {
   ASSERT_EQ(model.Calls("prog").size(), 1u);
 }
 
+// The exchange that timed out leaves a marker behind it whose reply comes
+// cut; the next request waits for the reply to a marker of its own and is
+// answered, instead of failing as if nothing could be sent.
+TEST_F(RemoteMIDIImplTest, AMarkerReplyThatComesCutHoldsUpNoLaterRequest) {
+  SimSynthDevice& dev = Connected();
+  Set(dev, [](SimSynthSettings& s) {
+    s = OnChannel(3);
+    s.strayBytes = {0xF0};
+    s.answerDelayUs = 50'000;
+  });
+  EXPECT_EQ(link->SendProgDumpReq(0, 5), kRemoteTimeout);
+  Set(dev, [](SimSynthSettings& s) {
+    s = OnChannel(3);
+    s.answerDelayUs = 50'000;
+  });
+  model.Clear();
+  const uint64_t start = NowMs();
+  EXPECT_EQ(link->SendProgDumpReq(0, 5), 0);
+  EXPECT_LT(NowMs() - start, 500u);
+  const auto progs = model.Calls("prog");
+  ASSERT_EQ(progs.size(), 1u);
+  EXPECT_TRUE(progs[0].data == Region(dev.Memory(), SimSynth::ProgOffset(0, 5), S::kProgSize));
+}
+
 TEST_F(RemoteMIDIImplTest, DumpsArriveWholeThroughPacketsAndStrayRealTimeBytes) {
   struct Case {
     const char* name;
