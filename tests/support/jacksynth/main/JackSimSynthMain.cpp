@@ -9,6 +9,7 @@
 //                       [--late-on-signal 1] [--late-while-sending 1]]
 //                      [--clock-every MS] [--arrivals-out FILE] [--parent PID]
 //                      [--slow-ms MS] [--panel-mode M] [--heard-out FILE]
+//                      [--panel-banks N [--panel-holds K] [--panel-hold-ms MS]]
 //
 // Prints "ready" on the standard output once its ports exist. On SIGTERM it
 // writes its memory to the --memory-out file and ends; on SIGUSR1 it writes
@@ -64,7 +65,16 @@
 // program's dump request goes --slow-ms milliseconds late (what comes
 // meanwhile waits behind it, as with a busy instrument); SIGTTIN pulls its
 // MIDI cable out, or puts it back (nothing crosses either way meanwhile,
-// but its ports stay); SIGTTOU makes its panel send program B005.
+// but its ports stay); SIGTTOU makes its panel send program B005, or, with
+// --panel-banks, program banks A.. (N of them) back to back, each as soon
+// as the one before has gone out whole. While they go, its process is
+// held --panel-hold-ms (300) in K of the cycles that send them, as a
+// loaded machine holds a client now and then: the holds are spread evenly
+// over the banks, the first of a bank's some two and a half cycles into
+// it (a bank takes some seven), the next in the cycle that sends after the
+// one before. It says on the standard error what it sent and how many of
+// its cycles were held.
+#include <jack/jack.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -163,6 +173,9 @@ struct Options {
   unsigned slowMs = 0;
   int panelMode = -1;
   std::string heardOut;
+  int panelBanks = 0;
+  int panelHolds = 0;
+  unsigned panelHoldMs = 300;
 };
 
 // The delivery thread or the main one: the next late cycle asked for.
@@ -291,6 +304,48 @@ class Instrument {
     if (!g_cableOut.load()) dev_.Emit(dump.data(), dump.size());
   }
 
+  // Its panel sends program banks A.. (`banks` of them), with `holds` of
+  // its sending cycles held `holdMs` each (a cycle lasts `cycleMs`). The
+  // main thread, which it holds until they have gone (some seconds at
+  // most).
+  void PanelBanks(int banks, int holds, unsigned holdMs, double cycleMs) {
+    int held = 0;
+    for (int b = 0; b < banks && !g_cableOut.load(); ++b) {
+      std::vector<uint8_t> dump;
+      {
+        std::lock_guard<std::mutex> g(m_);
+        dump = synth_.PanelDump(0x0F, b, -1);
+      }
+      dev_.Emit(dump.data(), dump.size());
+      const int mine = (b + 1) * holds / banks - b * holds / banks;
+      int asked = 0;
+      std::chrono::steady_clock::time_point first;
+      for (int h = 0; h < mine; ++h) {
+        // Into the bank, or once the hold before has begun (it takes the
+        // next cycle, this one the cycle after it).
+        const double ms = (h == 0 ? 2.5 : 1.5) * cycleMs;
+        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(ms * 1000)));
+        if (dev_.Pending() == 0) break;
+        if (asked++ == 0) first = std::chrono::steady_clock::now();
+        dev_.LateAtNextOutput(holdMs);
+      }
+      // Bounded: a bank goes out within some cycles, 10 s at most.
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (dev_.Pending() != 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      // A held cycle keeps what is left from going: the bank went out no
+      // sooner than the holds that met it had passed.
+      if (asked > 0) {
+        const auto took = std::chrono::steady_clock::now() - first;
+        held += std::min<int>(asked, static_cast<int>(took / std::chrono::milliseconds(holdMs)));
+      }
+    }
+    // A hold that found nothing left to send holds no later answer.
+    dev_.LateAtNextOutput(0);
+    std::fprintf(stderr, "vesk_jack_simsynth: the panel sent %d program banks, %d of its cycles held %u ms\n",
+                 banks, held, holdMs);
+  }
+
   // Its panel switches it to `mode`. The main thread.
   void PanelMode(uint8_t mode) {
     std::vector<uint8_t> change;
@@ -405,6 +460,16 @@ class Instrument {
   FILE* heardLog_ = nullptr;
 };
 
+// The JACK server's cycle in milliseconds, as a client of its own (`name`)
+// finds it; 0 when it finds none.
+double ServerCycleMs(const std::string& name) {
+  jack_client_t* probe = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+  if (!probe) return 0;
+  const double ms = 1000.0 * jack_get_buffer_size(probe) / std::max<jack_nframes_t>(jack_get_sample_rate(probe), 1);
+  jack_client_close(probe);
+  return ms;
+}
+
 // Sends a clock byte every `everyMs` until SIGTERM, on a steady schedule
 // (a late wake does not shift the ones after it). A thread of its own.
 void SendClock(os::midi::JackDevice& dev, unsigned everyMs) {
@@ -442,6 +507,9 @@ int main(int argc, char** argv) {
     else if (k == "--slow-ms") o.slowMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--panel-mode") o.panelMode = std::atoi(v.c_str());
     else if (k == "--heard-out") o.heardOut = v;
+    else if (k == "--panel-banks") o.panelBanks = std::clamp(std::atoi(v.c_str()), 0, 4);
+    else if (k == "--panel-holds") o.panelHolds = std::max(std::atoi(v.c_str()), 0);
+    else if (k == "--panel-hold-ms") o.panelHoldMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else {
       std::fprintf(stderr, "vesk_jack_simsynth: unknown option %s\n", k.c_str());
       return 2;
@@ -467,6 +535,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   Instrument instrument(o, *dev);
+  const double cycleMs = o.panelHolds > 0 ? ServerCycleMs(o.client + "-cycle") : 0;
   dev->SetReceiver([&](const uint8_t* d, size_t n) { instrument.OnBytes(d, n); });
   std::printf("ready %s %s\n", dev->SourceKey().c_str(), dev->DestinationKey().c_str());
   std::fflush(stdout);
@@ -486,7 +555,12 @@ int main(int argc, char** argv) {
       instrument.WriteMemory();
     }
     if (g_writeMemory.exchange(false)) instrument.WriteMemory();
-    if (g_panel.exchange(false)) instrument.PanelProgram();
+    if (g_panel.exchange(false)) {
+      if (o.panelBanks > 0)
+        instrument.PanelBanks(o.panelBanks, o.panelHolds, o.panelHoldMs, cycleMs);
+      else
+        instrument.PanelProgram();
+    }
     if (g_panelMode.exchange(false) && o.panelMode >= 0) instrument.PanelMode(static_cast<uint8_t>(o.panelMode));
     // What the editor sent and never reached the instrument is said aloud.
     if (const uint64_t now = dev->Dropped(); now != dropped) {
