@@ -9,7 +9,9 @@
 // BM_JackReceiveAll/<late>: "Receive All" through the model with the
 // protocol's pauses, six times; "wait_s" is the median of what a person
 // would wait, in seconds, "wait_max_s" the longest, "failed" the runs that
-// failed (waited for all the same). The instrument is never late
+// failed (waited for all the same); "then_s" and "then_max_s" what the main
+// loop ran right after each (what the link left it: a dump asked for
+// again, where that runs there). The instrument is never late
 // ("quiet"), or its process cycle runs 30 ms late once a second, in a cycle
 // that brings it events ("late": its requests may arrive spoiled or twice)
 // or in one in which it sends ("late_sending": its answers may).
@@ -422,19 +424,23 @@ void BM_JackReceiveAll(benchmark::State& state, const std::vector<std::string>& 
     state.SkipWithError("no connection");
     return;
   }
-  std::vector<double> waited;
+  std::vector<double> waited, then;
   int failed = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     int step = 0;
     if (model->HandleReceiveAll("Receiving...", &step, false) < 0) ++failed;
     waited.push_back(MsSince(start) / 1000);
+    const auto after = Clock::now();
     loop.RunPending();
+    then.push_back(MsSince(after) / 1000);
   }
   model.reset();
-  const Spread spread = SpreadOf(waited);
+  const Spread spread = SpreadOf(waited), thereafter = SpreadOf(then);
   state.counters["wait_s"] = spread.median;
   state.counters["wait_max_s"] = spread.max;
+  state.counters["then_s"] = thereafter.median;
+  state.counters["then_max_s"] = thereafter.max;
   state.counters["failed"] = failed;
 }
 BENCHMARK_CAPTURE(BM_JackReceiveAll, quiet, std::vector<std::string>{})
