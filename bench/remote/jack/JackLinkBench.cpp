@@ -42,7 +42,8 @@
 // asks for it again (an ended exchange's answer taken as it came); "lost": trials
 // whose panel program had not reached the model 3 s after the cable was
 // back; "silent_words": failures that named a silent synthesizer though
-// late cycles came in the exchange.
+// late cycles came in the exchange; "asked_again_answers": the times B005
+// reached the model as the answer the link asked for again.
 // With VESK_BENCH_WRITES_FIRST=1 in the environment, each benchmark remakes
 // its connections with the link's output first once it has connected (the
 // other graph order: the synthesizer runs after the link in each cycle).
@@ -127,6 +128,20 @@ double MsSince(Clock::time_point start) {
 using vesk::bench::Spread;
 using vesk::bench::SpreadOf;
 
+// Whether what the link hands to the model now is the answer of its own
+// exchange that asked the synthesizer again: where the link tells so, by
+// its word; where that exchange runs on its session thread instead, by the
+// thread; false where it has none.
+template <class Link>
+bool HandingAnAnswerAskedAgain(const Link& link) {
+  if constexpr (requires { link.HandingAnAnswerAskedAgain(); })
+    return link.HandingAnAnswerAskedAgain();
+  else if constexpr (requires { link.SessionThread(); })
+    return std::this_thread::get_id() == link.SessionThread();
+  else
+    return false;
+}
+
 // Tells when the parameter change comes back, and counts the global dumps
 // and the clock bytes.
 class EchoModel : public Oskend::IRemoteMIDICallback {
@@ -136,8 +151,9 @@ class EchoModel : public Oskend::IRemoteMIDICallback {
   int echoes = 0;
   std::atomic<int> globalDumps{0};
   std::atomic<int> clocks{0};
-  // The threads on which program B005 reached the model.
-  std::vector<std::thread::id> b005;
+  // Each time program B005 reached the model: whether as the answer the
+  // link asked for again.
+  std::vector<bool> b005;
   size_t B005Count() {
     std::lock_guard<std::mutex> g(m);
     return b005.size();
@@ -159,10 +175,12 @@ class EchoModel : public Oskend::IRemoteMIDICallback {
   int OnRcvProgramChange(Oskend::IRemoteMIDI*, Oskend::eBankID, unsigned) override { return 0; }
   int OnRcvModeAndState(Oskend::IRemoteMIDI*, const MODEANDSTATE*) override { return 0; }
   int OnRcvCurProgDump(Oskend::IRemoteMIDI*, const void*, unsigned) override { return 0; }
-  int OnRcvProgDump(Oskend::IRemoteMIDI*, Oskend::eBankID bank, int number, const void*, unsigned) override {
+  int OnRcvProgDump(Oskend::IRemoteMIDI* link, Oskend::eBankID bank, int number, const void*, unsigned) override {
     if (bank == 1 && number == 5) {
+      const auto* own = dynamic_cast<const Oskend::CRemoteMIDIImpl*>(link);
+      const bool askedAgain = own && HandingAnAnswerAskedAgain(*own);
       std::lock_guard<std::mutex> g(m);
-      b005.push_back(std::this_thread::get_id());
+      b005.push_back(askedAgain);
     }
     return 0;
   }
@@ -459,16 +477,14 @@ BENCHMARK_CAPTURE(BM_JackReceiveAll, late_sending,
 
 enum class Trouble { kSlow1500, kSlow2500, kSlow4000, kHeld3000, kPulledLate };
 
-// The thread on which the link runs exchanges of its own, where it has one.
-template <class Link>
-std::thread::id OwnExchangesThread(Link& link) {
-  if constexpr (requires { link.SessionThread(); })
-    return link.SessionThread();
-  else
-    return {};
-}
-
 void SleepMs(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The main thread lets `ms` pass with its loop running, as a program's
+// does: what the link hands to it (an exchange that asks the synthesizer
+// again, where it runs there) runs meanwhile.
+void RunLoopFor(os::MainLoop& loop, double ms) {
+  if (ms > 0) loop.RunFor(static_cast<uint64_t>(ms));
+}
 
 void BM_JackEndedAnswer(benchmark::State& state, Trouble trouble) {
   if (!JackRunning()) {
@@ -486,10 +502,10 @@ void BM_JackEndedAnswer(benchmark::State& state, Trouble trouble) {
   EchoModel& model = to.model;
   auto& link = to.link;
   const pid_t synth = to.synth.pid();
-  int asItCame = 0, lost = 0, silentWords = 0;
+  int asItCame = 0, lost = 0, silentWords = 0, askedAgain = 0;
   for (auto _ : state) {
     // A clean exchange first (the last trial's fence down).
-    for (int i = 0; i < 10 && link->SendProgDumpReq(1, 5) < 0; ++i) SleepMs(1000);
+    for (int i = 0; i < 10 && link->SendProgDumpReq(1, 5) < 0; ++i) RunLoopFor(to.loop, 1000);
     const size_t before = model.B005Count();
     const uint64_t lateBefore = os::midi::System::Current().LateCyclesAny();
     int r = 0;
@@ -502,27 +518,27 @@ void BM_JackEndedAnswer(benchmark::State& state, Trouble trouble) {
         });
         r = link->SendProgDumpReq(1, 5);
         back.join();
-        SleepMs(4000);
+        RunLoopFor(to.loop, 4000);
         break;
       }
       case Trouble::kPulledLate: {
         kill(synth, SIGTTIN);
         const auto start = Clock::now();
         r = link->SendProgDumpReq(1, 5);
-        SleepMs(static_cast<unsigned>(std::max(0.0, 1500 - MsSince(start))));
+        RunLoopFor(to.loop, 1500 - MsSince(start));
         kill(synth, SIGUSR2);
-        SleepMs(static_cast<unsigned>(std::max(0.0, 3000 - MsSince(start))));
+        RunLoopFor(to.loop, 3000 - MsSince(start));
         const size_t beforePanel = model.B005Count();
         kill(synth, SIGTTIN);
         kill(synth, SIGTTOU);
-        SleepMs(3000);
+        RunLoopFor(to.loop, 3000);
         if (model.B005Count() == beforePanel) ++lost;
         break;
       }
       default:
         kill(synth, SIGURG);
         r = link->SendProgDumpReq(1, 5);
-        SleepMs(slowMs + 3000);
+        RunLoopFor(to.loop, slowMs + 3000);
         break;
     }
     if (r == Oskend::kRemoteSilent && os::midi::System::Current().LateCyclesAny() > lateBefore) ++silentWords;
@@ -530,10 +546,11 @@ void BM_JackEndedAnswer(benchmark::State& state, Trouble trouble) {
       std::lock_guard<std::mutex> g(model.m);
       // (A request that went again and got its answer took it as its own.)
       for (size_t i = before + (r >= 0 ? 1 : 0); i < model.b005.size(); ++i)
-        if (model.b005[i] != OwnExchangesThread(*link)) {
+        if (!model.b005[i]) {
           ++asItCame;
           break;
         }
+      for (size_t i = before; i < model.b005.size(); ++i) askedAgain += model.b005[i] ? 1 : 0;
     }
     to.loop.RunPending();
   }
@@ -541,6 +558,7 @@ void BM_JackEndedAnswer(benchmark::State& state, Trouble trouble) {
   state.counters["as_it_came"] = asItCame;
   state.counters["lost"] = lost;
   state.counters["silent_words"] = silentWords;
+  state.counters["asked_again_answers"] = askedAgain;
 }
 BENCHMARK_CAPTURE(BM_JackEndedAnswer, slow1500, Trouble::kSlow1500)
     ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();

@@ -34,7 +34,8 @@
 #
 # The table: one line per benchmark and counter, for old and new over the
 # rounds: the largest of a counter named max_* or *_max_*, the sum of
-# "failed", the median of any other; and new/old. A benchmark that did not
+# "failed" and of the other counts over a benchmark's trials (the ended
+# answers'), the median of any other; and new/old. A benchmark that did not
 # run says why instead. Each round's JSON and output are kept in
 # DIR/results.
 set -euo pipefail
@@ -162,6 +163,8 @@ results, configs = sys.argv[1], sys.argv[2].split(",")
 fixed = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads",
          "iterations", "real_time", "cpu_time", "time_unit", "family_index",
          "per_family_instance_index", "aggregate_name", "error_occurred", "error_message"}
+# Counts over trials, which add up over the rounds.
+summed = {"failed", "as_it_came", "lost", "silent_words", "asked_again_answers"}
 values = {}   # (benchmark, counter, config, role) -> [value per round]
 errors = {}   # (benchmark, config, role) -> [message per round that skipped]
 order = []
@@ -193,7 +196,7 @@ def cell(name, counter, config, role):
     if counter.startswith("max_") or "_max_" in counter:
         x = max(v)
     else:
-        x = sum(v) if counter == "failed" else statistics.median(v)
+        x = sum(v) if counter in summed else statistics.median(v)
     text = f"{x:.0f}" if abs(x) >= 1000 else f"{x:.4g}"
     return x, text + (f" ({len(skipped)} skipped)" if skipped else "")
 
