@@ -44,11 +44,26 @@
 // back; "silent_words": failures that named a silent synthesizer though
 // late cycles came in the exchange; "asked_again_answers": the times B005
 // reached the model as the answer the link asked for again.
+// BM_JackPanelBanks/<banks>: the synthesizer's panel sends program banks
+// back to back while its process is held 300 ms in some of the cycles
+// that send them, as a loaded machine holds a client now and then: one
+// bank with one hold ("one_bank_one_hold"), two with three
+// ("two_banks_three_holds"), four with four ("four_banks_four_holds"), and
+// two without any ("two_banks_no_holds"). Four tries, each with the
+// synthesizer's memory changed first (another set of sounds), the main
+// loop running until the model holds every bank as the synthesizer does or
+// 12 s have passed. "banks_lost": the banks the model ended without (its
+// image differs from the synthesizer's memory there), over the tries;
+// "tries_losing": tries that lost any; "tries_told": tries in which the
+// editor said something on the standard error ("told_lines" how many
+// lines); "asked_again": the banks the synthesizer was asked for;
+// "late_cycles": the late cycles the MIDI system noticed meanwhile.
 // With VESK_BENCH_WRITES_FIRST=1 in the environment, each benchmark remakes
 // its connections with the link's output first once it has connected (the
 // other graph order: the synthesizer runs after the link in each cycle).
 // bench/remote/jack/compare.sh runs them against an older commit.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -58,6 +73,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -80,6 +96,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Where the synthesizer's memory (and the model's image) keeps its program
+// banks, and how much of it each takes; the whole memory is larger.
+constexpr size_t kProgBanksOffset = 1736;
+constexpr size_t kProgBankBytes = 128 * 1472;
+constexpr size_t kMemoryBytes = kProgBanksOffset + 4 * kProgBankBytes;
 
 bool JackRunning() {
   std::string why;
@@ -569,6 +591,180 @@ BENCHMARK_CAPTURE(BM_JackEndedAnswer, slow4000, Trouble::kSlow4000)
 BENCHMARK_CAPTURE(BM_JackEndedAnswer, held3000, Trouble::kHeld3000)
     ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 BENCHMARK_CAPTURE(BM_JackEndedAnswer, pulled_late, Trouble::kPulledLate)
+    ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+
+// The link's words on the standard error while it lives: the descriptor
+// goes to a file, and back as it was once Words() is called. The benchmark
+// writes nothing there meanwhile.
+class ToldWords {
+ public:
+  explicit ToldWords(std::string path) : path_(std::move(path)) {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (saved_ >= 0 && fd >= 0) dup2(fd, 2);
+    if (fd >= 0) close(fd);
+  }
+  ~ToldWords() { Words(); }
+  // The lines the link wrote ("vesk: ..."), once.
+  std::vector<std::string> Words() {
+    if (saved_ < 0) return {};
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+    saved_ = -1;
+    std::vector<std::string> lines;
+    std::ifstream in(path_);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("vesk:", 0) == 0) lines.push_back(line);
+    std::remove(path_.c_str());
+    return lines;
+  }
+
+ private:
+  std::string path_;
+  int saved_ = -1;
+};
+
+// The synthesizer's memory once its --memory-out file is there whole (at
+// most `ms`); empty when it never is.
+std::vector<uint8_t> AwaitMemory(const std::string& path, int ms) {
+  for (const auto end = Clock::now() + std::chrono::milliseconds(ms);; SleepMs(10)) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() > kMemoryBytes) return bytes;
+    if (Clock::now() >= end) return {};
+  }
+}
+
+// The program banks the image holds otherwise than the memory does, of
+// the first `banks`.
+std::vector<int> BanksDiffering(const uint8_t* image, const std::vector<uint8_t>& memory, int banks) {
+  std::vector<int> differ;
+  for (int b = 0; b < banks; ++b) {
+    const size_t at = kProgBanksOffset + static_cast<size_t>(b) * kProgBankBytes;
+    if (std::memcmp(image + at, memory.data() + at, kProgBankBytes) != 0) differ.push_back(b);
+  }
+  return differ;
+}
+
+// The program bank requests in the synthesizer's record.
+int BankRequests(const std::string& record) {
+  int n = 0;
+  using vesk::test::SynthRecord;
+  for (const auto& line : SynthRecord::Only(SynthRecord::Read(record), "request"))
+    if (!line.words.empty() && line.words[0] == "program-bank") ++n;
+  return n;
+}
+
+// Whether the link runs an exchange that asks the synthesizer again on the
+// main thread now; false where it has none there.
+template <class Link>
+bool AskingAgain(const Link& link) {
+  if constexpr (requires { link.AskingAgain(); })
+    return link.AskingAgain();
+  else
+    return false;
+}
+
+struct PanelSends {
+  int banks;
+  int holds;
+};
+
+void BM_JackPanelBanks(benchmark::State& state, PanelSends sends) {
+  if (!JackRunning()) {
+    state.SkipWithError("no JACK server is running");
+    return;
+  }
+  PrivateSettingsFolder();
+  const std::string stem = "/tmp/vesk-bench-panel-" + std::to_string(getpid());
+  const std::string memoryFile = stem + "-memory.bin", record = stem + "-record.txt";
+  std::remove(memoryFile.c_str());
+  std::remove(record.c_str());
+  os::MainLoop loop;
+  auto midi = os::midi::MachineMidi::Open("vesk-bench");
+  os::midi::System::Install(midi.get());
+  std::vector<std::string> options = SynthOptions(false);
+  options.insert(options.end(), {"--memory-out", memoryFile, "--short-out", record, "--panel-banks",
+                                 std::to_string(sends.banks), "--panel-holds", std::to_string(sends.holds),
+                                 "--panel-hold-ms", "300"});
+  vesk::test::JackSynthProcess synth(options);
+  auto model = std::make_unique<Oskend::CRemoteSynthImpl>(nullptr);
+  if (!synth.ok() || !model->Connect(false, false) || !InTheAskedOrder()) {
+    state.SkipWithError("no connection");
+    return;
+  }
+  const auto* link = dynamic_cast<const Oskend::CRemoteMIDIImpl*>(model->GetRemoteMidi());
+  loop.RunFor(500);
+  int banksLost = 0, triesLosing = 0, triesTold = 0, toldLines = 0, tries = 0;
+  uint64_t lateCycles = 0;
+  const int requestsBefore = BankRequests(record);
+  for (auto _ : state) {
+    // Other sounds in the synthesizer, which its panel then sends.
+    std::remove(memoryFile.c_str());
+    kill(synth.pid(), SIGHUP);
+    const std::vector<uint8_t> memory = AwaitMemory(memoryFile, 5000);
+    if (memory.empty()) {
+      state.SkipWithError("the synthesizer wrote no memory");
+      break;
+    }
+    std::vector<int> lost;
+    std::vector<std::string> words;
+    const uint64_t lateBefore = os::midi::System::Current().LateCyclesAny();
+    const int askedBefore = BankRequests(record);
+    double thereMs = -1;  // when every bank was there, as it stayed
+    {
+      ToldWords told(stem + "-stderr.txt");
+      kill(synth.pid(), SIGTTOU);
+      const auto start = Clock::now();
+      // Bounded: 12 s, or once every bank is there, nothing is asked for and
+      // 3 s have passed (what is told comes within them).
+      do {
+        loop.RunFor(50);
+        lost = BanksDiffering(model->GetRawChunk().data(), memory, sends.banks);
+        if (!lost.empty())
+          thereMs = -1;
+        else if (thereMs < 0)
+          thereMs = MsSince(start);
+      } while (MsSince(start) < 12'000 && (!lost.empty() || (link && AskingAgain(*link)) || MsSince(start) < 3000));
+      words = told.Words();
+    }
+    const uint64_t late = os::midi::System::Current().LateCyclesAny() - lateBefore;
+    lateCycles += late;
+    ++tries;
+    banksLost += static_cast<int>(lost.size());
+    if (!lost.empty()) ++triesLosing;
+    if (!words.empty()) ++triesTold;
+    toldLines += static_cast<int>(words.size());
+    std::string banks;
+    for (const int b : lost) banks += std::string(" ") + static_cast<char>('A' + b);
+    std::fprintf(stderr,
+                 "panel banks %d, holds %d, try %d: %zu lost%s, %zu lines told, %llu late cycles, %d banks asked"
+                 " for, all there %.1f s after the panel was told to send\n",
+                 sends.banks, sends.holds, tries, lost.size(), banks.c_str(), words.size(),
+                 static_cast<unsigned long long>(late), BankRequests(record) - askedBefore, thereMs / 1000);
+    for (const auto& line : words) std::fprintf(stderr, "  %s\n", line.c_str());
+  }
+  const int askedAgain = BankRequests(record) - requestsBefore;
+  model.reset();
+  std::remove(memoryFile.c_str());
+  std::remove(record.c_str());
+  state.counters["tries"] = tries;
+  state.counters["banks_lost"] = banksLost;
+  state.counters["tries_losing"] = triesLosing;
+  state.counters["tries_told"] = triesTold;
+  state.counters["told_lines"] = toldLines;
+  state.counters["asked_again"] = askedAgain;
+  state.counters["late_cycles"] = static_cast<double>(lateCycles);
+}
+BENCHMARK_CAPTURE(BM_JackPanelBanks, two_banks_no_holds, PanelSends{2, 0})
+    ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+BENCHMARK_CAPTURE(BM_JackPanelBanks, one_bank_one_hold, PanelSends{1, 1})
+    ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+BENCHMARK_CAPTURE(BM_JackPanelBanks, two_banks_three_holds, PanelSends{2, 3})
+    ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+BENCHMARK_CAPTURE(BM_JackPanelBanks, four_banks_four_holds, PanelSends{4, 4})
     ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 }  // namespace

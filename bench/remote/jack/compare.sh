@@ -22,7 +22,7 @@
 # Each commit is checked out in a worktree of its own (DIR/old, DIR/new)
 # and built in Release with the benchmarks on and the tests off (the
 # benchmark builds the stand-in synthesizer itself). A commit whose
-# benchmark file lacks these benchmarks (the late Receive Alls the newest)
+# benchmark file lacks these benchmarks (the panel's banks the newest)
 # gets this checkout's benchmark file, the stand-in's main, the stand-in's
 # message assembler and the rewiring helper it needs, nothing else: its
 # link and MIDI code stay as they were. Then for each
@@ -34,10 +34,10 @@
 #
 # The table: one line per benchmark and counter, for old and new over the
 # rounds: the largest of a counter named max_* or *_max_*, the sum of
-# "failed" and of the other counts over a benchmark's trials (the ended
-# answers'), the median of any other; and new/old. A benchmark that did not
-# run says why instead. Each round's JSON and output are kept in
-# DIR/results.
+# "failed" and of the other counts over a benchmark's tries or trials (the
+# panel banks', the ended answers'), the median of any other; and new/old.
+# A benchmark that did not run says why instead. Each round's JSON and
+# output are kept in DIR/results.
 set -euo pipefail
 
 old=57a6faa
@@ -88,7 +88,7 @@ prepare() {
   else
     git -C "$src" worktree add -q --detach "$wt" "$sha"
   fi
-  if ! grep -q late_sending "$wt/$bench_file" 2>/dev/null; then
+  if ! grep -q BM_JackPanelBanks "$wt/$bench_file" 2>/dev/null; then
     echo "$role ($sha): the benchmark and the stand-in's files copied from $src" >&2
     for f in "${support[@]}"; do
       # Only when they differ, so that a second run rebuilds nothing.
@@ -163,8 +163,9 @@ results, configs = sys.argv[1], sys.argv[2].split(",")
 fixed = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads",
          "iterations", "real_time", "cpu_time", "time_unit", "family_index",
          "per_family_instance_index", "aggregate_name", "error_occurred", "error_message"}
-# Counts over trials, which add up over the rounds.
-summed = {"failed", "as_it_came", "lost", "silent_words", "asked_again_answers"}
+# Counts over tries, which add up over the rounds.
+summed = {"failed", "tries", "banks_lost", "tries_losing", "tries_told", "told_lines", "asked_again",
+          "late_cycles", "as_it_came", "lost", "silent_words", "asked_again_answers"}
 values = {}   # (benchmark, counter, config, role) -> [value per round]
 errors = {}   # (benchmark, config, role) -> [message per round that skipped]
 order = []
