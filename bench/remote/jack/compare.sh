@@ -24,8 +24,8 @@
 # benchmark builds the stand-in synthesizer itself). A commit whose
 # benchmark file lacks these benchmarks (the panel's banks the newest)
 # gets this checkout's benchmark file, the stand-in's main, the stand-in's
-# message assembler and the rewiring helper it needs, nothing else: its
-# link and MIDI code stay as they were. Then for each
+# message assembler, its JACK device and the rewiring helper it needs,
+# nothing else: its link and the MIDI code the link uses stay as they were. Then for each
 # round and each server configuration a JACK server of its own (dummy
 # driver, 48 kHz) starts, the old build's benchmarks run, the server ends,
 # and the same for the new build: one benchmark process at a time, and a
@@ -67,7 +67,8 @@ bench_file=bench/remote/jack/JackLinkBench.cpp
 # What the benchmarks need beside the link; copied into a commit that lacks them.
 support=("$bench_file" tests/support/jacksynth/main/JackSimSynthMain.cpp
          tests/support/jacksynth/WritingFirst.h tests/support/jacksynth/WritingFirst.cpp
-         tests/support/simsynth/SimSynthAssembler.h tests/support/simsynth/SimSynthAssembler.cpp)
+         tests/support/simsynth/SimSynthAssembler.h tests/support/simsynth/SimSynthAssembler.cpp
+         os/midi/jack/JackDevice.h os/midi/jack/JackDevice.cpp)
 
 mkdir -p "$dir/results"
 exec 9>"$dir/.lock"

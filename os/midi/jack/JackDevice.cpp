@@ -175,6 +175,11 @@ size_t JackDevice::Pending() const {
   return state_->queuedBytes + (state_->out->Empty() ? 0 : 1);
 }
 
+double JackDevice::CycleMs() const {
+  const jack_nframes_t rate = jack_get_sample_rate(state_->client);
+  return rate ? 1000.0 * jack_get_buffer_size(state_->client) / rate : 0;
+}
+
 void JackDevice::LateAtNextInput(unsigned ms) { state_->lateMs.store(ms); }
 
 void JackDevice::LateAtNextCycle(unsigned ms) { state_->lateAnyMs.store(ms); }

@@ -45,6 +45,8 @@ class JackDevice {
   size_t Pending() const;
   // Events that arrived while the input ring was full.
   uint64_t Dropped() const;
+  // Any thread. How long one of the server's cycles lasts, in milliseconds.
+  double CycleMs() const;
   // Any thread. The next process cycle that brings the device events takes
   // `ms` longer than a cycle lasts, as a client on a loaded machine is late:
   // for tests of what a server does with a late client.

@@ -74,7 +74,6 @@
 // it (a bank takes some seven), the next in the cycle that sends after the
 // one before. It says on the standard error what it sent and how many of
 // its cycles were held.
-#include <jack/jack.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -460,16 +459,6 @@ class Instrument {
   FILE* heardLog_ = nullptr;
 };
 
-// The JACK server's cycle in milliseconds, as a client of its own (`name`)
-// finds it; 0 when it finds none.
-double ServerCycleMs(const std::string& name) {
-  jack_client_t* probe = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
-  if (!probe) return 0;
-  const double ms = 1000.0 * jack_get_buffer_size(probe) / std::max<jack_nframes_t>(jack_get_sample_rate(probe), 1);
-  jack_client_close(probe);
-  return ms;
-}
-
 // Sends a clock byte every `everyMs` until SIGTERM, on a steady schedule
 // (a late wake does not shift the ones after it). A thread of its own.
 void SendClock(os::midi::JackDevice& dev, unsigned everyMs) {
@@ -535,7 +524,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   Instrument instrument(o, *dev);
-  const double cycleMs = o.panelHolds > 0 ? ServerCycleMs(o.client + "-cycle") : 0;
+  const double cycleMs = dev->CycleMs();
   dev->SetReceiver([&](const uint8_t* d, size_t n) { instrument.OnBytes(d, n); });
   std::printf("ready %s %s\n", dev->SourceKey().c_str(), dev->DestinationKey().c_str());
   std::fflush(stdout);
