@@ -6,11 +6,13 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "editor/pages/combi_global/CombiGlobalRegistration.h"
@@ -149,6 +151,38 @@ struct RealEditPages {
     for (eMainStrip s : {eMainStrip::kPerformance, eMainStrip::kProgram, eMainStrip::kGlobal})
       SetMainPagesFactory(s, nullptr);
   }
+};
+
+// Holds the thread that hands MIDI to the output (the plug-in's worker) at
+// the next message it hands, until Release or its end: a worker the machine
+// keeps from running. The test thread makes, waits on and releases it; the
+// hook it leaves lets every later message by.
+class WorkerHold {
+ public:
+  explicit WorkerHold(RecordingModel& model) : state_(std::make_shared<State>()) {
+    model.beforeOutput = [state = state_, released = state_->release.get_future().share()] {
+      if (!state->armed.exchange(false)) return;
+      state->held.set_value();
+      released.wait();
+    };
+  }
+  ~WorkerHold() { Release(); }
+  WorkerHold(const WorkerHold&) = delete;
+  WorkerHold& operator=(const WorkerHold&) = delete;
+  // Whether the worker is held now, waiting `seconds` of real time at most.
+  bool Held(int seconds) { return heldNow_.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready; }
+  void Release() {
+    if (!std::exchange(released_, true)) state_->release.set_value();
+  }
+
+ private:
+  struct State {
+    std::promise<void> held, release;
+    std::atomic<bool> armed{true};
+  };
+  std::shared_ptr<State> state_;
+  std::future<void> heldNow_ = state_->held.get_future();
+  bool released_ = false;
 };
 
 using Events = std::vector<std::pair<std::vector<uint8_t>, int32_t>>;

@@ -314,35 +314,30 @@ TEST_F(HostMidiTold, WhatTheWorkersRingCouldNotTakeGoesAtTheCloseOrIsTold) {
       given.push_back(i == kKeptAside && changeKeptAside ? std::vector<uint8_t>{0xC0, kProgram, 0}
                                                          : std::vector<uint8_t>{0x91, key, velocity});
     }
-    std::promise<void> held, release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> first{true};
-    model().beforeOutput = [&, released] {
-      if (!first.exchange(false)) return;
-      held.set_value();
-      released.wait();
-    };
     testing::internal::CaptureStderr();
-    for (size_t n = 0, block = 0; n < given.size(); ++block) {
-      Events events;
-      for (int i = 0; i < 64 && n < given.size(); ++i, ++n) events.push_back({given[n], i});
-      host.Deliver(events);
-      // 20 s of real time at most for the worker to take the first block.
-      if (block == 0 && held.get_future().wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-        release.set_value();
-        testing::internal::GetCapturedStderr();
-        FAIL() << "the worker never took the host's first block";
+    bool handed;
+    {
+      WorkerHold hold(model());
+      for (size_t n = 0, block = 0; n < given.size(); ++block) {
+        Events events;
+        for (int i = 0; i < 64 && n < given.size(); ++i, ++n) events.push_back({given[n], i});
+        host.Deliver(events);
+        // 20 s of real time at most for the worker to take the first block.
+        if (block == 0 && !hold.Held(20)) {
+          hold.Release();
+          testing::internal::GetCapturedStderr();
+          FAIL() << "the worker never took the host's first block";
+        }
       }
+      // The host calls for no block any more; the worker hands on what its
+      // ring holds.
+      hold.Release();
+      // At most 20 s of real time, the simulated clock standing.
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (model().handed.load() < size_t(kKeptAside) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+      handed = model().handed.load() >= size_t(kKeptAside);
     }
-    // The host calls for no block any more; the worker hands on what its
-    // ring holds.
-    release.set_value();
-    // At most 20 s of real time, the simulated clock standing.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (model().handed.load() < size_t(kKeptAside) && std::chrono::steady_clock::now() < giveUp)
-      std::this_thread::yield();
-    const bool handed = model().handed.load() >= size_t(kKeptAside);
-    model().beforeOutput = nullptr;
     host.Close();
     const std::string told = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(handed);

@@ -95,14 +95,7 @@ TEST_F(InProcess, HostMidiThatFindsItsQueueFullIsCountedAndToldOnce) {
     // The connection (no synthesizer) has ended: the changes select as
     // they come, not the newest once it has.
     ASSERT_TRUE(env.loop().RunUntil([&] { return model().connects > 0 && !p->IsConnecting(); }, 5000));
-    std::promise<void> held, release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> first{true};
-    model().beforeOutput = [&, released] {
-      if (!first.exchange(false)) return;
-      held.set_value();
-      released.wait();
-    };
+    WorkerHold hold(model());
     testing::internal::CaptureStderr();
     for (int n = 0, block = 0; n < kKept + 80; ++block) {
       Events events;
@@ -111,8 +104,7 @@ TEST_F(InProcess, HostMidiThatFindsItsQueueFullIsCountedAndToldOnce) {
       host.Deliver(events);
       // The worker takes the first block's notes at once, as the host
       // gives them; 20 s of real time at most, then the case fails.
-      if (block == 0 && held.get_future().wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-        release.set_value();
+      if (block == 0 && !hold.Held(20)) {
         testing::internal::GetCapturedStderr();
         FAIL() << "the host's notes waited for a block";
       }
@@ -123,7 +115,7 @@ TEST_F(InProcess, HostMidiThatFindsItsQueueFullIsCountedAndToldOnce) {
       for (int i = 0; i < c.notesBetween; ++i) changes.push_back({{0x90, 1, 99}, 0});
     }
     host.Deliver(changes);
-    release.set_value();
+    hold.Release();
     // What was held goes in once the queue has room, and out with the
     // next blocks.
     for (int block = 0; block < 6; ++block) Process({});
@@ -141,7 +133,6 @@ TEST_F(InProcess, HostMidiThatFindsItsQueueFullIsCountedAndToldOnce) {
     if (!model().selected.empty()) {
       EXPECT_GE(model().sent.back().time, model().selectedDueUs.back());
     }
-    model().beforeOutput = nullptr;
     host.Close();
     const std::string told = testing::internal::GetCapturedStderr();
     const std::string line = "vesk: the plug-in's queue of host MIDI to the synthesizer was full: " +

@@ -272,24 +272,16 @@ TEST_F(InProgramEdit, AHostChangeHandedOverAfterTheWayBackWentGetsASwitchOfItsOw
   host.Process(HostChangeOf(kFirst));
   env.loop().RunFor(50);
   // The worker is held up on the note given just before the next change.
-  std::promise<void> held, release;
-  std::shared_future<void> released = release.get_future().share();
-  std::atomic<bool> armed{true};
-  model().beforeOutput = [&, released] {
-    if (!armed.exchange(false)) return;
-    held.set_value();
-    released.wait();
-  };
+  WorkerHold hold(model());
   Events second{{{0x90, 61, 100}, 0}};
   for (const auto& e : HostChangeOf(kSecond)) second.push_back(e);
   host.Process(second);
-  held.get_future().wait();
+  ASSERT_TRUE(hold.Held(20));
   // Meanwhile the first selection's pause ends, and its switch back goes.
   env.clock().Advance(static_cast<uint64_t>(t0 + 150'000 - static_cast<long long>(os::NowUs())));
   ASSERT_TRUE(Await([&] { return ModeChangesHeard() >= 2; }));
-  release.set_value();
+  hold.Release();
   env.loop().RunFor(1000);
-  model().beforeOutput = nullptr;
 
   ASSERT_TRUE(Heard(kFirst) && Heard(kSecond));
   for (const SimSynthEvent& e : ProgramChangesHeard())

@@ -423,17 +423,26 @@ void Report(benchmark::State& state, const Figures& f, int told) {
   state.counters["load1"] = LoadAverage();
 }
 
-void BM_HostProgramChanges(benchmark::State& state, int mode) {
+// The rig's stand-in synthesizer, its panel in `mode`, writing what it
+// hears to `heard`; the plug-ins a settings folder of their own with the
+// instance lock beside it, and no window. Null when it did not start.
+std::unique_ptr<vesk::test::JackSynthProcess> RigSynth(int mode, const std::string& heard) {
   vesk::bench::PrivateSettingsFolder();
-  // The instance lock beside the settings; no window shows.
   setenv("VESK_LOCK_DIR", std::getenv("XDG_CONFIG_HOME"), 1);
   setenv("DISPLAY", "", 1);
-  const std::string heard = "/tmp/vesk-bench-heard-" + std::to_string(getpid()) + ".txt";
   std::remove(heard.c_str());
-  vesk::test::JackSynthProcess synth({"--client", "VeskRig" + std::to_string(getpid()), "--channel",
-                                      std::to_string(kGlobalChannel), "--panel-mode", std::to_string(mode),
-                                      "--heard-out", heard});
-  if (!synth.ok()) {
+  auto synth = std::make_unique<vesk::test::JackSynthProcess>(std::vector<std::string>{
+      "--client", "VeskRig" + std::to_string(getpid()), "--channel", std::to_string(kGlobalChannel),
+      "--panel-mode", std::to_string(mode), "--heard-out", heard});
+  return synth->ok() ? std::move(synth) : nullptr;
+}
+
+std::string HeardFile() { return "/tmp/vesk-bench-heard-" + std::to_string(getpid()) + ".txt"; }
+
+void BM_HostProgramChanges(benchmark::State& state, int mode) {
+  const std::string heard = HeardFile();
+  const auto synth = RigSynth(mode, heard);
+  if (!synth) {
     state.SkipWithError("the synthesizer did not start (is a JACK server running?)");
     return;
   }
@@ -446,7 +455,7 @@ void BM_HostProgramChanges(benchmark::State& state, int mode) {
       state.SkipWithError("no instance of the plug-in");
       break;
     }
-    if (!InMode(plugIn, synth, heard, mode)) {
+    if (!InMode(plugIn, *synth, heard, mode)) {
       state.SkipWithError("the plug-in did not connect, or the synthesizer is in another mode");
       break;
     }
@@ -460,7 +469,7 @@ void BM_HostProgramChanges(benchmark::State& state, int mode) {
     const int soundMode = program ? eMode_ProgPlay : eMode_Combi;
     Report(state, FiguresOf(after, schedule, clock.ChangesGivenUs(), soundMode, mode), told);
   }
-  synth.Stop();
+  synth->Stop();
   std::remove(heard.c_str());
 }
 BENCHMARK_CAPTURE(BM_HostProgramChanges, program_edit, eMode_ProgEdit)
@@ -716,23 +725,17 @@ void EdgeBurstClose(benchmark::State& state, vesk::test::JackSynthProcess& synth
 
 void BM_HostEdges(benchmark::State& state, void (*edge)(benchmark::State&, vesk::test::JackSynthProcess&,
                                                         const std::string&)) {
-  vesk::bench::PrivateSettingsFolder();
-  setenv("VESK_LOCK_DIR", std::getenv("XDG_CONFIG_HOME"), 1);
-  setenv("DISPLAY", "", 1);
-  const std::string heard = "/tmp/vesk-bench-heard-" + std::to_string(getpid()) + ".txt";
-  std::remove(heard.c_str());
-  vesk::test::JackSynthProcess synth({"--client", "VeskRig" + std::to_string(getpid()), "--channel",
-                                      std::to_string(kGlobalChannel), "--panel-mode", std::to_string(eMode_Combi),
-                                      "--heard-out", heard});
-  if (!synth.ok()) {
+  const std::string heard = HeardFile();
+  const auto synth = RigSynth(eMode_Combi, heard);
+  if (!synth) {
     state.SkipWithError("the synthesizer did not start (is a JACK server running?)");
     return;
   }
   for (auto _ : state) {
-    edge(state, synth, heard);
+    edge(state, *synth, heard);
     state.counters["load1"] = LoadAverage();
   }
-  synth.Stop();
+  synth->Stop();
   std::remove(heard.c_str());
 }
 BENCHMARK_CAPTURE(BM_HostEdges, connecting, &EdgeConnecting)
