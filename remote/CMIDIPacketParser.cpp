@@ -52,7 +52,13 @@ void CMIDIPacketParser::ParsePacket(uint64_t timeUs, const uint8_t* data, size_t
           total_ += run;
         } else if (state_ == kSysex) {
           // Not of any kind's size: the receiver learns it now rather than
-          // wait for an end and take the next message for more of it.
+          // wait for an end and take the next message for more of it. Its
+          // bytes up to the largest dump's size go with it: a byte where
+          // its kind's F7 belonged shows the receiver it came too long
+          // (the beginning of another message was lost inside it).
+          buffer_.insert(buffer_.end(), data + i, data + i + (kMaxSysexBytes - total_));
+          DeliverLong(port, callback);
+          handedOn_ = true;
           Drop(port, callback);
           state_ = kDiscard;
         }

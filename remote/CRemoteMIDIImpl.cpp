@@ -1322,7 +1322,7 @@ void CRemoteMIDIImpl::OnRcvCut() {
   }
   if (askAgain && v.decoding) {
     const SXMessage m = SXMessage::Decode(v.raw, v.rawLen, Ch());
-    if (m.IsDump()) AskAgain(m);
+    if (m.IsDump()) AskAgain(m, v.written >= v.total);
   }
   rcv_.End();
 }
@@ -1351,7 +1351,9 @@ void CRemoteMIDIImpl::OnRcvSysEx(bool complete) {
   if (gate == Gate::kAskAgain ||
       (gate == Gate::kPass && m.IsDump() &&
        (!m.accepted || !Whole(watch_.MessageFirstUs(), watch_.MessageLastUs())))) {
-    AskAgain(m);
+    // Longer than its kind: the beginning of what came next (its F0 and
+    // header, which alone say what it is) went with this one's end.
+    AskAgain(m, v.decoding && v.written >= v.total);
     return;
   }
   if (gate != Gate::kPass && gate != Gate::kPassAnswers) return;
@@ -1485,7 +1487,7 @@ bool CRemoteMIDIImpl::Whole(uint64_t firstUs, uint64_t lastUs) {
   return !midi.LateMet(Way::kIn, firstUs, lastUs);
 }
 
-void CRemoteMIDIImpl::AskAgain(const SXMessage& m) {
+void CRemoteMIDIImpl::AskAgain(const SXMessage& m, bool swallowedNext) {
   SXReask::Item pushedOut, item;
   bool gaveUp = false;
   SXReask::Noted noted;
@@ -1494,6 +1496,13 @@ void CRemoteMIDIImpl::AskAgain(const SXMessage& m) {
     noted = reask_.Add(m, &pushedOut, &gaveUp, &item);
   }
   if (noted == SXReask::Noted::kNotADump) return;
+  // Nothing can ask for what followed by name: its header never came.
+  if (swallowedNext)
+    std::fprintf(stderr,
+                 "vesk: the synthesizer's %s came longer than it is, as when the MIDI system runs late: "
+                 "what the synthesizer sent after it may have been lost. If it sent more, send that again "
+                 "from the synthesizer\n",
+                 SXReask::Name(item).c_str());
   if (gaveUp)
     std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and too much waited to be asked for again\n",
                  SXReask::Name(pushedOut).c_str());

@@ -377,8 +377,10 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // The input thread, or the caller's: the dump is not taken as it came
   // (an ended exchange's answer or the panel's, spoiled on its way, or cut
   // off): the synthesizer is asked for what it holds again, on the main
-  // thread (AskAgainNow).
-  void AskAgain(const SXMessage& m);
+  // thread (AskAgainNow). `swallowedNext`: it came longer than its kind,
+  // so what the synthesizer sent after it may have lost its beginning
+  // with it, which is told.
+  void AskAgain(const SXMessage& m, bool swallowedNext = false);
   // Any thread: the main thread looks for something to ask for again
   // (kEventAskAgain), unless it was told to already.
   void PostAskAgain();

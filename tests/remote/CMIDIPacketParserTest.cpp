@@ -120,7 +120,9 @@ TEST(CMIDIPacketParser, AssemblyIsCappedAtTheLargestDump) {
   const Bytes tooLong = vesk::test::SysexOf(CMIDIPacketParser::kMaxSysexBytes + 1);
   feed(parser, tooLong, &rec);
   const Bytes got = rec.LongBytes();
-  EXPECT_LT(got.size(), CMIDIPacketParser::kMaxSysexBytes);
+  // Handed on: as many bytes as the largest dump has, F7 included (which
+  // shows it came too long), and then an F7 alone.
+  EXPECT_EQ(got.size(), CMIDIPacketParser::kMaxSysexBytes + 1);
   // Its end is told alone, after fragments short of the whole: the
   // receiver learns that the message it holds the beginning of ended (cut),
   // instead of taking the next one for more of it.

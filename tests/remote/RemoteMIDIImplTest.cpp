@@ -2365,5 +2365,63 @@ TEST_F(RemoteMIDIImplTest, EveryBankThePanelSendsThatALateCycleSpoilsIsAskedForA
   }
 }
 
+// A late cycle loses the end of one dump the panel sends and the beginning
+// of the next: what arrives is one message with the first one's header,
+// too long for it (past the largest dump's size, or ended by the second's
+// F7). The first is asked for again; the second never showed its header,
+// so nothing can ask for it by name, and the person is told that what the
+// synthesizer sent after the first may have been lost.
+TEST_F(RemoteMIDIImplTest, ADumpWhoseBeginningALateCycleLostIsToldAfterTheOneItJoined) {
+  struct Case {
+    const char* name;
+    uint8_t firstKind;
+    int bank, number;  // the first's
+    uint8_t secondKind;
+    int secondBank;
+    const char* told;
+  };
+  for (const Case& c : {Case{"past the largest dump", S::kKindProgBank, 1, -1, S::kKindProgBank, 2, "program bank B"},
+                        Case{"ended by the next one's F7", S::kKindProg, 1, 5, S::kKindGlobal, 0, "program B005"}}) {
+    SCOPED_TRACE(c.name);
+    SimSynthDevice& dev = Connected(AtJackSpeed());
+    model.Clear();
+    ::testing::internal::CaptureStderr();
+    Bytes first, second;
+    dev.With([&](SimSynth& s) {
+      first = s.PanelDump(c.firstKind, c.bank, c.number);
+      second = s.PanelDump(c.secondKind, c.secondBank, -1);
+    });
+    constexpr size_t kPiece = 256;
+    const size_t lostFrom = first.size() - 100, lostTo = 300;  // in `first`, in `second`
+    std::vector<Bytes> pieces;
+    for (size_t at = 0; at < lostFrom; at += kPiece)
+      pieces.emplace_back(first.begin() + at, first.begin() + std::min(at + kPiece, lostFrom));
+    for (size_t at = lostTo; at < second.size(); at += kPiece)
+      pieces.emplace_back(second.begin() + at, second.begin() + std::min(at + kPiece, second.size()));
+    const size_t lateAt = (lostFrom - 1) / kPiece;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      dev.Device().EmitList({pieces[i]});
+      // The late cycle hands the piece before the gap over twice.
+      if (i == lateAt) dev.Device().EmitList({pieces[i]}, true);
+    }
+    env.loop().RunFor(15'000);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    const unsigned size = c.number < 0 ? S::kProgBankSize : S::kProgSize;
+    const Bytes held = Region(dev.Memory(), SimSynth::ProgOffset(c.bank, c.number < 0 ? 0 : c.number), size);
+    bool got = false;
+    for (const auto& call : model.Calls("prog")) {
+      EXPECT_TRUE(call.a == c.bank && call.b == c.number) << "the model took " << call.a << "/" << call.b;
+      EXPECT_TRUE(call.data == held) << "the model took a spoiled dump";
+      got = true;
+    }
+    EXPECT_TRUE(got) << "the first was not asked for again";
+    EXPECT_TRUE(model.Calls("global").empty()) << "the model took the global block from what came";
+    EXPECT_NE(told.find(std::string(c.told) + " came longer than it is"), std::string::npos) << told;
+    EXPECT_NE(told.find("sent after it may have been lost"), std::string::npos) << told;
+    link->Disconnect();
+    dev.Unplug();
+  }
+}
+
 }  // namespace
 }  // namespace vesk::test
