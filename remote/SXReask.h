@@ -15,6 +15,7 @@
 //
 // Threads: the owner's lock is held around every call.
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -36,19 +37,27 @@ class SXReask {
     int bank = 0;
     int number = 0;  // -1: a whole bank, or all combinations
     int tries = 0;
+    bool whole = false;   // what came was of its kind's size, with this digest
+    uint64_t digest = 0;
   };
 
   enum class Noted {
     kNotADump,
     kNoted,        // noted now, or already
     kJustGivenUp,  // given up since the fence last came down: not noted
+    kAsTaken,      // whole, and as the last one of it the model took: not noted
   };
+  // A dump the model took as it came. A later one that holds the same
+  // bytes (a second answer to a request a late cycle handed over twice)
+  // says nothing the model does not hold: it is not asked for again.
+  void Taken(const SXMessage& dump);
   // Notes what the dump holds (in *item), unless it is noted already.
   // *givenUp: an older item pushed out (kMaxWaiting), if any.
   Noted Add(const SXMessage& dump, Item* givenUp = nullptr, bool* gaveUp = nullptr, Item* item = nullptr);
   bool Empty() const { return items_.empty(); }
-  // The next item to ask for (it stays noted until Done, Failed or GiveUp).
-  bool Front(Item* item) const;
+  // The next item to ask for (it stays noted until Done, Failed or GiveUp);
+  // those that came as the model has since taken them are forgotten.
+  bool Front(Item* item);
   void Done();
   // The exchange failed: asked again later, or, after kMaxTries, given up
   // (true, the item in *givenUp).
@@ -62,6 +71,7 @@ class SXReask {
   void Clear() {
     items_.clear();
     givenUp_.clear();
+    taken_.clear();
   }
 
   // The exchange that asks for it on channel ch: the request the editor
@@ -78,9 +88,20 @@ class SXReask {
  private:
   static bool Same(const Item& a, const Item& b);
   void NoteGivenUp(const Item& item);
+  static Item ItemOf(const SXMessage& dump);
+  static uint64_t Digest(const SXMessage& dump);
+  bool AsTaken(const Item& item, uint64_t digest) const;
+
+  struct TakenDump {
+    Item item;
+    uint64_t digest;
+  };
+  // What is held of each is as many as there are sounds, blocks and banks.
+  static constexpr size_t kMaxTaken = 1024;
 
   std::deque<Item> items_;
   std::deque<Item> givenUp_;
+  std::deque<TakenDump> taken_;
 };
 
 }  // namespace Oskend

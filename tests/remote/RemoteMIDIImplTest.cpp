@@ -1989,8 +1989,11 @@ TEST_F(RemoteMIDIImplTest, WhatTheSynthesizerSendsReachesTheModelInItsOrder) {
   // A late cycle spoils the bank's second list, and the MIDI system tells
   // of it only once the bank is whole and waits for its verdict: the bank
   // never reaches the model as it came, the change that waited behind it
-  // still does, and then the bank the link asks for again.
+  // still does, and then the bank the link asks for again. (Another bank
+  // than the model took above: one that comes as the model took it is not
+  // asked for again.)
   model.Clear();
+  dev.With([&](SimSynth& synth) { bank = synth.PanelDump(S::kKindProgBank, 2, -1); });
   bus.DelayLateNotices(41'000);
   dev.Device().EmitList(packets(bank, 0, 60'000));
   dev.Device().EmitList(packets(bank, 60'000, bank.size()), true);
@@ -2001,7 +2004,7 @@ TEST_F(RemoteMIDIImplTest, WhatTheSynthesizerSendsReachesTheModelInItsOrder) {
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].what, "param") << "the change behind a spoiled bank was dropped with it";
   EXPECT_EQ(calls[1].what, "prog");
-  EXPECT_TRUE(calls[1].data == Region(dev.Memory(), SimSynth::ProgOffset(1, 0), S::kProgBankSize))
+  EXPECT_TRUE(calls[1].data == Region(dev.Memory(), SimSynth::ProgOffset(2, 0), S::kProgBankSize))
       << "a spoiled bank reached the model";
 }
 
@@ -2418,6 +2421,36 @@ TEST_F(RemoteMIDIImplTest, ADumpWhoseBeginningALateCycleLostIsToldAfterTheOneItJ
     EXPECT_TRUE(model.Calls("global").empty()) << "the model took the global block from what came";
     EXPECT_NE(told.find(std::string(c.told) + " came longer than it is"), std::string::npos) << told;
     EXPECT_NE(told.find("sent after it may have been lost"), std::string::npos) << told;
+    link->Disconnect();
+    dev.Unplug();
+  }
+}
+
+// What the model took is not asked for again when it comes once more as
+// it was: a late cycle hands a request over twice, the synthesizer answers
+// twice, and the second answer (an ended exchange's) holds what the model
+// took. A dump of the same program a late cycle spoiled (its bytes not
+// those the model took) is asked for again.
+TEST_F(RemoteMIDIImplTest, WhatComesAgainAsTheModelTookItIsNotAskedForAgain) {
+  for (const bool same : {true, false}) {
+    SCOPED_TRACE(same ? "the answer again, as taken" : "a spoiled dump of it");
+    SimSynthDevice& dev = Connected(AtJackSpeed());
+    model.Clear();
+    if (same) dev.RunLateAfterReceiving(3);
+    ASSERT_EQ(link->SendProgDumpReq(1, 5), 0);
+    if (!same) {
+      Bytes dump;
+      dev.With([&](SimSynth& s) { dump = s.PanelDump(S::kKindProg, 1, 5); });
+      dev.RunLateAfterSending(300, true);
+      dev.Emit(dump);
+    }
+    env.loop().RunFor(5'000);
+    const auto calls = model.Calls("prog");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_FALSE(calls.front().askedAgain);
+    EXPECT_EQ(calls.size(), same ? 1u : 2u) << "asked for again: " << !same;
+    EXPECT_EQ(calls.back().askedAgain, !same);
+    EXPECT_TRUE(calls.back().data == Region(dev.Memory(), SimSynth::ProgOffset(1, 5), S::kProgSize));
     link->Disconnect();
     dev.Unplug();
   }
