@@ -6,6 +6,7 @@
 
 #include "hfc/CHfcBmp.h"
 #include "hfc/HfcBlitClip.h"
+#include "hfc/HfcBmpGlyphs.h"
 #include "hfc/HfcPictureProbe.h"
 #include "hfc/HfcTextFit.h"
 
@@ -315,22 +316,46 @@ void CHfcDrawContext::DrawBmpTextProportional(int x, int y, const char* text, in
     return;
   }
   int remaining = maxWidth;
-  for (const char* p = text; *p != 0; ++p) {
-    if (*p == 13) {
+  const size_t length = std::strlen(text);
+  for (size_t at = 0; at < length;) {
+    if (text[at] == 13) {
       const int advance = tabs ? 40 - (((x % 40) + 40) % 40) : 0;
       remaining -= advance;
       x += advance;
+      ++at;
       continue;
     }
-    const int c = HfcBmpFontCode(*p);
-    scratch.FilterColor(colour, font->bmp, 0, c * font->cellHeight);
-    CopyBmp(x, y, std::min(font->width[c], remaining), font->cellHeight, &scratch, 0, 0);
-    remaining -= font->advance[c];
+    const tagHfcBmpGlyph g = HfcBmpGlyphAt(font, text, length, at);
+    at += g.length;
+    if (g.cell >= 0) {
+      scratch.FilterColor(colour, font->bmp, 0, g.cell * font->cellHeight);
+      CopyBmp(x, y, std::min(g.width, remaining), font->cellHeight, &scratch, 0, 0);
+    } else {
+      DrawFaceGlyph(x, y, g.code, std::min(g.width, remaining), font, colour);
+    }
+    remaining -= g.advance;
     if (remaining <= 0) {
       break;
     }
-    x += font->advance[c];
+    x += g.advance;
   }
+}
+
+void CHfcDrawContext::DrawFaceGlyph(int x, int y, uint32_t code, int columns, tagHfcBmpFontInfo* font,
+                                    uint32_t colour) {
+  if (mPort == nullptr || columns <= 0) return;
+  uint32_t* base = mPort->LockPixels();
+  if (base == nullptr) return;
+  const int width = mPort->GetWidth();
+  // Marks above a capital may reach over the cell's top: only the picture
+  // bounds them.
+  os::TextRenderer::DrawGlyph(font->face->file, font->face->pixelSize, code, x, y + font->face->baseline,
+                              std::max(x, 0), 0, std::min(x + columns, width), mPort->GetHeight(),
+                              [&](int px, int py, uint8_t coverage) {
+                                BlendPixel(base + static_cast<size_t>(py) * width + px, colour,
+                                           static_cast<float>(coverage) / 255.0f);
+                              });
+  mPort->UnlockPixels();
 }
 
 void CHfcDrawContext::DrawBmpTextInBox(int x, int y, const char* text, int boxWidth, tagHfcBmpFontInfo* font,
@@ -346,8 +371,11 @@ int HfcGetBmpTextWidth(tagHfcBmpFontInfo* font, const char* text) {
     return 0;
   }
   int width = 0;
-  for (const char* p = text; *p != 0; ++p) {
-    width += font->advance[HfcBmpFontCode(*p)];
+  const size_t length = std::strlen(text);
+  for (size_t at = 0; at < length;) {
+    const tagHfcBmpGlyph g = HfcBmpGlyphAt(font, text, length, at);
+    width += g.advance;
+    at += g.length;
   }
   return width;
 }

@@ -74,8 +74,9 @@ class CHfcDrawContext {
   // font's width and height / 128.
   void DrawBmpText(int x, int y, const char* text, unsigned long length, CHfcBmp* font, int cellWidth,
                    int cellHeight);
-  // Proportional font tinted with colour; stops when maxWidth is used up. A
-  // carriage return advances to the next multiple of 40 when tabs is set.
+  // Proportional font tinted with colour, the text UTF-8 (see
+  // hfc/HfcBmpGlyphs.h); stops when maxWidth is used up. A carriage return
+  // advances to the next multiple of 40 when tabs is set.
   void DrawBmpTextProportional(int x, int y, const char* text, int maxWidth, tagHfcBmpFontInfo* font,
                                uint32_t colour, bool tabs);
   // Proportional text in a box of boxWidth pixels from x: whole when it
@@ -86,6 +87,9 @@ class CHfcDrawContext {
   CHfcBmp* GetPort() const { return mPort; }
 
  protected:
+  // A character beyond the font's cells, from its face, with the pen at x
+  // and the cell's top at y, at most `columns` columns from the pen.
+  void DrawFaceGlyph(int x, int y, uint32_t code, int columns, tagHfcBmpFontInfo* font, uint32_t colour);
   // Blends colour (scaled by coverage and the global alpha) over one pixel.
   void BlendPixel(uint32_t* px, uint32_t colour, float coverage) const;
 
@@ -105,5 +109,6 @@ class CHfcDrawContext {
   void StrokeRing(float cx, float cy, float r, float a0, float sweep);
 };
 
-// Width in pixels of text in a proportional font: the sum of the advances.
+// Width in pixels of UTF-8 text in a proportional font: the sum of the
+// advances of its characters.
 int HfcGetBmpTextWidth(tagHfcBmpFontInfo* font, const char* text);

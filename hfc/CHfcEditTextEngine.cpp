@@ -5,7 +5,9 @@
 
 #include "hfc/CHfcBmp.h"
 #include "hfc/CHfcDrawContext.h"
+#include "hfc/HfcBmpGlyphs.h"
 #include "platform/HfcMemory.h"
+#include "platform/HfcUtf8.h"
 
 CHfcEditTextEngine::CHfcEditTextEngine(CHfcEditTextEngineListener* listener, unsigned int size)
     : m_pListener(listener) {
@@ -47,26 +49,110 @@ void CHfcEditTextEngine::SetInputFilter(const char* allowed) {
 
 bool CHfcEditTextEngine::InputFilter(int c) const {
   if (!m_pFilter) return true;
-  // The terminator is no member of the filter.
-  return c != 0 && std::strchr(m_pFilter, static_cast<char>(c)) != nullptr;
+  // The terminator is no member of the filter, nor is a code point beyond
+  // its ASCII.
+  return c > 0 && c < 128 && std::strchr(m_pFilter, static_cast<char>(c)) != nullptr;
+}
+
+namespace {
+
+// Code points a person types as text: none of the control codes (C0, DEL,
+// C1), no surrogate, none past the last plane.
+bool IsPrintable(int c) {
+  return c >= 32 && c != 127 && !(c >= 128 && c < 160) && !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
+}
+
+}  // namespace
+
+bool CHfcEditTextEngine::Takes(int c) const {
+  if (!IsPrintable(c) || (!m_bAllLetters && c > 126)) return false;
+  return InputFilter(c);
+}
+
+std::string CHfcEditTextEngine::AcceptedLetters() const {
+  if (!m_pFilter) return m_bAllLetters ? "" : "A-Z, 0-9 and signs only";
+  // In the filter's order, runs of three or more neighbouring codes read as
+  // a range: "0-9 . only".
+  std::string codes;
+  for (const char* p = m_pFilter; *p != 0; ++p)
+    if (codes.find(*p) == std::string::npos) codes += *p;
+  std::string line;
+  for (size_t i = 0; i < codes.size();) {
+    size_t j = i;
+    while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1) ++j;
+    if (!line.empty()) line += ' ';
+    if (j - i >= 2) {
+      line += std::string(1, codes[i]) + "-" + codes[j];
+      i = j + 1;
+    } else {
+      line += codes[i];
+      ++i;
+    }
+  }
+  return line + " only";
 }
 
 void CHfcEditTextEngine::Input(int c) {
-  if (c < 32 || !InputFilter(c)) return;
+  if (!IsPrintable(c)) return;
+  if (!Takes(c)) {
+    Refuse(c);
+    return;
+  }
+  EndRefusal();
   if (HasSelection()) DeleteSelection();
   InsertChar(c);
   NotifyModified();
   NotifyRedraw();
 }
 
+void CHfcEditTextEngine::Refuse(int c) {
+  m_iRefusalTicks = kRefusalTicks;
+  if (m_pListener) m_pListener->OnHfcEditTextEngineInputRefused(this, c);
+  NotifyRedraw();
+}
+
+void CHfcEditTextEngine::EndRefusal() {
+  if (m_iRefusalTicks == 0) return;
+  m_iRefusalTicks = 0;
+  NotifyRedraw();
+}
+
 void CHfcEditTextEngine::InsertChar(int c) {
   if (!m_pBuffer) return;
+  // A code point below 128 (or a byte given as a negative char) is one
+  // byte; the others their UTF-8 sequence.
+  const std::string bytes = c >= 128 ? HfcUtf8Encode(static_cast<uint32_t>(c)) : std::string(1, static_cast<char>(c));
+  if (bytes.empty()) return;
+  const int n = static_cast<int>(bytes.size());
   const int len = GetLength();
-  if (static_cast<uint32_t>(len) + 1 >= m_uCapacity && !ExtendBuffer()) return;
-  const int at = std::clamp(m_iCursor, 0, len);
-  std::memmove(m_pBuffer + at + 1, m_pBuffer + at, static_cast<size_t>(len - at) + 1);
-  m_pBuffer[at] = static_cast<char>(c);
-  m_iCursor = at + 1;
+  while (static_cast<uint32_t>(len + n) >= m_uCapacity)
+    if (!ExtendBuffer()) return;
+  const int at = Boundary(std::clamp(m_iCursor, 0, len));
+  std::memmove(m_pBuffer + at + n, m_pBuffer + at, static_cast<size_t>(len - at) + 1);
+  std::memcpy(m_pBuffer + at, bytes.data(), bytes.size());
+  m_iCursor = at + n;
+}
+
+int CHfcEditTextEngine::Next(int position) const {
+  const size_t len = static_cast<size_t>(GetLength());
+  return static_cast<int>(HfcUtf8Next(m_pBuffer, len, static_cast<size_t>(std::max(position, 0))));
+}
+
+int CHfcEditTextEngine::Previous(int position) const {
+  const size_t len = static_cast<size_t>(GetLength());
+  return static_cast<int>(HfcUtf8Previous(m_pBuffer, len, static_cast<size_t>(std::max(position, 0))));
+}
+
+int CHfcEditTextEngine::Boundary(int position) const {
+  if (!m_pBuffer || position <= 0) return 0;
+  const int len = GetLength();
+  int at = 0;
+  while (at < len) {
+    const int next = Next(at);
+    if (next > position) break;
+    at = next;
+  }
+  return at;
 }
 
 bool CHfcEditTextEngine::ExtendBuffer() {
@@ -99,9 +185,11 @@ void CHfcEditTextEngine::ForwardDelete() {
     DeleteSelection();
   } else if (m_pBuffer) {
     const int len = GetLength();
-    if (m_iCursor >= 0 && m_iCursor < len)
-      std::memmove(m_pBuffer + m_iCursor, m_pBuffer + m_iCursor + 1,
-                   static_cast<size_t>(len - m_iCursor));
+    if (m_iCursor >= 0 && m_iCursor < len) {
+      // The whole character: never a part of one.
+      const int next = Next(m_iCursor);
+      std::memmove(m_pBuffer + m_iCursor, m_pBuffer + next, static_cast<size_t>(len - next) + 1);
+    }
     NotifyModified();
     NotifyRedraw();
   }
@@ -112,18 +200,18 @@ void CHfcEditTextEngine::MoveLeft(bool shift) {
   if (!HasSelection()) {
     if (m_iCursor <= 0) return;
     if (!shift) {
-      m_iCursor = m_iSelStart = m_iSelEnd = m_iCursor - 1;
+      m_iCursor = m_iSelStart = m_iSelEnd = Previous(m_iCursor);
       return;
     }
     m_iSelEnd = m_iCursor;
-    m_iSelStart = m_iCursor - 1;
+    m_iSelStart = Previous(m_iCursor);
     m_iCursor = m_iSelStart;
   } else if (shift) {
     if (m_iCursor != m_iSelStart) {
-      m_iSelEnd = std::max(m_iSelEnd - 1, m_iSelStart);
+      m_iSelEnd = std::max(Previous(m_iSelEnd), m_iSelStart);
       m_iCursor = m_iSelEnd;
     } else {
-      m_iSelStart = std::max(m_iSelStart - 1, 0);
+      m_iSelStart = Previous(m_iSelStart);
       m_iCursor = m_iSelStart;
     }
   } else {
@@ -137,18 +225,18 @@ void CHfcEditTextEngine::MoveRight(bool shift) {
   if (!HasSelection()) {
     if (m_iCursor >= len) return;
     if (!shift) {
-      m_iCursor = m_iSelStart = m_iSelEnd = m_iCursor + 1;
+      m_iCursor = m_iSelStart = m_iSelEnd = Next(m_iCursor);
       return;
     }
     m_iSelStart = m_iCursor;
-    m_iSelEnd = m_iCursor + 1;
+    m_iSelEnd = Next(m_iCursor);
     m_iCursor = m_iSelEnd;
   } else if (shift) {
     if (m_iCursor == m_iSelEnd) {
-      m_iSelEnd = std::min(m_iSelEnd + 1, len);
+      m_iSelEnd = std::min(Next(m_iSelEnd), len);
       m_iCursor = m_iSelEnd;
     } else {
-      m_iSelStart = std::min(m_iSelStart + 1, m_iSelEnd);
+      m_iSelStart = std::min(Next(m_iSelStart), m_iSelEnd);
       m_iCursor = m_iSelStart;
     }
   } else {
@@ -161,6 +249,9 @@ bool CHfcEditTextEngine::TakesKeyDown(int key) { return key < 32 || key == kKeyD
 
 void CHfcEditTextEngine::KeyDown(int key, int modifiers) {
   const bool shift = (modifiers & kModShift) != 0;
+  // An editing key is the next thing the person does: the line about a
+  // refused letter has been seen.
+  if (key != kKeyReturn && key != kKeyEscape && TakesKeyDown(key)) EndRefusal();
   switch (key) {
     case kKeyBackspace:
       if (HasSelection()) {
@@ -168,7 +259,7 @@ void CHfcEditTextEngine::KeyDown(int key, int modifiers) {
       } else if (m_iCursor <= 0) {
         NotifyRedraw();
       } else {
-        --m_iCursor;
+        m_iCursor = Previous(m_iCursor);
         ForwardDelete();
       }
       NotifyRedraw();
@@ -230,7 +321,7 @@ void CHfcEditTextEngine::OnEsc(int) {
 
 void CHfcEditTextEngine::SetCursorPosition(int position) {
   if (position < 0 || position > GetLength()) return;
-  m_iCursor = position;
+  m_iCursor = Boundary(position);
   NotifyCursor();
   NotifyRedraw();
 }
@@ -239,6 +330,10 @@ void CHfcEditTextEngine::SetSelection(int start, int end) {
   if (start == m_iSelStart && end == m_iSelEnd) return;
   const int len = GetLength();
   if (start < 0 || start >= len || start >= end || end > len) return;
+  // Whole characters: a bound inside one takes the character in.
+  start = Boundary(start);
+  end = end < len && Boundary(end) != end ? Next(end) : end;
+  if (start == m_iSelStart && end == m_iSelEnd) return;
   m_iSelStart = start;
   m_iSelEnd = end;
   NotifySelection();
@@ -252,6 +347,7 @@ void CHfcEditTextEngine::SetText(const char* text) {
   while (m_uCapacity < n + 1)
     if (!ExtendBuffer()) return;
   const bool had = HasSelection();
+  EndRefusal();
   std::memcpy(m_pBuffer, text, n + 1);
   m_iCursor = m_iSelStart = m_iSelEnd = static_cast<int>(n);
   NotifyModified();
@@ -263,6 +359,7 @@ void CHfcEditTextEngine::SetText(const char* text) {
 }
 
 void CHfcEditTextEngine::Idle(int) {
+  if (m_iRefusalTicks > 0 && --m_iRefusalTicks == 0) NotifyRedraw();
   const bool wasShown = IsCursorShown();
   m_iBlink = ((m_iBlink - kBlinkStep) % kBlinkPeriod + kBlinkPeriod) % kBlinkPeriod;
   if (IsCursorShown() != wasShown) NotifyRedraw();
@@ -285,21 +382,44 @@ void CHfcEditTextEngine::SetDrawParameters(CHfcBmp* font, unsigned int selection
   m_iCharHeight = h;
 }
 
-int CHfcEditTextEngine::CharAdvance(char c) const {
-  if (m_bProportional) return m_pPropFont ? m_pPropFont->advance[HfcBmpFontCode(c)] : 0;
-  return m_iCharWidth;
-}
-
 int CHfcEditTextEngine::TextWidthBefore(int index) const {
   if (!m_bProportional) return index * m_iCharWidth;
+  const size_t end = static_cast<size_t>(std::clamp(index, 0, GetLength()));
   int width = 0;
-  for (int i = 0; i < index && m_pBuffer[i] != 0; ++i) width += CharAdvance(m_pBuffer[i]);
+  for (size_t at = 0; at < end;) {
+    const tagHfcBmpGlyph g = HfcBmpGlyphAt(m_pPropFont, m_pBuffer, end, at);
+    width += g.advance;
+    at += g.length;
+  }
   return width;
+}
+
+void CHfcEditTextEngine::DrawText(CHfcDrawContext* context, int x, int y, int width, const char* text) {
+  const int len = static_cast<int>(std::strlen(text));
+  if (len == 0) return;
+  if (m_bProportional) {
+    const int chars = static_cast<int>(HfcUtf8Count(text));
+    const int limit = std::min(std::min(m_iCharWidth, width) * chars, width);
+    context->DrawBmpTextProportional(x, y, text, limit, m_pPropFont, m_uPropTextColor, false);
+    return;
+  }
+  int remaining = width;
+  for (int i = 0; i < len && remaining > 0; ++i) {
+    const int visible = std::min(remaining, m_iCharWidth);
+    if (visible * 2 < m_iCharWidth) break;
+    context->CopyBmp(x + i * m_iCharWidth, y, visible, m_iCharHeight, m_pFont, 0,
+                     HfcBmpFontCode(text[i]) * m_iCharHeight);
+    remaining -= m_iCharWidth;
+  }
 }
 
 void CHfcEditTextEngine::Draw(CHfcDrawContext* context, int x, int y, int width, int) {
   if (!context || !m_pFont || !m_pBuffer) return;
-  const int len = GetLength();
+  if (IsRefusalShown()) {
+    // In place of the text, for a moment: which letters the field takes.
+    DrawText(context, x, y, width, AcceptedLetters().c_str());
+    return;
+  }
   const int tw = m_pPropFont ? std::min(HfcGetBmpTextWidth(m_pPropFont, m_pBuffer), width) : 0;
   if (m_bProportional) {
     if (m_iAlignment == 2)
@@ -317,21 +437,7 @@ void CHfcEditTextEngine::Draw(CHfcDrawContext* context, int x, int y, int width,
       context->FillRect(x + s, y, w, m_iCharHeight - (m_bSelectionInset ? 1 : 0));
     }
   }
-  if (len > 0) {
-    if (m_bProportional) {
-      const int limit = std::min(std::min(m_iCharWidth, width) * len, width);
-      context->DrawBmpTextProportional(x, y, m_pBuffer, limit, m_pPropFont, m_uPropTextColor, false);
-    } else {
-      int remaining = width;
-      for (int i = 0; i < len && remaining > 0; ++i) {
-        const int visible = std::min(remaining, m_iCharWidth);
-        if (visible * 2 < m_iCharWidth) break;
-        context->CopyBmp(x + i * m_iCharWidth, y, visible, m_iCharHeight, m_pFont, 0,
-                         HfcBmpFontCode(m_pBuffer[i]) * m_iCharHeight);
-        remaining -= m_iCharWidth;
-      }
-    }
-  }
+  DrawText(context, x, y, width, m_pBuffer);
   if (!HasSelection() && IsCursorShown()) {
     const int p = TextWidthBefore(m_iCursor);
     if (p - 1 < width) {
@@ -347,7 +453,7 @@ int CHfcEditTextEngine::MousePositionToCursorPosition(int px) const {
   const int len = GetLength();
   if (!m_bProportional) {
     if (m_iCharWidth < 1) return 0;
-    return std::clamp((px + m_iCharWidth / 2) / m_iCharWidth, 0, len);
+    return Boundary(std::clamp((px + m_iCharWidth / 2) / m_iCharWidth, 0, len));
   }
   const int tw = HfcGetBmpTextWidth(m_pPropFont, m_pBuffer);
   if (m_iAlignment == 2)
@@ -355,9 +461,11 @@ int CHfcEditTextEngine::MousePositionToCursorPosition(int px) const {
   else if (m_iAlignment == 1)
     px -= (m_iVisibleChars * m_iCharWidth - tw) / 2;
   int right = 0;
-  for (int i = 0; i < len; ++i) {
-    right += CharAdvance(m_pBuffer[i]);
-    if (px <= right) return i;
+  for (size_t at = 0; at < static_cast<size_t>(len);) {
+    const tagHfcBmpGlyph g = HfcBmpGlyphAt(m_pPropFont, m_pBuffer, static_cast<size_t>(len), at);
+    right += g.advance;
+    if (px <= right) return static_cast<int>(at);
+    at += g.length;
   }
   return len;
 }

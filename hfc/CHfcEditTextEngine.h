@@ -4,8 +4,17 @@
 // the editing keys, mouse selection, a blinking cursor and drawing in a
 // fixed-cell or a proportional bitmap font. The control that owns it
 // forwards keys, characters, mouse events and idle ticks and hears back
-// through CHfcEditTextEngineListener.
+// through CHfcEditTextEngineListener. Main thread.
+//
+// The text is UTF-8; positions are byte offsets that always lie between
+// characters, so the caret, the selection and the editing keys move by
+// whole characters (a byte that is no character counts as one). Typed
+// characters are code points. A field takes the printable ASCII
+// characters, or every letter once SetTakesAllLetters is set; a
+// printable character it does not take (or its filter refuses) is no
+// silent loss: the field shows, for a moment, which letters it takes.
 #include <cstdint>
+#include <string>
 
 #include "hfc/CHfcEditTextEngineListener.h"
 #include "hfc/HfcBmpFontInfo.h"
@@ -41,13 +50,27 @@ class CHfcEditTextEngine {
   CHfcEditTextEngine(const CHfcEditTextEngine&) = delete;
   CHfcEditTextEngine& operator=(const CHfcEditTextEngine&) = delete;
 
-  // Only characters in allowed are typed; null or empty accepts every
-  // printable character.
+  // Idle ticks the field shows which letters it takes after a refusal.
+  static constexpr int kRefusalTicks = 90;
+
+  // Only characters in allowed (ASCII) are typed; null or empty accepts
+  // every printable character the field takes.
   void SetInputFilter(const char* allowed);
   bool InputFilter(int c) const;
+  // Whether the field takes letters beyond ASCII (written as UTF-8); by
+  // default it takes codes 32 to 126 only.
+  void SetTakesAllLetters(bool all) { m_bAllLetters = all; }
+  bool TakesAllLetters() const { return m_bAllLetters; }
+  // Whether a typed code point is one the field takes.
+  bool Takes(int c) const;
+  // The line that says which letters the field takes ("0-9 only").
+  std::string AcceptedLetters() const;
+  // Whether that line shows now, in place of the text.
+  bool IsRefusalShown() const { return m_iRefusalTicks > 0; }
 
-  // A typed character: control codes and filtered characters are ignored;
-  // a selection is replaced.
+  // A typed character (a code point): control codes are ignored; a
+  // printable one the field does not take is refused visibly; a selection
+  // is replaced.
   virtual void Input(int c);
   // Whether a key is one of KeyDown's (the control codes and forward
   // delete); the printable rest reaches Input as a typed character, or,
@@ -64,10 +87,12 @@ class CHfcEditTextEngine {
   // Refuses empty and out-of-range selections, so it never clears one.
   void SetSelection(int start, int end);
   void DeleteSelection();
+  // Inserts the character (a code point, written as UTF-8) at the cursor.
   void InsertChar(int c);
   bool ExtendBuffer();
 
-  // One blink tick; the argument is not used.
+  // One blink tick (and one tick of a refusal's line); the argument is not
+  // used.
   void Idle(int);
 
   // charWidth and charHeight below 1 are taken from the font bitmap
@@ -119,10 +144,17 @@ class CHfcEditTextEngine {
   void ForwardDelete();
   void MoveLeft(bool shift);
   void MoveRight(bool shift);
-  // Width of one character: its advance in proportional mode, else the
-  // cell width. Codes above 127 measure as the placeholder glyph.
-  int CharAdvance(char c) const;
+  // The character boundaries next to a position.
+  int Next(int position) const;
+  int Previous(int position) const;
+  // The boundary at or before a position.
+  int Boundary(int position) const;
+  void Refuse(int c);
+  void EndRefusal();
+  // Width of the text before a position: the advances of its characters in
+  // proportional mode, else one cell per byte.
   int TextWidthBefore(int index) const;
+  void DrawText(CHfcDrawContext* context, int x, int y, int width, const char* text);
 
   CHfcEditTextEngineListener* m_pListener;
   char* m_pBuffer = nullptr;
@@ -147,4 +179,6 @@ class CHfcEditTextEngine {
   bool m_bSelectionInset = false;
   int32_t m_iAlignment = 0;
   int32_t m_iUnused3 = 0;
+  bool m_bAllLetters = false;
+  int m_iRefusalTicks = 0;
 };

@@ -16,4 +16,7 @@ class CHfcEditTextEngineListener {
   virtual void OnHfcEditTextEngineEsc(CHfcEditTextEngine*) {}
   // Declared for owners that route keys themselves; the engine never calls it.
   virtual void OnHfcEditTextEngineKeyDown(CHfcEditTextEngine*, int key, int modifiers) {}
+  // A typed character (a code point) the field does not take; the engine
+  // shows which letters it takes in the field meanwhile.
+  virtual void OnHfcEditTextEngineInputRefused(CHfcEditTextEngine*, int character) {}
 };

@@ -77,8 +77,10 @@ int CHfcKeyFocus::OnPlatformKey(const os::KeyEvent& e) {
                  : listener->OnHfcKeyRepeat(this, e.chr, e.key, e.mods);
       // The listener may have given the focus away in its key call. A key
       // held with Command or Control is a shortcut, no typed character.
+      // Every printable character goes on, beyond ASCII too: the field says
+      // which it takes.
       const bool shortcut = (e.mods & (kHfcModCommand | kHfcModControl)) != 0;
-      if (e.chr >= 32 && e.chr <= 126 && !shortcut && m_pFocused == listener)
+      if (e.chr >= 32 && e.chr != 127 && !shortcut && m_pFocused == listener)
         used = listener->OnHfcKeyChar(this, e.chr) || used;
       break;
     }

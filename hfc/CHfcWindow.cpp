@@ -744,14 +744,13 @@ void CHfcWindow::OnWindowMouse(const os::MouseEvent& e) {
 }
 
 int CHfcWindow::TranslateKeyChar(int chr) {
-  const auto c = static_cast<int8_t>(chr);
-  switch (c) {
+  switch (chr) {
     case 127: return 46;
     case 28: return 37;
     case 29: return 39;
     case 30: return 38;
     case 31: return 40;
-    default: return c;
+    default: return chr;
   }
 }
 

@@ -5,16 +5,28 @@
 
 class CHfcBmp;
 
+// The face a font's cells were drawn from: it draws the characters beyond
+// them, at the size and on the baseline of the cells.
+struct tagHfcBmpFontFace {
+  const char* file;    // a file of os::TextRenderer::FontDirectory()
+  int32_t pixelSize;
+  int32_t baseline;    // row of the baseline inside a cell
+};
+
 struct tagHfcBmpFontInfo {
   CHfcBmp* bmp;
   int32_t width[128];    // columns of the cell copied for each code
   int32_t advance[128];  // pen movement after each code
   int32_t cellHeight;
   int32_t textHeight;    // height of a line as laid out in a box
+  // Null: characters beyond the cells show the placeholder cell.
+  const tagHfcBmpFontFace* face;
 };
 
-// Only codes 0 to 127 have glyphs; text bytes above 127 (negative as signed
-// chars) show the placeholder cell.
+// Cells hold codes 0 to 127. Text is UTF-8 (hfc/HfcBmpGlyphs.h): other
+// characters come from the font's face, and a character the face lacks, or
+// a byte that is no character, shows the placeholder cell, one per
+// character.
 inline constexpr int kHfcBmpFontPlaceholderCode = 127;
 
 inline int HfcBmpFontCode(char c) {

@@ -7,6 +7,8 @@
 
 #include "hfc/CHfcBmp.h"
 #include "hfc/CHfcDrawContext.h"
+#include "hfc/HfcBmpGlyphs.h"
+#include "platform/HfcUtf8.h"
 
 namespace {
 
@@ -41,10 +43,12 @@ int HfcGetBmpTextInkWidth(tagHfcBmpFontInfo* font, const std::string& text) {
   const std::array<int, 128>& ink = InkColumns(font);
   int pen = 0;
   int right = 0;
-  for (char ch : text) {
-    const int c = HfcBmpFontCode(ch);
-    if (ink[c] > 0) right = std::max(right, pen + ink[c]);
-    pen += font->advance[c];
+  for (size_t at = 0; at < text.size();) {
+    const tagHfcBmpGlyph g = HfcBmpGlyphAt(font, text.data(), text.size(), at);
+    const int columns = g.cell >= 0 ? ink[static_cast<size_t>(g.cell)] : g.ink;
+    if (columns > 0) right = std::max(right, pen + columns);
+    pen += g.advance;
+    at += g.length;
   }
   return right;
 }
@@ -54,8 +58,16 @@ std::string HfcFitBmpText(tagHfcBmpFontInfo* font, const std::string& text, int 
   std::string dots = "...";
   while (!dots.empty() && HfcGetBmpTextInkWidth(font, dots) > width) dots.pop_back();
   const int room = width - HfcGetBmpTextWidth(font, dots.c_str());
-  std::string cut = text;
-  while (!cut.empty() && HfcGetBmpTextWidth(font, cut.c_str()) > room) cut.pop_back();
+  // The longest run of whole characters whose advances fit the room.
+  size_t end = 0;
+  int pen = 0;
+  while (end < text.size()) {
+    const tagHfcBmpGlyph g = HfcBmpGlyphAt(font, text.data(), text.size(), end);
+    if (pen + g.advance > room) break;
+    pen += g.advance;
+    end += g.length;
+  }
+  std::string cut = text.substr(0, end);
   // A cut that ends in spaces would leave a gap before the dots.
   while (!cut.empty() && cut.back() == ' ') cut.pop_back();
   return cut + dots;
@@ -83,13 +95,15 @@ bool ReadsLikeAnother(const std::vector<std::string>& items, const std::vector<s
 std::string Initials(const std::string& text) {
   std::string out;
   bool start = true;
-  for (char c : text) {
-    if (c == ' ') {
+  for (size_t at = 0; at < text.size();) {
+    const size_t next = HfcUtf8Next(text.data(), text.size(), at);
+    if (text[at] == ' ') {
       start = true;
     } else if (start) {
-      out += c;
+      out += text.substr(at, next - at);
       start = false;
     }
+    at = next;
   }
   return out;
 }

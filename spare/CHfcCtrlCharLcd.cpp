@@ -211,7 +211,9 @@ void CHfcCtrlCharLcd::EditBackSpace() {
 }
 
 bool CHfcCtrlCharLcd::OnHfcKeyChar(CHfcKeyFocus*, int chr) {
-  if (edit_.empty()) return true;
+  // The display's cells hold ASCII: a letter beyond it would show as
+  // another one.
+  if (edit_.empty() || chr < 32 || chr > 126) return true;
   if (selectionActive_) {
     RemoveSelection();
   } else {

@@ -12,6 +12,7 @@
 #include "os/Lock.h"
 #include "os/MainLoop.h"
 #include "os/Menu.h"
+#include "platform/HfcUtf8.h"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +30,12 @@ constexpr char kFolderNotice[] = "A folder here has that name.";
 constexpr char kNoNameNotice[] = "Type a name for the file.";
 // Neither this dialog nor the desktop's lists such a file.
 constexpr char kDotNotice[] = "A name cannot begin with \".\": the file would be hidden.";
+// Such a name reads as no name in a list, or sorts before every other.
+constexpr char kSpacesNotice[] = "A name cannot be only spaces.";
+constexpr char kSpaceNotice[] = "A name cannot begin with a space.";
+// Bytes of another encoding (each shown as a box) are kept only in the
+// name of a file listed here, to save over it.
+constexpr char kBytesNotice[] = "A name cannot hold bytes that are no letters (shown as boxes).";
 
 os::Lock g_folderMutex;
 std::string g_folder;
@@ -97,6 +104,8 @@ bool DrawnFileDialog::Run(const Options& options, Client& client) {
   if (!Open(placement)) return false;
   mName.SetProportional(true);
   mName.SetProportionalFont(PlainFont());
+  // A file's name takes every letter the keyboard gives.
+  mName.SetTakesAllLetters(true);
   mRunning = true;
   client.OnStart();
   List(StartFolder());
@@ -224,8 +233,11 @@ void DrawnFileDialog::Paint() {
   Text(16, 12, Fit(heading, BoldFont(), kWidth - 32), BoldFont(), kText);
   // The folder, its end kept visible when it is long.
   std::string shown = mFolder;
-  while (shown.size() > 1 && TextWidth(shown, PlainFont()) > kWidth - 32)
-    shown = "..." + shown.substr(std::min<size_t>(shown.size(), 4));
+  while (shown.size() > 1 && TextWidth(shown, PlainFont()) > kWidth - 32) {
+    // Whole characters go, never a part of one.
+    const size_t dots = shown.compare(0, 3, "...") == 0 ? 3 : 0;
+    shown = "..." + shown.substr(HfcUtf8Next(shown.data(), shown.size(), dots));
+  }
   Text(16, 44, shown, PlainFont(), kAmber);
   PaintList();
   if (!mOptions.fileTypes.empty()) {
@@ -283,9 +295,15 @@ void DrawnFileDialog::PaintNameField() {
   // character after which the text up to the caret fits, no later than
   // needed.
   auto width = [&](int from, int to) { return TextWidth(name.substr(from, to - from), PlainFont()); };
+  // Positions lie between characters: the field steps by whole ones.
+  auto next = [&](int at) { return static_cast<int>(HfcUtf8Next(name.data(), name.size(), static_cast<size_t>(at))); };
+  auto previous = [&](int at) {
+    return static_cast<int>(HfcUtf8Previous(name.data(), name.size(), static_cast<size_t>(at)));
+  };
   mFirstShown = std::min(mFirstShown, cursor);
-  while (mFirstShown < cursor && width(mFirstShown, cursor) > kNameTextWidth) ++mFirstShown;
-  while (mFirstShown > 0 && width(mFirstShown - 1, static_cast<int>(name.size())) <= kNameTextWidth) --mFirstShown;
+  while (mFirstShown < cursor && width(mFirstShown, cursor) > kNameTextWidth) mFirstShown = next(mFirstShown);
+  while (mFirstShown > 0 && width(previous(mFirstShown), static_cast<int>(name.size())) <= kNameTextWidth)
+    mFirstShown = previous(mFirstShown);
   auto xAt = [&](int i) { return kNameTextLeft + (i <= mFirstShown ? 0 : width(mFirstShown, i)); };
   const int textTop = kFieldTop + (kFieldHeight - LineHeight(PlainFont())) / 2;
   if (mName.HasSelection()) {
@@ -348,11 +366,27 @@ std::string DrawnFileDialog::Refusal(const std::string& typed) const {
   const std::string name = Saved(typed);
   const bool addsExtension = KeepsExtension() && !mExtension.empty();
   if (typed.empty() || (addsExtension && name.size() == mExtension.size())) return kNoNameNotice;
+  const std::string stem = addsExtension ? name.substr(0, name.size() - mExtension.size()) : name;
+  // A file listed here may be saved over whatever its name.
+  const bool listed = Listed(name);
+  if (!listed && stem.find_first_not_of(' ') == std::string::npos) return kSpacesNotice;
+  if (!listed && name[0] == ' ') return kSpaceNotice;
   if (name[0] == '.') return kDotNotice;
-  if (name.size() > mLongestName)
-    return "A name can have at most " + std::to_string(mLongestName) + " characters" +
-           (addsExtension ? ", its extension included." : ".");
+  if (!listed && !HfcUtf8IsValid(name)) return kBytesNotice;
+  if (name.size() > mLongestName) {
+    const std::string included = addsExtension ? ", its extension included" : "";
+    // The file system counts bytes; in ASCII they are the characters.
+    if (HfcUtf8IsAscii(name))
+      return "A name can have at most " + std::to_string(mLongestName) + " characters" + included + ".";
+    return "A name can have at most " + std::to_string(mLongestName) + " bytes" + included + "; this one has " +
+           std::to_string(name.size()) + " (a letter beyond A-Z takes 2 to 4).";
+  }
   return "";
+}
+
+bool DrawnFileDialog::Listed(const std::string& name) const {
+  return std::any_of(mEntries.begin(), mEntries.end(),
+                     [&](const Entry& e) { return !e.isFolder && e.name == name; });
 }
 
 void DrawnFileDialog::SaveAs() {
@@ -505,7 +539,7 @@ void DrawnFileDialog::EditName(const os::KeyEvent& e) {
         mName.SetSelection(0, length);
         break;
       }
-      if (e.chr < 32 || e.chr >= 127) return;
+      if (!mName.Takes(e.chr)) return;
       mName.Input(e.chr);
       NameEdited();
       return;

@@ -6,6 +6,9 @@
 // answers through the client as the system's dialog does. Only keys
 // pressed while it is open answer it. Main thread.
 //
+// Names are UTF-8, typed and shown in the person's letters; the field
+// edits whole characters.
+//
 // Saving, it behaves as the system's save dialog: the proposed name shows
 // selected (without its extension when the extension is kept), so what is
 // typed replaces it; a file chosen in the list gives its name; Control+A
@@ -98,8 +101,11 @@ class DrawnFileDialog : public os::FileDialog, private DrawnForm {
   // The name a typed one is saved under: with the kept extension.
   std::string Saved(const std::string& typed) const;
   // Why the dialog cannot save under a typed name, in words; empty when it
-  // can (the folder's contents aside).
+  // can (the folder's contents aside). Names are UTF-8 and written as they
+  // show; a listed file's name that is not is kept byte for byte.
   std::string Refusal(const std::string& typed) const;
+  // Whether a file of that name is listed.
+  bool Listed(const std::string& name) const;
   // Saves under the name in the field when it can, asking first when that
   // replaces a file; otherwise the dialog stays, saying why.
   void SaveAs();
@@ -122,6 +128,6 @@ class DrawnFileDialog : public os::FileDialog, private DrawnForm {
   std::string mExtension;  // of the name proposed last, kept when saving
   std::string mNotice;      // why the name cannot be used; empty when it can
   size_t mLongestName = 0;  // in bytes, in the folder shown
-  int mFirstShown = 0;     // first character of the name the field shows
+  int mFirstShown = 0;     // byte where the characters the field shows begin
   bool mInField = false;   // the left button went down in the field
 };

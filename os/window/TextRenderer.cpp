@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 
 #include "os/Lock.h"
 #include "os/window/SystemFonts.h"
@@ -25,6 +26,7 @@ struct FaceCache {
   FT_Library library = nullptr;
   bool libraryFailed = false;
   std::map<std::string, FT_Face> faces;
+  std::map<std::tuple<std::string, int, uint32_t>, TextRenderer::GlyphMetrics> metrics;
 
   ~FaceCache() {
     for (auto& entry : faces) {
@@ -59,6 +61,60 @@ const char* TextRenderer::FontDirectory() { return VESK_DEJAVU_DIR; }
 void TextRenderer::SetFont(const char* name, float size) {
   file_ = FindSystemFont(name).file;
   size_ = size;
+}
+
+namespace {
+
+// Loads and renders the glyph of a code point at a pixel size into the
+// face's slot; false when the face lacks it. The caller holds the lock.
+bool LoadGlyph(FT_Face face, int pixelSize, uint32_t code) {
+  if (!face || pixelSize <= 0 || FT_Get_Char_Index(face, code) == 0) return false;
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+  return FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0;
+}
+
+}  // namespace
+
+TextRenderer::GlyphMetrics TextRenderer::Measure(const char* file, int pixelSize, uint32_t code) {
+  if (!file) return {};
+  FaceCache& cache = Cache();
+  std::lock_guard<os::Lock> hold(cache.lock);
+  const auto key = std::make_tuple(std::string(file), pixelSize, code);
+  auto it = cache.metrics.find(key);
+  if (it != cache.metrics.end()) return it->second;
+  GlyphMetrics m;
+  FT_Face face = cache.Face(file);
+  if (LoadGlyph(face, pixelSize, code)) {
+    const FT_GlyphSlot g = face->glyph;
+    m.found = true;
+    m.advance = static_cast<int>(std::lround(static_cast<double>(g->advance.x) / 64.0));
+    m.inkRight = g->bitmap.width > 0 ? g->bitmap_left + static_cast<int>(g->bitmap.width) : 0;
+  }
+  cache.metrics.emplace(key, m);
+  return m;
+}
+
+void TextRenderer::DrawGlyph(const char* file, int pixelSize, uint32_t code, int x, int baseline, int clipLeft,
+                             int clipTop, int clipRight, int clipBottom, const CoverageFn& plot) {
+  if (!file) return;
+  FaceCache& cache = Cache();
+  std::lock_guard<os::Lock> hold(cache.lock);
+  FT_Face face = cache.Face(file);
+  if (!LoadGlyph(face, pixelSize, code)) return;
+  const FT_GlyphSlot g = face->glyph;
+  const FT_Bitmap& bm = g->bitmap;
+  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return;
+  const int left = x + g->bitmap_left;
+  const int top = baseline - g->bitmap_top;
+  for (unsigned row = 0; row < bm.rows; ++row) {
+    const int py = top + static_cast<int>(row);
+    if (py < clipTop || py >= clipBottom) continue;
+    const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+    for (unsigned col = 0; col < bm.width; ++col) {
+      const int px = left + static_cast<int>(col);
+      if (px >= clipLeft && px < clipRight && src[col] != 0) plot(px, py, src[col]);
+    }
+  }
 }
 
 float TextRenderer::Draw(float x, float y, const char* text, size_t length, int clipWidth,

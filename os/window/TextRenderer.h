@@ -31,6 +31,23 @@ class TextRenderer {
   // The folder the font files are read from.
   static const char* FontDirectory();
 
+  // One character of a face file (a file in FontDirectory) at a size in
+  // pixels, for text whose own font lacks it: whether the face has a glyph
+  // for the code point, how far the pen moves after it and how many
+  // columns from the pen its ink reaches. Measures are kept per face, size
+  // and code point.
+  struct GlyphMetrics {
+    bool found = false;
+    int advance = 0;
+    int inkRight = 0;
+  };
+  static GlyphMetrics Measure(const char* file, int pixelSize, uint32_t code);
+  // Draws the character with its pen at x and its baseline at row
+  // `baseline`; only pixels inside [clipLeft, clipRight) x [clipTop,
+  // clipBottom) are given. Nothing when the face lacks it.
+  static void DrawGlyph(const char* file, int pixelSize, uint32_t code, int x, int baseline, int clipLeft,
+                        int clipTop, int clipRight, int clipBottom, const CoverageFn& plot);
+
  private:
   const char* file_ = nullptr;
   float size_ = 12.0f;

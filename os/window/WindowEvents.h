@@ -42,7 +42,7 @@ struct MouseEvent {
 struct KeyEvent {
   enum class Kind { kDown, kRepeat, kUp };
   Kind kind = Kind::kDown;
-  int chr = 0;  // character code, sign-extended byte
+  int chr = 0;  // character: a Unicode code point (the control keys' codes below 32 and 127)
   int key = 0;  // framework key code, 0 for other keys
   int mods = 0;
   // Which key of the keyboard: the same for its press, its repeats and its

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct Recorder : CHfcEditTextEngineListener {
   void OnHfcEditTextEngineNeedRedrawn(CHfcEditTextEngine*) override { log.push_back("redraw"); }
   void OnHfcEditTextEngineReturn(CHfcEditTextEngine*) override { log.push_back("return"); }
   void OnHfcEditTextEngineEsc(CHfcEditTextEngine*) override { log.push_back("esc"); }
+  void OnHfcEditTextEngineInputRefused(CHfcEditTextEngine*, int c) override {
+    log.push_back("refused " + std::to_string(c));
+  }
   Log Take() {
     Log out;
     out.swap(log);
@@ -84,6 +88,78 @@ TEST(EditTextEngine, EditingKeysMoveTheCursorAndTheSelection) {
     EXPECT_EQ(engine.GetSelectionStart(), c.start);
     EXPECT_EQ(engine.GetSelectionEnd(), c.end);
   }
+}
+
+// A field that takes every letter: typed code points become UTF-8, and the
+// caret, BackSpace, Delete and selections move by whole characters (a
+// stray byte of another encoding counting as one).
+TEST(EditTextEngine, LettersBeyondAsciiAreTypedAsUtf8AndEditedAsWholeCharacters) {
+  struct Case {
+    const char* name;
+    const char* start;           // set before the strokes, caret at its end
+    std::vector<int> strokes;    // an editing key (below 32, 127) or a code point typed
+    std::vector<int> shifted;    // indices of strokes held with Shift
+    const char* text;
+    int cursor, selStart, selEnd;  // -1: the selection is not asked about
+  };
+  const Case cases[] = {
+      {"typed letters of Latin-1 and beyond", "", {'G', 'r', 0xFC, 'n', 0x153, 0x4E2D}, {}, "Gr\xC3\xBCn\xC5\x93\xE4\xB8\xAD", 10, -1, -1},
+      {"BackSpace erases the whole sharp s", "Gr\xC3\xBC\xC3\x9F" "e", {BS, BS, 'x'}, {}, "Gr\xC3\xBCx", 5, -1, -1},
+      {"Left steps over a two-byte letter", "Caf\xC3\xA9", {L, BS}, {}, "Ca\xC3\xA9", 2, -1, -1},
+      {"Delete before a letter takes all of it", "\xC3\xA9t\xC3\xA9", {U, DEL}, {}, "t\xC3\xA9", 0, -1, -1},
+      {"Shift+Left selects one character", "Stra\xC3\x9F" "e", {L, L}, {1}, "Stra\xC3\x9F" "e", 4, 4, 6},
+      {"typing replaces the selected letter", "Stra\xC3\x9F" "e", {L, L, 's', 's'}, {1}, "Strasse", 6, -1, -1},
+      {"a stray byte is one character", "ab\xE9", {BS, 'c'}, {}, "abc", 3, -1, -1},
+      {"a code point that is no character is not typed", "a", {0xD800, 0x110000, 0x85}, {}, "a", 1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder r;
+    CHfcEditTextEngine engine(&r, 0);
+    engine.SetTakesAllLetters(true);
+    engine.SetText(c.start);
+    for (size_t i = 0; i < c.strokes.size(); ++i) {
+      const int k = c.strokes[i];
+      const bool shift = std::find(c.shifted.begin(), c.shifted.end(), static_cast<int>(i)) != c.shifted.end();
+      if (k < 32 || k == DEL)
+        engine.KeyDown(k, shift ? SHIFT : 0);
+      else
+        engine.Input(k);
+    }
+    EXPECT_EQ(std::string(engine.GetText()), c.text);
+    EXPECT_EQ(engine.GetCursorPosition(), c.cursor);
+    if (c.selStart >= 0) {
+      EXPECT_EQ(engine.GetSelectionStart(), c.selStart);
+      EXPECT_EQ(engine.GetSelectionEnd(), c.selEnd);
+    }
+    for (const std::string& e : r.log) EXPECT_NE(e.rfind("refused", 0), 0u) << "a letter refused";
+  }
+}
+
+// A field of the synthesizer's letters takes ASCII only, and a letter
+// beyond it is refused in sight: the field says, for a moment, what it
+// takes, until the next key.
+TEST(EditTextEngine, AnAsciiFieldRefusesOtherLettersAndSaysWhichItTakes) {
+  Recorder r;
+  CHfcEditTextEngine engine(&r, 0);
+  engine.SetText("Piano");
+  r.Take();
+  engine.Input(0xFC);
+  EXPECT_STREQ(engine.GetText(), "Piano");
+  EXPECT_EQ(r.Take(), (Log{"refused 252", "redraw"}));
+  ASSERT_TRUE(engine.IsRefusalShown());
+  EXPECT_EQ(engine.AcceptedLetters(), "A-Z, 0-9 and signs only");
+  for (int tick = 1; tick < CHfcEditTextEngine::kRefusalTicks; ++tick) engine.Idle(0);
+  EXPECT_TRUE(engine.IsRefusalShown());
+  engine.Idle(0);
+  EXPECT_FALSE(engine.IsRefusalShown());
+  // The next accepted letter ends the line at once.
+  engine.Input(0xE9);
+  engine.Input('!');
+  EXPECT_FALSE(engine.IsRefusalShown());
+  EXPECT_STREQ(engine.GetText(), "Piano!");
+  engine.SetInputFilter("0123456789.");
+  EXPECT_EQ(engine.AcceptedLetters(), "0-9 . only");
 }
 
 TEST(EditTextEngine, ReportsWhatChangedToItsListener) {
@@ -157,14 +233,19 @@ TEST(EditTextEngine, TheBufferGrowsToHoldLongTexts) {
   EXPECT_EQ(std::string(engine.GetText()), edge + "!");
 }
 
-TEST(EditTextEngine, TheFilterDropsCharactersSilently) {
+TEST(EditTextEngine, TheFilterRefusesCharactersVisiblyAndControlCodesSilently) {
   Recorder r;
   CHfcEditTextEngine engine(&r, 0);
   engine.SetInputFilter("0123456789");
-  engine.Input('a');
   engine.Input(10);
-  engine.Input(-23);  // a character above 127 as a signed byte
+  engine.Input(-23);  // no code point
   EXPECT_EQ(r.Take(), Log{});
+  // A letter is no loss without a word: the field says what it takes.
+  engine.Input('a');
+  EXPECT_EQ(r.Take(), (Log{"refused 97", "redraw"}));
+  EXPECT_TRUE(engine.IsRefusalShown());
+  EXPECT_EQ(engine.AcceptedLetters(), "0-9 only");
+  EXPECT_STREQ(engine.GetText(), "");
   EXPECT_FALSE(engine.InputFilter(0));
   engine.Input('7');
   EXPECT_STREQ(engine.GetText(), "7");

@@ -71,11 +71,11 @@ TEST_F(KeyFocusFixture, KeysAreConvertedAndPrintableOnesAlsoGiveACharacter) {
   Key(XK_a, ShiftMask);
   Key(XK_Return);
   Key(XK_KP_Enter);
-  Key(XK_eacute);  // above 127: negative, no character
+  Key(XK_eacute);  // a letter beyond ASCII: its code point, and a character
   Key(XK_Left, 0, os::KeyEvent::Kind::kRepeat);
   Key(XK_a, 0, os::KeyEvent::Kind::kUp);
-  EXPECT_EQ(log, (Log{"a down 97 0 1", "a char 97", "a down 13 0 0", "a down 13 13 0",
-                      "a down -23 0 0", "a down 28 37 0", "a up 97 0"}));
+  EXPECT_EQ(log, (Log{"a down 97 0 1", "a char 97", "a down 13 0 0", "a down 13 13 0", "a down 233 0 0",
+                      "a char 233", "a down 28 37 0", "a up 97 0"}));
   // Nothing consumed any of them: all left to the host.
   EXPECT_EQ(answers, std::vector<int>(6, kHfcEventNotHandled));
 }

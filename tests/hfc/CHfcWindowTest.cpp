@@ -452,7 +452,7 @@ TEST(WindowKeys, KeysNoFocusTakesReachTheKeyHubTranslated) {
 
 TEST(WindowKeys, RawCharactersBecomeTheFrameworkKeyCodes) {
   const int cases[][2] = {{127, 46}, {28, 37}, {29, 39}, {30, 38}, {31, 40}, {27, 27}, {65, 65},
-                          {0xE9, -23}};
+                          {0xE9, 0xE9}};
   for (const auto& c : cases) EXPECT_EQ(CHfcWindow::TranslateKeyChar(c[0]), c[1]) << c[0];
 }
 

@@ -8,6 +8,7 @@
 #include "hfc/CHfcBmp.h"
 #include "hfc/CHfcOffscreenContext.h"
 #include "hfc/HfcTextFit.h"
+#include "os/window/TextRenderer.h"
 
 namespace {
 
@@ -85,6 +86,71 @@ TEST(HfcTextFit, ABoxedTextIsHeardWholeAndDrawnCutInsideItsBox) {
   for (int x = 0; x < 60; ++x)
     if ((dc.GetBmp()->GetPixel(x, 0) >> 24) > 0x80) inked.push_back(x);
   EXPECT_EQ(inked, (std::vector<int>{2, 3, 4, 7, 8, 9, 12, 13, 14, 17, 18, 19}));
+}
+
+}  // namespace
+
+namespace {
+
+// Cells of 12 rows whose placeholder (code 127) is a solid box 6 wide, and
+// the face that draws the characters beyond the cells.
+struct FacedFont {
+  CHfcBmp bmp;
+  tagHfcBmpFontInfo info{};
+  tagHfcBmpFontFace face{"DejaVuSans.ttf", 10, 9};
+  FacedFont() {
+    info.cellHeight = info.textHeight = 12;
+    EXPECT_TRUE(bmp.Create(8, 12 * 128));
+    uint32_t* px = bmp.LockPixels();
+    for (int y = 127 * 12; y < 128 * 12; ++y)
+      for (int x = 0; x < 6; ++x) px[y * 8 + x] = 0xFFFFFFFFu;
+    bmp.UnlockPixels();
+    for (int c = 0; c < 128; ++c) info.width[c] = info.advance[c] = 7;
+    info.bmp = &bmp;
+    info.face = &face;
+  }
+  int Advance(uint32_t code) { return os::TextRenderer::Measure(face.file, face.pixelSize, code).advance; }
+};
+
+// UTF-8 text: a letter beyond the cells is measured and drawn from the
+// face, one character at a time; a character the face lacks is one box, and
+// so is each byte of another encoding, never a box per byte of a letter.
+TEST(HfcTextFit, LettersBeyondTheCellsComeFromTheFaceAndOneBoxStandsForACharacterItLacks) {
+  FacedFont font;
+  if (!os::TextRenderer::Measure(font.face.file, 10, 0xFC).found) GTEST_SKIP() << "no DejaVu Sans here";
+  const int box = font.info.advance[127];
+  struct Case {
+    const char* what;
+    const char* text;
+    int width;
+  };
+  const Case cases[] = {
+      {"u with diaeresis", "\xC3\xBC", font.Advance(0xFC)},
+      {"Gruesse", "Gr\xC3\xBC\xC3\x9F" "e", 7 * 3 + font.Advance(0xFC) + font.Advance(0xDF)},
+      {"two CJK characters the face lacks: two boxes", "\xE6\xBC\xA2\xE5\xAD\x97", 2 * box},
+      {"a Latin-1 byte of another encoding", "Caf\xE9", 3 * 7 + box},
+      {"a cut sequence: a box per byte", "\xE6\xBC", 2 * box},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(HfcGetBmpTextWidth(&font.info, c.text), c.width);
+  }
+  // The letter is drawn in its shape, not as the box: its ink leaves most
+  // of the box's cells empty, and stays within its advance.
+  CHfcOffscreenContext dc(40, 14);
+  dc.DrawBmpTextProportional(2, 1, "\xC3\xBC", 40, &font.info, 0xFFFFFFFF, false);
+  int inked = 0, right = -1;
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 40; ++x)
+      if ((dc.GetBmp()->GetPixel(x, y) >> 24) > 0x80) ++inked, right = std::max(right, x);
+  EXPECT_GT(inked, 6);
+  EXPECT_LT(inked, 6 * 12 / 2);
+  EXPECT_LT(right, 2 + font.Advance(0xFC));
+  // A cut never splits a letter: what is kept is whole characters.
+  const std::string shown = HfcFitBmpText(&font.info, "\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC", 24);
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+  EXPECT_EQ((shown.size() - 3) % 2, 0u) << shown;
 }
 
 }  // namespace

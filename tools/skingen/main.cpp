@@ -34,11 +34,14 @@ bool WriteRecords(const std::map<std::string, tagSkinFont>& fonts, const std::st
   for (size_t i = 0; i < SKIN_FONT_COUNT; ++i) {
     const tagSkinFontRecipe& recipe = SKIN_FONTS[i];
     const tagSkinFont& font = fonts.at(recipe.name);
-    os << "\n// \"" << recipe.name << "\"\ntagHfcBmpFontInfo " << recipe.record << " = {\n    nullptr,\n    ";
+    // The face and size the cells come from draw the characters beyond them.
+    os << "\n// \"" << recipe.name << "\"\nstatic const tagHfcBmpFontFace " << recipe.record << "_face = {\"" << recipe.face
+       << "\", " << recipe.pixelSize << ", " << recipe.baseline << "};\n";
+    os << "tagHfcBmpFontInfo " << recipe.record << " = {\n    nullptr,\n    ";
     WriteTable(os, font.width);
     os << ",\n    ";
     WriteTable(os, font.advance);
-    os << ",\n    " << recipe.cellHeight << ",\n    " << recipe.textHeight << "};\n";
+    os << ",\n    " << recipe.cellHeight << ",\n    " << recipe.textHeight << ",\n    &" << recipe.record << "_face};\n";
   }
   // Only replace the file when it changes, so that a rerun rebuilds nothing.
   std::ifstream old(path);

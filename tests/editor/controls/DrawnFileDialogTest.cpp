@@ -8,6 +8,7 @@
 
 #include "editor/controls/DrawnMenuTracker.h"
 #include "hfc/HfcTextFit.h"
+#include "os/Alert.h"
 #include "os/FinderInfo.h"
 #include "os/Menu.h"
 #include "tests/editor/controls/DrawnFormFixture.h"
@@ -256,6 +257,143 @@ TEST_F(DrawnFileDialogTest, WithTheDrawnMenuThePopUpOpensOverTheFieldInsideTheDi
   os::Menu::SetTracker(nullptr);
   EXPECT_EQ(client.calls, (std::vector<std::string>{"start", "type 1", "action 2", "end"}));
   EXPECT_EQ(dialog.GetReply().selection, std::vector<std::string>{(root / "b.txt").string()});
+}
+
+}  // namespace
+
+namespace {
+
+// Names in the person's own letters: what is typed reaches the field and
+// is written as UTF-8, edited by whole characters; a listed name is taken
+// byte for byte, whatever its encoding. Each row: the keys typed (after a
+// click on a listed name, when it gives one), then the name saved under
+// (empty: the dialog was cancelled) and the line it showed.
+TEST_F(DrawnFileDialogTest, NamesInThePersonsLettersAreTypedEditedAndWrittenAsShown) {
+  constexpr uint32_t kKeepExtension = 0x20000;  // the save dialog's option flag
+  const std::string kGruesse = "Gr\xC3\xBC\xC3\x9F" "e.VSKall";  // listed, in UTF-8
+  const std::string kLatin1 = "Caf\xE9.VSKall";                  // listed, written by another program
+  for (const std::string& name : {kGruesse, kLatin1}) std::ofstream(root / name) << "x";
+  struct Case {
+    const char* what;
+    std::string clicked;  // a listed name clicked first, or none
+    std::vector<uint32_t> keys;
+    int answer;           // to "Replace it?", when asked
+    std::string saved;
+    std::string line;
+  };
+  const std::vector<Case> rows = {
+      {"typed Gruen", "", {XK_G, XK_r, XK_udiaeresis, XK_n, XK_Return}, 0, "Gr\xC3\xBCn.VSKall", ""},
+      {"typed Strasse", "", {XK_S, XK_t, XK_r, XK_a, XK_ssharp, XK_e, XK_Return}, 0, "Stra\xC3\x9F" "e.VSKall", ""},
+      {"typed Cafe with an erased letter", "", {XK_C, XK_a, XK_f, XK_x, XK_eacute, XK_Left, XK_BackSpace, XK_Return}, 0,
+       "Caf\xC3\xA9.VSKall", ""},
+      {"BackSpace inside a listed UTF-8 name", kGruesse, {XK_Right, XK_BackSpace, XK_BackSpace, XK_x, XK_Return}, 0,
+       "Gr\xC3\xBCx.VSKall", ""},
+      {"spaces only", "", {XK_space, XK_space, XK_space, XK_Return, XK_Escape}, 0, "", "A name cannot be only spaces."},
+      {"a leading space before a dot", "", {XK_space, XK_period, XK_a, XK_Return, XK_Escape}, 0, "",
+       "A name cannot begin with a space."},
+      {"a listed name that is not UTF-8, saved over", kLatin1, {XK_Return}, 1, kLatin1, ""},
+      {"a listed name that is not UTF-8, edited", kLatin1, {XK_Right, XK_x, XK_Return, XK_Escape}, 0, "",
+       "A name cannot hold bytes that are no letters (shown as boxes)."},
+  };
+  for (const Case& row : rows) {
+    SCOPED_TRACE(row.what);
+    os::HeadlessAlert::Reset();
+    if (row.answer != 0) os::HeadlessAlert::Script(row.answer);
+    D dialog;
+    auto o = Opening();
+    o.kind = os::FileDialog::Kind::kSave;
+    o.saveFileName = "Untitled.VSKall";
+    o.flags |= kKeepExtension;
+    RecordingClient saving;
+    saving.extensions = {".VSKall"};
+    std::vector<std::string> listed;
+    Later([&] {
+      listed = dialog.ListedNames();
+      if (row.clicked.empty()) return;
+      const auto at = std::find(listed.begin(), listed.end(), row.clicked);
+      ASSERT_NE(at, listed.end());
+      Last()->InjectClick(os::MouseButton::kLeft, 60, Row(static_cast<int>(at - listed.begin())));
+    });
+    for (uint32_t k : row.keys) Key(k);
+    TextsDrawn drawn;
+    ASSERT_TRUE(dialog.Run(o, saving));
+    // Both names are listed as they are on disk.
+    EXPECT_NE(std::find(listed.begin(), listed.end(), kGruesse), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), kLatin1), listed.end());
+    EXPECT_EQ(saving.calls.at(1), row.saved.empty() ? "action 1" : "action 3");
+    if (!row.saved.empty()) {
+      EXPECT_EQ(dialog.GetReply().saveFileName, row.saved);
+    }
+    if (!row.line.empty()) {
+      EXPECT_EQ(drawn.texts.count(row.line), 1u) << "no line saying why the name cannot be used";
+    }
+    if (!row.clicked.empty()) {
+      EXPECT_EQ(drawn.texts.count(row.clicked), 1u) << "the listed name not drawn as it is";
+    }
+  }
+  os::HeadlessAlert::Reset();
+}
+
+// The limit is the file system's, in bytes: a name of letters beyond ASCII
+// is refused in words that count bytes, and one that fits is taken.
+TEST_F(DrawnFileDialogTest, TheLengthLimitCountsBytesAndSaysSo) {
+  constexpr uint32_t kKeepExtension = 0x20000;
+  const size_t longest = 255 - os::FileDialog::kSaveNameRoom;  // ".VSKall" included
+  const size_t stemRoom = longest - std::string(".VSKall").size();
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> keys;
+    std::string saved;
+    std::string line;
+  };
+  const std::vector<Case> rows = {
+      {"as many two-byte letters as fit", std::vector<uint32_t>(stemRoom / 2, XK_udiaeresis), "", ""},
+      {"one two-byte letter more", std::vector<uint32_t>(stemRoom / 2 + 1, XK_udiaeresis), "",
+       "A name can have at most " + std::to_string(longest) + " bytes, its extension included; this one has " +
+           std::to_string((stemRoom / 2 + 1) * 2 + 7) + " (a letter beyond A-Z takes 2 to 4)."},
+  };
+  for (const Case& row : rows) {
+    SCOPED_TRACE(row.what);
+    D dialog;
+    auto o = Opening();
+    o.kind = os::FileDialog::Kind::kSave;
+    o.saveFileName = "Untitled.VSKall";
+    o.flags |= kKeepExtension;
+    RecordingClient saving;
+    for (uint32_t k : row.keys) Key(k);
+    Key(XK_Return);
+    if (!row.line.empty()) Key(XK_Escape);
+    TextsDrawn drawn;
+    ASSERT_TRUE(dialog.Run(o, saving));
+    if (row.line.empty()) {
+      std::string stem;
+      for (size_t i = 0; i < row.keys.size(); ++i) stem += "\xC3\xBC";
+      EXPECT_EQ(dialog.GetReply().saveFileName, stem + ".VSKall");
+    } else {
+      EXPECT_EQ(saving.calls.at(1), "action 1");
+      EXPECT_EQ(drawn.texts.count(row.line), 1u) << "no line saying the name is too long";
+    }
+  }
+}
+
+// The picture to look at: a listed "Grüße.VSKall" and a typed "Straße",
+// drawn in their letters.
+TEST_F(DrawnFileDialogTest, TheSaveDialogDrawsNamesInTheirLetters) {
+  constexpr uint32_t kKeepExtension = 0x20000;
+  std::ofstream(root / "Gr\xC3\xBC\xC3\x9F" "e.VSKall") << "x";
+  D dialog;
+  auto o = Opening();
+  o.kind = os::FileDialog::Kind::kSave;
+  o.saveFileName = "Untitled.VSKall";
+  o.flags |= kKeepExtension;
+  RecordingClient saving;
+  saving.extensions = {".VSKall"};
+  for (uint32_t k : {XK_S, XK_t, XK_r, XK_a, XK_ssharp, XK_e}) Key(k);
+  Then([&] { Snapshot("drawn_save_dialog_utf8"); });
+  Key(XK_Escape);
+  TextsDrawn drawn;
+  ASSERT_TRUE(dialog.Run(o, saving));
+  EXPECT_EQ(drawn.texts.count("Gr\xC3\xBC\xC3\x9F" "e.VSKall"), 1u);
 }
 
 }  // namespace
