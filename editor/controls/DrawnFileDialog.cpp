@@ -378,8 +378,8 @@ std::string DrawnFileDialog::Refusal(const std::string& typed) const {
     // The file system counts bytes; in ASCII they are the characters.
     if (HfcUtf8IsAscii(name))
       return "A name can have at most " + std::to_string(mLongestName) + " characters" + included + ".";
-    return "A name can have at most " + std::to_string(mLongestName) + " bytes" + included + "; this one has " +
-           std::to_string(name.size()) + " (a letter beyond A-Z takes 2 to 4).";
+    return "At most " + std::to_string(mLongestName) + " bytes" + included + "; this name has " +
+           std::to_string(name.size()) + " (\xC3\xA9 takes 2).";
   }
   return "";
 }

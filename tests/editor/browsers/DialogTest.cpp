@@ -1,5 +1,6 @@
 // The write, copy and effect-copy dialogs against the simulated
 // synthesizer: what they write, what they tell, what they pass on.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "editor/browsers/WriteBrowser.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/shell/XESynthUtils.h"
+#include "hfc/CHfcCtrlCharEditText.h"
 #include "hfc/CHfcCtrlSwitch.h"
 #include "model/ISection.h"
 #include "tests/editor/browsers/BrowserTestKit.h"
@@ -244,6 +246,39 @@ TEST(WriteDialog, WhatIsTypedWithoutReturnIsTakenByOK) {
     stored.erase(stored.find_last_not_of(' ') + 1);
     EXPECT_EQ(stored, c.name);
   }
+}
+
+// The synthesizer keeps names in ASCII: a letter beyond it typed into the
+// name is not taken, and the field says so in place of the name for a
+// moment; what is stored is what the field kept.
+TEST(WriteDialog, ALetterTheSynthesizerCannotHoldIsRefusedInSightAndNeverSent) {
+  Bench b(3);
+  ASSERT_TRUE(b.opener.OpenWriteBrowser());
+  b.Idle();
+  auto* page = b.Page<WriteBrowser>();
+  Choose(page, WriteBrowser::kBankId, 0);
+  auto* entry = dynamic_cast<CHfcCtrlCharEditText*>(page->GetControlById(WriteBrowser::kNameId));
+  ASSERT_NE(entry, nullptr);
+  const auto [nx, ny] = PageHarness::MiddleOf(*page, *entry);
+  b.h.DoubleClick(nx, ny);
+  b.h.Type("Gr", false);
+  b.h.Key(XK_udiaeresis);
+  ASSERT_TRUE(entry->IsEditing());
+  EXPECT_STREQ(entry->GetEngine()->GetText(), "Gr");
+  EXPECT_TRUE(entry->GetEngine()->IsRefusalShown()) << "the letter dropped without a sign";
+  b.Idle();
+  EXPECT_TRUE(entry->GetEngine()->IsRefusalShown());
+  b.h.RenderWindow("write_dialog_refused_letter");
+  b.h.Type("n", false);
+  EXPECT_FALSE(entry->GetEngine()->IsRefusalShown());
+  const int number = b.h.synth()->GetCurSound(true).number;
+  os::HeadlessAlert::Script(1);  // OK: sure
+  b.ClickControl(WriteBrowser::kOkId);
+  b.Idle(200);
+  const std::vector<uint8_t> memory = b.h.device().Memory();
+  std::string stored(reinterpret_cast<const char*>(&memory[SimSynth::ProgOffset(0, number)]), 24);
+  stored.erase(stored.find_last_not_of(' ') + 1);
+  EXPECT_EQ(stored, "Grn");
 }
 
 // OK copies the oscillator of the program named into the edit buffer's, the

@@ -349,8 +349,8 @@ TEST_F(DrawnFileDialogTest, TheLengthLimitCountsBytesAndSaysSo) {
   const std::vector<Case> rows = {
       {"as many two-byte letters as fit", std::vector<uint32_t>(stemRoom / 2, XK_udiaeresis), "", ""},
       {"one two-byte letter more", std::vector<uint32_t>(stemRoom / 2 + 1, XK_udiaeresis), "",
-       "A name can have at most " + std::to_string(longest) + " bytes, its extension included; this one has " +
-           std::to_string((stemRoom / 2 + 1) * 2 + 7) + " (a letter beyond A-Z takes 2 to 4)."},
+       "At most " + std::to_string(longest) + " bytes, its extension included; this name has " +
+           std::to_string((stemRoom / 2 + 1) * 2 + 7) + " (\xC3\xA9 takes 2)."},
   };
   for (const Case& row : rows) {
     SCOPED_TRACE(row.what);

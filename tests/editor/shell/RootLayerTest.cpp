@@ -1325,6 +1325,13 @@ TEST_F(RootLayer, TheSaveDialogWritesTheFileThePersonNamedAndReplacesOnlyWhenThe
   const std::string kLongestStem(kLongest - std::string(".VSKapr").size(), 'x');
   const std::string kTooLong =
       "A name can have at most " + std::to_string(kLongest) + " characters, its extension included.";
+  const std::string kSpaces = "A name cannot be only spaces.";
+  // Names are counted in bytes, as the file system counts them: each
+  // letter here takes two.
+  std::string kUmlauts;
+  for (size_t i = 0; i < kLongestStem.size() / 2; ++i) kUmlauts += "\xC3\xBC";
+  const std::string kTooManyBytes = "At most " + std::to_string(kLongest) + " bytes, its extension included; this name has " +
+                                    std::to_string(kUmlauts.size() + 2 + 7) + " (\xC3\xA9 takes 2).";
   struct Row {
     const char* what;
     std::function<void(W*)> act;  // inside the dialog's run
@@ -1401,6 +1408,25 @@ TEST_F(RootLayer, TheSaveDialogWritesTheFileThePersonNamedAndReplacesOnlyWhenThe
          clickOk(w);
          key(w, XK_Return);
        }, {}, {"Mine.VSKapr", "Sub", "Sub/Untitled.VSKapr"}, false, {}, "", "Sub"},
+      {"a name in the person's letters", [&](W* w) {
+         type(w, "Gr");
+         key(w, XK_udiaeresis);
+         key(w, XK_ssharp);
+         type(w, "e");
+         key(w, XK_Return);
+       }, {}, {"Gr\xC3\xBC\xC3\x9F" "e.VSKapr", "Mine.VSKapr"}, false, {}, ""},
+      {"a name of spaces only, Return, Escape", [&](W* w) {
+         type(w, "   ");
+         key(w, XK_Return);
+         key(w, XK_Escape);
+       }, {}, {"Mine.VSKapr"}, false, {}, kSpaces},
+      {"a name of two-byte letters one byte too long, Return, one taken away", [&](W* w) {
+         for (size_t i = 0; i < kLongestStem.size() / 2 + 1; ++i) key(w, XK_udiaeresis);
+         key(w, XK_Return);
+         snap(w, "root_layer_save_dialog_too_long_in_bytes");
+         key(w, XK_BackSpace);
+         key(w, XK_Return);
+       }, {}, {"Mine.VSKapr", kUmlauts + ".VSKapr"}, false, {}, kTooManyBytes},
       {"an existing name, Return, Return at the question, another name", [&](W* w) {
          type(w, "Mine");
          key(w, XK_Return);
