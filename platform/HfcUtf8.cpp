@@ -85,13 +85,3 @@ size_t HfcUtf8Count(const std::string& text) {
   for (size_t at = 0; at < text.size(); at = HfcUtf8Next(text.data(), text.size(), at)) ++count;
   return count;
 }
-
-std::string HfcUtf8Head(const std::string& text, size_t bytes) {
-  size_t end = 0;
-  while (end < text.size()) {
-    const size_t next = HfcUtf8Next(text.data(), text.size(), end);
-    if (next > bytes) break;
-    end = next;
-  }
-  return text.substr(0, end);
-}

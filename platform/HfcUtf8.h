@@ -25,6 +25,3 @@ bool HfcUtf8IsValid(const std::string& text);
 bool HfcUtf8IsAscii(const std::string& text);
 // Characters, stray bytes counted one each.
 size_t HfcUtf8Count(const std::string& text);
-// The longest beginning of text of at most `bytes` bytes that ends between
-// characters.
-std::string HfcUtf8Head(const std::string& text, size_t bytes);

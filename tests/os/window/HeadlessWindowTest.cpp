@@ -121,7 +121,7 @@ TEST(HeadlessWindow, KeysGoThroughTheKeyTable) {
   EXPECT_EQ(sink.keys[0].mods, 3);
   EXPECT_EQ(sink.keys[1].kind, os::KeyEvent::Kind::kRepeat);
   EXPECT_EQ(sink.keys[2].kind, os::KeyEvent::Kind::kUp);
-  EXPECT_EQ(sink.keys[2].chr, -23);
+  EXPECT_EQ(sink.keys[2].chr, 0xE9);  // the code point of é
   EXPECT_EQ(sink.keys[2].mods, 4);
 }
 

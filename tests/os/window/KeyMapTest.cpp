@@ -18,10 +18,14 @@ TEST(KeyMap, KeySymbolsGiveTheFrameworkCharacterAndKeyCodes) {
       {XK_Delete, 127, 46},  {XK_Left, 28, 37},   {XK_Up, 30, 38},       {XK_Right, 29, 39},
       {XK_Down, 31, 40},     {XK_KP_Left, 28, 37}, {XK_a, 'a', 0},        {XK_A, 'A', 0},
       {XK_space, ' ', 0},    {XK_asciitilde, '~', 0}, {XK_KP_7, '7', 0},
-      // Latin-1 above 127 arrives sign-extended, as a negative character.
-      {XK_eacute, -23, 0},   {0x010000E9u, -23, 0},
-      // Keys the framework has no code for.
-      {XK_F1, 0, 0},         {XK_Shift_L, 0, 0},  {0x01000416u, 0, 0},
+      // Letters beyond ASCII arrive as their code points: Latin-1, Unicode
+      // key symbols, and the older symbols of Central European keyboards,
+      // the euro and the Latin-9 letters.
+      {XK_eacute, 0xE9, 0},  {0x010000E9u, 0xE9, 0}, {XK_ssharp, 0xDF, 0}, {0x01000416u, 0x416, 0},
+      {0x01004E2Du, 0x4E2D, 0}, {XK_aogonek, 0x105, 0}, {XK_Lstroke, 0x141, 0}, {XK_ecaron, 0x11B, 0},
+      {XK_EuroSign, 0x20AC, 0}, {XK_oe, 0x153, 0},
+      // Keys the framework has no code for, and control codes.
+      {XK_F1, 0, 0},         {XK_Shift_L, 0, 0},  {0x01000085u, 0, 0}, {0x0100D800u, 0, 0},
   };
   for (const Case& c : cases) {
     int chr = -1000, key = -1000;
