@@ -29,6 +29,8 @@ struct tagHfcBmpFontInfo {
 // character.
 inline constexpr int kHfcBmpFontPlaceholderCode = 127;
 
+// The cell of one byte, for fixed-cell text, which is drawn a cell per
+// byte: a byte above 127 shows the placeholder.
 inline int HfcBmpFontCode(char c) {
   const int code = static_cast<signed char>(c);
   return code < 0 ? kHfcBmpFontPlaceholderCode : code;
