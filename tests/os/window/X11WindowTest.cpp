@@ -4,6 +4,7 @@
 // The X headers come after the test framework, whose names they would shadow.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <poll.h>
@@ -352,6 +353,58 @@ TEST_F(UnderXvfb, AKeyHeldBeforeTheWindowTookTheFocusRepeatsThereAndIsNoNewPress
   }
   using K = os::KeyEvent::Kind;
   EXPECT_EQ(kinds, (std::vector<K>{K::kRepeat, K::kUp, K::kDown, K::kUp}));
+}
+
+// Letters beyond ASCII typed through the server arrive as their code
+// points, also on a key given another letter while the window is open
+// (another layout chosen, a tool that types a letter the layout lacks).
+TEST_F(UnderXvfb, LettersBeyondAsciiArriveAsCodePointsAlsoAfterTheLayoutChanges) {
+  TestEnvironment env;
+  auto top = os::X11Window::CreateTopLevel(display(), 30, 20, 64, 48, "layout");
+  ASSERT_NE(top, nullptr);
+  top->Show();
+  Sink sink;
+  top->SetSink(&sink);
+  auto settle = [&] {
+    top->Sync();
+    top->Pump();
+    env.loop().RunPending();
+  };
+  settle();
+  Display* other = XOpenDisplay(display());
+  ASSERT_NE(other, nullptr);
+  if (!PressesKeys(other)) {
+    XCloseDisplay(other);
+    GTEST_SKIP() << "no XTest extension";
+  }
+  ASSERT_TRUE(top->RequestFocus());
+  settle();
+  // A key code the layout leaves without a symbol.
+  int low = 0, high = 0;
+  XDisplayKeycodes(other, &low, &high);
+  KeyCode spare = 0;
+  for (int code = high; code >= low && spare == 0; --code)
+    if (XkbKeycodeToKeysym(other, static_cast<KeyCode>(code), 0, 0) == NoSymbol) spare = static_cast<KeyCode>(code);
+  ASSERT_NE(spare, 0);
+  auto typeWith = [&](KeySym sym) {
+    XChangeKeyboardMapping(other, spare, 1, &sym, 1);
+    XSync(other, False);
+    settle();
+    XTestFakeKeyEvent(other, spare, True, CurrentTime);
+    XTestFakeKeyEvent(other, spare, False, CurrentTime);
+    XSync(other, False);
+    settle();
+  };
+  typeWith(XK_a);
+  typeWith(XK_udiaeresis);
+  typeWith(XK_ssharp);
+  KeySym none = NoSymbol;
+  XChangeKeyboardMapping(other, spare, 1, &none, 1);
+  XCloseDisplay(other);
+  std::vector<int> typed;
+  for (const os::KeyEvent& k : sink.keys)
+    if (k.kind == os::KeyEvent::Kind::kDown) typed.push_back(k.chr);
+  EXPECT_EQ(typed, (std::vector<int>{'a', 0xFC, 0xDF}));
 }
 
 // With the focus on the pointer's window (no window took it), a window
