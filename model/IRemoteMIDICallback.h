@@ -1,8 +1,8 @@
 #pragma once
 // The model's side of the link: what the synthesizer sends, decoded. Called
-// on the system MIDI thread with the input's lock held. The int a dump or
-// parameter handler returns becomes the result of the session that waited
-// for that message.
+// on the system MIDI thread with the input's lock held (HoldsDump: the main
+// thread). The int a dump or parameter handler returns becomes the result
+// of the session that waited for that message.
 #include <cstdint>
 
 #include "model/MODEANDSTATE.h"
@@ -42,6 +42,20 @@ class IRemoteMIDICallback {
   virtual void OnRcvTimbreSound(IRemoteMIDI* link, int timbre, int bank, int program) = 0;
   virtual int GetCurTimbreMIDICh(IRemoteMIDI* link, int a, int b) = 0;
   virtual int OnRcvPlayStopContinue(IRemoteMIDI* link, int what, bool a, bool b) = 0;
+
+  // Where a dump of the synthesizer's goes in the image: the handler that
+  // takes it (OnRcvCurProgDump, OnRcvProgDump, OnRcvCurCombiDump,
+  // OnRcvCombiDump, OnRcvGlobalDump).
+  enum class DumpPlace { kCurProg, kProg, kCurCombi, kCombi, kGlobal };
+  // Main thread only. Whether the image holds exactly these bytes now
+  // where that handler would put them (bank and number as it takes them),
+  // with what was handed to the model before taken in first. False when
+  // the model cannot tell: the link then asks the synthesizer.
+  virtual bool HoldsDump(IRemoteMIDI* link, DumpPlace place, eBankID bank, int number, const void* data,
+                         unsigned len) {
+    (void)link, (void)place, (void)bank, (void)number, (void)data, (void)len;
+    return false;
+  }
 };
 
 }  // namespace Oskend

@@ -392,8 +392,12 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // cancelled is told at once.
   void AskAgainNow();
   // Tells, by kind and number, what was waiting to be asked for again and
-  // never will be (`why`), and forgets it.
+  // never will be (`why`), and forgets it; what the model holds as it came
+  // is not told. Main thread.
   void TellNotAskedAgain(const char* why);
+  // Main thread: the model holds the item's copy now (through the
+  // callback; false without a copy or a callback).
+  bool ModelHolds(const SXReask::Item& item);
   // The session thread: the running session's send, and what follows it.
   void SendForSession();
   // The input thread, or the caller's for what waited: hands a message to

@@ -7,8 +7,11 @@
 //   with the user's edits, with its progress window and Cancel.
 // - Never over a dialog or question before the person; never while an
 //   exchange runs or the fence is up.
-// - What is given up, or never asked for before the connection ends, is
-//   told by kind and number.
+// - A copy that came whole is judged against what the model holds now,
+//   on the main thread, just before it would be asked for: the same bytes,
+//   nothing to ask and nothing to tell.
+// - What is given up, or never had before the connection ends, is told by
+//   kind and number, in words that say how far asking for it got.
 #include "remote/CRemoteMIDIImpl.h"
 
 #include <algorithm>
@@ -40,7 +43,7 @@ void CRemoteMIDIImpl::AskAgain(const SXMessage& m, bool swallowedNext) {
     std::lock_guard<os::Lock> g(gate_);
     noted = reask_.Add(m, &pushedOut, &gaveUp, &item);
   }
-  if (noted == SXReask::Noted::kNotADump || noted == SXReask::Noted::kAsTaken) return;
+  if (noted == SXReask::Noted::kNotADump) return;
   // Nothing can ask for what followed by name: its header never came.
   if (swallowedNext)
     std::fprintf(stderr,
@@ -90,6 +93,18 @@ void CRemoteMIDIImpl::AskAgainNow() {
     std::lock_guard<os::Lock> g(gate_);
     if (fence_.Up() || !reask_.Front(&item)) return;
   }
+  if (ModelHolds(item)) {
+    {
+      std::lock_guard<os::Lock> g(gate_);
+      reask_.Forget(item);
+    }
+    PostAskAgain();
+    return;
+  }
+  {
+    std::lock_guard<os::Lock> g(gate_);
+    reask_.Asking();
+  }
   session_.Progress().SetNote("Asking again for " + SXReask::Name(item));
   askingAgain_ = true;
   const int r = RunSession(SXReask::Request(item, Ch()));
@@ -119,15 +134,44 @@ void CRemoteMIDIImpl::AskAgainNow() {
   PostAskAgain();
 }
 
+bool CRemoteMIDIImpl::ModelHolds(const SXReask::Item& item) {
+  IRemoteMIDICallback* cb = callback_;
+  if (!cb || !item.copy) return false;
+  using P = IRemoteMIDICallback::DumpPlace;
+  P place = P::kGlobal;
+  switch (item.kind) {
+    case eSXKind::kCurProgDump: place = P::kCurProg; break;
+    case eSXKind::kCurCombiDump: place = P::kCurCombi; break;
+    case eSXKind::kProgDump: place = P::kProg; break;
+    case eSXKind::kCombiDump: place = P::kCombi; break;
+    case eSXKind::kGlobalDump: break;
+    default: return false;
+  }
+  return cb->HoldsDump(this, place, static_cast<eBankID>(item.bank), item.number, item.copy->data(),
+                       static_cast<unsigned>(item.copy->size()));
+}
+
 void CRemoteMIDIImpl::TellNotAskedAgain(const char* why) {
   std::vector<SXReask::Item> left;
   {
     std::lock_guard<os::Lock> g(gate_);
     left = reask_.TakeAll();
   }
-  for (const SXReask::Item& item : left)
-    std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and %s before it was asked for again\n",
-                 SXReask::Name(item).c_str(), why);
+  for (const SXReask::Item& item : left) {
+    if (ModelHolds(item)) continue;
+    const std::string name = SXReask::Name(item);
+    if (item.asking)
+      std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and %s while it was being asked for again\n",
+                   name.c_str(), why);
+    else if (item.tries > 0)
+      std::fprintf(stderr,
+                   "vesk: the synthesizer's %s was not taken as it came, asking for it again failed, and %s before "
+                   "it was asked for once more\n",
+                   name.c_str(), why);
+    else
+      std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and %s before it was asked for again\n",
+                   name.c_str(), why);
+  }
 }
 
 }  // namespace Oskend

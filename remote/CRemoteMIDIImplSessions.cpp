@@ -238,19 +238,13 @@ int CRemoteMIDIImpl::DeliverDump(const SXMessage& m) {
   IRemoteMIDICallback* cb = callback_;
   if (!cb) return 0;
   const auto b = static_cast<eBankID>(m.bank);
-  int r;
   switch (m.kind) {
-    case eSXKind::kCurProgDump: r = cb->OnRcvCurProgDump(this, m.data, m.size); break;
-    case eSXKind::kCurCombiDump: r = cb->OnRcvCurCombiDump(this, m.data, m.size); break;
-    case eSXKind::kProgDump: r = cb->OnRcvProgDump(this, b, m.number, m.data, m.size); break;
-    case eSXKind::kCombiDump: r = cb->OnRcvCombiDump(this, b, m.number, m.data, m.size); break;
-    default: r = cb->OnRcvGlobalDump(this, m.data, m.size); break;
+    case eSXKind::kCurProgDump: return cb->OnRcvCurProgDump(this, m.data, m.size);
+    case eSXKind::kCurCombiDump: return cb->OnRcvCurCombiDump(this, m.data, m.size);
+    case eSXKind::kProgDump: return cb->OnRcvProgDump(this, b, m.number, m.data, m.size);
+    case eSXKind::kCombiDump: return cb->OnRcvCombiDump(this, b, m.number, m.data, m.size);
+    default: return cb->OnRcvGlobalDump(this, m.data, m.size);
   }
-  if (r >= 0) {
-    std::lock_guard<os::Lock> g(gate_);
-    reask_.Taken(m);
-  }
-  return r;
 }
 
 uint32_t CRemoteMIDIImpl::ThreadProc() {

@@ -267,6 +267,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void OnRcvTimbreSound(IRemoteMIDI*, int, int, int) override {}
   int GetCurTimbreMIDICh(IRemoteMIDI* link, int a, int b) override;
   int OnRcvPlayStopContinue(IRemoteMIDI* link, int what, bool a, bool b) override;
+  // Main thread only.
+  bool HoldsDump(IRemoteMIDI* link, DumpPlace place, eBankID bank, int number, const void* data,
+                 unsigned len) override;
 
   // Whole transfers. A receive resumes at *step (0..6) and leaves there the
   // step that failed; a send returns the first failing data step, or the

@@ -777,6 +777,38 @@ int CRemoteSynthImpl::OnRcvGlobalDump(IRemoteMIDI*, const void* data, unsigned l
   return 0;
 }
 
+bool CRemoteSynthImpl::HoldsDump(IRemoteMIDI*, DumpPlace place, eBankID bank, int number, const void* data,
+                                 unsigned len) {
+  os::MainLoop* loop = os::MainLoop::Current();
+  if (!data || (loop && !loop->IsMainThread())) return false;
+  // What was handed over before is the model's by now.
+  if (!takingHandedDumps_) TakeHandedDumps();
+  std::size_t at = 0, size = 0;
+  switch (place) {
+    case DumpPlace::kCurProg: at = L::kProgEditBuffer, size = kProgSize; break;
+    case DumpPlace::kCurCombi: at = L::kCombiEditBuffer, size = kCombiSize; break;
+    case DumpPlace::kGlobal: at = L::kGlobal, size = kGlobalSize; break;
+    case DumpPlace::kProg:
+      if (bank < 0) {
+        at = L::kProgBanks, size = L::kProgBanksSize;
+      } else if (bank <= 3 && number < 0) {
+        at = L::kProgBanks + bank * L::kProgBankSize, size = L::kProgBankSize;
+      } else if (bank <= 3 && number < static_cast<int>(L::kProgsPerBank)) {
+        at = L::kProgBanks + bank * L::kProgBankSize + number * kProgSize, size = kProgSize;
+      }
+      break;
+    case DumpPlace::kCombi:
+      if (bank <= 0 && (bank < 0 || number < 0)) {
+        at = L::kCombis, size = L::kCombisSize;
+      } else if (bank == 0 && number < static_cast<int>(L::kCombiCount)) {
+        at = L::kCombis + number * kCombiSize, size = kCombiSize;
+      }
+      break;
+  }
+  if (size == 0 || len != size || at + size > imageBytes_.size()) return false;
+  return std::memcmp(imageBytes_.data() + at, data, size) == 0;
+}
+
 int CRemoteSynthImpl::OnRcvMasterVolumeChange(IRemoteMIDI*, unsigned volume) {
   if (HandOver(kNoticeRcvMasterVolume, static_cast<long>(volume))) return 0;
   masterVolume_ = std::min(volume, kMaxVolume);

@@ -21,40 +21,19 @@ SXReask::Item SXReask::ItemOf(const SXMessage& dump) {
   return item;
 }
 
-uint64_t SXReask::Digest(const SXMessage& dump) {
-  // FNV-1a: equal bytes, equal digest; two dumps of one sound that differ
-  // and agree in it are not to be met in practice.
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned i = 0; i < dump.size; ++i) h = (h ^ dump.data[i]) * 1099511628211ull;
-  return h ^ dump.size;
-}
-
-void SXReask::Taken(const SXMessage& dump) {
-  if (!dump.IsDump() || !dump.accepted || !dump.data) return;
-  const Item item = ItemOf(dump);
-  const uint64_t digest = Digest(dump);
-  for (TakenDump& t : taken_)
-    if (Same(t.item, item)) {
-      t.digest = digest;
-      return;
-    }
-  if (taken_.size() >= kMaxTaken) taken_.pop_front();
-  taken_.push_back({item, digest});
-}
-
 SXReask::Noted SXReask::Add(const SXMessage& dump, Item* givenUp, bool* gaveUp, Item* noted) {
   if (gaveUp) *gaveUp = false;
   if (!dump.IsDump()) return Noted::kNotADump;
   const Item item = ItemOf(dump);
   if (noted) *noted = item;
-  const bool whole = dump.accepted && dump.data;
-  const uint64_t digest = whole ? Digest(dump) : 0;
-  if (whole && AsTaken(item, digest)) return Noted::kAsTaken;
+  const bool whole = dump.accepted && dump.data && dump.size > 0;
   const auto same = [&](const Item& i) { return Same(i, item); };
   if (std::any_of(givenUp_.begin(), givenUp_.end(), same)) return Noted::kJustGivenUp;
   if (const auto it = std::find_if(items_.begin(), items_.end(), same); it != items_.end()) {
     // Two that differ: the model may hold neither.
-    if (!whole || digest != it->digest) it->whole = false;
+    if (it->copy && (!whole || it->copy->size() != dump.size ||
+                     !std::equal(it->copy->begin(), it->copy->end(), dump.data)))
+      it->copy.reset();
     return Noted::kNoted;
   }
   if (items_.size() >= kMaxWaiting) {
@@ -63,35 +42,35 @@ SXReask::Noted SXReask::Add(const SXMessage& dump, Item* givenUp, bool* gaveUp, 
     items_.pop_front();
   }
   Item added = item;
-  added.whole = whole;
-  added.digest = digest;
-  items_.push_back(added);
+  if (whole) added.copy = std::make_shared<const std::vector<uint8_t>>(dump.data, dump.data + dump.size);
+  items_.push_back(std::move(added));
   return Noted::kNoted;
 }
 
-bool SXReask::AsTaken(const Item& item, uint64_t digest) const {
-  return std::any_of(taken_.begin(), taken_.end(),
-                     [&](const TakenDump& t) { return Same(t.item, item) && t.digest == digest; });
-}
-
-bool SXReask::Front(Item* item) {
-  // (The model may have taken what came only after this was noted: its own
-  // exchange's answer waits until the exchange is known whole.)
-  while (!items_.empty() && items_.front().whole && AsTaken(items_.front(), items_.front().digest))
-    items_.pop_front();
+bool SXReask::Front(Item* item) const {
   if (items_.empty()) return false;
   *item = items_.front();
   return true;
+}
+
+void SXReask::Asking() {
+  if (!items_.empty()) items_.front().asking = true;
 }
 
 void SXReask::Done() {
   if (!items_.empty()) items_.pop_front();
 }
 
+void SXReask::Forget(const Item& item) {
+  const auto it = std::find_if(items_.begin(), items_.end(), [&](const Item& i) { return Same(i, item); });
+  if (it != items_.end() && it->copy == item.copy) items_.erase(it);
+}
+
 bool SXReask::Failed(Item* givenUp) {
   if (items_.empty()) return false;
   Item item = items_.front();
   items_.pop_front();
+  item.asking = false;
   if (++item.tries >= kMaxTries) {
     *givenUp = item;
     NoteGivenUp(item);

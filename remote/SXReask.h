@@ -9,6 +9,13 @@
 // came before can be taken for the answer; the synthesizer is the
 // authority, and the image takes its answer.
 //
+// A copy that came whole is kept with its note, for as long as the note
+// lives: before it is asked for, the main thread compares it with what the
+// model holds of that sound then, however the model came to hold it (the
+// same bytes: nothing to ask, nothing to tell). The link keeps no record
+// of what it once handed the model: that says nothing of what the model
+// holds now.
+//
 // Something given up (told) is not noted again until the fence comes down:
 // the late answer of the exchange that gave it up comes before the reply
 // that lowers it, and asking once more would only fail as before.
@@ -17,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,28 +45,30 @@ class SXReask {
     int bank = 0;
     int number = 0;  // -1: a whole bank, or all combinations
     int tries = 0;
-    bool whole = false;   // what came was of its kind's size, with this digest
-    uint64_t digest = 0;
+    // What came, whole (of its kind's size); none when it came spoiled,
+    // or when two copies that differ came (the model may hold neither).
+    std::shared_ptr<const std::vector<uint8_t>> copy;
+    // It is being asked for (Asking), and nothing has ended that yet.
+    bool asking = false;
   };
 
   enum class Noted {
     kNotADump,
     kNoted,        // noted now, or already
     kJustGivenUp,  // given up since the fence last came down: not noted
-    kAsTaken,      // whole, and as the last one of it the model took: not noted
   };
-  // A dump the model took as it came. A later one that holds the same
-  // bytes (a second answer to a request a late cycle handed over twice)
-  // says nothing the model does not hold: it is not asked for again.
-  void Taken(const SXMessage& dump);
-  // Notes what the dump holds (in *item), unless it is noted already.
+  // Notes what the dump holds (in *item), with its copy, unless it is
+  // noted already.
   // *givenUp: an older item pushed out (kMaxWaiting), if any.
   Noted Add(const SXMessage& dump, Item* givenUp = nullptr, bool* gaveUp = nullptr, Item* item = nullptr);
   bool Empty() const { return items_.empty(); }
-  // The next item to ask for (it stays noted until Done, Failed or GiveUp);
-  // those that came as the model has since taken them are forgotten.
-  bool Front(Item* item);
+  // The next item to ask for (it stays noted until Done, Failed or GiveUp).
+  bool Front(Item* item) const;
+  // The next item is being asked for now.
+  void Asking();
   void Done();
+  // Forgets the item noted as `item` is (the model holds its copy).
+  void Forget(const Item& item);
   // The exchange failed: asked again later, or, after kMaxTries, given up
   // (true, the item in *givenUp).
   bool Failed(Item* givenUp);
@@ -71,7 +81,6 @@ class SXReask {
   void Clear() {
     items_.clear();
     givenUp_.clear();
-    taken_.clear();
   }
 
   // The exchange that asks for it on channel ch: the request the editor
@@ -89,19 +98,9 @@ class SXReask {
   static bool Same(const Item& a, const Item& b);
   void NoteGivenUp(const Item& item);
   static Item ItemOf(const SXMessage& dump);
-  static uint64_t Digest(const SXMessage& dump);
-  bool AsTaken(const Item& item, uint64_t digest) const;
-
-  struct TakenDump {
-    Item item;
-    uint64_t digest;
-  };
-  // What is held of each is as many as there are sounds, blocks and banks.
-  static constexpr size_t kMaxTaken = 1024;
 
   std::deque<Item> items_;
   std::deque<Item> givenUp_;
-  std::deque<TakenDump> taken_;
 };
 
 }  // namespace Oskend

@@ -1,5 +1,7 @@
 #include "tests/remote/LinkTestSupport.h"
 
+#include <algorithm>
+
 #include "os/Clock.h"
 
 namespace vesk::test {
@@ -16,6 +18,8 @@ int RecordingModel::Record(Call c) {
   c.atUs = os::NowUs();
   c.askedAgain = askingAgain && askingAgain();
   std::lock_guard<std::mutex> g(mutex_);
+  if (c.what == "curprog" || c.what == "prog" || c.what == "curcombi" || c.what == "combi" || c.what == "global")
+    held_[{c.what, c.a, c.b}] = c.data;
   calls_.push_back(std::move(c));
   return 0;
 }
@@ -35,6 +39,22 @@ std::vector<RecordingModel::Call> RecordingModel::Calls(const std::string& what)
 void RecordingModel::Clear() {
   std::lock_guard<std::mutex> g(mutex_);
   calls_.clear();
+}
+
+void RecordingModel::Hold(const std::string& what, int bank, int number, std::vector<uint8_t> bytes) {
+  std::lock_guard<std::mutex> g(mutex_);
+  held_[{what, bank, number}] = std::move(bytes);
+}
+
+bool RecordingModel::HoldsDump(Oskend::IRemoteMIDI*, DumpPlace place, Oskend::eBankID bank, int number,
+                               const void* data, unsigned len) {
+  static const char* const kWhat[] = {"curprog", "prog", "curcombi", "combi", "global"};
+  const bool stored = place == DumpPlace::kProg || place == DumpPlace::kCombi;
+  std::lock_guard<std::mutex> g(mutex_);
+  ++holdsAsked;
+  const auto it = held_.find({kWhat[int(place)], stored ? int(bank) : 0, stored ? number : 0});
+  const auto* d = static_cast<const uint8_t*>(data);
+  return it != held_.end() && it->second.size() == len && std::equal(d, d + len, it->second.begin());
 }
 
 int RecordingModel::OnRcvShortMsg(Oskend::IRemoteMIDI*, long long, const void* data, unsigned len,

@@ -4,6 +4,8 @@
 // the link under test and a model that records what the link tells it.
 #include <deque>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +36,14 @@ class RecordingModel : public Oskend::IRemoteMIDICallback {
   std::vector<Call> Calls();
   std::vector<Call> Calls(const std::string& what);
   void Clear();
+  // What the model holds of a sound now, as the last dump of it left it
+  // ("curprog", "prog", "curcombi", "combi", "global"; a bank's dump holds
+  // only the bank): an edit made here changes it. Clear keeps it.
+  void Hold(const std::string& what, int bank, int number, std::vector<uint8_t> bytes);
+  bool HoldsDump(Oskend::IRemoteMIDI*, DumpPlace place, Oskend::eBankID bank, int number, const void* data,
+                 unsigned len) override;
+  // How often the link asked what the model holds.
+  int holdsAsked = 0;
 
   int OnRcvShortMsg(Oskend::IRemoteMIDI*, long long, const void* data, unsigned len,
                     eChgSource source) override;
@@ -65,6 +75,7 @@ class RecordingModel : public Oskend::IRemoteMIDICallback {
   int Record(Call c);
   std::mutex mutex_;
   std::vector<Call> calls_;
+  std::map<std::tuple<std::string, int, int>, std::vector<uint8_t>> held_;
 };
 
 class LinkTest {

@@ -15,6 +15,7 @@
 #include "model/XEUtils.h"
 #include "os/ProgressWindow.h"
 #include "remote/CRemoteMIDIImpl.h"
+#include "remote/RemoteSynthCommand.h"
 #include "remote/SXRequest.h"
 #include "remote/SynthSysEx.h"
 #include "tests/remote/ModelTestSupport.h"
@@ -226,6 +227,128 @@ TEST_P(AskedAgain, HoldsNothingLosesNothingAndEndsAsTheSynthesizerHoldsIt) {
     }
   }
 }
+
+// A copy of a sound that the synthesizer sends, and that cannot be taken as
+// it came (through the fence a request that timed out raised, or whole in a
+// late cycle of the MIDI system), is judged against what the model holds
+// now, however it came to hold it: since it last took that sound alone, a
+// knob turned, the editor wrote it, a bank or a Receive All brought other
+// bytes. Meanwhile the synthesizer went back to what it sent (the person
+// chose the stored sound on its panel): other bytes than the model's, and
+// the model ends as the synthesizer holds it; the same bytes, nothing is
+// asked and nothing told.
+enum class Since { kNothing, kKnob, kWrite, kBank, kReceiveAll };
+enum class Through { kFence, kLateCycle };
+
+struct CopyRow {
+  Since since;
+  Through through;
+};
+
+void PrintTo(const CopyRow& r, std::ostream* os) {
+  static const char* const kSince[] = {"nothing since it was taken", "a knob turned", "the editor wrote it",
+                                       "a bank taken", "a Receive All"};
+  *os << kSince[int(r.since)] << ", " << (r.through == Through::kFence ? "through a fence" : "whole in a late cycle");
+}
+
+class ACopy : public ::testing::TestWithParam<CopyRow>, public ModelTest {
+ protected:
+  CRemoteMIDIImpl* Link() { return dynamic_cast<CRemoteMIDIImpl*>(model->GetRemoteMidi()); }
+};
+
+TEST_P(ACopy, IsJudgedAgainstWhatTheModelHoldsNow) {
+  const CopyRow& row = GetParam();
+  SimSynthDevice& dev = Ready();
+  ProgramMode();
+  // Program C006, or the program edit buffer for a knob.
+  const bool editBuffer = row.since == Since::kKnob;
+  const int bank = 2, number = 5;
+  const size_t at = editBuffer ? SimSynth::kProgEditOffset : SimSynth::ProgOffset(bank, number);
+  const size_t imageAt = editBuffer ? L::kProgEditBuffer : L::kProgBanks + bank * L::kProgBankSize + number * L::kProgSize;
+  const auto synthHolds = [&] { return Region(dev.Memory().data(), at, L::kProgSize); };
+  const auto modelHolds = [&] { return Region(Image(), imageAt, L::kProgSize); };
+  const auto setSynth = [&](const Bytes& b) {
+    dev.With([&](SimSynth& s) { std::copy(b.begin(), b.end(), s.Memory().begin() + long(at)); });
+  };
+  // The model takes the sound alone (the edit buffer: as program mode
+  // brought it).
+  if (!editBuffer) {
+    ASSERT_EQ(Link()->SendProgDumpReq(bank, number), 0);
+  }
+  const Bytes sent = synthHolds();
+  ASSERT_EQ(modelHolds(), sent);
+  Bytes other = sent;
+  other[100] ^= 0x11;
+  switch (row.since) {
+    case Since::kNothing: break;
+    case Since::kKnob: {
+      const int volume = model->GetEditBuffer(3)->GetParamI(kOsc1Volume);
+      model->GetEditBuffer(3)->PutParamI(kOsc1Volume, volume == 77 ? 76 : 77);
+      env.loop().RunFor(200);
+      break;
+    }
+    case Since::kWrite: {
+      Image()[L::kProgEditBuffer + 100] ^= 0x11;
+      unsigned long status = 1;
+      ASSERT_TRUE(model->ExecCommand(kCmdSendSelection, 2, bank, number, 7, &status));
+      ASSERT_EQ(status, 0u);
+      break;
+    }
+    case Since::kBank:
+      setSynth(other);
+      ASSERT_EQ(Link()->SendProgDumpReq(bank, -1), 0);
+      break;
+    case Since::kReceiveAll: {
+      setSynth(other);
+      int step = 0;
+      ASSERT_GE(model->HandleReceiveAll("Receiving...", &step, false), 0);
+      break;
+    }
+  }
+  env.loop().RunFor(200);
+  ASSERT_EQ(modelHolds(), synthHolds()) << "the model and the synthesizer differ before the copy comes";
+  ASSERT_EQ(modelHolds() != sent, row.since != Since::kNothing);
+  // The person goes back to the stored sound on the panel and sends it.
+  setSynth(sent);
+  Bytes dump;
+  dev.With([&](SimSynth& s) { dump = s.PanelDump(S::kKindProg, bank, number, editBuffer); });
+
+  ::testing::internal::CaptureStderr();
+  if (row.through == Through::kFence) {
+    // A request for that sound times out: what the synthesizer sends of it
+    // until a marker's reply may be that request's answer.
+    dev.PullCable();
+    const int r = editBuffer ? Link()->SendCurProgDumpReq(true) : Link()->SendProgDumpReq(bank, number);
+    ASSERT_LT(r, 0);
+    dev.PlugCableIn();
+    dev.Emit(dump);
+  } else {
+    std::vector<Bytes> packets;
+    for (size_t from = 0; from < dump.size(); from += 256)
+      packets.emplace_back(dump.begin() + long(from), dump.begin() + long(std::min(from + 256, dump.size())));
+    dev.Device().EmitList(packets, true);
+  }
+  size_t requests = 0;
+  dev.With([&](SimSynth& s) { requests = s.DumpRequests(); });
+  env.loop().RunFor(5'000);
+  size_t requestsAfter = 0;
+  dev.With([&](SimSynth& s) { requestsAfter = s.DumpRequests(); });
+  model->Disconnect();
+  const std::string told = ::testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(modelHolds(), sent) << "the model does not hold what the synthesizer holds";
+  EXPECT_EQ(requestsAfter - requests, row.since == Since::kNothing ? 0u : 1u) << "asked for again";
+  EXPECT_EQ(told.find("was not taken"), std::string::npos) << told;
+}
+
+std::vector<CopyRow> EveryCopyRow() {
+  std::vector<CopyRow> rows;
+  for (const Since s : {Since::kNothing, Since::kKnob, Since::kWrite, Since::kBank, Since::kReceiveAll})
+    for (const Through t : {Through::kFence, Through::kLateCycle}) rows.push_back({s, t});
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ACopy, ::testing::ValuesIn(EveryCopyRow()));
 
 std::vector<Row> EveryRow() {
   std::vector<Row> rows;

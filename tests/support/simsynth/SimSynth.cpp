@@ -214,6 +214,7 @@ void SimSynth::HandleOwn(const uint8_t* msg, unsigned len, std::vector<Msg>& out
       return;
     case S::kFnCurDumpReq:
     case S::kFnDumpReq: {
+      ++dumpRequests_;
       if (settings_.dumpRequestStatus >= 0) {
         out.push_back(StatusMsg(static_cast<uint8_t>(settings_.dumpRequestStatus)));
         return;

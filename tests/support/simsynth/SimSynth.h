@@ -7,6 +7,7 @@
 // go into that memory as the instrument stores them. Faults are switched
 // on through SimSynthSettings. No transport: attaching it to MIDI endpoints
 // is someone else's job, which also honours the wire flags of the settings.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -105,6 +106,9 @@ class SimSynth {
 
   const std::vector<SimSynthEvent>& Log() const { return log_; }
   void ClearLog() { log_.clear(); }
+  // The dump requests (of stored sounds, banks and edit buffers) handled
+  // so far, answered or not.
+  size_t DumpRequests() const { return dumpRequests_; }
 
   // One complete message from the editor (SysEx F0..F7, or one short
   // message); returns the messages sent back, in order.
@@ -137,6 +141,7 @@ class SimSynth {
   SimSynthSettings settings_;
   std::vector<uint8_t> memory_;
   std::vector<SimSynthEvent> log_;
+  size_t dumpRequests_ = 0;
   uint8_t mode_ = 0;
   int filter_ = 1;
   unsigned volume_ = 16383;
