@@ -83,6 +83,7 @@ int CRemoteMIDIImpl::AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns&
 void CRemoteMIDIImpl::OpenRun(const SXRequest& request, uint64_t lateAny, bool markerFirst) {
   const bool sends = request.flags & SXRequest::kSend, waits = request.flags & SXRequest::kWait;
   std::lock_guard<os::Lock> g(gate_);
+  fence_.WriteOff(os::NowUs(), lateAny);
   fence_.RunBegins();
   // An identity request sent while the fence is up is a marker, whoever
   // sends it (one of a connection's goes again as its own).
@@ -93,7 +94,8 @@ void CRemoteMIDIImpl::OpenRun(const SXRequest& request, uint64_t lateAny, bool m
   const unsigned markers = (marker || markerFirst_) && sends ? fence_.MarkersToLower() : 0;
   markersBefore_ = markerFirst_ ? markers : markers > 0 ? markers - 1 : 0;
   const unsigned identities = markerFirst_ ? markers : IsIdentity(request) && sends ? std::max(markers, 1u) : 0;
-  for (unsigned i = 0; i < identities; ++i) fence_.IdentityGoes(os::NowUs());
+  for (unsigned i = 0; i < identities; ++i) fence_.IdentityGoes(os::NowUs(), lateAny);
+  if (sends && waits && !IsIdentity(request)) fence_.AskGoes(os::NowUs());
   awaitsMarkerReply_ = (marker || markerFirst_) && waits;
   runLate_ = request.late;
   markerAhead_ = marker && sends && !waits;
@@ -121,12 +123,16 @@ bool CRemoteMIDIImpl::CloseRun(bool asked) {
 
 int CRemoteMIDIImpl::HandOnWhatWaited(const SXFence::RunEnd* run, bool due, bool askAgain, const SXExpect* asked) {
   int result = 0;
+  const uint64_t lateAny = os::midi::System::Current().LateCyclesAny();
   for (;;) {
     SXFence::Waiting next;
     bool more;
     {
       std::lock_guard<os::Lock> g(gate_);
-      if (run) fence_.Judged(*run);
+      if (run) {
+        fence_.WriteOff(os::NowUs(), lateAny);
+        fence_.Judged(*run);
+      }
       run = nullptr;
       more = fence_.Next(&next);
     }
@@ -157,11 +163,12 @@ int CRemoteMIDIImpl::HandOnWhatWaited(const SXFence::RunEnd* run, bool due, bool
 void CRemoteMIDIImpl::SendMarkerIfDue() {
   // An exchange that runs sees to the fence itself.
   if (!connected_ || !out_ || session_.Active()) return;
-  const uint64_t now = os::NowUs();
+  const uint64_t now = os::NowUs(), lateAny = os::midi::System::Current().LateCyclesAny();
   {
     std::lock_guard<os::Lock> g(gate_);
+    fence_.WriteOff(now, lateAny);
     if (!fence_.MarkerDue(now, kMarkerAgainMs * 1000ull)) return;
-    fence_.IdentityGoes(now);
+    fence_.IdentityGoes(now, lateAny);
   }
   const std::vector<uint8_t> wire = SXRequest::Identity().Wire();
   CMIDIOut::WireHold hold(*out_);

@@ -26,7 +26,9 @@ SXFence SXFence::Carried() const {
   if (!up_) return f;
   f.up_ = true;
   f.asked_ = asked_;
-  f.repliesOut_ = f.owed_ = repliesOut_;
+  f.out_ = out_;
+  f.owed_ = owed_;
+  f.askedUs_ = askedUs_;
   f.heardUs_ = heardUs_;
   return f;
 }
@@ -45,7 +47,7 @@ void SXFence::Judged(const RunEnd& run) {
   }
   // Every identity request sent before the run's request has been answered
   // by now, or its reply was lost.
-  if (!up_ && !run.identity) repliesOut_ = 0;
+  if (!up_ && !run.identity) out_.clear();
 }
 
 void SXFence::Raise(const RunEnd& run) {
@@ -57,12 +59,13 @@ void SXFence::Raise(const RunEnd& run) {
   // The replies to identity requests sent before say nothing of this run's
   // answers.
   markerUs_ = lastMarkerUs_ = 0;
-  owed_ = repliesOut_;
+  owed_ = out_.size();
   up_ = true;
 }
 
-void SXFence::IdentityGoes(uint64_t goUs) {
-  ++repliesOut_;
+void SXFence::IdentityGoes(uint64_t goUs, uint64_t lateAny) {
+  out_.push_back({goUs, lateAny});
+  if (out_.size() > kMaxRepliesOut) Forget(0);
   if (!up_) return;
   if (markerUs_ == 0) markerUs_ = goUs;
   lastMarkerUs_ = goUs;
@@ -72,11 +75,26 @@ unsigned SXFence::MarkersToLower() const {
   return up_ ? static_cast<unsigned>(std::min<uint64_t>(owed_ + 1, kMaxMarkersAhead)) : 1;
 }
 
+void SXFence::Forget(size_t i) {
+  out_.erase(out_.begin() + static_cast<long>(i));
+  if (i < owed_) --owed_;
+}
+
+void SXFence::WriteOff(uint64_t nowUs, uint64_t lateAny) {
+  // (Sent after the last byte heard, and long enough ago. Those the fence
+  // owed as it went up may have gone before an exchange that raised it:
+  // their replies come before its answers, and are never written off.)
+  for (size_t i = out_.size(); i-- > owed_;)
+    if (out_[i].goUs > std::max(heardUs_, askedUs_) && out_[i].goUs + kReplyWaitUs <= nowUs &&
+        out_[i].lateAny == lateAny)
+      Forget(i);
+}
+
 void SXFence::ReplyCame(bool met) {
   // (The count may owe one more then, until a run that takes its own
   // answer cleanly settles it.)
   if (met) return;
-  if (repliesOut_ > 0) --repliesOut_;
+  if (!out_.empty()) out_.pop_front();
   if (!up_) return;
   // A reply owed for what went before the fence went up.
   if (owed_ > 0) {

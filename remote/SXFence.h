@@ -44,6 +44,12 @@
 // owing one more, so that the fence waits for a later marker's reply,
 // never less; a run that took its own answer cleanly has had every
 // identity request before it answered (or lost), and settles the count.
+// A reply is owed only while it can still come: an identity request after
+// which the synthesizer sent nothing at all for the request's whole
+// time-out (switched off, its cable out) is written off (WriteOff), so
+// that a synthesizer silent for minutes owes no more than one silent for a
+// second. One after which it spoke is never written off by time: an answer
+// may come at any time after its request while the synthesizer is busy.
 // While the fence is up a request that awaits an answer goes only right
 // behind a marker of its own (a run that goes again), whose answer the
 // run takes only once the reply has come.
@@ -52,6 +58,7 @@
 // opens and ends runs, gives verdicts, sends markers and hands on what was
 // held back; the session thread sends markers too; the input thread judges
 // what arrives.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -107,11 +114,13 @@ class SXFence {
   // Forgets everything (a new connection, or none).
   void Reset();
   // What a new connection to the same ports keeps of this one's: the fence,
-  // if it is up, and what it keeps from the model, with the replies still
-  // owed; nothing held back, and no marker sent yet. (The synthesizer may
-  // still answer what the last connection asked: switched off and on, it
-  // answers nothing more, and the new connection's first identity request,
-  // a marker, lowers the fence.)
+  // if it is up, and what it keeps from the model, with the identity
+  // requests whose replies may still come; nothing held back, and no marker
+  // sent yet. Owed to the fence are only the replies it owed as it went up:
+  // any later marker's reply comes behind what the exchanges that raised it
+  // may still bring. (The synthesizer may still answer what the last
+  // connection asked: switched off and on, it answers nothing more, and the
+  // new connection's first identity request, a marker, lowers the fence.)
   SXFence Carried() const;
 
   // Caller's thread: a run begins; nothing is held back by now.
@@ -125,7 +134,11 @@ class SXFence {
 
   // Caller's or session thread: an identity request is on its way, at
   // goUs (while the fence is up, a marker).
-  void IdentityGoes(uint64_t goUs);
+  // `lateAny`: the MIDI system's count of late cycles noticed so far.
+  void IdentityGoes(uint64_t goUs, uint64_t lateAny);
+  // Caller's thread: a request that awaits an answer, other than an
+  // identity request, is on its way at goUs.
+  void AskGoes(uint64_t goUs) { askedUs_ = std::max(askedUs_, goUs); }
   // Any thread: how many markers a run sends right before its request (or
   // as itself) to lower the fence once the synthesizer has answered them
   // all: one more than the replies still owed for identity requests sent
@@ -135,6 +148,16 @@ class SXFence {
   static constexpr unsigned kMaxMarkersAhead = 64;
   // Any thread: a marker went since the fence went up.
   bool MarkerSent() const { return up_ && markerUs_ != 0; }
+  // Any thread: the identity requests after which the synthesizer has sent
+  // nothing at all for kReplyWaitUs (as long as one waits for its reply)
+  // by nowUs, with no late cycle noticed since (`lateAny` is the count
+  // now: a late client may hold its replies back), owe nothing more, unless
+  // the fence owed them as it went up or a request that awaits an answer
+  // went after them (their replies come before its answer, which a fence
+  // may keep out); at most kMaxRepliesOut are owed.
+  void WriteOff(uint64_t nowUs, uint64_t lateAny);
+  static constexpr uint64_t kReplyWaitUs = 1'000'000;
+  static constexpr size_t kMaxRepliesOut = 256;
   // Input thread: an identity reply has come; `met`: a late cycle met its
   // bytes, so that it may be one reply handed over twice. Such a reply
   // counts for nothing: the fence waits for a later marker's reply, never
@@ -173,9 +196,18 @@ class SXFence {
   bool up_ = false;
   uint64_t markerUs_ = 0;      // when the first marker since the fence went up went
   uint64_t lastMarkerUs_ = 0;  // when the last one went
-  // Identity replies still to come (or lost) for requests sent so far, and
-  // how many of them are owed for requests sent before the fence went up.
-  uint64_t repliesOut_ = 0, owed_ = 0;
+  // When each identity request whose reply may still come went, oldest
+  // first, and how many of the first of them were sent before the fence
+  // went up.
+  struct Out {
+    uint64_t goUs;
+    uint64_t lateAny;  // late cycles noticed as it went
+  };
+  std::deque<Out> out_;
+  uint64_t askedUs_ = 0;  // AskGoes
+  uint64_t owed_ = 0;
+  // Forgets the reply owed for out_[i].
+  void Forget(size_t i);
   // What of the runs that raised the fence may still come.
   std::vector<SXExpect> asked_;
   uint64_t heardUs_ = 0;

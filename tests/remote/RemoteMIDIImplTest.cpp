@@ -2458,3 +2458,66 @@ TEST_F(RemoteMIDIImplTest, WhatComesAgainAsTheModelTookItIsNotAskedForAgain) {
 
 }  // namespace
 }  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// A request times out with the synthesizer off behind its interface (its
+// ports stay), and the fence sends its markers into the silence for a
+// while: none can be answered. The link disconnects; a connection while
+// the synthesizer is still off fails, as it must; switched on, the next
+// connection connects as one after no silence does, and its requests are
+// answered. (A marker's reply is owed only while it can still come.)
+TEST_F(RemoteMIDIImplTest, AConnectionAfterAnySilenceConnectsAsAfterNone) {
+  // Connecting with nothing owed, for the bound below.
+  uint64_t freshMs = 0;
+  {
+    SimSynthDevice& dev = Connected(AtJackSpeed());
+    link->Disconnect();
+    const uint64_t start = NowMs();
+    ASSERT_TRUE(ConnectScan());
+    freshMs = NowMs() - start;
+    link->Disconnect();
+    dev.Unplug();
+  }
+  for (const uint64_t silentMs : {2'000u, 30'000u, 120'000u}) {
+    SCOPED_TRACE(std::to_string(silentMs / 1000) + " s off");
+    SimSynthDevice& dev = Connected(AtJackSpeed());
+    dev.PullCable();
+    EXPECT_EQ(link->SendProgDumpReq(1, 4), kRemoteTimeout);
+    env.loop().RunFor(silentMs);
+    link->Disconnect();
+    EXPECT_FALSE(ConnectScan()) << "connected to a synthesizer that is off";
+    dev.PlugCableIn();
+    const uint64_t start = NowMs();
+    const bool connected = ConnectScan();
+    const uint64_t tookMs = NowMs() - start;
+    EXPECT_TRUE(connected) << Oskend::RemoteStatusReason(link->LastConnectFailure());
+    EXPECT_LE(tookMs, freshMs + 300) << "the connection waited for replies that could not come";
+    model.Clear();
+    EXPECT_EQ(link->SendProgDumpReq(1, 4), 0);
+    EXPECT_EQ(model.Calls("prog").size(), 1u);
+
+    // The same connection: off again for a while, on (a marker's reply
+    // lowers the fence), and a request that times out raises the next
+    // fence at once. What was sent into the silence is owed to none.
+    dev.PullCable();
+    EXPECT_EQ(link->SendProgDumpReq(1, 4), kRemoteTimeout);
+    env.loop().RunFor(silentMs);
+    dev.PlugCableIn();
+    env.loop().RunFor(1'000);
+    dev.PullCable();
+    EXPECT_EQ(link->SendProgDumpReq(1, 4), kRemoteTimeout);
+    dev.PlugCableIn();
+    model.Clear();
+    const uint64_t askedMs = NowMs();
+    EXPECT_EQ(link->SendProgDumpReq(1, 4), 0) << "the fence waited for replies that could not come";
+    EXPECT_LE(NowMs() - askedMs, 1'000u);
+    EXPECT_EQ(model.Calls("prog").size(), 1u);
+    link->Disconnect();
+    dev.Unplug();
+  }
+}
+
+}  // namespace
+}  // namespace vesk::test
