@@ -58,6 +58,29 @@
 // editor said something on the standard error ("told_lines" how many
 // lines); "asked_again": the banks the synthesizer was asked for;
 // "late_cycles": the late cycles the MIDI system noticed meanwhile.
+// BM_JackCopyJudged/<case>: what the model holds of a sound changed since
+// the model last took it alone; the synthesizer goes back to what it held
+// then and its panel sends it, in a cycle the synthesizer runs late (the
+// copy cannot be taken as it came). "knob": the program edit buffer,
+// oscillator 1's volume turned by one step in the editor, then the stored
+// program chosen again on the panel, which sends the edit buffer; "bank":
+// program B005 taken alone, then bank B, where B005 is another program,
+// then the synthesizer's B005 back as it was and sent from the panel. Four
+// trials; "stale": trials whose model ended otherwise than the
+// synthesizer holds that sound 3 s after the panel sent it; "late_met":
+// trials in which a late cycle was noticed meanwhile.
+// BM_JackConnectAfterSilence: a request times out with the synthesizer's
+// cable out, which stays out 30 s while the main loop runs; the link
+// disconnects, a connection while the cable is out fails, and with the
+// cable back the link connects again: "connect_ms" that last connection's
+// time, "failed" connections that failed, "request_failed" a program
+// request right after it that failed.
+// BM_JackCloseAfterAskingAgain/<moment>: the synthesizer's panel sends two
+// program banks, its process held 300 ms in three of the cycles that send
+// them (asked for again), and its cable goes out 1, 2 or 4 s after the
+// panel began; half a second later the model closes as the plug-in's does
+// when its host closes it (Abort from another thread, then Disconnect on
+// the main thread): "close_ms" and "close_max_ms", over four trials.
 // With VESK_BENCH_WRITES_FIRST=1 in the environment, each benchmark remakes
 // its connections with the link's output first once it has connected (the
 // other graph order: the synthesizer runs after the link in each cycle).
@@ -88,6 +111,8 @@
 #include "os/midi/jack/JackSystem.h"
 #include "os/midi/machine/MachineMidi.h"
 #include "remote/CRemoteMIDIImpl.h"
+#include "model/XEUtils.h"
+#include "model/ISection.h"
 #include "remote/CRemoteSynthImpl.h"
 #include "tests/support/jacksynth/JackSynthProcess.h"
 #include "tests/support/jacksynth/SynthRecord.h"
@@ -765,6 +790,166 @@ BENCHMARK_CAPTURE(BM_JackPanelBanks, one_bank_one_hold, PanelSends{1, 1})
 BENCHMARK_CAPTURE(BM_JackPanelBanks, two_banks_three_holds, PanelSends{2, 3})
     ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 BENCHMARK_CAPTURE(BM_JackPanelBanks, four_banks_four_holds, PanelSends{4, 4})
+    ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+
+// The synthesizer's memory, written on request (SIGUSR1) into `path`;
+// empty when it never comes.
+std::vector<uint8_t> MemoryNow(pid_t synth, const std::string& path) {
+  std::remove(path.c_str());
+  kill(synth, SIGUSR1);
+  return AwaitMemory(path, 5000);
+}
+
+// A model connected to a stand-in synthesizer process started with these
+// options (its memory written to `memoryFile` on request).
+struct ModelToSynth {
+  os::MainLoop loop;
+  std::unique_ptr<os::midi::CombinedSystem> midi = os::midi::MachineMidi::Open("vesk-bench");
+  bool installed = (os::midi::System::Install(midi.get()), true);
+  vesk::test::JackSynthProcess synth;
+  std::unique_ptr<Oskend::CRemoteSynthImpl> model = std::make_unique<Oskend::CRemoteSynthImpl>(nullptr);
+  explicit ModelToSynth(const std::vector<std::string>& options) : synth(options) {}
+  bool Connected() { return synth.ok() && model->Connect(false, false) && InTheAskedOrder(); }
+};
+
+enum class Copy { kKnob, kBank };
+
+void BM_JackCopyJudged(benchmark::State& state, Copy copy) {
+  if (!JackRunning()) {
+    state.SkipWithError("no JACK server is running");
+    return;
+  }
+  PrivateSettingsFolder();
+  const std::string memoryFile = "/tmp/vesk-bench-copy-" + std::to_string(getpid()) + "-memory.bin";
+  std::vector<std::string> options = SynthOptions(false);
+  options.insert(options.end(), {"--memory-out", memoryFile, "--seeds", "2", "--late-ms", "30", "--late-on-signal",
+                                 "1", "--late-once", "1", "--late-while-sending", "1"});
+  if (copy == Copy::kKnob) options.insert(options.end(), {"--panel-current", "1"});
+  ModelToSynth to(options);
+  if (!to.Connected()) {
+    state.SkipWithError("no connection");
+    return;
+  }
+  auto& model = *to.model;
+  Oskend::IRemoteMIDI* link = model.GetRemoteMidi();
+  const pid_t synth = to.synth.pid();
+  constexpr size_t kProg = 1472, kEditBuffer = 782040;
+  const size_t at = copy == Copy::kKnob ? kEditBuffer : kProgBanksOffset + kProgBankBytes + 5 * kProg;
+  constexpr int kOsc1Volume = 0x107;
+  int stale = 0, lateMet = 0, trials = 0;
+  model.PutMode(eMode_ProgEdit);
+  to.loop.RunFor(500);
+  for (auto _ : state) {
+    if (copy == Copy::kKnob) {
+      model.PutCurSound(XEUtils::BankProg2SoundIndex(eBankID_B, 5, eMode_ProgPlay, true));
+      to.loop.RunFor(500);
+      const int volume = model.GetEditBuffer(3)->GetParamI(kOsc1Volume);
+      model.GetEditBuffer(3)->PutParamI(kOsc1Volume, volume == 77 ? 76 : 77);
+    } else {
+      link->SendProgDumpReq(1, 5);
+      kill(synth, SIGHUP);
+      AwaitMemory(memoryFile, 5000);
+      link->SendProgDumpReq(1, -1);
+      kill(synth, SIGHUP);
+      AwaitMemory(memoryFile, 5000);
+    }
+    to.loop.RunFor(300);
+    const uint64_t lateBefore = os::midi::System::Current().LateCyclesAny();
+    kill(synth, SIGUSR2);
+    kill(synth, SIGTTOU);
+    to.loop.RunFor(3000);
+    if (os::midi::System::Current().LateCyclesAny() != lateBefore) ++lateMet;
+    const std::vector<uint8_t> memory = MemoryNow(synth, memoryFile);
+    ++trials;
+    if (memory.size() < at + kProg || std::memcmp(model.GetRawChunk().data() + at, memory.data() + at, kProg) != 0)
+      ++stale;
+  }
+  to.model.reset();
+  std::remove(memoryFile.c_str());
+  state.counters["trials"] = trials;
+  state.counters["stale"] = stale;
+  state.counters["late_met"] = lateMet;
+}
+BENCHMARK_CAPTURE(BM_JackCopyJudged, knob, Copy::kKnob)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+BENCHMARK_CAPTURE(BM_JackCopyJudged, bank, Copy::kBank)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+
+void BM_JackConnectAfterSilence(benchmark::State& state) {
+  if (!JackRunning()) {
+    state.SkipWithError("no JACK server is running");
+    return;
+  }
+  LinkToSynth to(SynthOptions(false));
+  if (!to.Connected()) {
+    state.SkipWithError("no connection");
+    return;
+  }
+  auto& link = to.link;
+  const pid_t synth = to.synth.pid();
+  int failed = 0, requestFailed = 0;
+  std::vector<double> connectMs;
+  for (auto _ : state) {
+    kill(synth, SIGTTIN);
+    link->SendProgDumpReq(1, 4);
+    RunLoopFor(to.loop, 30'000);
+    link->Disconnect();
+    link->Connect(&to.model, false);
+    kill(synth, SIGTTIN);
+    SleepMs(200);
+    const auto start = Clock::now();
+    const bool connected = link->Connect(&to.model, false);
+    connectMs.push_back(MsSince(start));
+    if (!connected) ++failed;
+    if (link->SendProgDumpReq(1, 4) < 0) ++requestFailed;
+  }
+  link.reset();
+  const Spread spread = SpreadOf(connectMs);
+  state.counters["connect_ms"] = spread.median;
+  state.counters["connect_max_ms"] = spread.max;
+  state.counters["failed"] = failed;
+  state.counters["request_failed"] = requestFailed;
+}
+BENCHMARK(BM_JackConnectAfterSilence)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_JackCloseAfterAskingAgain(benchmark::State& state, int cableOutMs) {
+  if (!JackRunning()) {
+    state.SkipWithError("no JACK server is running");
+    return;
+  }
+  PrivateSettingsFolder();
+  std::vector<double> closeMs;
+  for (auto _ : state) {
+    // A connection of its own each trial: the close ends it.
+    std::vector<std::string> options = SynthOptions(false);
+    options.insert(options.end(), {"--panel-banks", "2", "--panel-holds", "3", "--panel-hold-ms", "300"});
+    ModelToSynth to(options);
+    if (!to.Connected()) {
+      state.SkipWithError("no connection");
+      break;
+    }
+    to.loop.RunFor(500);
+    const pid_t synth = to.synth.pid();
+    kill(synth, SIGTTOU);
+    to.loop.RunFor(cableOutMs);
+    kill(synth, SIGTTIN);
+    to.loop.RunFor(500);
+    auto* model = to.model.get();
+    const auto start = Clock::now();
+    std::thread host([model] { model->AbortConnection(); });
+    host.join();
+    to.loop.EndModalsFrom(0);
+    model->Disconnect();
+    closeMs.push_back(MsSince(start));
+    to.model.reset();
+  }
+  const Spread spread = SpreadOf(closeMs);
+  state.counters["close_ms"] = spread.median;
+  state.counters["close_max_ms"] = spread.max;
+}
+BENCHMARK_CAPTURE(BM_JackCloseAfterAskingAgain, out_after_1s, 1000)
+    ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+BENCHMARK_CAPTURE(BM_JackCloseAfterAskingAgain, out_after_2s, 2000)
+    ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+BENCHMARK_CAPTURE(BM_JackCloseAfterAskingAgain, out_after_4s, 4000)
     ->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 }  // namespace

@@ -22,7 +22,8 @@
 # Each commit is checked out in a worktree of its own (DIR/old, DIR/new)
 # and built in Release with the benchmarks on and the tests off (the
 # benchmark builds the stand-in synthesizer itself). A commit whose
-# benchmark file lacks these benchmarks (the panel's banks the newest)
+# benchmark file lacks these benchmarks (the close after asking again the
+# newest)
 # gets this checkout's benchmark file, the stand-in's main, the stand-in's
 # message assembler, its JACK device and the rewiring helper it needs,
 # nothing else: its link and the MIDI code the link uses stay as they were. Then for each
@@ -89,7 +90,7 @@ prepare() {
   else
     git -C "$src" worktree add -q --detach "$wt" "$sha"
   fi
-  if ! grep -q BM_JackPanelBanks "$wt/$bench_file" 2>/dev/null; then
+  if ! grep -q BM_JackCloseAfterAskingAgain "$wt/$bench_file" 2>/dev/null; then
     echo "$role ($sha): the benchmark and the stand-in's files copied from $src" >&2
     for f in "${support[@]}"; do
       # Only when they differ, so that a second run rebuilds nothing.

@@ -10,6 +10,7 @@
 //                      [--clock-every MS] [--arrivals-out FILE] [--parent PID]
 //                      [--slow-ms MS] [--panel-mode M] [--heard-out FILE]
 //                      [--panel-banks N [--panel-holds K] [--panel-hold-ms MS]]
+//                      [--seeds N] [--panel-current 1] [--late-once 1]
 //
 // Prints "ready" on the standard output once its ports exist. On SIGTERM it
 // writes its memory to the --memory-out file and ends; on SIGUSR1 it writes
@@ -17,7 +18,9 @@
 // that waits for the file never sees half of it). On SIGHUP its memory
 // becomes that of the next seed, as another set of sounds loaded into the
 // instrument behind the editor's back would change it, and it writes the
-// new memory to the --memory-out file. With --echo-params it
+// new memory to the --memory-out file; with --seeds, after N seeds it goes
+// back to the first (N = 2: two sets of sounds by turns). With
+// --echo-params it
 // sends every parameter change it is given back, as from its panel. With
 // --short-out every message it receives is appended to FILE as it arrives
 // (after what an earlier process wrote there),
@@ -39,7 +42,8 @@
 // The kill options end it with SIGKILL in the middle of a transfer, as a
 // pulled cable would. With --late-ms, once a second (or as often as
 // --late-every says; with --late-at, once as many bytes as each number
-// says have arrived; with --late-on-signal, only once SIGUSR2 has come)
+// says have arrived; with --late-on-signal, only once SIGUSR2 has come,
+// and with --late-once as well, one late cycle for each SIGUSR2)
 // the next process cycle
 // that brings it events lasts MS milliseconds longer than a cycle, as a
 // client's does on a loaded machine; with --late-while-sending, the next
@@ -66,6 +70,9 @@
 // meanwhile waits behind it, as with a busy instrument); SIGTTIN pulls its
 // MIDI cable out, or puts it back (nothing crosses either way meanwhile,
 // but its ports stay); SIGTTOU makes its panel send program B005, or, with
+// --panel-current, the current program as it is stored, which the person
+// chose again on the panel (the edit buffer loses its edits), as the edit
+// buffer's dump; or, with
 // --panel-banks, program banks A.. (N of them) back to back, each as soon
 // as the one before has gone out whole. While they go, its process is
 // held --panel-hold-ms (300) in K of the cycles that send them, as a
@@ -175,6 +182,9 @@ struct Options {
   int panelBanks = 0;
   int panelHolds = 0;
   unsigned panelHoldMs = 300;
+  uint32_t seeds = 0;  // 0: one seed after another without end
+  bool lateOnce = false;
+  bool panelCurrent = false;
 };
 
 // The delivery thread or the main one: the next late cycle asked for.
@@ -291,6 +301,24 @@ class Instrument {
     synth_.FillPattern(seed);
     synth_.ShapeAsInstrument();
     synth_.Memory()[Oskend::CHUNK_GLOBAL::kMIDIChannel] = channel;
+  }
+
+  // The person chooses the current program again on the panel, which
+  // loads it as stored into the edit buffer, and sends the edit buffer.
+  // The main thread.
+  void PanelCurrent() {
+    std::vector<uint8_t> dump;
+    {
+      std::lock_guard<std::mutex> g(m_);
+      const int bank = synth_.CurrentBank(), prog = synth_.CurrentProgram();
+      if (bank >= 0 && bank < 4) {
+        auto& memory = synth_.Memory();
+        std::copy_n(memory.begin() + vesk::test::SimSynth::ProgOffset(bank, prog), 1472,
+                    memory.begin() + vesk::test::SimSynth::kProgEditOffset);
+      }
+      dump = synth_.PanelDump(0x00, 0, 0, true);
+    }
+    if (!g_cableOut.load()) dev_.Emit(dump.data(), dump.size());
   }
 
   // Its panel sends program B005, as it holds it now. The main thread.
@@ -499,6 +527,9 @@ int main(int argc, char** argv) {
     else if (k == "--panel-banks") o.panelBanks = std::clamp(std::atoi(v.c_str()), 0, 4);
     else if (k == "--panel-holds") o.panelHolds = std::max(std::atoi(v.c_str()), 0);
     else if (k == "--panel-hold-ms") o.panelHoldMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
+    else if (k == "--seeds") o.seeds = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 0));
+    else if (k == "--panel-current") o.panelCurrent = v != "0";
+    else if (k == "--late-once") o.lateOnce = v != "0";
     else {
       std::fprintf(stderr, "vesk_jack_simsynth: unknown option %s\n", k.c_str());
       return 2;
@@ -532,21 +563,26 @@ int main(int argc, char** argv) {
   if (o.clockEveryMs) clock = std::thread(SendClock, std::ref(*dev), o.clockEveryMs);
   uint64_t dropped = 0;
   auto lateAt = std::chrono::steady_clock::now();
+  const uint32_t firstSeed = o.seed;
   while (!g_term.load()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (o.parent > 0 && getppid() != o.parent) g_term.store(true);
     if (o.lateMs && o.lateAt.empty() && g_late.load() && std::chrono::steady_clock::now() >= lateAt) {
       MakeLate(o, *dev);
-      lateAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.lateEveryMs);
+      lateAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.lateOnce ? 0 : o.lateEveryMs);
+      if (o.lateOnce) g_late.store(false);
     }
     if (g_reseed.exchange(false)) {
-      instrument.Reseed(++o.seed);
+      o.seed = o.seeds > 0 && o.seed + 1 - firstSeed >= o.seeds ? firstSeed : o.seed + 1;
+      instrument.Reseed(o.seed);
       instrument.WriteMemory();
     }
     if (g_writeMemory.exchange(false)) instrument.WriteMemory();
     if (g_panel.exchange(false)) {
       if (o.panelBanks > 0)
         instrument.PanelBanks(o.panelBanks, o.panelHolds, o.panelHoldMs, cycleMs);
+      else if (o.panelCurrent)
+        instrument.PanelCurrent();
       else
         instrument.PanelProgram();
     }
