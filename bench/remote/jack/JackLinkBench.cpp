@@ -841,7 +841,7 @@ void BM_JackCopyJudged(benchmark::State& state, Copy copy) {
   to.loop.RunFor(500);
   for (auto _ : state) {
     if (copy == Copy::kKnob) {
-      model.PutCurSound(XEUtils::BankProg2SoundIndex(eBankID_B, 5, eMode_ProgPlay, true));
+      model.PutCurSound(XEUtils::BankProg2SoundIndex(Oskend::eBankID_B, 5, eMode_ProgPlay, true));
       to.loop.RunFor(500);
       const int volume = model.GetEditBuffer(3)->GetParamI(kOsc1Volume);
       model.GetEditBuffer(3)->PutParamI(kOsc1Volume, volume == 77 ? 76 : 77);
