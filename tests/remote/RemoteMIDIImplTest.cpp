@@ -2521,3 +2521,57 @@ TEST_F(RemoteMIDIImplTest, AConnectionAfterAnySilenceConnectsAsAfterNone) {
 
 }  // namespace
 }  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// The panel sends a program through the fence a timed-out request raised:
+// it waits to be asked for again. The connection ends before it could be
+// asked (the synthesizer stays silent, the fence up), or while it is being
+// asked (its answer is on its way, and the owner closes):
+// the words say which, by the program's name.
+TEST_F(RemoteMIDIImplTest, WhatAConnectionLeftUnhadIsToldAsFarAsAskingForItGot) {
+  struct Case {
+    const char* name;
+    bool asking;  // the close comes while it is being asked for
+    const char* told;
+    const char* notTold;
+  };
+  for (const Case& c : {Case{"never asked", false, "before it was asked for again", "while it was being asked"},
+                        Case{"being asked", true, "while it was being asked for again", "before it was asked"}}) {
+    SCOPED_TRACE(c.name);
+    SimSynthDevice& dev = Connected(AtJackSpeed());
+    dev.PullCable();
+    EXPECT_EQ(link->SendProgDumpReq(1, 5), kRemoteTimeout);
+    Bytes dump;
+    dev.With([&](SimSynth& s) { dump = s.PanelDump(S::kKindProg, 1, 5); });
+    // (A slow wire: the answer asked for takes most of a second.)
+    if (c.asking)
+      Set(dev, [](SimSynthSettings& s) { s.bytesPerSecond = 2'000; });
+    else
+      Set(dev, [](SimSynthSettings& s) { s.silent = true; });
+    dev.PlugCableIn();
+    ::testing::internal::CaptureStderr();
+    dev.Emit(dump);
+    bool closed = false;
+    // The owner closes from its own thread as soon as asking has begun.
+    const auto watch = env.loop().AddTimer(5, 5, [&] {
+      if (closed || !c.asking || !link->AskingAgain()) return;
+      closed = true;
+      link->Abort();
+      env.loop().EndModalsFrom(0);
+    });
+    env.loop().RunFor(3'000);
+    env.loop().RemoveTimer(watch);
+    EXPECT_EQ(closed, c.asking) << "asking for it again never began";
+    link->Disconnect();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("program B005"), std::string::npos) << told;
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    EXPECT_EQ(told.find(c.notTold), std::string::npos) << told;
+    dev.Unplug();
+  }
+}
+
+}  // namespace
+}  // namespace vesk::test
