@@ -44,12 +44,15 @@ void CRemoteMIDIImpl::AskAgain(const SXMessage& m, bool swallowedNext) {
     noted = reask_.Add(m, &pushedOut, &gaveUp, &item);
   }
   if (noted == SXReask::Noted::kNotADump) return;
-  // Nothing can ask for what followed by name: its header never came.
+  // Nothing can ask for what followed by name: its header never came. A
+  // late cycle makes a dump longer two ways that its bytes cannot tell
+  // apart: a cycle's bytes read twice (nothing else lost), or its end lost
+  // with the beginning of the next message, whose rest joined it.
   if (swallowedNext)
     std::fprintf(stderr,
-                 "vesk: the synthesizer's %s came longer than it is, as when the MIDI system runs late: "
-                 "what the synthesizer sent after it may have been lost. If it sent more, send that again "
-                 "from the synthesizer\n",
+                 "vesk: the synthesizer's %s came longer than it is, as when the MIDI system runs late: a part of "
+                 "it came twice, or what the synthesizer sent after it may have been lost with its end. If it "
+                 "sent more, send that again from the synthesizer\n",
                  SXReask::Name(item).c_str());
   if (gaveUp)
     std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and too much waited to be asked for again\n",

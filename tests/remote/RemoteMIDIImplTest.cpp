@@ -2575,3 +2575,44 @@ TEST_F(RemoteMIDIImplTest, WhatAConnectionLeftUnhadIsToldAsFarAsAskingForItGot) 
 
 }  // namespace
 }  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// A late cycle hands a piece of a dump the panel sends over twice, and
+// nothing else is lost: the dump comes longer than its kind. It is asked
+// for again and ends as the synthesizer holds it, and the words name a part
+// that came twice as one way it came longer, not only a loss of what came
+// after it.
+TEST_F(RemoteMIDIImplTest, ADumpAPieceOfWhichCameTwiceIsToldSo) {
+  struct Case {
+    uint8_t kind;
+    int bank, number;
+    const char* told;
+    unsigned size;
+  };
+  for (const Case& c : {Case{S::kKindProg, 1, 5, "program B005", S::kProgSize},
+                        Case{S::kKindProgBank, 2, -1, "program bank C", S::kProgBankSize}}) {
+    SCOPED_TRACE(c.told);
+    SimSynthDevice& dev = Connected(AtJackSpeed());
+    model.Clear();
+    Bytes dump;
+    dev.With([&](SimSynth& s) { dump = s.PanelDump(c.kind, c.bank, c.number); });
+    ::testing::internal::CaptureStderr();
+    dev.RunLateAfterSending(dump.size() / 2);
+    dev.Emit(dump);
+    env.loop().RunFor(5'000);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find(std::string(c.told) + " came longer than it is"), std::string::npos) << told;
+    EXPECT_NE(told.find("a part of it came twice"), std::string::npos) << told;
+    const auto calls = model.Calls("prog");
+    ASSERT_FALSE(calls.empty()) << "never asked for again";
+    const unsigned at = c.number < 0 ? SimSynth::ProgOffset(c.bank, 0) : SimSynth::ProgOffset(c.bank, c.number);
+    EXPECT_TRUE(calls.back().data == Region(dev.Memory(), at, c.size));
+    link->Disconnect();
+    dev.Unplug();
+  }
+}
+
+}  // namespace
+}  // namespace vesk::test
