@@ -130,6 +130,21 @@ void CRemoteMIDIImpl::SleepMs(unsigned ms) {
   never.Wait(ms);
 }
 
+bool CRemoteMIDIImpl::Closing() const { return aborted_.load() || !running_.load(); }
+
+bool CRemoteMIDIImpl::SleepWhileGoingOn(unsigned ms) {
+  XEvent never;
+  never.Create();
+  // Looks every kStopLookMs whether the link is closing, so that a close
+  // waits that long at most for a pause that is under way.
+  for (unsigned left = ms; left > 0 && !Closing();) {
+    const unsigned step = std::min(left, kStopLookMs);
+    never.Wait(step);
+    left -= step;
+  }
+  return !Closing();
+}
+
 // ---------------------------------------------------------------- state
 
 bool CRemoteMIDIImpl::PortsPresent() {

@@ -415,6 +415,12 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // Closes and frees the output (main thread).
   void DropOutput();
   void SleepMs(unsigned ms);
+  // Any thread: the link is closing (Abort, or Disconnect stopping its
+  // session thread).
+  bool Closing() const;
+  // Sleeps ms, or less once the link is closing (within kStopLookMs);
+  // false then.
+  bool SleepWhileGoingOn(unsigned ms);
   // The caller's thread: waits ms, under the progress window's modal loop
   // when it shows; kRemoteAborted after Abort.
   int Pause(unsigned ms);

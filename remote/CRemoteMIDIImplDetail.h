@@ -37,6 +37,9 @@ inline constexpr size_t kMaxUnsettled = 1024;
 // hear one now); the session thread looks for one that is due this often.
 inline constexpr unsigned kMarkerAgainMs = 250;
 inline constexpr unsigned kMarkerLookMs = 50;
+// A pause of the link's own that a close may cut short looks this often
+// whether the link is closing.
+inline constexpr unsigned kStopLookMs = 10;
 // While a dialog or question holds the main thread, what waits to be asked
 // for again is looked at this often.
 inline constexpr unsigned kAskAgainLookMs = 250;

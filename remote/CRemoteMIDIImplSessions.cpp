@@ -367,10 +367,8 @@ void CRemoteMIDIImpl::SettleSent(bool all) {
 
 bool CRemoteMIDIImpl::WaitedOut(bool all, uint64_t endUs, uint64_t sentUs, const std::function<uint64_t()>& dueUs) {
   if (all) {
-    PauseWhileDue(endUs, dueUs, [this](unsigned ms) {
-      SleepMs(ms);
-      return running_.load();
-    });
+    // (A close ends the wait within kStopLookMs.)
+    PauseWhileDue(endUs, dueUs, [this](unsigned ms) { return SleepWhileGoingOn(ms); });
     return true;
   }
   return os::NowUs() >= sentUs + kLateNoticeCapMs * 1000ull || dueUs() == 0;

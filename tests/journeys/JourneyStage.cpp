@@ -190,6 +190,10 @@ void JourneyStage::SynthLateFromNow() {
   if (synth_) synth_->Signal(SIGUSR2);
 }
 
+void JourneyStage::SignalSynth(int sig) {
+  if (synth_) synth_->Signal(sig);
+}
+
 bool JourneyStage::Jack(const std::vector<std::string>& argv, std::string* out) {
   std::vector<std::string> command = argv;
   command[0] = vesk::test::FindOnPath(argv[0].c_str());

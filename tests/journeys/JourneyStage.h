@@ -94,6 +94,14 @@ class JourneyStage {
     synthLate_.insert(synthLate_.end(), {"--late-while-sending", "1"});
   }
   void SynthLateFromNow();
+  // Before StartSynth: more of the synthesizer's options (its panel's
+  // banks, say).
+  void AddSynthOptions(const std::vector<std::string>& options) {
+    synthLate_.insert(synthLate_.end(), options.begin(), options.end());
+  }
+  // A signal to the synthesizer's process (SIGTTOU: its panel sends;
+  // SIGTTIN: its cable goes out, or back).
+  void SignalSynth(int sig);
   // Before StartSynth, after one of the two above: the synthesizer started
   // next is late from its start on (its first answer, to whoever finds it,
   // included), without waiting for SynthLateFromNow.

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "editor/shell/OskendBackgroundLayer.h"
 #include "model/CDirtyFlagSet.h"
@@ -251,6 +253,21 @@ TEST_F(PlugIn, ClosingThePlugInWhileItAsksAboutTheSynthesizerReturnsAtOnce) {
   ASSERT_TRUE(WaitForQuestion(30000)) << "the plug-in did not ask about the missing synthesizer:" << stage_.ScreenList();
   // Room for a sanitizer build on a loaded machine.
   ExpectTheHostClosesThePlugInWithin(*this, 2000);
+}
+
+// The synthesizer's panel sends two program banks while its process is
+// held now and then (what comes spoiled is asked for again), and its cable
+// goes out while that goes on or after it: a host that closes the plug-in
+// then gets effClose back within a second, whatever was asked again or
+// fenced before.
+TEST_F(PlugIn, ClosingThePlugInAfterAskingAgainWithTheCableOutReturnsWithinASecond) {
+  stage_.AddSynthOptions({"--panel-banks", "2", "--panel-holds", "3", "--panel-hold-ms", "300"});
+  ASSERT_TRUE(StartHost()) << "the host did not show the plug-in's editor";
+  stage_.SignalSynth(SIGTTOU);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  stage_.SignalSynth(SIGTTIN);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ExpectTheHostClosesThePlugInWithin(*this, 1000);
 }
 
 // A session saved with the synthesizer on (and a performance edited) is

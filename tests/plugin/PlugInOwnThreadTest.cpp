@@ -27,6 +27,7 @@
 #include "plugin/PlugInEntry.h"
 #include "plugin/QuorelVst.h"
 #include "plugin/VelorVstEditor.h"
+#include "remote/CRemoteMIDIImpl.h"
 #include "remote/CRemoteSynthImpl.h"
 #include "remote/FTYPE.h"
 #include "model/CFXSectionImpl.h"
@@ -1071,6 +1072,57 @@ TEST_F(PlugInOwnThread, CallsForTheHostReachItOnlyOnItsGuiThreadInsideItsOwnCall
     if (c.opcode != audioMasterProcessEvents) {
       EXPECT_EQ(c.thread, gui) << "opcode " << c.opcode;
     }
+  }
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// The synthesizer's panel sends a bank a late cycle spoiled, which the
+// plug-in asks for again; while that answer awaits its verdict, which
+// never comes (a JACK server that stopped its cycles never tells of a late
+// one), the panel sends programs, which wait behind it. The host closes
+// the plug-in then: effClose returns within a second, and what waited is
+// told by name.
+TEST_F(PlugInOwnThread, AHostsCloseWhileAnAnswerAskedAgainAwaitsItsVerdictReturnsWithinASecond) {
+  SimSynthDevice dev(bus, SimSynthSettings{}, "Vesk");
+  dev.With([](SimSynth& s) { s.FillPattern(3); });
+  TestHost host;
+  QuorelVst* plugin = Connected(host);
+  ASSERT_NE(plugin, nullptr);
+  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
+  ASSERT_NE(model, nullptr);
+  auto* link = dynamic_cast<Oskend::CRemoteMIDIImpl*>(model->GetRemoteMidi());
+  ASSERT_NE(link, nullptr);
+  Bytes bank;
+  std::vector<Bytes> programs;
+  dev.With([&](SimSynth& s) {
+    bank = s.PanelDump(0x0F, 2, -1);
+    for (int n = 0; n < 4; ++n) programs.push_back(s.PanelDump(0x00, 3, 20 + n));
+  });
+  bus.StopLateNotices();
+  ::testing::internal::CaptureStderr();
+  dev.RunLateAfterSending(300, true);
+  dev.Emit(bank);
+  const auto until = Clock::now() + std::chrono::seconds(10);
+  while (!link->AskingAgain() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(link->AskingAgain()) << "the bank was not asked for again";
+  // (Its answer crosses the bus at once, and waits for its verdict.)
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (const Bytes& p : programs) dev.Emit(p);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto closing = Clock::now();
+  EXPECT_EQ(host.Close(), 1);
+  const auto closeMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - closing).count();
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_LT(closeMs, 1000) << "effClose waited for verdicts that never come";
+  for (int n = 0; n < 4; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "program D%03d", 20 + n);
+    EXPECT_NE(told.find(name), std::string::npos) << "not told: " << name << "\n" << told;
   }
 }
 

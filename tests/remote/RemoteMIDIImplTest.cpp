@@ -2616,3 +2616,61 @@ TEST_F(RemoteMIDIImplTest, ADumpAPieceOfWhichCameTwiceIsToldSo) {
 
 }  // namespace
 }  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// The panel sends programs while an answer awaits its verdict, which
+// never comes (a JACK server that stopped its cycles never tells of a late
+// one): they wait behind it. The owner closes then (Abort from its own
+// thread, then Disconnect): the close returns within a second however many
+// waited, and what waited is told by name, never taken unvetted.
+TEST_F(RemoteMIDIImplTest, ACloseWaitsForNoVerdictOfWhatWaitedBehindAnAnswer) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  model.Clear();
+  constexpr int kPanel = 4;
+  std::vector<Bytes> dumps;
+  dev.With([&](SimSynth& s) {
+    for (int n = 0; n < kPanel; ++n) dumps.push_back(s.PanelDump(S::kKindProg, 2, 10 + n));
+  });
+  bus.StopLateNotices();
+  // Beside the exchange: the panel's programs once its answer has come,
+  // and the owner's close a moment later, from its own thread.
+  const uint64_t start = os::NowUs();
+  std::atomic<uint64_t> abortUs{0};
+  os::Thread beside;
+  beside.Start([&] {
+    XEvent tick;
+    tick.Create();
+    bool sent = false;
+    while (abortUs.load() == 0) {
+      tick.Wait(5);
+      const uint64_t t = os::NowUs() - start;
+      if (!sent && t >= 30'000) {
+        for (const Bytes& d : dumps) dev.Emit(d);
+        sent = true;
+      }
+      if (t >= 150'000) {
+        abortUs = os::NowUs();
+        link->Abort();
+      }
+    }
+  });
+  ::testing::internal::CaptureStderr();
+  link->SendProgDumpReq(1, 5);
+  beside.Join();
+  link->Disconnect();
+  const uint64_t closeMs = (os::NowUs() - abortUs.load()) / 1000;
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_LE(closeMs, 1'000u) << "the close waited for verdicts that never come";
+  for (const auto& call : model.Calls("prog")) EXPECT_NE(call.a, 2) << "a program that waited was taken unvetted";
+  for (int n = 0; n < kPanel; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "program C%03d", 10 + n);
+    EXPECT_NE(told.find(name), std::string::npos) << "not told: " << name << "\n" << told;
+  }
+  dev.Unplug();
+}
+
+}  // namespace
+}  // namespace vesk::test
