@@ -48,8 +48,11 @@
 // which the synthesizer sent nothing at all for the request's whole
 // time-out (switched off, its cable out) is written off (WriteOff), so
 // that a synthesizer silent for minutes owes no more than one silent for a
-// second. One after which it spoke is never written off by time: an answer
-// may come at any time after its request while the synthesizer is busy.
+// second. Never written off by time: one after which the synthesizer spoke
+// (busy, it may answer at any time), a late cycle was noticed (a late
+// client holds its replies back) or a request that awaits an answer went
+// (its reply would come before that answer, which a fence may keep out),
+// nor one the fence owed as it went up.
 // While the fence is up a request that awaits an answer goes only right
 // behind a marker of its own (a run that goes again), whose answer the
 // run takes only once the reply has come.
