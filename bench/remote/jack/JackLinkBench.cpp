@@ -60,15 +60,20 @@
 // "late_cycles": the late cycles the MIDI system noticed meanwhile.
 // BM_JackCopyJudged/<case>: what the model holds of a sound changed since
 // the model last took it alone; the synthesizer goes back to what it held
-// then and its panel sends it, in a cycle the synthesizer runs late (the
-// copy cannot be taken as it came). "knob": the program edit buffer,
+// then and its panel sends it where the copy cannot be taken as it came.
+// "knob": the program edit buffer,
 // oscillator 1's volume turned by one step in the editor, then the stored
 // program chosen again on the panel, which sends the edit buffer; "bank":
 // program B005 taken alone, then bank B, where B005 is another program,
-// then the synthesizer's B005 back as it was and sent from the panel. Four
-// trials; "stale": trials whose model ended otherwise than the
-// synthesizer holds that sound 3 s after the panel sent it; "late_met":
-// trials in which a late cycle was noticed meanwhile.
+// then the synthesizer's B005 back as it was and sent from the panel. The
+// copy comes through the fence a request for that sound raised as it timed
+// out with the synthesizer's cable out, which is back just before the
+// panel sends. (A late cycle that spoils what the panel sends in a cycle
+// of its own leaves nothing to judge: the copy never comes.) Four trials,
+// the image the synthesizer's memory from the connection on; "stale":
+// trials whose model ended otherwise than the synthesizer holds that sound
+// 3 s after the panel sent it; "late_met": trials in which a late cycle
+// was noticed meanwhile.
 // BM_JackConnectAfterSilence: a request times out with the synthesizer's
 // cable out, which stays out 30 s while the main loop runs; the link
 // disconnects, a connection while the cable is out fails, and with the
@@ -809,7 +814,8 @@ struct ModelToSynth {
   vesk::test::JackSynthProcess synth;
   std::unique_ptr<Oskend::CRemoteSynthImpl> model = std::make_unique<Oskend::CRemoteSynthImpl>(nullptr);
   explicit ModelToSynth(const std::vector<std::string>& options) : synth(options) {}
-  bool Connected() { return synth.ok() && model->Connect(false, false) && InTheAskedOrder(); }
+  // `recall`: the image becomes the synthesizer's memory.
+  bool Connected(bool recall = false) { return synth.ok() && model->Connect(false, recall) && InTheAskedOrder(); }
 };
 
 enum class Copy { kKnob, kBank };
@@ -822,11 +828,10 @@ void BM_JackCopyJudged(benchmark::State& state, Copy copy) {
   PrivateSettingsFolder();
   const std::string memoryFile = "/tmp/vesk-bench-copy-" + std::to_string(getpid()) + "-memory.bin";
   std::vector<std::string> options = SynthOptions(false);
-  options.insert(options.end(), {"--memory-out", memoryFile, "--seeds", "2", "--late-ms", "30", "--late-on-signal",
-                                 "1", "--late-once", "1", "--late-while-sending", "1"});
+  options.insert(options.end(), {"--memory-out", memoryFile, "--seeds", "2"});
   if (copy == Copy::kKnob) options.insert(options.end(), {"--panel-current", "1"});
   ModelToSynth to(options);
-  if (!to.Connected()) {
+  if (!to.Connected(true)) {
     state.SkipWithError("no connection");
     return;
   }
@@ -855,7 +860,12 @@ void BM_JackCopyJudged(benchmark::State& state, Copy copy) {
     }
     to.loop.RunFor(300);
     const uint64_t lateBefore = os::midi::System::Current().LateCyclesAny();
-    kill(synth, SIGUSR2);
+    kill(synth, SIGTTIN);
+    if (copy == Copy::kKnob)
+      link->SendCurProgDumpReq(true);
+    else
+      link->SendProgDumpReq(1, 5);
+    kill(synth, SIGTTIN);
     kill(synth, SIGTTOU);
     to.loop.RunFor(3000);
     if (os::midi::System::Current().LateCyclesAny() != lateBefore) ++lateMet;

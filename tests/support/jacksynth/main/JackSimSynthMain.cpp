@@ -10,7 +10,7 @@
 //                      [--clock-every MS] [--arrivals-out FILE] [--parent PID]
 //                      [--slow-ms MS] [--panel-mode M] [--heard-out FILE]
 //                      [--panel-banks N [--panel-holds K] [--panel-hold-ms MS]]
-//                      [--seeds N] [--panel-current 1] [--late-once 1]
+//                      [--seeds N] [--panel-current 1]
 //
 // Prints "ready" on the standard output once its ports exist. On SIGTERM it
 // writes its memory to the --memory-out file and ends; on SIGUSR1 it writes
@@ -42,8 +42,7 @@
 // The kill options end it with SIGKILL in the middle of a transfer, as a
 // pulled cable would. With --late-ms, once a second (or as often as
 // --late-every says; with --late-at, once as many bytes as each number
-// says have arrived; with --late-on-signal, only once SIGUSR2 has come,
-// and with --late-once as well, one late cycle for each SIGUSR2)
+// says have arrived; with --late-on-signal, only once SIGUSR2 has come)
 // the next process cycle
 // that brings it events lasts MS milliseconds longer than a cycle, as a
 // client's does on a loaded machine; with --late-while-sending, the next
@@ -183,7 +182,6 @@ struct Options {
   int panelHolds = 0;
   unsigned panelHoldMs = 300;
   uint32_t seeds = 0;  // 0: one seed after another without end
-  bool lateOnce = false;
   bool panelCurrent = false;
 };
 
@@ -529,7 +527,6 @@ int main(int argc, char** argv) {
     else if (k == "--panel-hold-ms") o.panelHoldMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--seeds") o.seeds = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--panel-current") o.panelCurrent = v != "0";
-    else if (k == "--late-once") o.lateOnce = v != "0";
     else {
       std::fprintf(stderr, "vesk_jack_simsynth: unknown option %s\n", k.c_str());
       return 2;
@@ -569,8 +566,7 @@ int main(int argc, char** argv) {
     if (o.parent > 0 && getppid() != o.parent) g_term.store(true);
     if (o.lateMs && o.lateAt.empty() && g_late.load() && std::chrono::steady_clock::now() >= lateAt) {
       MakeLate(o, *dev);
-      lateAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.lateOnce ? 0 : o.lateEveryMs);
-      if (o.lateOnce) g_late.store(false);
+      lateAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.lateEveryMs);
     }
     if (g_reseed.exchange(false)) {
       o.seed = o.seeds > 0 && o.seed + 1 - firstSeed >= o.seeds ? firstSeed : o.seed + 1;
