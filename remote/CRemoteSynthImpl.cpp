@@ -1,6 +1,7 @@
 #include "remote/CRemoteSynthImpl.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -327,7 +328,10 @@ SSoundSelected CRemoteSynthImpl::SelectSoundAt(int soundMode, const SSoundIndex&
   eBankID bank = eBankID_A;
   int number = 0;
   if (!SoundOfMode(sound, soundMode, &bank, &number)) return SSoundSelected{kRefused};
-  return sequence_->Select(CSelectionSequence::Asker::kHost, soundMode, sound, bank, number, timeUs);
+  const SSoundSelected r =
+      sequence_->Select(CSelectionSequence::Asker::kHost, soundMode, sound, bank, number, timeUs);
+  if (r.status == 0 && r.nowhere) hostNowhere_ = (std::uint64_t{1} << 32) | r.seq;
+  return r;
 }
 
 SSoundIndex CRemoteSynthImpl::FollowCurSound(std::uint32_t seq, int soundMode, const SSoundIndex& sound) {
@@ -343,7 +347,19 @@ SSoundIndex CRemoteSynthImpl::FollowCurSound(std::uint32_t seq, int soundMode, c
     ApplyProgramChange(bank, number);
   else
     RecordCurSound(bank, number);
+  // Gone nowhere, it is the image's: the next connection selects it. One
+  // that went out replaced it on the synthesizer.
+  const std::uint64_t nowhere = hostNowhere_;
+  const bool owed = (nowhere >> 32) != 0 && static_cast<std::uint32_t>(nowhere) == seq;
+  hostOwed_ = owed ? OwedSound{true, soundMode, bank, number} : OwedSound{};
   return GetCurSound(true);
+}
+
+void CRemoteSynthImpl::TellHostSoundOwed() {
+  if (!hostOwed_.owed) return;
+  const OwedSound owed = std::exchange(hostOwed_, OwedSound{});
+  std::fprintf(stderr, "vesk: the host's program change to %s was not sent: the synthesizer was not connected\n",
+               XEUtils::GetSoundWords(owed.soundMode, owed.bank, owed.number).c_str());
 }
 
 void CRemoteSynthImpl::TakeBackSelection() {
@@ -511,8 +527,11 @@ bool CRemoteSynthImpl::RTMIDIOut(long long timeUs, const void* bytes, unsigned l
   // A host that plays from its first block gives notes before the
   // connection has begun to look for the synthesizer; once it has looked,
   // a synthesizer not there is what the editor's logo shows.
-  if (r == kRemoteFailed && source == eChgSource_HostMIDI && !connectionChecked_) beforeConnecting_.Count();
+  // (A message of no length fails whatever is connected.)
+  if (r == kRemoteFailed && source == eChgSource_HostMIDI && length > 0)
+    (connectionChecked_ ? notConnected_ : beforeConnecting_).Count();
   beforeConnecting_.Tell();
+  notConnected_.Tell();
   return r >= 0;
 }
 

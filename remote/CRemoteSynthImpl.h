@@ -336,6 +336,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // mode is another, waiting for it: at most one pause) and in the image,
   // and tells the sinks; nothing in the image when it could not be sent.
   void SelectSound(int bank, int number, CSelectionSequence::Asker asker);
+  // Main thread: the host's program change the image followed while
+  // nothing was connected did not reach the synthesizer, and no
+  // connection will take it there now: told by the sound's name.
+  void TellHostSoundOwed();
   // Main thread: gives the selection sequence the modes and the sound
   // selections go by now.
   void PublishSelectState();
@@ -657,6 +661,21 @@ class CRemoteSynthImpl : public IRemoteSynth,
   os::DropReport duringTransfer_{"a transfer with the synthesizer was under way"};
   // A host's MIDI given before the first connection began.
   os::DropReport beforeConnecting_{"the plug-in had not begun to connect to the synthesizer"};
+  // A host's MIDI given once a connection has looked for the synthesizer
+  // while none is connected (away: switched off, restarting, its cable out,
+  // or not yet connected again).
+  os::DropReport notConnected_{"the synthesizer was not connected"};
+  // The host's last selection that went nowhere, nothing being connected
+  // (SelectSoundAt, the host's MIDI thread): its number, above bit 32 a
+  // mark that there is one.
+  std::atomic<std::uint64_t> hostNowhere_{0};
+  // Main thread: the sound of that selection, which the image followed:
+  // the next connection's steps select it on the synthesizer; a close
+  // before that names it (TellHostSoundOwed).
+  struct OwedSound {
+    bool owed = false;
+    int soundMode = 0, bank = 0, number = 0;
+  } hostOwed_;
   std::unique_ptr<IRemoteMIDI> link_;
   // What the synthesizer is told to select, in one order (over link_).
   std::unique_ptr<CSelectionSequence> sequence_;

@@ -291,6 +291,10 @@ void CRemoteSynthImpl::SyncHardwareState() {
   // chose it; it may not be the timbre's.
   if (programMode && soundMode_ == 2) SelectSound(progBank, progNumber, CSelectionSequence::Asker::kOwner);
   SetDumpProgramChangeProtect(false);
+  // The image's sounds are the synthesizer's now, the host's change it
+  // followed while nothing was connected among them; unless the owner's
+  // closing cut the steps short.
+  if (!aborted_) hostOwed_ = OwedSound{};
 }
 
 bool CRemoteSynthImpl::SetUpLocalControl(bool standalone) {
@@ -479,6 +483,7 @@ void CRemoteSynthImpl::Disconnect() {
   // A selection under way goes out whole before the link closes (at most
   // one pause), and none is queued after.
   const Exclusive run(*this);
+  TellHostSoundOwed();
   awaitingPorts_ = false;
   unasked_ = Unasked::kNone;
   askAgain_ = false;

@@ -169,6 +169,7 @@ void CRemoteSynthImpl::OnAsyncTimer(long id) {
     // last line, once no more MIDI comes to tell them.
     duringTransfer_.Tell();
     beforeConnecting_.Tell();
+    notConnected_.Tell();
     WatchLink();
     if (!connectionChecked_) connectionChecked_ = true;
     PostConnectionState();

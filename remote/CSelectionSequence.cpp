@@ -93,6 +93,7 @@ CSelectionSequence::Selected CSelectionSequence::Select(Asker asker, int soundMo
     }
     // Not connected, nothing is sent, and the model follows it as before.
     if (r == 0 || r == kRemoteFailed) {
+      out.nowhere = r == kRemoteFailed;
       seq_ = (seq_ + 1) & kSeqMask;
       out.seq = seq_;
       state_.current = sound;

@@ -57,6 +57,9 @@ struct SSoundSelected {
   // all the same); else why nothing was sent, which was told on the
   // standard error by the sound's name: the model never follows it.
   int status = 0;
+  // Status 0, but nothing was connected: it went nowhere. The connection
+  // that comes next selects the sound the model followed.
+  bool nowhere = false;
   // Its number, in the order selections were queued (24 bits, wrapping).
   std::uint32_t seq = 0;
   // When its program change goes (os::NowUs time), and when its selection

@@ -1,9 +1,9 @@
 // What a host gives at the edges of the plug-in's life reaches the
 // synthesizer or is told on the standard error: program changes given
-// while the plug-in connects, notes given while a transfer has the
-// synthesizer, what the host gave past the rings' room before it stopped
-// calling and closed the plug-in. A sound is told by the name the editor's
-// display gives it.
+// while the plug-in connects, notes and program changes given while the
+// synthesizer is away, notes given while a transfer has the synthesizer, what the host gave past the rings' room
+// before it stopped calling and closed the plug-in. A sound is told by the
+// name the editor's display gives it.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -98,6 +98,10 @@ class HostMidiTold : public InProcess {
       return std::string(t ? t : "");
     };
     return text(Root::kIdBank) + "|" + text(Root::kIdProgNumber);
+  }
+  // A performance's place as the editor's display shows it ("D-3").
+  static std::string Shown(const Sound& s) {
+    return std::string(1, static_cast<char>('A' + s.number / 5)) + "-" + std::to_string(s.number % 5 + 1);
   }
   std::vector<SimSynthEvent> ProgramChangesHeard() {
     std::vector<SimSynthEvent> heard;
@@ -219,6 +223,121 @@ TEST_F(HostMidiTold, TheLastProgramChangeGivenWhileThePlugInConnectsIsSelectedOn
       EXPECT_EQ(std::make_pair(s.CurrentBank(), s.CurrentProgram()), std::make_pair(c.last.bank, c.last.number));
       EXPECT_EQ(s.Mode(), model().GetMode());
     });
+    host.Dispatch(effEditClose);
+    host.Close();
+  }
+}
+
+// A host that plays on while the synthesizer is away: it restarted (its
+// ports went and came back), or it was not there when the plug-in began
+// and is switched on later, or the plug-in closes before it comes back.
+// The notes given meanwhile are heard or told as a count, a line a second
+// at most; the last program change given meanwhile is selected once the
+// synthesizer is connected again (heard in its sound's mode, and the
+// editor shows it), or named when the plug-in closes first.
+TEST_F(HostMidiTold, WhatTheHostGivesWhileTheSynthesizerIsAwayIsHeardSelectedOrTold) {
+  enum class Away { kRestarts, kSwitchedOnLater, kClosedWhileAway };
+  struct Case {
+    const char* what;
+    Away away;
+  };
+  const Case cases[] = {
+      {"the synthesizer restarts", Away::kRestarts},
+      {"no synthesizer at first, switched on later", Away::kSwitchedOnLater},
+      {"the plug-in closes while the synthesizer is away", Away::kClosedWhileAway},
+  };
+  constexpr uint64_t kAwayMs = 3000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (device) device->Unplug();
+    device.reset();
+    if (c.away != Away::kSwitchedOnLater) device = std::make_unique<SimSynthDevice>(bus);
+    QuorelVst* p = MakePassing();
+    ASSERT_NE(p, nullptr);
+    Root* root = OpenEditor(p);
+    ASSERT_NE(root, nullptr);
+    if (c.away != Away::kSwitchedOnLater) {
+      ASSERT_TRUE(Settle());
+      ASSERT_EQ(model().GetSoundMode(), 0);
+      device->Unplug();
+    }
+    // Away as the plug-in sees it: from when it noticed the ports go (or
+    // its first connection found none) until it has connected again.
+    ASSERT_TRUE(env.loop().RunUntil([&] { return !p->IsConnecting() && !model().GetConnected(); }, 60000));
+    testing::internal::CaptureStderr();
+    const uint64_t startUs = os::NowUs();
+    bool away = true;
+    int given = 0, changes = 0;
+    // The last change given before the reconnection began, and those given
+    // while it ran, which it refuses by name.
+    Sound lastAway{0, 0, -1};
+    std::vector<Sound> duringReconnection;
+    PlayWhile([&] { return away; }, &given);
+    moments.push_back(env.loop().AddTimer(97, 97, [&] {
+      if (!away) return;
+      const Sound sound{0, 0, 5 + changes % 13};
+      (model().IsConnecting() ? duringReconnection.emplace_back(sound) : lastAway) = sound;
+      host.Process(ChangeTo(sound));
+      ++changes;
+    }));
+    env.loop().RunFor(kAwayMs);
+    if (c.away == Away::kClosedWhileAway) {
+      away = false;
+      StopPlaying();
+      host.Dispatch(effEditClose);
+      host.Close();
+    } else {
+      device = std::make_unique<SimSynthDevice>(bus);
+      // Until it is connected again and quiet; the host plays on until then.
+      ASSERT_TRUE(env.loop().RunUntil([&] { return model().GetConnected() && !model().IsConnecting(); }, 60000));
+      away = false;
+      StopPlaying();
+      ASSERT_TRUE(Settle());
+    }
+    const uint64_t tookS = (os::NowUs() - startUs) / 1'000'000;
+    // What is left to tell goes within the second, though the host plays
+    // no more.
+    env.loop().RunFor(2500);
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_GT(changes, 10) << "the host gave too few program changes while the synthesizer was away";
+    ASSERT_GT(given, 1000) << "the host played too little while the synthesizer was away";
+
+    const long long lost = Told(told, "the synthesizer was not connected") +
+                           Told(told, "a transfer with the synthesizer was under way") +
+                           Told(told, "a transfer with the synthesizer began before they were due") +
+                           Told(told, "the link to the synthesizer closed before they were due");
+    const int heard = device ? HeardOnChannel2() : 0;
+    EXPECT_EQ(heard + lost, given) << told;
+    const std::regex lines("vesk: the synthesizer was not connected: ");
+    const auto count = std::distance(std::sregex_iterator(told.begin(), told.end(), lines), std::sregex_iterator());
+    EXPECT_LE(count, static_cast<long>(tookS) + 4) << told;
+
+    ASSERT_GE(lastAway.number, 0);
+    for (const Sound& refused : duringReconnection)
+      EXPECT_NE(told.find("vesk: the host's program change to performance " + Shown(refused) +
+                          " was not sent: a transfer with the synthesizer was under way"),
+                std::string::npos)
+          << "a change given during the reconnection was not named: " << Shown(refused) << "\n" << told;
+    if (c.away == Away::kClosedWhileAway) {
+      EXPECT_NE(told.find("vesk: the host's program change to performance " + Shown(lastAway) +
+                          " was not sent: the synthesizer was not connected"),
+                std::string::npos)
+          << told;
+      continue;
+    }
+    // Selected once connected again: heard in its sound's mode, and the
+    // synthesizer, the model and the editor end on it.
+    bool lastHeard = false;
+    for (const SimSynthEvent& e : ProgramChangesHeard())
+      lastHeard = lastHeard || (e.bank == lastAway.bank && e.number == lastAway.number && e.mode == eMode_Combi);
+    EXPECT_TRUE(lastHeard) << "the last change was not heard; told: " << told;
+    device->With([&](SimSynth& s) {
+      EXPECT_EQ(std::make_pair(s.CurrentBank(), s.CurrentProgram()), std::make_pair(lastAway.bank, lastAway.number));
+    });
+    const SSoundIndex cur = model().GetCurSound(true);
+    EXPECT_EQ(std::make_pair(int(cur.bank), int(cur.number)), std::make_pair(lastAway.bank, lastAway.number));
+    EXPECT_EQ(Shown(root), "A|" + Shown(lastAway));
+    EXPECT_EQ(told.find("was not sent: the synthesizer was not connected"), std::string::npos) << told;
     host.Dispatch(effEditClose);
     host.Close();
   }
