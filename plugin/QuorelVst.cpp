@@ -348,9 +348,11 @@ void QuorelVst::Connect() {
   session_.OnConnectionEnded();
   // The host's last program change given meanwhile goes over the sounds
   // the connection's steps selected, after what the host restored, on
-  // the global channel the connection read.
+  // the global channel the connection read. Not when the host's close
+  // ended the connection: the link is about to close, and what was kept
+  // for the connection is named then (QuorelVstMidi::FlushAtClose).
   PublishForHost();
-  midi_.OnConnectionEnded();
+  if (!closing_) midi_.OnConnectionEnded();
   UpdateHostDisplay();
 }
 

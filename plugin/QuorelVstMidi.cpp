@@ -454,10 +454,16 @@ void QuorelVstMidi::Keep(int channel, uint8_t msb, uint8_t lsb, uint8_t program)
 
 // In the mode the connection left the synthesizer in, as a change given
 // now would be: its bank select read as that mode reads it. The global
-// channel is the synthesizer's by now.
+// channel is the synthesizer's by now. With no ports open (the
+// connection found no synthesizer) the change on the global channel is
+// selected all the same: the image follows it and the next connection
+// takes it to the synthesizer. Those of other channels would go nowhere:
+// they are named. (Ports held open for MIDI while a question waits take
+// them.)
 void QuorelVstMidi::ReleaseKept() {
   const int global = globalChannel_.load(std::memory_order_acquire);
   const long long now = static_cast<long long>(WholeMsNowUs());
+  const bool connected = model_->GetMIDIConnectionState(nullptr, nullptr, nullptr, nullptr, nullptr);
   for (int channel = 0; channel < 16; ++channel) {
     KeptChange& k = kept_[static_cast<size_t>(channel)];
     std::array<uint8_t, 2>& after = keptBank_[static_cast<size_t>(channel)];
@@ -467,22 +473,23 @@ void QuorelVstMidi::ReleaseKept() {
       model_->RTMIDIOut(InSelection(now), bytes, MessageLength(status), eChgSource_HostMIDI);
       ShowInEditor(status, data1, data2);
     };
-    if (k.kept && channel == global) {
-      Select(now, k.msb, k.lsb, k.program);
-    } else if (k.kept) {
-      if (k.msb != kNoBankSelect) send(control, 0, k.msb);
-      if (k.lsb != kNoBankSelect) send(control, 32, k.lsb);
-      send(change, k.program, 0);
-    }
     // The bank select the host gave last on the channel, where the next
     // change finds it.
-    const uint8_t before[2] = {k.kept ? k.msb : kNoBankSelect, k.kept ? k.lsb : kNoBankSelect};
-    for (size_t i = 0; i < 2; ++i) {
-      if (after[i] == kNoBankSelect || after[i] == before[i]) continue;
-      if (channel == global)
-        bankSelect_[i].store(after[i], std::memory_order_relaxed);
-      else
-        send(control, i == 0 ? 0 : 32, after[i]);
+    const std::array<uint8_t, 2> later = GivenAfter(k, after);
+    if (channel == global) {
+      if (k.kept) Select(now, k.msb, k.lsb, k.program);
+      for (size_t i = 0; i < 2; ++i)
+        if (later[i] != kNoBankSelect) bankSelect_[i].store(later[i], std::memory_order_relaxed);
+    } else if (!connected) {
+      TellKeptOn(channel, k, later, "the synthesizer was not connected");
+    } else {
+      if (k.kept) {
+        if (k.msb != kNoBankSelect) send(control, 0, k.msb);
+        if (k.lsb != kNoBankSelect) send(control, 32, k.lsb);
+        send(change, k.program, 0);
+      }
+      for (size_t i = 0; i < 2; ++i)
+        if (later[i] != kNoBankSelect) send(control, i == 0 ? 0 : 32, later[i]);
     }
     k.kept = false;
     after = {kNoBankSelect, kNoBankSelect};
@@ -492,21 +499,51 @@ void QuorelVstMidi::ReleaseKept() {
 void QuorelVstMidi::TellKept() {
   if (!model_) return;
   const int global = globalChannel_.load(std::memory_order_acquire);
-  const char* why = "the plug-in closed before it had connected to the synthesizer";
+  const char* why = "the plug-in closed before its connection to the synthesizer had ended";
   for (int channel = 0; channel < 16; ++channel) {
     KeptChange& k = kept_[static_cast<size_t>(channel)];
     std::array<uint8_t, 2>& bank = keptBank_[static_cast<size_t>(channel)];
     if (k.kept && channel == global)
       std::fprintf(stderr, "vesk: the host's program change to %s was not sent: %s\n",
                    SoundWords(k.msb, k.lsb, k.program).c_str(), why);
-    else if (k.kept)
-      std::fprintf(stderr, "vesk: the host's program change %d on MIDI channel %d was not sent: %s\n", k.program,
-                   channel + 1, why);
-    else if (bank[0] != kNoBankSelect || bank[1] != kNoBankSelect)
-      std::fprintf(stderr, "vesk: the host's bank select on MIDI channel %d was not sent: %s\n", channel + 1, why);
+    else
+      TellKeptOn(channel, k, GivenAfter(k, bank), why);
     k.kept = false;
     bank = {kNoBankSelect, kNoBankSelect};
   }
+}
+
+std::array<uint8_t, 2> QuorelVstMidi::GivenAfter(const KeptChange& k, const std::array<uint8_t, 2>& last) {
+  std::array<uint8_t, 2> later{kNoBankSelect, kNoBankSelect};
+  const std::array<uint8_t, 2> with{k.kept ? k.msb : kNoBankSelect, k.kept ? k.lsb : kNoBankSelect};
+  for (size_t i = 0; i < 2; ++i)
+    if (last[i] != with[i]) later[i] = last[i];
+  return later;
+}
+
+// By channel, and by what the host gave there: another channel's program
+// change selects whatever the synthesizer plays on it, which only the
+// numbers name.
+void QuorelVstMidi::TellKeptOn(int channel, const KeptChange& k, const std::array<uint8_t, 2>& later,
+                               const char* why) {
+  auto bank = [](uint8_t msb, uint8_t lsb) {
+    char text[40];
+    if (msb != kNoBankSelect && lsb != kNoBankSelect)
+      std::snprintf(text, sizeof text, "bank select %d:%d", msb, lsb);
+    else if (msb != kNoBankSelect)
+      std::snprintf(text, sizeof text, "bank select MSB %d", msb);
+    else
+      std::snprintf(text, sizeof text, "bank select LSB %d", lsb);
+    return std::string(text);
+  };
+  const bool before = k.kept && (k.msb != kNoBankSelect || k.lsb != kNoBankSelect);
+  if (k.kept)
+    std::fprintf(stderr, "vesk: the host's %s%sprogram change %d on MIDI channel %d %s not sent: %s\n",
+                 before ? bank(k.msb, k.lsb).c_str() : "", before ? " and " : "", k.program, channel + 1,
+                 before ? "were" : "was", why);
+  if (later[0] != kNoBankSelect || later[1] != kNoBankSelect)
+    std::fprintf(stderr, "vesk: the host's %s on MIDI channel %d%s was not sent: %s\n",
+                 bank(later[0], later[1]).c_str(), channel + 1, k.kept ? " after it" : "", why);
 }
 
 std::string QuorelVstMidi::SoundWords(uint8_t msb, uint8_t lsb, uint8_t program) {

@@ -63,8 +63,9 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   void SetEditor(VelorVstEditor* editor) { editor_.store(editor, std::memory_order_release); }
   // Stops and joins the worker; the rings stay until Close.
   void StopWorker();
-  // The start-up connection has ended, connected or not: the last
-  // program change the host gave meanwhile is selected now.
+  // The start-up connection has ended, connected or not (not the host's
+  // close: FlushAtClose names what was kept for it): the last program
+  // change the host gave meanwhile is selected now.
   void OnConnectionEnded();
   // The plug-in closes (the host calls for no block any more), before the
   // model disconnects: stops the worker and hands the model what it had
@@ -190,6 +191,14 @@ class QuorelVstMidi : public IXThreadProc, public Oskend::IRTMIDISink, public IA
   // The closing thread, after the worker's last round: tells what was
   // kept for a connection that never ended.
   void TellKept();
+  // Of the bank select given last on a channel (0xFF: none), the bytes
+  // given after the change kept there, if any.
+  static std::array<uint8_t, 2> GivenAfter(const KeptChange& k, const std::array<uint8_t, 2>& last);
+  // Tells what was kept on a channel other than the global one and not
+  // sent: the change, with its bank select, and the bank select given
+  // after it (`later`; 0xFF: none).
+  static void TellKeptOn(int channel, const KeptChange& k, const std::array<uint8_t, 2>& later,
+                         const char* why);
   // The worker thread, or the closing thread in its place: the sound a
   // program change selects now, in words.
   std::string SoundWords(uint8_t msb, uint8_t lsb, uint8_t program);

@@ -398,6 +398,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // Sends or requests the global block under a progress window of its own.
   int RunGlobalStep(bool send);
   int ConnectSteps(bool standalone, bool recall);
+  // Main thread: a connection its owner's closing ended (aborted_) ends
+  // not connected. 0.
+  int EndAborted();
   // Main thread. The connection's steps once the ports are open (also for
   // ports taken up again): the hardware and the image brought into step,
   // Local Control, the recall and the connection timer.

@@ -160,7 +160,16 @@ int CRemoteSynthImpl::ConnectSteps(bool standalone, bool recall) {
     return 0;
   }
   CompleteConnection(standalone, recall);
-  return 1;
+  return aborted_ ? EndAborted() : 1;
+}
+
+int CRemoteSynthImpl::EndAborted() {
+  // Its owner is closing: whatever the steps reached, the connection did
+  // not end as connected, and nothing is handed to it now. The link stays
+  // open for the close, which gives Local Control back.
+  connected_ = false;
+  PostConnectionState();
+  return 0;
 }
 
 bool CRemoteSynthImpl::OfferEditsOverInitial(bool recall) {
@@ -628,6 +637,7 @@ bool CRemoteSynthImpl::TakeUp(const std::function<bool()>& connect) {
     }
     const std::vector<std::uint8_t> shown = imageBytes_;
     CompleteConnection(standalone_, recall_);
+    if (aborted_) return EndAborted() != 0;
     // Gone again before the steps ended: what they received of it and
     // brought into the image is not what the next one holds. The image
     // goes back to what the editor showed, edits and all, which the next

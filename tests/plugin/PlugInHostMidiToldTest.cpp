@@ -1,11 +1,13 @@
 // What a host gives at the edges of the plug-in's life reaches the
 // synthesizer or is told on the standard error: program changes given
-// while the plug-in connects, notes and program changes given while the
-// synthesizer is away, notes given while a transfer has the synthesizer, what the host gave past the rings' room
+// while the plug-in connects (and closes meanwhile), notes and program
+// changes given while the synthesizer is away, notes given while a
+// transfer has the synthesizer, what the host gave past the rings' room
 // before it stopped calling and closed the plug-in. A sound is told by the
 // name the editor's display gives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "editor/shell/OskendBackgroundLayer.h"
 #include "model/ChunkRemoteSynth.h"
 #include "model/eMode.h"
+#include "os/Thread.h"
 #include "remote/RemoteSynthCommand.h"
 #include "tests/plugin/InProcessFixture.h"
 #include "tests/support/simsynth/SimSynthDevice.h"
@@ -80,6 +83,17 @@ class HostMidiTold : public InProcess {
   bool Quiet() {
     return model().GetConnected() && !model().IsConnecting() && !model().IsExchanging() &&
            env.loop().ModalDepth() == 0;
+  }
+  // The connection receives the synthesizer's memory: program bank A is
+  // in the image, and bank D not yet.
+  bool Receiving() {
+    auto same = [this](int bank) {
+      const size_t at = RemoteSynthLayout::kProgBanks + static_cast<size_t>(bank) * RemoteSynthLayout::kProgBankSize;
+      const std::vector<uint8_t> memory = device->Memory();
+      return std::equal(memory.begin() + at, memory.begin() + at + RemoteSynthLayout::kProgBankSize,
+                        model().GetRawChunk().data() + at);
+    };
+    return same(0) && !same(3);
   }
   bool Settle() {
     if (!env.loop().RunUntil([&] { return Quiet(); }, 60000)) return false;
@@ -225,6 +239,80 @@ TEST_F(HostMidiTold, TheLastProgramChangeGivenWhileThePlugInConnectsIsSelectedOn
     });
     host.Dispatch(effEditClose);
     host.Close();
+  }
+}
+
+// A host that closes the plug-in while it connects, from its own thread
+// (the plug-in's loop is lent, as a host's own thread of the plug-in's
+// would run it): the close ends the connection, which must not end as if
+// it had connected. The program change the host gave meanwhile, kept for
+// the connection, reaches the synthesizer or is named by channel and
+// sound: on the global channel, and on another channel with its bank
+// selects. The close comes while the connection looks for the
+// synthesizer, during its paced steps, during the reception of its
+// memory, or after a connection that found no synthesizer.
+TEST_F(HostMidiTold, AProgramChangeKeptForAConnectionTheCloseEndedIsHeardOrNamed) {
+  enum class Moment { kSearching, kPacedSteps, kReception, kFoundNone };
+  struct Case {
+    const char* what;
+    Moment close;
+    int channel;  // of the host's change; the synthesizer's global channel is 0
+    Sound sound;
+    std::string named;  // how the standard error names it, when not heard
+  };
+  const std::string global = "the host's program change to performance " + Shown(Sound{0, 0, 17}) + " was not sent";
+  const std::string other = "the host's bank select 0:2 and program change 17 on MIDI channel 3 were not sent";
+  const Case cases[] = {
+      {"the global channel, closed while searching", Moment::kSearching, 0, {0, 0, 17}, global},
+      {"the global channel, closed in the paced steps", Moment::kPacedSteps, 0, {0, 0, 17}, global},
+      {"the global channel, closed in the reception", Moment::kReception, 0, {0, 0, 17}, global},
+      {"the global channel, no synthesizer found", Moment::kFoundNone, 0, {0, 0, 17}, global},
+      {"another channel, closed while searching", Moment::kSearching, 2, {0, 2, 17}, other},
+      {"another channel, closed in the paced steps", Moment::kPacedSteps, 2, {0, 2, 17}, other},
+      {"another channel, closed in the reception", Moment::kReception, 2, {0, 2, 17}, other},
+      {"another channel, no synthesizer found", Moment::kFoundNone, 2, {0, 2, 17}, other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (device) device->Unplug();
+    device.reset();
+    if (c.close != Moment::kFoundNone) device = std::make_unique<SimSynthDevice>(bus);
+    testing::internal::CaptureStderr();
+    QuorelVst* p = MakePassing();
+    ASSERT_NE(p, nullptr);
+    // The host plays from its first block.
+    host.Process(ChangeTo(c.sound, c.channel));
+    std::function<bool()> reached = [this, p] { return p->IsConnecting() && !model().GetConnected(); };
+    if (c.close == Moment::kPacedSteps)
+      reached = [this, p] { return p->IsConnecting() && model().GetConnected() && !Receiving(); };
+    if (c.close == Moment::kReception) reached = [this, p] { return p->IsConnecting() && Receiving(); };
+    if (c.close == Moment::kFoundNone) reached = [this, p] { return model().connects > 0 && !p->IsConnecting(); };
+    os::Thread closer;
+    bool closing = false;
+    When(reached, [&] {
+      closing = true;
+      closer.Start([this] { host.Close(); });
+    });
+    const bool closed = env.loop().RunUntil([&] { return closing && closer.Finished(); }, 60000);
+    ForgetMoments();
+    closer.Join();
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(closed) << "the close never came or never ended";
+
+    // Heard as the host gave it: a change on the global channel as the
+    // sound it selects, one on another channel as its messages.
+    bool heard = false;
+    if (device && c.channel == 0) {
+      for (const SimSynthEvent& e : ProgramChangesHeard())
+        heard = heard || (e.bank == c.sound.bank && e.number == c.sound.number && e.mode == eMode_Combi);
+    } else if (device) {
+      const std::vector<std::vector<uint8_t>> heardShort = device->ShortMessages();
+      const auto change = static_cast<uint8_t>(0xC0 | c.channel);
+      for (const auto& m : heardShort) heard = heard || (m.size() >= 2 && m[0] == change && m[1] == c.sound.number);
+    }
+    const bool named = told.find("vesk: " + c.named + ": ") != std::string::npos;
+    EXPECT_TRUE(heard || named) << "neither heard nor named; told: " << told;
+    EXPECT_FALSE(heard && named) << "heard, yet named as not sent: " << told;
   }
 }
 
