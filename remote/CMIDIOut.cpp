@@ -142,7 +142,11 @@ CMIDIOut::WireHold::WireHold(CMIDIOut& out) : out_(out) {
 void CMIDIOut::SendDue(IMIDIOut* out) {
   const long long now = static_cast<long long>(os::NowUs() / 1000 * 1000);
   EventQueue::Event e;
-  while (queue_.pop(&e, now + 999)) out->SendShort(e.data, e.length);
+  uint64_t refused = 0;
+  while (queue_.pop(&e, now + 999))
+    if (!out->SendShort(e.data, e.length)) ++refused;
+  if (refused) refused_.Count(refused);
+  refused_.Tell();
 }
 
 CMIDIOut::WireHold::~WireHold() {
@@ -198,8 +202,9 @@ uint32_t CMIDIOut::ThreadProc() {
     }
     EventQueue::Event e;
     // Checked again: the queue may have been cleared and refilled since.
-    if (queue_.pop(&e, now + 999)) out_->SendShort(e.data, e.length);
+    if (queue_.pop(&e, now + 999) && !out_->SendShort(e.data, e.length)) refused_.Count();
     GiveWireBack();
+    refused_.Tell();
     wakeAt = 0;
   }
   return 0;

@@ -119,4 +119,7 @@ class CMIDIOut : public IXThreadProc {
   os::DropReport cleared_{"a transfer with the synthesizer began before they were due"};
   // What a close dropped.
   os::DropReport closedBefore_{"the link to the synthesizer closed before they were due"};
+  // What the MIDI system refused as it went: the synthesizer's port went
+  // (unplugged, switched off) before the link noticed.
+  os::DropReport refused_{"the MIDI system refused them, as when the synthesizer's port has gone"};
 };

@@ -344,15 +344,16 @@ TEST_F(HostMidiTold, WhatTheHostGivesWhileTheSynthesizerIsAwayIsHeardSelectedOrT
     ASSERT_NE(p, nullptr);
     Root* root = OpenEditor(p);
     ASSERT_NE(root, nullptr);
-    if (c.away != Away::kSwitchedOnLater) {
+    if (c.away == Away::kSwitchedOnLater) {
+      ASSERT_TRUE(env.loop().RunUntil([&] { return !p->IsConnecting() && !model().GetConnected(); }, 60000));
+    } else {
       ASSERT_TRUE(Settle());
       ASSERT_EQ(model().GetSoundMode(), 0);
-      device->Unplug();
     }
-    // Away as the plug-in sees it: from when it noticed the ports go (or
-    // its first connection found none) until it has connected again.
-    ASSERT_TRUE(env.loop().RunUntil([&] { return !p->IsConnecting() && !model().GetConnected(); }, 60000));
+    // Away from when its ports go (the plug-in notices a moment later), or
+    // its first connection found none, until it is connected again.
     testing::internal::CaptureStderr();
+    if (c.away != Away::kSwitchedOnLater) device->Unplug();
     const uint64_t startUs = os::NowUs();
     bool away = true;
     int given = 0, changes = 0;
@@ -361,8 +362,12 @@ TEST_F(HostMidiTold, WhatTheHostGivesWhileTheSynthesizerIsAwayIsHeardSelectedOrT
     Sound lastAway{0, 0, -1};
     std::vector<Sound> duringReconnection;
     PlayWhile([&] { return away; }, &given);
+    // The program changes from when the plug-in has noticed (before, they
+    // go out as messages, refused and counted with the notes).
+    bool noticed = false;
     moments.push_back(env.loop().AddTimer(97, 97, [&] {
-      if (!away) return;
+      noticed = noticed || !model().GetConnected();
+      if (!away || !noticed) return;
       const Sound sound{0, 0, 5 + changes % 13};
       (model().IsConnecting() ? duringReconnection.emplace_back(sound) : lastAway) = sound;
       host.Process(ChangeTo(sound));
@@ -391,6 +396,7 @@ TEST_F(HostMidiTold, WhatTheHostGivesWhileTheSynthesizerIsAwayIsHeardSelectedOrT
     ASSERT_GT(given, 1000) << "the host played too little while the synthesizer was away";
 
     const long long lost = Told(told, "the synthesizer was not connected") +
+                           Told(told, "the MIDI system refused them, as when the synthesizer's port has gone") +
                            Told(told, "a transfer with the synthesizer was under way") +
                            Told(told, "a transfer with the synthesizer began before they were due") +
                            Told(told, "the link to the synthesizer closed before they were due");
