@@ -46,6 +46,15 @@
 //   synthesizer heard is the last one given, in combination mode;
 //   "changes_told"; "notes_given", "notes_heard", "notes_told",
 //   "notes_untold".
+//   close_connecting_<ms>: the host's block clock starts with the
+//   instance and plays 1,000 notes a second; in its first block it gives a
+//   program change on the global channel (bank select, program change) and
+//   one on channel 5 with its bank select, and it closes the plug-in <ms>
+//   after that block, while the plug-in connects. Counters:
+//   "changes_given" (2), "changes_heard" (the global channel's as its
+//   performance in combination mode, channel 5's as its message),
+//   "changes_named" (named as not sent), "changes_lost" (given, less heard,
+//   less named), "close_ms" (how long effClose took).
 //   chunk_sent: connected, the host restores a bank chunk it took before
 //   an edit (the plug-in sends it whole) while its clock plays 1,000 notes
 //   a second for 3 s. Counters: the notes' four.
@@ -644,6 +653,62 @@ void EdgeConnecting(benchmark::State& state, vesk::test::JackSynthProcess& synth
   (void)synth;
 }
 
+constexpr uint8_t kOtherChannel = 4;
+constexpr Sound kKeptPerformance{0, 12}, kKeptOther{2, 17};
+
+template <int kCloseAfterMs>
+void EdgeCloseConnecting(benchmark::State& state, vesk::test::JackSynthProcess& synth, const std::string& heard) {
+  int notesGiven = 0;
+  ErrorsCaught errors;
+  LoadedPlugIn plugIn;
+  if (!plugIn.effect()) {
+    errors.Lines();
+    state.SkipWithError("no instance of the plug-in");
+    return;
+  }
+  const long long startUs = NowUs();
+  {
+    PlayClock clock(plugIn.effect(), 1 + kCloseAfterMs * kRate / 1000 / kBlock, [&](int block) {
+      std::vector<VstMidiEvent> events;
+      NotesOf(block, &events, &notesGiven);
+      if (block == 0)
+        events.insert(events.begin(),
+                      {MidiAt(0, 0xB0 | kGlobalChannel, 0, 0), MidiAt(0, 0xB0 | kGlobalChannel, 32, kKeptPerformance.bank),
+                       MidiAt(0, 0xC0 | kGlobalChannel, kKeptPerformance.number, 0),
+                       MidiAt(0, 0xB0 | kOtherChannel, 0, 0), MidiAt(0, 0xB0 | kOtherChannel, 32, kKeptOther.bank),
+                       MidiAt(0, 0xC0 | kOtherChannel, kKeptOther.number, 0)});
+      return events;
+    });
+  }
+  const long long closeUs = NowUs();
+  plugIn.Close();
+  const long long closedUs = NowUs();
+  errors.Lines();
+  const std::string told = errors.Text();
+  const std::vector<SynthRecordLine> after = Since(SettledRecord(heard, 1000, 10000), startUs);
+  bool globalHeard = false, otherHeard = false;
+  for (const SynthRecordLine& l : after) {
+    if (l.what == "program" && l.words.size() >= 2 && std::atoi(l.words[0].c_str()) == kKeptPerformance.bank &&
+        std::atoi(l.words[1].c_str()) == kKeptPerformance.number && l.mode == eMode_Combi)
+      globalHeard = true;
+    if (l.what == "short" && l.bytes.size() >= 2 && l.bytes[0] == (0xC0 | kOtherChannel) &&
+        l.bytes[1] == kKeptOther.number)
+      otherHeard = true;
+  }
+  const bool globalNamed = told.find("program change to performance C-3 was not sent") != std::string::npos;
+  const bool otherNamed =
+      std::regex_search(told, std::regex("program change 17 on MIDI channel 5 (was|were) not sent"));
+  const int heardCount = (globalHeard ? 1 : 0) + (otherHeard ? 1 : 0);
+  const int namedCount = (globalNamed ? 1 : 0) + (otherNamed ? 1 : 0);
+  state.counters["changes_given"] = 2;
+  state.counters["changes_heard"] = heardCount;
+  state.counters["changes_named"] = namedCount;
+  state.counters["changes_lost"] = (globalHeard || globalNamed ? 0 : 1) + (otherHeard || otherNamed ? 0 : 1);
+  state.counters["close_ms"] = static_cast<double>(closedUs - closeUs) / 1000.0;
+  state.counters["told_lines"] = static_cast<double>(std::count(told.begin(), told.end(), '\n'));
+  (void)synth;
+}
+
 void EdgeChunkSent(benchmark::State& state, vesk::test::JackSynthProcess& synth, const std::string& heard) {
   LoadedPlugIn plugIn;
   if (!plugIn.effect() || !InMode(plugIn, synth, heard, eMode_Combi)) {
@@ -739,6 +804,12 @@ void BM_HostEdges(benchmark::State& state, void (*edge)(benchmark::State&, vesk:
   std::remove(heard.c_str());
 }
 BENCHMARK_CAPTURE(BM_HostEdges, connecting, &EdgeConnecting)
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HostEdges, close_connecting_370ms, &EdgeCloseConnecting<370>)
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HostEdges, close_connecting_650ms, &EdgeCloseConnecting<650>)
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HostEdges, close_connecting_930ms, &EdgeCloseConnecting<930>)
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_HostEdges, chunk_sent, &EdgeChunkSent)
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
