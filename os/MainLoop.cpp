@@ -46,6 +46,7 @@ struct MainLoop::Impl {
   // Main thread only; shared so that an item that replaces it cannot pull
   // it from under the call that runs it.
   std::shared_ptr<Fn> afterEachItem;
+  bool gesture = false;  // main thread only
 
   uint64_t NextTimerDue() const {
     uint64_t due = kNoDeadline;
@@ -179,6 +180,9 @@ void MainLoop::NoteUserActivity() {
   for (auto& [id, t] : impl_->timers)
     if (t.idle) t.due = now + t.firstUs;
 }
+
+void MainLoop::SetGestureGoingOn(bool on) { impl_->gesture = on; }
+bool MainLoop::GestureGoingOn() const { return impl_->gesture; }
 
 void MainLoop::RunModal(const void* token) {
   {

@@ -39,6 +39,14 @@ class MainLoop {
   bool RemoveTimer(TimerId id);
   void NoteUserActivity();
 
+  // Main thread: the person's gesture goes on (a mouse button held or a
+  // key pressed on a window of the program, or input of theirs kept to be
+  // handed on). The windows say so as their input comes and goes; work of
+  // the program's own that would hold their input off (a window that
+  // takes it) does not begin while it holds.
+  void SetGestureGoingOn(bool on);
+  bool GestureGoingOn() const;
+
   // Main thread: fn runs after every item the loop runs (a posted event or a
   // timer, inside modal runs too) until another takes its place (null:
   // none). For the owner of state that other threads read as it stood

@@ -1,6 +1,7 @@
 #include "os/window/Window.h"
 
 #include <algorithm>
+#include <map>
 
 #include "os/MainLoop.h"
 #include "os/window/SystemFonts.h"
@@ -16,9 +17,20 @@ Window* g_lastPressed = nullptr;
 // The press whose release has not come yet.
 bool g_pressHeld = false;
 WindowPoint g_heldPressAt;
+// The buttons held (a bit each), and the window their presses came to
+// (the release comes to it too, unless it goes first).
+unsigned g_buttons = 0;
+const Window* g_buttonsWindow = nullptr;
+// The keys held, by key, with the window their presses came to.
+std::map<uint32_t, const Window*>& KeysHeld() {
+  static std::map<uint32_t, const Window*> keys;
+  return keys;
+}
+// Kept input on its way to its window, all windows together.
+int g_handingOn = 0;
 // The modal runs going on, the innermost last.
-std::vector<const Window::ModalInput*>& Runs() {
-  static std::vector<const Window::ModalInput*> runs;
+std::vector<Window::ModalInput*>& Runs() {
+  static std::vector<Window::ModalInput*> runs;
   return runs;
 }
 // A modal listener or source, by its id.
@@ -72,12 +84,17 @@ Window::ModalInput::ModalInput(Kind kind) : kind_(kind) {
 
 Window::ModalInput::~ModalInput() {
   if (MainLoop* loop = MainLoop::Current()) loop->RemovePosted(this);
+  std::vector<Kept> kept = std::move(kept_);
+  kept_.clear();
   auto& runs = Runs();
   runs.erase(std::remove(runs.begin(), runs.end(), this), runs.end());
   // A window of the run that outlives it is an ordinary one now.
   for (Window* w : Registry())
     if (w->run_ == this) w->run_ = nullptr;
   ModalRunsChanged();
+  // (A window that went meanwhile took its own out.)
+  for (Kept& k : kept) k.window->HandOn(std::move(k.call));
+  NoteGesture();
 }
 
 void Window::ModalInput::Adopt(Window* window) {
@@ -118,6 +135,25 @@ Window::~Window() {
   auto& all = Registry();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
   if (g_lastPressed == this) g_lastPressed = nullptr;
+  // Its releases will never come, and what was kept for it goes nowhere.
+  if (g_buttonsWindow == this) {
+    g_buttons = 0;
+    g_buttonsWindow = nullptr;
+  }
+  std::erase_if(KeysHeld(), [this](const auto& k) { return k.second == this; });
+  g_handingOn -= handingOn_;
+  for (ModalInput* run : Runs())
+    std::erase_if(run->kept_, [this](const ModalInput::Kept& k) { return k.window == this; });
+  NoteGesture();
+}
+
+bool Window::GestureGoingOn() {
+  if (g_buttons != 0 || !KeysHeld().empty() || g_handingOn > 0) return true;
+  return std::any_of(Runs().begin(), Runs().end(), [](const ModalInput* run) { return !run->kept_.empty(); });
+}
+
+void Window::NoteGesture() {
+  if (MainLoop* loop = MainLoop::Current()) loop->SetGestureGoingOn(GestureGoingOn());
 }
 
 Window* Window::LastPressed() { return g_lastPressed; }
@@ -181,31 +217,90 @@ void Window::TellPressElsewhere() {
 }
 
 void Window::Deliver(const MouseEvent& e) {
+  const unsigned bit = 1u << (static_cast<unsigned>(e.button) & 7u);
   if (e.kind == MouseEvent::Kind::kDown) {
     g_pressHeld = true;
     g_heldPressAt = {e.globalX, e.globalY};
+    g_buttons |= bit;
+    g_buttonsWindow = this;
   } else if (e.kind == MouseEvent::Kind::kUp) {
     g_pressHeld = false;
+    g_buttons &= ~bit;
   }
-  if (!TakesInput()) {
-    if (e.kind == MouseEvent::Kind::kDown) TellPressElsewhere();
-    return;
-  }
-  if (e.kind == MouseEvent::Kind::kDown) g_lastPressed = this;
-  // Checked again when it is handled: a run may have begun in between.
-  PostToSink([this, e](WindowSink* sink) {
-    if (TakesInput()) sink->OnWindowMouse(e);
-  });
+  NoteGesture();
+  if (!TakesInput() && e.kind == MouseEvent::Kind::kDown) TellPressElsewhere();
+  if (TakesInput() && e.kind == MouseEvent::Kind::kDown) g_lastPressed = this;
+  // A pointer that only moves changes nothing the person would miss.
+  Offer([e](WindowSink* sink) { sink->OnWindowMouse(e); }, e.kind != MouseEvent::Kind::kMove);
 }
 
 void Window::DeliverKey(const KeyEvent& e) {
-  if (!TakesInput()) return;
-  PostToSink([this, e](WindowSink* sink) {
-    if (TakesInput()) sink->OnWindowKey(e);
+  if (e.kind == KeyEvent::Kind::kUp)
+    KeysHeld().erase(e.code);
+  else
+    KeysHeld()[e.code] = this;
+  NoteGesture();
+  Offer([e](WindowSink* sink) { sink->OnWindowKey(e); }, true);
+}
+
+void Window::Offer(std::function<void(WindowSink*)> call, bool keep) {
+  if (!TakesInput()) {
+    if (keep) Keep(std::move(call));
+    return;
+  }
+  // Checked again when it is handled: a run may have begun in between.
+  PostToSink([this, call = std::move(call), keep](WindowSink* sink) {
+    if (TakesInput())
+      call(sink);
+    else if (keep)
+      Keep(call);
   });
 }
 
+bool Window::Keep(std::function<void(WindowSink*)> call) {
+  if (Runs().empty() || !Runs().back()->givesWay_) return false;
+  ModalInput* run = Runs().back();
+  run->kept_.push_back({this, std::move(call)});
+  NoteGesture();
+  if (!run->told_) {
+    run->told_ = true;
+    if (MainLoop* loop = MainLoop::Current())
+      loop->Post(
+          [run] {
+            // (Posted calls of a run that ends are dropped with it.)
+            const std::function<void()> told = run->givesWay_;
+            if (told) told();
+          },
+          run);
+  }
+  return true;
+}
+
+void Window::HandOn(std::function<void(WindowSink*)> call) {
+  MainLoop* loop = MainLoop::Current();
+  if (!loop) return;
+  ++handingOn_;
+  ++g_handingOn;
+  loop->Post(
+      [this, call = std::move(call)] {
+        --handingOn_;
+        --g_handingOn;
+        if (!TakesInput()) {
+          Keep(call);
+        } else if (WindowSink* sink = sink_) {
+          sink->OnWindowEvent([&] { call(sink); });
+        }
+        NoteGesture();
+      },
+      this);
+}
+
 void Window::DeliverFocus(bool gained) {
+  // The releases of keys held go where the focus went.
+  if (!gained) {
+    std::erase_if(KeysHeld(), [this](const auto& k) { return k.second == this; });
+    NoteGesture();
+  }
   PostToSink([gained](WindowSink* sink) { sink->OnWindowFocus(gained); });
 }
 

@@ -142,11 +142,26 @@ class Window {
     // while it is the innermost run (a menu closes on it); the press
     // itself goes no further. Main thread.
     void OnPressElsewhere(std::function<void()> told) { pressElsewhere_ = std::move(told); }
+    // The run gives way to the person (work of the program's own that
+    // shows a window): while it is the innermost run, a press, release,
+    // drag, wheel step or key on a window it holds off is kept, not
+    // dropped, and `told` hears of it once, on the main loop, so that the
+    // work can end; what was kept reaches its window, in its order, once
+    // the run has ended. Pointer moves with no button held are dropped as
+    // before. Main thread.
+    void GiveWay(std::function<void()> told) { givesWay_ = std::move(told); }
 
    private:
     friend class Window;
+    struct Kept {
+      Window* window;
+      std::function<void(WindowSink*)> call;
+    };
     Kind kind_;
     std::function<void()> pressElsewhere_;
+    std::function<void()> givesWay_;
+    std::vector<Kept> kept_;
+    bool told_ = false;
   };
   struct ModalState {
     int runs = 0;       // every run going on, questions included
@@ -171,6 +186,13 @@ class Window {
   // False while a modal run goes on that did not adopt the window or that
   // has a run nested in it.
   bool TakesInput() const;
+  // The person's gesture goes on: a mouse button held or a key pressed on
+  // a window of the program (its release still to come), or input a run
+  // that gave way kept and has not yet handed on. os::MainLoop is told of
+  // every change (SetGestureGoingOn). A press whose window goes before its
+  // release, and the keys of a window that loses the focus, count no more.
+  // Main thread.
+  static bool GestureGoingOn();
   // Sets the cursor on every live window.
   static void SetCursorEverywhere(CursorId id);
 
@@ -203,6 +225,18 @@ class Window {
   // Runs call on the main loop with the sink of that moment (nothing when
   // the window has none, or is gone by then).
   void PostToSink(std::function<void(WindowSink*)> call);
+  // The person's input: to the sink on the main loop while the window
+  // takes input (checked again then), else kept by a run that gives way
+  // when `keep` (see ModalInput::GiveWay), else dropped.
+  void Offer(std::function<void(WindowSink*)> call, bool keep);
+  // Kept by the innermost run if it gives way (and told of it); false
+  // when it does not.
+  bool Keep(std::function<void(WindowSink*)> call);
+  // Input a run that gave way kept goes on to the window, on the main
+  // loop, as if it came then.
+  void HandOn(std::function<void(WindowSink*)> call);
+  // Tells os::MainLoop whether a gesture goes on.
+  static void NoteGesture();
 
   // Sets every window's shield and tells the listeners after a run began
   // or ended.
@@ -218,6 +252,8 @@ class Window {
   WindowSizeLimits limits_;
   WindowRect pendingExpose_;
   bool exposePosted_ = false;
+  // Kept input on its way to this window (HandOn).
+  int handingOn_ = 0;
 };
 
 }  // namespace os

@@ -276,6 +276,90 @@ TEST(HeadlessWindow, AModalRunHoldsOffEveryWindowButItsOwn) {
   EXPECT_EQ(editorSink.mouse[0].x, 4);
 }
 
+// A run that gives way (work of the program's own with its window) keeps
+// the person's clicks and keys on the windows it holds off, says so once,
+// and hands them on in their order once it ends; a pointer that only
+// moved is dropped. Its own window takes input as any run's does.
+TEST(HeadlessWindow, ARunThatGivesWayKeepsThePersonsInputAndHandsItOnOnceItEnds) {
+  TestEnvironment env;
+  auto editor = HeadlessWindow::Create(20, 20);
+  RecordingSink editorSink;
+  editor->SetSink(&editorSink);
+  int told = 0;
+  auto run = std::make_unique<os::Window::ModalInput>();
+  run->GiveWay([&] { ++told; });
+  auto box = HeadlessWindow::Create(10, 10);
+  run->Adopt(box.get());
+  RecordingSink boxSink;
+  box->SetSink(&boxSink);
+  MouseEvent move;
+  move.kind = MouseEvent::Kind::kMove;
+  editor->InjectMouse(move);
+  editor->InjectClick(MouseButton::kLeft, 2, 3);
+  editor->InjectKey(os::KeyEvent::Kind::kDown, XK_a, 0);
+  editor->InjectKey(os::KeyEvent::Kind::kUp, XK_a, 0);
+  box->InjectClick(MouseButton::kLeft, 4, 4);
+  env.loop().RunPending();
+  EXPECT_TRUE(editorSink.mouse.empty());
+  EXPECT_TRUE(editorSink.keys.empty());
+  EXPECT_EQ(boxSink.mouse.size(), 2u);
+  EXPECT_EQ(told, 1);
+  // What is kept is the person's gesture still going on.
+  EXPECT_TRUE(os::Window::GestureGoingOn());
+  EXPECT_TRUE(env.loop().GestureGoingOn());
+
+  run.reset();
+  env.loop().RunPending();
+  ASSERT_EQ(editorSink.mouse.size(), 2u);
+  EXPECT_EQ(editorSink.mouse[0].kind, MouseEvent::Kind::kDown);
+  EXPECT_EQ(editorSink.mouse[1].kind, MouseEvent::Kind::kUp);
+  EXPECT_EQ(editorSink.mouse[0].x, 2);
+  EXPECT_EQ(editorSink.mouse[0].y, 3);
+  ASSERT_EQ(editorSink.keys.size(), 2u);
+  EXPECT_EQ(editorSink.keys[0].kind, os::KeyEvent::Kind::kDown);
+  EXPECT_EQ(editorSink.keys[1].kind, os::KeyEvent::Kind::kUp);
+  EXPECT_FALSE(env.loop().GestureGoingOn());
+  EXPECT_EQ(told, 1);
+}
+
+// The gesture going on, as the main loop hears of it: a button or key held
+// until its release, or until the window that took the press goes, or (a
+// key) loses the focus; input kept for a window that goes goes with it.
+TEST(HeadlessWindow, AGestureGoesOnWhileAButtonOrKeyIsHeld) {
+  TestEnvironment env;
+  auto w = HeadlessWindow::Create(20, 20);
+  RecordingSink sink;
+  w->SetSink(&sink);
+  MouseEvent e;
+  e.button = MouseButton::kLeft;
+  const auto press = [&](MouseEvent::Kind kind) {
+    e.kind = kind;
+    w->InjectMouse(e);
+    return env.loop().GestureGoingOn();
+  };
+  EXPECT_TRUE(press(MouseEvent::Kind::kDown));
+  EXPECT_TRUE(press(MouseEvent::Kind::kDrag));
+  EXPECT_FALSE(press(MouseEvent::Kind::kUp));
+  w->InjectKey(os::KeyEvent::Kind::kDown, XK_a, 0);
+  EXPECT_TRUE(env.loop().GestureGoingOn());
+  w->InjectKey(os::KeyEvent::Kind::kRepeat, XK_a, 0);
+  w->InjectKey(os::KeyEvent::Kind::kUp, XK_a, 0);
+  EXPECT_FALSE(env.loop().GestureGoingOn());
+  w->InjectKey(os::KeyEvent::Kind::kDown, XK_b, 0);
+  w->InjectFocus(false);
+  EXPECT_FALSE(env.loop().GestureGoingOn()) << "a key whose release goes to another window";
+  EXPECT_TRUE(press(MouseEvent::Kind::kDown));
+  {
+    os::Window::ModalInput run;
+    run.GiveWay([] {});
+    w->InjectKey(os::KeyEvent::Kind::kDown, XK_c, 0);
+    w.reset();
+    EXPECT_FALSE(env.loop().GestureGoingOn()) << "a press and a key whose window went";
+  }
+  env.loop().RunPending();
+  EXPECT_FALSE(env.loop().GestureGoingOn());
+}
+
 // A sink learns in one place when its own code runs for an event: every
 // kind of event reaches its handler inside the sink's event hook.
 TEST(HeadlessWindow, EveryEventReachesItsHandlerInsideTheSinksEventHook) {
