@@ -20,6 +20,13 @@ class ProgressWindow {
 
   // Called on the main thread when the user presses Cancel.
   std::function<void()> onCancel;
+  // Set before Show: the window gives way to the person. A click or key of
+  // theirs on another window of the program is kept while it shows (not
+  // dropped), reaches that window once this one has gone, and is told
+  // here once (main thread), so that the work the window shows can end;
+  // the window takes no keyboard focus. Empty: the other windows take no
+  // input while it shows. (The headless form holds no input off.)
+  std::function<void()> onInputElsewhere;
 
   using Factory = std::function<std::unique_ptr<ProgressWindow>()>;
   static std::unique_ptr<ProgressWindow> Create();

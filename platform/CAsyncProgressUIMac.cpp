@@ -31,6 +31,10 @@ bool CAsyncProgressUIMac::BeginModal(void* /*parentWindow*/, const char* title,
   w->onCancel = [weak] {
     if (auto t = weak.lock(); t && t->self) t->self->OnCancelCommand();
   };
+  if (givesWay_)
+    w->onInputElsewhere = [weak] {
+      if (auto t = weak.lock(); t && t->self) t->self->OnInputElsewhere();
+    };
   {
     NRXStMutexLock lock(*lock_);
     window_ = std::move(w);
@@ -132,6 +136,10 @@ void CAsyncProgressUIMac::OnBreakEvent() {
 
 void CAsyncProgressUIMac::OnCancelCommand() {
   if (handler_) handler_->OnAsyncCanceled();
+}
+
+void CAsyncProgressUIMac::OnInputElsewhere() {
+  if (handler_) handler_->OnAsyncGaveWay();
 }
 
 }  // namespace AsyncProgressUIMac

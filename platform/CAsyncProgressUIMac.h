@@ -21,6 +21,7 @@ class CAsyncProgressUIMac : public IAsyncProgressUI {
   bool IsActive() override;
   bool SetTitle(const char* title) override;
   bool SetCancellable(bool on) override;
+  void SetGivesWay(bool on) override { givesWay_ = on; }
   void NotifyProgress(const char* text, int range, int position) override;
   void NotifyBreak() override;
 
@@ -31,6 +32,7 @@ class CAsyncProgressUIMac : public IAsyncProgressUI {
   void OnProgressEvent();
   void OnBreakEvent();
   void OnCancelCommand();
+  void OnInputElsewhere();
   const void* UpdateTag() const { return &progressText_; }
   const void* BreakTag() const { return &progressPercent_; }
 
@@ -39,6 +41,7 @@ class CAsyncProgressUIMac : public IAsyncProgressUI {
   std::unique_ptr<os::ProgressWindow> window_;
   bool running_ = false;
   bool breakPending_ = false;
+  bool givesWay_ = false;
   std::unique_ptr<NRXMutex> lock_;
   std::string progressText_;
   int progressPercent_ = 0;

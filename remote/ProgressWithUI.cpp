@@ -31,12 +31,16 @@ void ProgressWithUI::Initialize(bool standalone) {
   if (IsShowing()) ui_->SetTitle(GetModalCaption(0, standalone_).c_str());
 }
 
-bool ProgressWithUI::UIActivate(CHfcWindow* /*parent*/) {
+bool ProgressWithUI::UIActivate(CHfcWindow* /*parent*/, bool givesWay) {
   // The window and its modal loop belong to the main thread.
   os::MainLoop* loop = os::MainLoop::Current();
   if (!ui_ || !loop || !loop->IsMainThread()) return false;
-  if (!ui_->BeginModal(nullptr, GetModalCaption(0, standalone_).c_str(), true, this)) return false;
+  ui_->SetGivesWay(givesWay);
+  const bool begun = ui_->BeginModal(nullptr, GetModalCaption(0, standalone_).c_str(), true, this);
+  ui_->SetGivesWay(false);
+  if (!begun) return false;
   cancelled_ = false;
+  gaveWay_ = false;
   return true;
 }
 
@@ -196,4 +200,10 @@ void ProgressWithUI::OnAsyncTimer(long id) {
 void ProgressWithUI::OnAsyncCanceled() {
   cancelled_ = true;
   NotifyEnd(Oskend::kRemoteAborted);
+}
+
+void ProgressWithUI::OnAsyncGaveWay() {
+  // Ends as Cancel does, and says why.
+  gaveWay_ = true;
+  OnAsyncCanceled();
 }

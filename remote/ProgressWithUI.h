@@ -29,8 +29,11 @@ class ProgressWithUI : public IAsyncDispatchHandler, public IAsyncProgressHandle
   ProgressWithUI& operator=(const ProgressWithUI&) = delete;
 
   void Initialize(bool standalone);
-  // Opens the window (main thread only); false when it cannot.
-  bool UIActivate(CHfcWindow* parent);
+  // Opens the window (main thread only); false when it cannot. One that
+  // `givesWay` ends its wait as the person clicks or types in another
+  // window of the program (GaveWay), which gets that input once it has
+  // gone; else it holds their input off while it shows.
+  bool UIActivate(CHfcWindow* parent, bool givesWay = false);
   void UIDeactivate();
   bool IsShowing();
   bool UIConfigure(const char* text, unsigned max, unsigned scale, unsigned offset);
@@ -47,15 +50,22 @@ class ProgressWithUI : public IAsyncDispatchHandler, public IAsyncProgressHandle
   int Wait(unsigned ms, bool modal);
   void NotifyEnd(int result);
   bool Cancelled() const { return cancelled_; }
+  // The wait ended (as by Cancel) because the person went on with their
+  // work elsewhere, not by Cancel itself.
+  bool GaveWay() const { return gaveWay_; }
   // A wait also ends, failed, as soon as `lost` answers true (checked every
   // timer period): a session whose partner has gone need not run into its
   // time-out.
   void SetLostCheck(std::function<bool()> lost) { lost_ = std::move(lost); }
-  void ClearCancelled() { cancelled_ = false; }
+  void ClearCancelled() {
+    cancelled_ = false;
+    gaveWay_ = false;
+  }
 
   void OnAsyncTimer(long id) override;
   void OnAsyncEvent(long, long) override {}
   void OnAsyncCanceled() override;
+  void OnAsyncGaveWay() override;
 
  private:
   int Result();
@@ -81,5 +91,6 @@ class ProgressWithUI : public IAsyncDispatchHandler, public IAsyncProgressHandle
   int result_ = 0;          // under cs_
   bool modal_ = false;      // under cs_
   std::atomic<bool> cancelled_{false};
+  std::atomic<bool> gaveWay_{false};
   std::function<bool()> lost_;
 };

@@ -63,7 +63,10 @@ bool DrawnForm::Open(const WindowPlacement& placement) {
     mModal.reset();
     return false;
   }
-  if (mModal) mModal->Adopt(mWindow.get());
+  if (mModal) {
+    mModal->Adopt(mWindow.get());
+    mModal->GiveWay(placement.givesWayTo);
+  }
   mContext = std::make_unique<CHfcOffscreenContext>(placement.width, placement.height);
   mWindow->SetSink(this);
   Redraw();

@@ -31,6 +31,9 @@ class DrawnForm : public os::WindowSink {
     std::string title;
     bool popup = false;  // borderless, above everything (menus)
     bool focus = true;   // takes the keyboard focus once it can
+    // Set: the form's run gives way to the person's input on the other
+    // windows (os::Window::ModalInput::GiveWay), and this hears of it.
+    std::function<void()> givesWayTo;
   };
   using WindowMaker = std::function<std::unique_ptr<os::Window>(const WindowPlacement&)>;
   // Empty: back to X11 windows on $DISPLAY.

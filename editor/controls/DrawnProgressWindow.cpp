@@ -45,6 +45,9 @@ void DrawnProgressWindow::Show() {
   placement.width = kWidth;
   placement.height = kHeight;
   placement.title = mTitle;
+  // A window that gives way leaves the keys where the person types them.
+  placement.focus = !onInputElsewhere;
+  placement.givesWayTo = onInputElsewhere;
   Open(placement);
 }
 
