@@ -384,13 +384,28 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // Any thread: the main thread looks for something to ask for again
   // (kEventAskAgain), unless it was told to already.
   void PostAskAgain();
-  // The main thread, with no exchange running, no progress window up and
-  // the fence down: asks for the next thing noted (SXReask) in an exchange
-  // like any other, with its progress window and Cancel, whose answer the
+  // The main thread, with no exchange running, no progress window up, no
+  // dialog open, no gesture of the person's going on and the fence down:
+  // asks for what is noted (SXReask), one thing after the other, in
+  // exchanges like any other under one progress window, whose answers the
   // model takes on this thread, in order with the user's edits. One that
-  // fails goes again later, a few times, and is then told as given up; one
-  // cancelled is told at once.
+  // fails goes again later, a few times, and is then told as given up;
+  // Cancel gives up all that waits, which a message box names.
   void AskAgainNow();
+  // The main thread: a dialog or question is open, or a gesture of the
+  // person's goes on (for kAskAgainGestureCapMs at most).
+  bool HeldBackByThePerson();
+  // The main thread: the next thing to ask for again, once those the model
+  // holds as they came are forgotten; false when none waits or the fence
+  // is up.
+  bool NextToAsk(SXReask::Item* item);
+  // The main thread, under the window AskAgainNow opened: asks for what
+  // waits until nothing does, the fence goes up, the link closes, the
+  // person cancels (what waited is given up, in *cancelled) or goes on
+  // with their work elsewhere (true: what is left is asked for later).
+  bool AskWhatWaits(std::vector<SXReask::Item>* cancelled);
+  // The main thread: a message box names what Cancel gave up.
+  void TellCancelled(const std::vector<SXReask::Item>& items);
   // Tells, by kind and number, what was waiting to be asked for again and
   // never will be (`why`), and forgets it; what the model holds as it came
   // is not told. Main thread.
@@ -487,6 +502,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   std::atomic<bool> askAgainPosted_{false};
   std::atomic<bool> askingAgain_{false}, handingAgain_{false};
   long askAgainTimer_ = 0;  // main thread
+  // Main thread: since when a gesture of the person's has held asking
+  // again back (0: none does).
+  uint64_t gestureSinceUs_ = 0;
   // A caller woke the session thread for its session (not for a look).
   std::atomic<bool> workPending_{false};
   std::atomic<std::thread::id> sessionThread_{};

@@ -5,8 +5,13 @@
 //   spoiled or cut off, is noted (SXReask) on the thread that saw it and
 //   asked for on the main thread, as an exchange like any other: ordered
 //   with the user's edits, with its progress window and Cancel.
-// - Never over a dialog or question before the person; never while an
-//   exchange runs or the fence is up.
+// - Never over a dialog or question before the person, nor into a gesture
+//   of theirs (a button or key held); never while an exchange runs or the
+//   fence is up.
+// - All that waits is asked for under one progress window, which gives
+//   way to the person: a click or key of theirs elsewhere ends it (what
+//   it had not yet had is asked for later) and then reaches the editor.
+// - Cancel gives up all that waits, and a message box names it.
 // - A copy that came whole is judged against what the model holds now,
 //   on the main thread, just before it would be asked for: the same bytes,
 //   nothing to ask and nothing to tell.
@@ -19,11 +24,13 @@
 #include <cstring>
 #include <mutex>
 
+#include "model/GetModalCaption.h"
 #include "model/XEUtils.h"
 #include "os/Clock.h"
 #include "os/ErrorReport.h"
 #include "os/MainLoop.h"
 #include "os/midi/System.h"
+#include "platform/HfcMessageBox.h"
 #include "platform/NRXException.h"
 #include "remote/CRemoteMIDIImplDetail.h"
 #include "remote/CoreMIDIEndpoint.h"
@@ -84,56 +91,36 @@ void CRemoteMIDIImpl::AskAgainNow() {
   askAgainPosted_ = false;
   // What runs now posts again as it ends (EndExchange, UIDeactivate), and
   // so does the fence as it comes down.
-  if (!connected_ || !running_ || aborted_ || session_.Active() || session_.Progress().IsShowing()) return;
-  // Never over a dialog or question the person has before them: a look
-  // once more a moment later.
-  if (os::MainLoop* loop = os::MainLoop::Current(); loop && loop->ModalDepth() > 0) {
+  if (!connected_ || !running_ || aborted_ || askingAgain_ || session_.Active() || session_.Progress().IsShowing())
+    return;
+  if (HeldBackByThePerson()) {
     dispatch_->SetTimerPeriod(askAgainTimer_, kAskAgainLookMs);
     return;
   }
   SXReask::Item item;
-  {
-    std::lock_guard<os::Lock> g(gate_);
-    if (fence_.Up() || !reask_.Front(&item)) return;
-  }
-  if (ModelHolds(item)) {
-    {
-      std::lock_guard<os::Lock> g(gate_);
-      reask_.Forget(item);
-    }
-    PostAskAgain();
-    return;
-  }
-  {
-    std::lock_guard<os::Lock> g(gate_);
-    reask_.Asking();
-  }
-  session_.Progress().SetNote("Asking again for " + SXReask::Name(item));
+  if (!NextToAsk(&item)) return;
+  // One window for all that waits. It gives way to the person: what they
+  // click or type meanwhile ends it and then reaches the editor.
   askingAgain_ = true;
-  const int r = RunSession(SXReask::Request(item, Ch()));
+  const bool shown = session_.Progress().UIActivate(parentWindow, true);
+  if (shown)
+    session_.Progress().UIConfigure(SXSessionCtx::kRxText, ProgressWithUI::kRange, ProgressWithUI::kRange, 0);
+  std::vector<SXReask::Item> cancelled;
+  const bool gaveWay = AskWhatWaits(&cancelled);
   askingAgain_ = false;
   session_.Progress().SetNote("");
+  if (shown) session_.Progress().UIDeactivate();
+  session_.Progress().ClearCancelled();
   // (An owner that goes away tells what was left as it disconnects.)
-  if (r == kRemoteBusy || aborted_) return;
-  SXReask::Item givenUp;
-  bool gaveUp = false;
-  {
-    std::lock_guard<os::Lock> g(gate_);
-    if (r >= 0)
-      reask_.Done();
-    else if (r == kRemoteAborted)
-      gaveUp = reask_.GiveUp(&givenUp);
-    else
-      gaveUp = reask_.Failed(&givenUp);
-  }
-  if (gaveUp && r == kRemoteAborted)
-    std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and asking for it again was cancelled\n",
-                 SXReask::Name(givenUp).c_str());
-  else if (gaveUp)
-    std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and asking for it again failed: %s\n",
-                 SXReask::Name(givenUp).c_str(), RemoteStatusReason(r).c_str());
-  // The next, one main-loop turn later: what the user does meanwhile goes
-  // in between.
+  if (aborted_) return;
+  // What ended in the window (the person went on, or cancelled) could send
+  // no marker behind it while the window's Cancel held.
+  if (connected_) SendMarkerAhead();
+  // The person's gesture runs its course before anything is asked again.
+  if (gaveWay) gestureSinceUs_ = 0;
+  if (!cancelled.empty()) TellCancelled(cancelled);
+  // What waits still (the fence went up meanwhile, or the person went on
+  // with their work) is looked at again.
   PostAskAgain();
 }
 
@@ -152,6 +139,94 @@ bool CRemoteMIDIImpl::ModelHolds(const SXReask::Item& item) {
   }
   return cb->HoldsDump(this, place, static_cast<eBankID>(item.bank), item.number, item.copy->data(),
                        static_cast<unsigned>(item.copy->size()));
+}
+
+bool CRemoteMIDIImpl::HeldBackByThePerson() {
+  os::MainLoop* loop = os::MainLoop::Current();
+  if (!loop) return false;
+  // Never over a dialog or question the person has before them.
+  if (loop->ModalDepth() > 0) return true;
+  // Nor into a gesture of theirs (a knob dragged, a key held), whose rest
+  // a window would hold off. One that seems never to end (its release went
+  // where the program cannot hear it) holds it back kAskAgainGestureCapMs
+  // at most: the window then gives way to whatever of it comes.
+  if (!loop->GestureGoingOn()) {
+    gestureSinceUs_ = 0;
+    return false;
+  }
+  const uint64_t now = os::NowUs();
+  if (gestureSinceUs_ == 0) gestureSinceUs_ = now;
+  return now - gestureSinceUs_ < kAskAgainGestureCapMs * 1000ull;
+}
+
+bool CRemoteMIDIImpl::NextToAsk(SXReask::Item* item) {
+  for (;;) {
+    {
+      std::lock_guard<os::Lock> g(gate_);
+      if (fence_.Up() || !reask_.Front(item)) return false;
+    }
+    if (!ModelHolds(*item)) return true;
+    std::lock_guard<os::Lock> g(gate_);
+    reask_.Forget(*item);
+  }
+}
+
+bool CRemoteMIDIImpl::AskWhatWaits(std::vector<SXReask::Item>* cancelled) {
+  for (SXReask::Item item; NextToAsk(&item);) {
+    if (session_.Progress().GaveWay()) return true;
+    {
+      std::lock_guard<os::Lock> g(gate_);
+      reask_.Asking();
+    }
+    session_.Progress().SetNote("Asking again for " + SXReask::Name(item));
+    session_.Progress().NotifyPos(1, 0, "");
+    const int r = RunSession(SXReask::Request(item, Ch()));
+    if (r == kRemoteBusy || aborted_ || !connected_) return false;
+    // What the person's input ended is asked for later, as it was.
+    if (r == kRemoteAborted && session_.Progress().GaveWay()) {
+      std::lock_guard<os::Lock> g(gate_);
+      reask_.Postponed();
+      return true;
+    }
+    SXReask::Item givenUp;
+    bool gaveUp = false;
+    {
+      std::lock_guard<os::Lock> g(gate_);
+      if (r >= 0) {
+        reask_.Done();
+      } else if (r == kRemoteAborted) {
+        // Cancel gives up all that waits: the person stops asking again.
+        while (reask_.GiveUp(&givenUp)) cancelled->push_back(givenUp);
+      } else {
+        gaveUp = reask_.Failed(&givenUp);
+      }
+    }
+    for (const SXReask::Item& i : *cancelled)
+      std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and asking for it again was cancelled\n",
+                   SXReask::Name(i).c_str());
+    if (!cancelled->empty()) return false;
+    if (gaveUp)
+      std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and asking for it again failed: %s\n",
+                   SXReask::Name(givenUp).c_str(), RemoteStatusReason(r).c_str());
+  }
+  return false;
+}
+
+void CRemoteMIDIImpl::TellCancelled(const std::vector<SXReask::Item>& items) {
+  // Named as the display names them; a long list is cut to its first few.
+  constexpr size_t kNamed = 4;
+  std::string what;
+  const size_t named = items.size() > kNamed + 1 ? kNamed : items.size();
+  for (size_t i = 0; i < named; ++i) {
+    if (i > 0) what += i + 1 == named && named == items.size() ? " and " : ", ";
+    what += SXReask::Name(items[i]);
+  }
+  if (named < items.size()) what += " and " + std::to_string(items.size() - named) + " more";
+  const char* them = items.size() == 1 ? "it" : "them";
+  const std::string text = "Asking the synthesizer again was cancelled: the editor did not take " + what +
+                           " as the synthesizer holds " + them + ", and may differ from it there. Send " + them +
+                           " again from the synthesizer, or receive " + them + ".";
+  HfcMessageBoxForWindow(text.c_str(), GetModalCaption(0, standalone_).c_str(), parentWindow, 0, 3);
 }
 
 void CRemoteMIDIImpl::TellNotAskedAgain(const char* why) {

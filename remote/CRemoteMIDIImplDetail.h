@@ -43,6 +43,10 @@ inline constexpr unsigned kStopLookMs = 10;
 // While a dialog or question holds the main thread, what waits to be asked
 // for again is looked at this often.
 inline constexpr unsigned kAskAgainLookMs = 250;
+// A gesture of the person's (a button or key held) holds asking again back
+// this long at most: one whose release never reaches the program would
+// hold it back for ever.
+inline constexpr unsigned kAskAgainGestureCapMs = 10'000;
 inline constexpr uint16_t kNoPair = 0xFFFF;
 inline constexpr uint8_t kNoBankSelect = 255;
 

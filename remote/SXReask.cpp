@@ -57,6 +57,10 @@ void SXReask::Asking() {
   if (!items_.empty()) items_.front().asking = true;
 }
 
+void SXReask::Postponed() {
+  if (!items_.empty()) items_.front().asking = false;
+}
+
 void SXReask::Done() {
   if (!items_.empty()) items_.pop_front();
 }

@@ -66,6 +66,9 @@ class SXReask {
   bool Front(Item* item) const;
   // The next item is being asked for now.
   void Asking();
+  // Asking for the next item ended before it was had, as the person went
+  // on with their work: it waits to be asked for later, as it was.
+  void Postponed();
   void Done();
   // Forgets the item noted as `item` is (the model holds its copy).
   void Forget(const Item& item);

@@ -1,0 +1,266 @@
+// The synthesizer's panel sends program banks that a late cycle of the MIDI
+// system spoils on their way, so the link asks the synthesizer for them
+// again, while the person works in the editor's window: the progress
+// window as the editor draws it (on headless windows), the real pages, the
+// model over the virtual bus, all on simulated time. The person's input is
+// never lost to asking again, and what they cancel is named.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/controls/CTabControl.h"
+#include "editor/controls/DrawnForm.h"
+#include "editor/controls/DrawnProgressWindow.h"
+#include "editor/shell/CTabPageLayer.h"
+#include "hfc/CHfcVstEditor.h"
+#include "model/ISection.h"
+#include "model/ISoundSection.h"
+#include "os/Alert.h"
+#include "os/Clock.h"
+#include "os/MainLoop.h"
+#include "os/ProgressWindow.h"
+#include "os/window/HeadlessWindow.h"
+#include "remote/CRemoteMIDIImpl.h"
+#include "remote/SynthSysEx.h"
+#include "tests/support/pageharness/PageHarness.h"
+#include "tests/support/rootharness/RealPagesRoot.h"
+
+namespace {
+
+using vesk::test::PageHarness;
+using vesk::test::SimSynth;
+using S = Oskend::SynthSysEx;
+using Bytes = std::vector<uint8_t>;
+
+constexpr int kTimbre1Volume = 0x202;
+
+class AskingAgainInTheEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The drawn progress window, with its modal run, on headless windows.
+    DrawnForm::SetWindowMaker([this](const DrawnForm::WindowPlacement& p) -> std::unique_ptr<os::Window> {
+      auto w = os::HeadlessWindow::Create(p.width, p.height, p.x, p.y);
+      // (The panel's banks, received unasked, have windows of their own.)
+      if (p.width == DrawnProgressWindow::kWidth && p.height == DrawnProgressWindow::kHeight && Link()->AskingAgain()) {
+        ++progressWindows_;
+        progress_ = w.get();
+      }
+      return w;
+    });
+    os::ProgressWindow::SetFactory([] { return std::make_unique<DrawnProgressWindow>(); });
+    ASSERT_TRUE(root_.Open());
+  }
+  void TearDown() override {
+    os::ProgressWindow::SetFactory(nullptr);
+    DrawnForm::SetWindowMaker(nullptr);
+  }
+
+  Oskend::CRemoteMIDIImpl* Link() { return dynamic_cast<Oskend::CRemoteMIDIImpl*>(h_.model().GetRemoteMidi()); }
+  os::HeadlessWindow* Editor() { return static_cast<os::HeadlessWindow*>(h_.window().GetPlatformWindow()); }
+  os::MainLoop& Loop() { return h_.env().loop(); }
+  uint64_t NowMs() { return os::NowUs() / 1000; }
+
+  // The panel sends program banks A.. (`banks` of them), each met by a
+  // late cycle halfway (a piece doubled and the next lost); what the
+  // synthesizer holds is not what the editor had.
+  void PanelSendsSpoiledBanks(int banks) {
+    std::vector<Bytes> dumps;
+    h_.device().With([&](SimSynth& s) {
+      for (int b = 0; b < banks; ++b) {
+        dumps.push_back(s.PanelDump(S::kKindProgBank, b, -1));
+        s.Memory()[SimSynth::ProgOffset(b, 3) + 40] ^= 0x15;
+      }
+    });
+    for (const Bytes& dump : dumps) {
+      h_.device().RunLateAfterSending(dump.size() / 2, true);
+      h_.device().Emit(dump);
+    }
+  }
+  // Runs fn at `ms` from now on the loop, also inside a modal run.
+  void At(uint64_t ms, std::function<void()> fn) { Loop().AddTimer(ms, 0, std::move(fn)); }
+  // Runs fn on the loop once asking again waits for the synthesizer's
+  // answer under its window.
+  void WhileAskingAgain(std::function<void()> fn) {
+    At(5, [this, fn] {
+      if (Link()->AskingAgain() && Loop().ModalDepth() > 0)
+        fn();
+      else
+        WhileAskingAgain(fn);
+    });
+  }
+  // Asking again has ended, with nothing left to ask for.
+  bool Settled() {
+    return !Link()->AskingAgain() && Loop().ModalDepth() == 0 && !h_.model().GetRemoteMidi()->UIIsActive();
+  }
+  // Each bank in the image as the synthesizer holds it.
+  void ExpectBanksAsTheSynthesizerHoldsThem(int banks) {
+    const Bytes memory = h_.device().Memory();
+    const uint8_t* image = h_.model().GetRawChunk().data();
+    for (int b = 0; b < banks; ++b) {
+      const size_t at = SimSynth::ProgOffset(b, 0);
+      EXPECT_TRUE(std::equal(image + at, image + at + S::kProgBankSize, memory.begin() + at))
+          << "program bank " << char('A' + b) << " is not as the synthesizer holds it";
+    }
+  }
+  // The window point of tab `index` of the main strip of `guiMode`.
+  std::pair<int, int> TabPoint(int guiMode, int index) {
+    const CTabControl& tabs = *root_->GetMainTab(guiMode);
+    const tagHfcRect& f = tabs.GetFrame();
+    int from = INT_MAX, to = INT_MIN;
+    for (int x = 0; x < f.right - f.left; ++x) {
+      int hit = -1;
+      if (tabs.HitTest(x, 12, hit) == 1 && hit == index) {
+        from = std::min(from, x);
+        to = std::max(to, x);
+      }
+    }
+    return {root_->GetRect().left + f.left + (from + to) / 2, root_->GetRect().top + f.top + 12};
+  }
+  void Mouse(os::MouseEvent::Kind kind, int x, int y) {
+    os::MouseEvent e;
+    e.kind = kind;
+    e.button = kind == os::MouseEvent::Kind::kDrag ? os::MouseButton::kNone : os::MouseButton::kLeft;
+    e.clickCount = 1;
+    e.x = x;
+    e.y = y;
+    Editor()->InjectMouse(e);
+  }
+  // The values of timbre 1's volume the synthesizer was sent, in order.
+  std::vector<int> VolumesSent() {
+    std::vector<int> sent;
+    for (const auto& e : h_.device().Log())
+      if (e.kind == vesk::test::SimSynthEvent::kParamChange && e.id == kTimbre1Volume) sent.push_back(e.value);
+    return sent;
+  }
+
+  PageHarness h_;
+  vesk::test::RealPagesRoot root_{h_};
+  int progressWindows_ = 0;
+  os::HeadlessWindow* progress_ = nullptr;
+};
+
+// A click on a page tab while the banks are asked for again is taken: it
+// ends the asking, reaches the editor, and what was not yet had is asked
+// for once the click is over.
+TEST_F(AskingAgainInTheEditor, AClickOnAPageTabMeanwhileIsTakenAndNothingIsLost) {
+  CTabControl* strip = root_->GetMainTab(1);
+  const int from = strip->GetActivePageIndex(), to = from == 2 ? 3 : 2;
+  const auto [x, y] = TabPoint(1, to);
+  ::testing::internal::CaptureStderr();
+  PanelSendsSpoiledBanks(4);
+  uint64_t clickedMs = 0, takenMs = 0;
+  WhileAskingAgain([&] {
+    clickedMs = NowMs();
+    Mouse(os::MouseEvent::Kind::kDown, x, y);
+    Mouse(os::MouseEvent::Kind::kUp, x, y);
+  });
+  ASSERT_TRUE(Loop().RunUntil([&] { return clickedMs != 0; }, 20'000)) << "nothing was asked for again";
+  ASSERT_TRUE(Loop().RunUntil(
+      [&] {
+        if (strip->GetActivePageIndex() == to && takenMs == 0) takenMs = NowMs();
+        return takenMs != 0;
+      },
+      5'000))
+      << "the click on the tab was lost";
+  EXPECT_LE(takenMs - clickedMs, 500u) << "the click waited for what was asked again";
+  ASSERT_TRUE(Loop().RunUntil([&] { return Settled(); }, 60'000));
+  Loop().RunFor(20'000);
+  h_.Idle();
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(strip->GetActivePageIndex(), to);
+  ExpectBanksAsTheSynthesizerHoldsThem(4);
+  EXPECT_EQ(told.find("was not taken"), std::string::npos) << told;
+}
+
+// A knob dragged when the banks come keeps every step: nothing is asked
+// for again until it is let go, and then every bank is.
+TEST_F(AskingAgainInTheEditor, AKnobDraggedWhenAskingWouldBeginKeepsAllItsSteps) {
+  root_.ToMode(eMode_Combi);
+  auto* page = dynamic_cast<CTabPageLayer*>(root_->GetMainTab(0)->GetTabPageLayer(0));
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->GetSublevelTabControl(), nullptr);
+  auto* play = dynamic_cast<CTabPageLayer*>(page->GetSublevelTabControl()->GetActivePage());
+  ASSERT_NE(play, nullptr);
+  CHfcControl* knob = play->GetControlById(kTimbre1Volume);
+  ASSERT_NE(knob, nullptr);
+  const auto [x, y] = PageHarness::MiddleOf(*play, *knob);
+  Oskend::ISection* timbre = nullptr;
+  ASSERT_TRUE(h_.synth()->GetEditBuffer(eMode_Combi)->FindSectionByPID(kTimbre1Volume, &timbre));
+  const int start = timbre->GetParamI(kTimbre1Volume);
+  // 4 pixels each 150 ms: 11 moves over 1.65 s, long past the moment
+  // asking again would begin.
+  constexpr int kMoves = 11, kPixels = 4;
+  // How many volumes went, and how far the last is from where it began.
+  const auto drag = [&](int dir, bool banks) {
+    const size_t before = VolumesSent().size();
+    const int from = timbre->GetParamI(kTimbre1Volume);
+    bool released = false;
+    Mouse(os::MouseEvent::Kind::kDown, x, y);
+    if (banks) PanelSendsSpoiledBanks(2);
+    for (int i = 1; i <= kMoves; ++i)
+      At(150 * i, [&, i] { Mouse(os::MouseEvent::Kind::kDrag, x, y + dir * kPixels * i); });
+    At(150 * kMoves + 100, [&] {
+      Mouse(os::MouseEvent::Kind::kUp, x, y + dir * kPixels * kMoves);
+      released = true;
+    });
+    EXPECT_TRUE(Loop().RunUntil([&] { return released; }, 30'000));
+    Loop().RunFor(100);
+    h_.Idle();
+    const std::vector<int> sent = VolumesSent();
+    return std::make_pair(sent.size() - before, sent.empty() ? 0 : sent.back() - from);
+  };
+  // Away from the nearer end and back, with nothing asked for again; then
+  // back again while the banks come as the drag begins.
+  const int away = start > 63 ? 1 : -1;
+  const auto there = drag(away, false);
+  ASSERT_GE(there.first, size_t(kMoves / 2));
+  const auto back = drag(-away, false);
+  drag(away, false);
+  EXPECT_EQ(drag(-away, true), back) << "the drag lost steps to asking again (volumes sent, how far they went)";
+  ASSERT_TRUE(Loop().RunUntil([&] { return Settled() && progressWindows_ > 0; }, 60'000));
+  Loop().RunFor(2'000);
+  EXPECT_EQ(timbre->GetParamI(kTimbre1Volume), VolumesSent().back())
+      << "the synthesizer has another volume than the editor";
+  ExpectBanksAsTheSynthesizerHoldsThem(2);
+}
+
+// What waits is asked for under one window; its Cancel gives up all that
+// waits, and a message box names it.
+TEST_F(AskingAgainInTheEditor, WhatWaitsIsAskedUnderOneWindowAndCancelSaysWhatWasNotTaken) {
+  PanelSendsSpoiledBanks(4);
+  ASSERT_TRUE(Loop().RunUntil([&] { return progressWindows_ > 0; }, 20'000)) << "nothing was asked for again";
+  ASSERT_TRUE(Loop().RunUntil([&] { return Settled(); }, 60'000));
+  Loop().RunFor(2'000);
+  EXPECT_EQ(progressWindows_, 1) << "each bank asked for again had a window of its own";
+  ExpectBanksAsTheSynthesizerHoldsThem(4);
+
+  os::HeadlessAlert::Reset();
+  ::testing::internal::CaptureStderr();
+  PanelSendsSpoiledBanks(3);
+  // Cancel, as soon as the first bank is asked for.
+  WhileAskingAgain([&] {
+    ASSERT_NE(progress_, nullptr);
+    progress_->InjectClick(os::MouseButton::kLeft, DrawnProgressWindow::kWidth - 50, DrawnProgressWindow::kHeight - 25);
+  });
+  ASSERT_TRUE(Loop().RunUntil([&] { return !os::HeadlessAlert::Transcript().empty(); }, 30'000))
+      << "Cancel said nothing in a window";
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  const std::string said = os::HeadlessAlert::Transcript().front().request.explanation;
+  for (const char* bank : {"program bank A", "program bank B", "program bank C"})
+    EXPECT_NE(said.find(bank), std::string::npos) << bank << " is not named: " << said;
+  EXPECT_NE(said.find("cancelled"), std::string::npos) << said;
+  EXPECT_NE(told.find("program bank C was not taken as it came, and asking for it again was cancelled"),
+            std::string::npos)
+      << told;
+  // Given up: nothing more is asked for.
+  const int windows = progressWindows_;
+  Loop().RunFor(5'000);
+  EXPECT_EQ(progressWindows_, windows);
+}
+
+}  // namespace
