@@ -13,9 +13,13 @@
 struct CPlugInModalNotice {
   static constexpr int32_t kIndex = 0x566B4D64;  // 'VkMd'
 
-  // Any thread. Runs in the low 16 bits, questions in the 16 above.
+  // Any thread. Runs in the low 16 bits, questions in the 16 above. A run
+  // that gives way to the person (asking the synthesizer again) is not
+  // told: the program's windows go on taking input beside it, as a host's
+  // do, and the plug-in's own view keeps what comes to it for after it.
   static intptr_t Encode(const os::Window::ModalState& state) {
-    return static_cast<intptr_t>((state.runs & 0xFFFF) | (state.questions & 0xFFFF) << 16);
+    const int runs = state.runs - state.givingWay;
+    return static_cast<intptr_t>((runs & 0xFFFF) | (state.questions & 0xFFFF) << 16);
   }
   static os::Window::ModalState Decode(intptr_t value) {
     os::Window::ModalState state;

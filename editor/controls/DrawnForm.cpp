@@ -51,8 +51,9 @@ bool DrawnForm::Open(const WindowPlacement& placement) {
   // A form is modal: every other window takes no input until it closes. A
   // menu's levels are in the run their tracker holds.
   if (!placement.popup && !mModal)
-    mModal = std::make_unique<os::Window::ModalInput>(IsQuestion() ? os::Window::ModalInput::Kind::kQuestion
-                                                                   : os::Window::ModalInput::Kind::kForm);
+    mModal = std::make_unique<os::Window::ModalInput>(
+        IsQuestion() ? os::Window::ModalInput::Kind::kQuestion : os::Window::ModalInput::Kind::kForm,
+        placement.givesWayTo);
   WindowMaker maker;
   {
     std::lock_guard<os::Lock> g(g_makerMutex);
@@ -63,10 +64,7 @@ bool DrawnForm::Open(const WindowPlacement& placement) {
     mModal.reset();
     return false;
   }
-  if (mModal) {
-    mModal->Adopt(mWindow.get());
-    mModal->GiveWay(placement.givesWayTo);
-  }
+  if (mModal) mModal->Adopt(mWindow.get());
   mContext = std::make_unique<CHfcOffscreenContext>(placement.width, placement.height);
   mWindow->SetSink(this);
   Redraw();

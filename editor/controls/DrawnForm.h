@@ -32,7 +32,7 @@ class DrawnForm : public os::WindowSink {
     bool popup = false;  // borderless, above everything (menus)
     bool focus = true;   // takes the keyboard focus once it can
     // Set: the form's run gives way to the person's input on the other
-    // windows (os::Window::ModalInput::GiveWay), and this hears of it.
+    // windows (os::Window::ModalInput), and this hears of it.
     std::function<void()> givesWayTo;
   };
   using WindowMaker = std::function<std::unique_ptr<os::Window>(const WindowPlacement&)>;

@@ -77,7 +77,8 @@ void EachStillPresent(std::vector<Entry<Fn>>& list, const Call& call) {
 
 Window::Window() { Registry().push_back(this); }
 
-Window::ModalInput::ModalInput(Kind kind) : kind_(kind) {
+Window::ModalInput::ModalInput(Kind kind, std::function<void()> givesWayTo)
+    : kind_(kind), givesWay_(std::move(givesWayTo)) {
   Runs().push_back(this);
   ModalRunsChanged();
 }
@@ -108,6 +109,7 @@ Window::ModalState Window::CurrentModalState() {
   for (const ModalInput* run : Runs()) {
     ++state.runs;
     if (run->kind() == ModalInput::Kind::kQuestion) ++state.questions;
+    if (run->GivesWay()) ++state.givingWay;
   }
   return state;
 }

@@ -131,7 +131,14 @@ class Window {
   class ModalInput {
    public:
     enum class Kind { kForm, kQuestion };
-    explicit ModalInput(Kind kind = Kind::kForm);
+    // `givesWayTo` set: the run gives way to the person (work of the
+    // program's own that shows a window): while it is the innermost run, a
+    // press, release, drag, wheel step or key on a window it holds off is
+    // kept, not dropped, and givesWayTo hears of it once, on the main loop,
+    // so that the work can end; what was kept reaches its window, in its
+    // order, once the run has ended. Pointer moves with no button held are
+    // dropped as before.
+    explicit ModalInput(Kind kind = Kind::kForm, std::function<void()> givesWayTo = {});
     ~ModalInput();
     ModalInput(const ModalInput&) = delete;
     ModalInput& operator=(const ModalInput&) = delete;
@@ -142,14 +149,7 @@ class Window {
     // while it is the innermost run (a menu closes on it); the press
     // itself goes no further. Main thread.
     void OnPressElsewhere(std::function<void()> told) { pressElsewhere_ = std::move(told); }
-    // The run gives way to the person (work of the program's own that
-    // shows a window): while it is the innermost run, a press, release,
-    // drag, wheel step or key on a window it holds off is kept, not
-    // dropped, and `told` hears of it once, on the main loop, so that the
-    // work can end; what was kept reaches its window, in its order, once
-    // the run has ended. Pointer moves with no button held are dropped as
-    // before. Main thread.
-    void GiveWay(std::function<void()> told) { givesWay_ = std::move(told); }
+    bool GivesWay() const { return static_cast<bool>(givesWay_); }
 
    private:
     friend class Window;
@@ -166,6 +166,7 @@ class Window {
   struct ModalState {
     int runs = 0;       // every run going on, questions included
     int questions = 0;  // the runs that are questions
+    int givingWay = 0;  // the runs that give way to the person
   };
   static ModalState CurrentModalState();
   // Told on the main thread after each run begins or ends, with the state
@@ -227,7 +228,7 @@ class Window {
   void PostToSink(std::function<void(WindowSink*)> call);
   // The person's input: to the sink on the main loop while the window
   // takes input (checked again then), else kept by a run that gives way
-  // when `keep` (see ModalInput::GiveWay), else dropped.
+  // when `keep` (see ModalInput), else dropped.
   void Offer(std::function<void(WindowSink*)> call, bool keep);
   // Kept by the innermost run if it gives way (and told of it); false
   // when it does not.

@@ -170,11 +170,11 @@ TEST_F(VstComponent, ThePlugInsModalRunsHoldOffTheProgramsWindows) {
   auto c = VstAudioComponent::Open(&Entry);
   ASSERT_NE(c, nullptr);
   auto window = os::HeadlessWindow::Create(10, 10);
-  auto tell = [](int runs, int questions) {
+  auto tell = [](int runs, int questions, int givingWay = 0) {
     intptr_t answer = -1;
     std::thread pluginThread([&] {
       answer = gRec.host(&gEffect, audioMasterVendorSpecific, CPlugInModalNotice::kIndex,
-                         CPlugInModalNotice::Encode({runs, questions}), nullptr, 0);
+                         CPlugInModalNotice::Encode({runs, questions, givingWay}), nullptr, 0);
     });
     pluginThread.join();
     return answer;
@@ -193,6 +193,17 @@ TEST_F(VstComponent, ThePlugInsModalRunsHoldOffTheProgramsWindows) {
   env.loop().RunPending();
   EXPECT_TRUE(window->TakesInput());
   EXPECT_EQ(os::Window::CurrentModalState().runs, 0);
+  // A run that gives way to the person (the window of asking the
+  // synthesizer again) leaves the program's windows taking input, as a
+  // host's are; one nested in it does not.
+  tell(1, 0, 1);
+  env.loop().RunPending();
+  EXPECT_TRUE(window->TakesInput());
+  tell(2, 1, 1);
+  env.loop().RunPending();
+  EXPECT_FALSE(window->TakesInput());
+  tell(0, 0);
+  env.loop().RunPending();
 
   tell(3, 2);
   env.loop().RunPending();

@@ -286,8 +286,8 @@ TEST(HeadlessWindow, ARunThatGivesWayKeepsThePersonsInputAndHandsItOnOnceItEnds)
   RecordingSink editorSink;
   editor->SetSink(&editorSink);
   int told = 0;
-  auto run = std::make_unique<os::Window::ModalInput>();
-  run->GiveWay([&] { ++told; });
+  auto run = std::make_unique<os::Window::ModalInput>(os::Window::ModalInput::Kind::kForm, [&] { ++told; });
+  EXPECT_EQ(os::Window::CurrentModalState().givingWay, 1);
   auto box = HeadlessWindow::Create(10, 10);
   run->Adopt(box.get());
   RecordingSink boxSink;
@@ -350,8 +350,7 @@ TEST(HeadlessWindow, AGestureGoesOnWhileAButtonOrKeyIsHeld) {
   EXPECT_FALSE(env.loop().GestureGoingOn()) << "a key whose release goes to another window";
   EXPECT_TRUE(press(MouseEvent::Kind::kDown));
   {
-    os::Window::ModalInput run;
-    run.GiveWay([] {});
+    os::Window::ModalInput run(os::Window::ModalInput::Kind::kForm, [] {});
     w->InjectKey(os::KeyEvent::Kind::kDown, XK_c, 0);
     w.reset();
     EXPECT_FALSE(env.loop().GestureGoingOn()) << "a press and a key whose window went";
