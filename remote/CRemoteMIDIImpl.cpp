@@ -252,12 +252,15 @@ void CRemoteMIDIImpl::OnAsyncEvent(long a, long) {
   }
   if (a != kEventBigDump || !connected_ || session_.Active() || session_.Progress().IsShowing() || FenceUp())
     return;
+  // No window into a gesture of the person's: the dump comes all the same.
+  if (os::MainLoop* loop = os::MainLoop::Current(); loop && loop->GestureGoingOn()) return;
   unsigned total = 0;
   SXSig header;
   if (!rcv_.GetEstimation(&total, &header) || header.Bytes().size() < 7 || total < kBigDumpBytes)
     return;
   SXRequest r;
-  r.flags = SXRequest::kWait | SXRequest::kRecvProgress;
+  // What the person does meanwhile ends it, and the dump is asked for.
+  r.flags = SXRequest::kWait | SXRequest::kRecvProgress | SXRequest::kGivesWay;
   r.rxExpected = total;
   r.expect = SXExpect(header, header);
   DoSXSession(r);

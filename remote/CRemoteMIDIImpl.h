@@ -557,6 +557,7 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
     bool heard = false;      // the synthesizer sent something while it ran
     bool knownLate = false;  // a late cycle met its own bytes
     int failure = 0;         // its result had no late cycle been about
+    bool gaveWay = false;    // the person's input elsewhere ended it
   };
   RunNote lastRun_;
   os::DropReport heldOver_{"the synthesizer sent more than can wait for an answer's verdict", "dropped"};

@@ -124,6 +124,7 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker, bool 
   const bool answerBegun = CloseRun(asks);
   lastRun_ = RunNote();
   lastRun_.heard = HeardSince(openedUs);
+  lastRun_.gaveWay = session_.Progress().GaveWay();
   session_.End();
   // A session that awaits nothing reports how its send went; the session
   // thread sees to a late cycle that meets it, so that nobody waits here.
@@ -165,10 +166,10 @@ int CRemoteMIDIImpl::Conclude(const SXRequest& request, int result, bool asked, 
   run.identity = IsIdentity(request);
   // A run that took a message already on its way (the panel's) cannot have
   // it sent again: the synthesizer is asked for it, unless the person
-  // cancelled it.
+  // cancelled it (not when they went on with their work elsewhere).
   const bool due = gaveUp == 0 && result == 0;
-  const bool askAgain = !(request.flags & SXRequest::kSend) && !due && gaveUp != kRemoteAborted &&
-                        result != kRemoteAborted;
+  const bool cancelled = (gaveUp == kRemoteAborted || result == kRemoteAborted) && !lastRun_.gaveWay;
+  const bool askAgain = !(request.flags & SXRequest::kSend) && !due && !cancelled;
   const int delivered = HandOnWhatWaited(asked ? &run : nullptr, due, askAgain, &request.late);
   if (gaveUp < 0) return gaveUp;
   return result == 0 ? delivered : result;

@@ -16,6 +16,9 @@ struct SXRequest {
   static constexpr unsigned kSendProgress = 2;  // "Transmitting..."
   static constexpr unsigned kWait = 4;
   static constexpr unsigned kRecvProgress = 8;  // "Receiving..."
+  // Its window gives way to the person: a click or key of theirs elsewhere
+  // ends the exchange as Cancel does, and then reaches the editor.
+  static constexpr unsigned kGivesWay = 16;
 
   unsigned flags = 0;
   // The whole message when there is no data; else the header, after which

@@ -25,7 +25,7 @@ int SXSessionCtx::Begin(const SXRequest& request) {
   const bool progress = (f & (SXRequest::kSendProgress | SXRequest::kRecvProgress)) != 0;
   progress_.Arm((f & SXRequest::kWait) && progress);
   bool shown = false;
-  if (progress && progress_.UIActivate(parent_)) {
+  if (progress && progress_.UIActivate(parent_, (f & SXRequest::kGivesWay) != 0)) {
     shown = true;
     const bool tx = f & SXRequest::kSendProgress, rx = f & SXRequest::kRecvProgress;
     progress_.UIConfigure(tx && rx ? kTxRxText : tx ? kTxText : kRxText, ProgressWithUI::kRange,

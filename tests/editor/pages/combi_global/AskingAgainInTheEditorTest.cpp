@@ -177,6 +177,48 @@ TEST_F(AskingAgainInTheEditor, AClickOnAPageTabMeanwhileIsTakenAndNothingIsLost)
   EXPECT_EQ(told.find("was not taken"), std::string::npos) << told;
 }
 
+// The same for the window of a bank the panel sends unasked: a click while
+// it is received ends its window and is taken, and the bank is asked for
+// once the click is over.
+TEST_F(AskingAgainInTheEditor, AClickWhileThePanelsBankIsReceivedIsTakenAndTheBankThenAskedFor) {
+  CTabControl* strip = root_->GetMainTab(1);
+  const int to = strip->GetActivePageIndex() == 2 ? 3 : 2;
+  const auto [x, y] = TabPoint(1, to);
+  Bytes dump;
+  h_.device().With([&](SimSynth& s) {
+    s.Memory()[SimSynth::ProgOffset(1, 7) + 40] ^= 0x2A;
+    dump = s.PanelDump(S::kKindProgBank, 1, -1);
+  });
+  // In 20 pieces 50 ms apart, as a MIDI system's cycles carry it.
+  constexpr size_t kPieces = 20;
+  const size_t piece = (dump.size() + kPieces - 1) / kPieces;
+  for (size_t i = 0; i < kPieces; ++i)
+    At(1 + 50 * i, [&, i] {
+      h_.device().Device().EmitList(
+          {Bytes(dump.begin() + i * piece, dump.begin() + std::min(dump.size(), (i + 1) * piece))});
+    });
+  bool clicked = false;
+  const std::function<void()> whileReceived = [&] {
+    if (Loop().ModalDepth() > 0 && !Link()->AskingAgain() && h_.model().GetRemoteMidi()->UIIsActive()) {
+      clicked = true;
+      Mouse(os::MouseEvent::Kind::kDown, x, y);
+      Mouse(os::MouseEvent::Kind::kUp, x, y);
+    } else {
+      At(5, whileReceived);
+    }
+  };
+  At(5, whileReceived);
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(Loop().RunUntil([&] { return clicked; }, 5'000)) << "the bank was received with no window";
+  EXPECT_TRUE(Loop().RunUntil([&] { return strip->GetActivePageIndex() == to; }, 2'000))
+      << "the click on the tab was lost";
+  ASSERT_TRUE(Loop().RunUntil([&] { return Settled(); }, 60'000));
+  Loop().RunFor(5'000);
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  ExpectBanksAsTheSynthesizerHoldsThem(2);
+  EXPECT_EQ(told.find("was not taken"), std::string::npos) << told;
+}
+
 // A knob dragged when the banks come keeps every step: nothing is asked
 // for again until it is let go, and then every bank is.
 TEST_F(AskingAgainInTheEditor, AKnobDraggedWhenAskingWouldBeginKeepsAllItsSteps) {
