@@ -144,10 +144,12 @@ int CRemoteMIDIImpl::Conclude(const SXRequest& request, int result, bool asked, 
   // they crossed; nothing of the answer reaches the model before, and
   // nothing at all when the caller gives up meanwhile. A marker's verdict
   // comes with that of the run it clears the way for, which waits longer;
-  // a run known to be spoiled has none to wait for.
+  // a run known to be spoiled has none to wait for, and nor has one the
+  // person's input ended (what it was to bring is asked for again, and
+  // their input waits for it).
   const bool endedByLate = endedByLate_.exchange(false);
   const bool knownSpoiled = watch_.Spoiled(midi) || endedByLate;
-  const int gaveUp = marker || knownSpoiled ? 0 : AwaitLateNotice();
+  const int gaveUp = marker || knownSpoiled || lastRun_.gaveWay ? 0 : AwaitLateNotice();
   const bool spoiled = knownSpoiled || watch_.Spoiled(midi);
   // Only a late cycle that met the run's own bytes is known to have
   // spoiled it; one that merely came meanwhile (an answer counted lost
@@ -161,7 +163,7 @@ int CRemoteMIDIImpl::Conclude(const SXRequest& request, int result, bool asked, 
   run.requestMet = watch_.RequestSpoiled(midi);
   run.answered = answerBegun;
   run.lateFailure = result == kRemoteLate && !spoiled;
-  run.judged = gaveUp == 0;
+  run.judged = gaveUp == 0 && !lastRun_.gaveWay;
   run.expect = &request.late;
   run.identity = IsIdentity(request);
   // A run that took a message already on its way (the panel's) cannot have
