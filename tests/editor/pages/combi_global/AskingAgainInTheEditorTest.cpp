@@ -271,6 +271,24 @@ TEST_F(AskingAgainInTheEditor, AKnobDraggedWhenAskingWouldBeginKeepsAllItsSteps)
   ExpectBanksAsTheSynthesizerHoldsThem(2);
 }
 
+// A key whose release never reaches the program (it went to another
+// program's window) holds asking again back ten seconds at most.
+TEST_F(AskingAgainInTheEditor, AGestureThatNeverEndsHoldsAskingAgainBackTenSecondsAtMost) {
+  Editor()->InjectKey(os::KeyEvent::Kind::kDown, 'a');
+  Loop().RunPending();
+  ASSERT_TRUE(Loop().GestureGoingOn());
+  const uint64_t sentMs = NowMs();
+  PanelSendsSpoiledBanks(1);
+  uint64_t askedMs = 0;
+  WhileAskingAgain([&] { askedMs = NowMs(); });
+  ASSERT_TRUE(Loop().RunUntil([&] { return askedMs != 0; }, 20'000)) << "nothing was asked for again";
+  EXPECT_GE(askedMs - sentMs, 9'000u) << "asked for again while a key was held";
+  EXPECT_LE(askedMs - sentMs, 11'000u);
+  ASSERT_TRUE(Loop().RunUntil([&] { return Settled(); }, 30'000));
+  Loop().RunFor(2'000);
+  ExpectBanksAsTheSynthesizerHoldsThem(1);
+}
+
 // What waits is asked for under one window; its Cancel gives up all that
 // waits, and a message box names it.
 TEST_F(AskingAgainInTheEditor, WhatWaitsIsAskedUnderOneWindowAndCancelSaysWhatWasNotTaken) {
