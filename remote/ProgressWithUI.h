@@ -50,8 +50,8 @@ class ProgressWithUI : public IAsyncDispatchHandler, public IAsyncProgressHandle
   int Wait(unsigned ms, bool modal);
   void NotifyEnd(int result);
   bool Cancelled() const { return cancelled_; }
-  // The wait ended (as by Cancel) because the person went on with their
-  // work elsewhere, not by Cancel itself.
+  // Any thread: the wait ended (as by Cancel) because the person went on
+  // with their work elsewhere, not by Cancel itself.
   bool GaveWay() const { return gaveWay_; }
   // A wait also ends, failed, as soon as `lost` answers true (checked every
   // timer period): a session whose partner has gone need not run into its
