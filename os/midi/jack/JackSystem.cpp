@@ -45,6 +45,10 @@ constexpr size_t kOutRingBytes = 64 * 1024;
 // connection made to it, or one a patchbay removed to come back.
 constexpr jack_nframes_t kConnectionWaitSeconds = 2;
 constexpr size_t kDoneRingBytes = 64 * 1024;
+// How long a send whose destination is still listed but no longer
+// connected waits to be told: a device that leaves is first taken out of
+// the graph, and its ports go a moment later.
+constexpr std::chrono::milliseconds kDepartureGrace{100};
 constexpr size_t kPacketsPerList = 64;
 constexpr unsigned kIdleWaitMs = 20;
 constexpr std::chrono::milliseconds kDrainGrace{50};
@@ -581,6 +585,42 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
 
   void Complete(SysexId id, Status status) { CompleteSend(monitor, sends, completing, id, status); }
 
+  // A send's last piece written is no proof that it reached its port: a
+  // device that leaves is taken out of the server's graph before its ports
+  // go, and the notice of either may still be on its way while the cycles
+  // after it write into nothing. So a send is told as sent only when, after
+  // its last piece was written, its destination is still there (the caller
+  // refreshed the ports; one gone by then has failed) and still connected
+  // to its port. One not connected waits, looked at again on each turn of
+  // the output thread, for its destination to go (failed) or to be
+  // connected again; after kDepartureGrace with the destination still
+  // there but unconnected (a patchbay took the connection: a pulled cable,
+  // which no sender can see, and no send waits for) it is told as sent.
+  // Output thread.
+  std::vector<SysexId> ConfirmLocked(const std::vector<SysexId>& written, std::vector<SysexId>& failed) {
+    const auto now = std::chrono::steady_clock::now();
+    for (SysexId id : written) unconfirmed.emplace_back(id, now);
+    std::vector<SysexId> ok;
+    std::vector<std::pair<SysexId, std::chrono::steady_clock::time_point>> waiting;
+    for (auto& [id, since] : unconfirmed) {
+      auto s = sends.find(id);
+      if (s == sends.end() || std::find(failed.begin(), failed.end(), id) != failed.end()) continue;
+      auto d = dests.find(s->second.destination);
+      if (d == dests.end()) {
+        failed.push_back(id);
+      } else if (jack_port_connected_to(d->second->pipe->port(), d->second->key.c_str()) ||
+                 now - since >= kDepartureGrace) {
+        ok.push_back(id);
+      } else {
+        waiting.emplace_back(id, since);
+      }
+    }
+    unconfirmed.swap(waiting);
+    return ok;
+  }
+  // Sends whose last piece is written, not yet told (see ConfirmLocked).
+  std::vector<std::pair<SysexId, std::chrono::steady_clock::time_point>> unconfirmed;
+
   void OutputLoop() {
     {
       Monitor::Hold hold(monitor.mutex());
@@ -596,6 +636,8 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
           doneRing.Read(&tag, sizeof tag);
           ok.push_back(tag);
         }
+        // Looked at again now that the pieces are written (see ConfirmLocked).
+        if (!ok.empty()) dirty.store(true);
         FreshLocked();
         std::vector<EndpointId> gone;
         gone.swap(goneSinceFeed);
@@ -607,12 +649,13 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
             if (s.destination == id) failed.push_back(sid);
           DropDestLocked(hold, id);
         }
+        ok = ConfirmLocked(ok, failed);
         FeedLocked();
         DropUnheldLocked(hold);
         ReclaimLocked();
       }
-      for (SysexId id : ok) Complete(id, kOk);
       for (SysexId id : failed) Complete(id, kErrEndpointGone);
+      for (SysexId id : ok) Complete(id, kOk);
     }
   }
 

@@ -125,6 +125,39 @@ struct DoneBox {
   }
 };
 
+// A done procedure that keeps the backend's output thread (which feeds the
+// sends' pieces and tells their ends) inside it until released, so that a
+// send can be caught with only what its caller fed written: a loaded
+// machine may stop that thread at any moment just the same. It waits at
+// most 10 s for the release, so a test that failed before releasing does
+// not hang; the hold is released when it goes.
+class OutputHold {
+ public:
+  ~OutputHold() { Release(); }
+  SysexDone Fn() {
+    return [this](Status) {
+      std::unique_lock<std::mutex> lock(m_);
+      entered_ = true;
+      cv_.notify_all();
+      cv_.wait_for(lock, std::chrono::seconds(10), [&] { return released_; });
+    };
+  }
+  bool WaitEntered(int ms) {
+    std::unique_lock<std::mutex> lock(m_);
+    return cv_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return entered_; });
+  }
+  void Release() {
+    std::lock_guard<std::mutex> g(m_);
+    released_ = true;
+    cv_.notify_all();
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool entered_ = false, released_ = false;
+};
+
 class JackBackend : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -830,14 +863,21 @@ TEST_F(JackBackend, ASendToAPortThatVanishesEndsWithAnErrorAndLaterBytesAreRefus
   auto in = Listen(*c);
   std::unique_ptr<OutputPort> out;
   ASSERT_EQ(c->CreateOutputPort("Output Port", &out), kOk);
-  // Larger than a second of cycles carries, so it is still going when the
-  // device leaves.
+  // Still going when the device leaves: the output thread is held, so no
+  // more of it than its caller fed (a ring's worth) can go out until the
+  // device has left, however late this thread runs.
+  OutputHold held;
+  const Bytes small = SysexOf(100);
+  SysexId id = 0;
+  ASSERT_EQ(c->SendSysex(destination, small.data(), small.size(), held.Fn(), &id), kOk);
+  ASSERT_TRUE(held.WaitEntered(5000));
   const Bytes huge = SysexOf(8'000'000);
   DoneBox done;
-  SysexId id = 0;
   ASSERT_EQ(c->SendSysex(destination, huge.data(), huge.size(), done.Fn(), &id), kOk);
-  ASSERT_TRUE(atDevice.WaitBytes(1000, 2000));
+  ASSERT_TRUE(atDevice.WaitBytes(small.size() + 1000, 5000));
   device.reset();
+  EXPECT_TRUE(done.calls.empty());
+  held.Release();
   ASSERT_TRUE(done.Wait(3000)) << "the send must end, not hang";
   EXPECT_EQ(done.calls, std::vector<Status>{kErrEndpointGone});
 
@@ -875,6 +915,29 @@ TEST_F(JackBackend, ASendToAPortThatVanishesEndsWithAnErrorAndLaterBytesAreRefus
   }
   std::lock_guard<std::mutex> g(atHost.m);
   EXPECT_TRUE(atHost.bytes.empty());
+}
+
+// The last pieces of a send written after its device left went nowhere:
+// the send is no success, even when the server's notice of the departure
+// comes no sooner than the news that they were written.
+TEST_F(JackBackend, ASendWhosePiecesGoOutAfterItsDeviceLeftEndsWithAnError) {
+  auto c = NewClient();
+  OutputHold held;
+  const Bytes small = SysexOf(100);
+  SysexId id = 0;
+  ASSERT_EQ(c->SendSysex(destination, small.data(), small.size(), held.Fn(), &id), kOk);
+  ASSERT_TRUE(held.WaitEntered(5000));
+  // Fed whole by this call (it fits the ring), more than one cycle carries:
+  // the device is late in the cycle that takes the first pieces and leaves
+  // meanwhile, so the last go out after it.
+  device->LateAtNextInput(100);
+  const Bytes dump = SysexOf(50'000);
+  DoneBox done;
+  ASSERT_EQ(c->SendSysex(destination, dump.data(), dump.size(), done.Fn(), &id), kOk);
+  device.reset();
+  held.Release();
+  ASSERT_TRUE(done.Wait(5000)) << "the send must end, not hang";
+  EXPECT_EQ(done.calls, std::vector<Status>{kErrEndpointGone});
 }
 
 TEST_F(JackBackend, AWithdrawnSendNeverCompletesAndAGoneClientsPortsFail) {
