@@ -2,6 +2,8 @@
 // it, so it must carry every byte once, also when a client is late for a
 // cycle, as clients on a loaded machine are.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <map>
@@ -27,7 +29,22 @@ std::unique_ptr<os::midi::JackDevice> OpenDevice(const std::string& client) {
   return os::midi::JackDevice::Open(d, &why);
 }
 
+// A server that stops removes the metadata store that every JACK server
+// on the same /dev/shm shares, under the clients of the others: the JACK
+// tests that run beside this one on the machine's /dev/shm. So this thread
+// (and what it starts: the server, its clients' threads) moves to a
+// /dev/shm of its own, where the system lets it (as root, as in CI);
+// otherwise it stays, and true is returned either way but for a refusal
+// after the move began.
+bool OwnShmForThisThread() {
+  if (geteuid() != 0) return true;
+  if (unshare(CLONE_NEWNS) != 0) return true;
+  return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("tmpfs", "/dev/shm", "tmpfs", 0, "mode=1777") == 0;
+}
+
 TEST(JourneyJackServer, AClientLateForSomeCyclesStillGetsEveryByteOnce) {
+  ASSERT_TRUE(OwnShmForThisThread()) << "a mount namespace was made but /dev/shm could not be replaced";
   const std::string jackd = vesk::test::FindOnPath("jackd"), connect = vesk::test::FindOnPath("jack_connect");
   if (jackd.empty() || connect.empty()) GTEST_SKIP() << "needs jackd and jack_connect (package jackd2)";
   TempDir files;
