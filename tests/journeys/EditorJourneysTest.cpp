@@ -1129,6 +1129,10 @@ TEST_F(Journey, ATimbreSwitchedOnAgreesWithTheSynthesizerAfterReceiveCurrentPerf
   };
   ASSERT_TRUE(toggle(0)) << "timbre 3 was not switched off";
   ASSERT_TRUE(toggle(1)) << "timbre 3 was not switched on";
+  // The window shows it after the synthesizer has it, later still on a
+  // loaded machine: a settled area is no proof of a redrawn one.
+  EXPECT_TRUE(WaitForChange(before, send1.x - 180, send1.y - 20, 250, 40, 5000))
+      << "switched on, timbre 3 kept its insert effect and sends";
   const Picture on = effects();
   EXPECT_NE(on.pixels, before.pixels) << "switched on, timbre 3 kept its insert effect and sends";
 
