@@ -130,11 +130,12 @@ function(vesk_add_configure_checks)
   endforeach()
 endfunction()
 
-# vesk_test(<name> [SERIAL] [DIRS <dir>...] [DEPS <target>...] [LABELS <label>...] [ALONE <file>...])
+# vesk_test(<name> [SERIAL | SERIAL_FILTER <gtest filter>] [DIRS <dir>...] [DEPS <target>...]
+#           [LABELS <label>...] [ALONE <file>...])
 # One GoogleTest executable from every .cpp of the listed folders (default:
 # the calling folder); each test case becomes a CTest test.
 function(vesk_test name)
-  cmake_parse_arguments(A "SERIAL" "" "DIRS;DEPS;LABELS;ALONE" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "SERIAL_FILTER" "DIRS;DEPS;LABELS;ALONE" ${ARGN})
   vesk_sources(srcs ${A_DIRS})
   add_executable(${name} ${srcs})
   vesk_unity(${name} ALONE ${A_ALONE})
@@ -144,11 +145,18 @@ function(vesk_test name)
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
   endif()
-  # SERIAL: each test runs alone, for tests that keep real-time bounds.
+  # SERIAL: each test runs alone, for tests that keep real-time bounds;
+  # SERIAL_FILTER: only the tests the filter names.
   if(A_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  if(A_SERIAL_FILTER)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${A_SERIAL_FILTER}" PROPERTIES ${props})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${A_SERIAL_FILTER}"
+                         PROPERTIES ${props} RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  endif()
 endfunction()
 
 # vesk_bench(<name> [DIRS <dir>...] [DEPS <target>...])
