@@ -1038,7 +1038,9 @@ TEST_F(Journey, TheDisplayNamesThePerformanceAuditionedInTheSoundBrowser) {
   auto nameShown = [&] { return Settled(name.x - 60, name.y - 6, 120, 12); };
   const Point browser = Map().OpenSoundBrowser();
   auto openBrowser = [&] {
-    const Picture whole = ShotView();
+    // Once a browser that just closed has been drawn over: that change is
+    // not the browser opening.
+    const Picture whole = Settled(0, 0, View().width, View().height);
     Click(browser);
     EXPECT_TRUE(WaitForChange(whole, 0, 0, View().width, View().height, 5000)) << "no sound browser";
     Settled(0, 0, View().width, View().height);
