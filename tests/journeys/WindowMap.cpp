@@ -25,6 +25,7 @@
 #include "os/Menu.h"
 #include "os/window/HeadlessWindow.h"
 #include "tests/support/pageharness/PageHarness.h"
+#include "tests/support/pageharness/TabMiddle.h"
 #include "tests/support/rootharness/RealPagesRoot.h"
 
 namespace vesk::journey {
@@ -74,18 +75,9 @@ CTabControl& WindowMap::Strip(int guiMode) {
 }
 
 Point WindowMap::TabOf(const CHfcWindowLayer& layer, const CTabControl& tabs, int index) {
-  // The tab's extent, from the strip's own hit test.
-  const tagHfcRect& f = tabs.GetFrame();
-  int from = INT_MAX, to = INT_MIN;
-  for (int x = 0; x < f.right - f.left; ++x) {
-    int hit = -1;
-    if (tabs.HitTest(x, 12, hit) == 1 && hit == index) {
-      from = std::min(from, x);
-      to = std::max(to, x);
-    }
-  }
-  if (from > to) Missing("tab " + std::to_string(index));
-  return {layer.GetRect().left + f.left + (from + to) / 2, layer.GetRect().top + f.top + 12};
+  vesk::test::TabPoint at;
+  if (!vesk::test::TabMiddle(tabs, index, &at)) Missing("tab " + std::to_string(index));
+  return {layer.GetRect().left + at.x, layer.GetRect().top + at.y};
 }
 
 Point WindowMap::MainTab(int guiMode, int index) { return TabOf(*root_->get(), Strip(guiMode), index); }

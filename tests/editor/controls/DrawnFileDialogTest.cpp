@@ -69,6 +69,16 @@ class DrawnFileDialogTest : public DrawnFormFixture {
     o.fileTypes = {"System Exclusive", "Text"};
     return o;
   }
+  // The save dialog's option flag that keeps the extension as names are typed.
+  static constexpr uint32_t kKeepExtension = 0x20000;
+  // A save dialog that proposes "Untitled.VSKall" and keeps its extension.
+  os::FileDialog::Options SavingAllData() {
+    auto o = Opening();
+    o.kind = os::FileDialog::Kind::kSave;
+    o.saveFileName = "Untitled.VSKall";
+    o.flags |= kKeepExtension;
+    return o;
+  }
   // Middle of the list row that shows entry i while the list starts at 0.
   static int Row(int i) { return D::kListTop + i * D::kRowHeight + D::kRowHeight / 2; }
   void DoubleClick(int x, int y) {
@@ -149,7 +159,6 @@ TEST_F(DrawnFileDialogTest, SavingTakesTheTypedNameAndAnswersWithTheFolder) {
 // dialog was cancelled) and the line it showed.
 TEST_F(DrawnFileDialogTest, TheNameFieldEditsAsTextFieldsDoAndKeepsTheExtension) {
   constexpr uint32_t kControl = 1u << 2;  // the X server's state bit of Control
-  constexpr uint32_t kKeepExtension = 0x20000;  // the save dialog's option flag
   // The name field lies right of the file-type pop-up.
   const int fieldLeft = D::kPopupLeft + D::kPopupWidth + 14, fieldMiddle = D::kFieldTop + D::kFieldHeight / 2;
   struct Row {
@@ -269,7 +278,6 @@ namespace {
 // click on a listed name, when it gives one), then the name saved under
 // (empty: the dialog was cancelled) and the line it showed.
 TEST_F(DrawnFileDialogTest, NamesInThePersonsLettersAreTypedEditedAndWrittenAsShown) {
-  constexpr uint32_t kKeepExtension = 0x20000;  // the save dialog's option flag
   const std::string kGruesse = "Gr\xC3\xBC\xC3\x9F" "e.VSKall";  // listed, in UTF-8
   const std::string kLatin1 = "Caf\xE9.VSKall";                  // listed, written by another program
   for (const std::string& name : {kGruesse, kLatin1}) std::ofstream(root / name) << "x";
@@ -300,10 +308,7 @@ TEST_F(DrawnFileDialogTest, NamesInThePersonsLettersAreTypedEditedAndWrittenAsSh
     os::HeadlessAlert::Reset();
     if (row.answer != 0) os::HeadlessAlert::Script(row.answer);
     D dialog;
-    auto o = Opening();
-    o.kind = os::FileDialog::Kind::kSave;
-    o.saveFileName = "Untitled.VSKall";
-    o.flags |= kKeepExtension;
+    auto o = SavingAllData();
     RecordingClient saving;
     saving.extensions = {".VSKall"};
     std::vector<std::string> listed;
@@ -337,7 +342,6 @@ TEST_F(DrawnFileDialogTest, NamesInThePersonsLettersAreTypedEditedAndWrittenAsSh
 // The limit is the file system's, in bytes: a name of letters beyond ASCII
 // is refused in words that count bytes, and one that fits is taken.
 TEST_F(DrawnFileDialogTest, TheLengthLimitCountsBytesAndSaysSo) {
-  constexpr uint32_t kKeepExtension = 0x20000;
   const size_t longest = 255 - os::FileDialog::kSaveNameRoom;  // ".VSKall" included
   const size_t stemRoom = longest - std::string(".VSKall").size();
   struct Case {
@@ -355,10 +359,7 @@ TEST_F(DrawnFileDialogTest, TheLengthLimitCountsBytesAndSaysSo) {
   for (const Case& row : rows) {
     SCOPED_TRACE(row.what);
     D dialog;
-    auto o = Opening();
-    o.kind = os::FileDialog::Kind::kSave;
-    o.saveFileName = "Untitled.VSKall";
-    o.flags |= kKeepExtension;
+    auto o = SavingAllData();
     RecordingClient saving;
     for (uint32_t k : row.keys) Key(k);
     Key(XK_Return);
@@ -379,13 +380,9 @@ TEST_F(DrawnFileDialogTest, TheLengthLimitCountsBytesAndSaysSo) {
 // The picture to look at: a listed "Grüße.VSKall" and a typed "Straße",
 // drawn in their letters.
 TEST_F(DrawnFileDialogTest, TheSaveDialogDrawsNamesInTheirLetters) {
-  constexpr uint32_t kKeepExtension = 0x20000;
   std::ofstream(root / "Gr\xC3\xBC\xC3\x9F" "e.VSKall") << "x";
   D dialog;
-  auto o = Opening();
-  o.kind = os::FileDialog::Kind::kSave;
-  o.saveFileName = "Untitled.VSKall";
-  o.flags |= kKeepExtension;
+  auto o = SavingAllData();
   RecordingClient saving;
   saving.extensions = {".VSKall"};
   for (uint32_t k : {XK_S, XK_t, XK_r, XK_a, XK_ssharp, XK_e}) Key(k);

@@ -86,6 +86,25 @@ void SendPress(Display* other, Window to, KeyCode key) {
   XSync(other, False);
 }
 
+// A top-level window of the program under the server, shown, with the sink
+// that records what it hears; Settle lets what the server sent reach it.
+struct ShownTop {
+  ShownTop(const char* display, const char* title, TestEnvironment& env)
+      : env_(env), top(os::X11Window::CreateTopLevel(display, 30, 20, 64, 48, title)) {
+    if (!top) return;
+    top->Show();
+    top->SetSink(&sink);
+  }
+  void Settle() {
+    top->Sync();
+    top->Pump();
+    env_.loop().RunPending();
+  }
+  TestEnvironment& env_;
+  Sink sink;
+  std::unique_ptr<os::X11Window> top;
+};
+
 // What another client reads of a window's property, as bytes.
 std::string ReadProperty(Display* d, Window w, const char* name) {
   Atom type = 0;
@@ -306,16 +325,11 @@ TEST_F(UnderXvfb, TakingTheFocusUnderThePointerIsNoLossOfIt) {
 // after the focus came is a press as always.
 TEST_F(UnderXvfb, AKeyHeldBeforeTheWindowTookTheFocusRepeatsThereAndIsNoNewPress) {
   TestEnvironment env;
-  auto top = os::X11Window::CreateTopLevel(display(), 30, 20, 64, 48, "held");
-  ASSERT_NE(top, nullptr);
-  top->Show();
-  Sink sink;
-  top->SetSink(&sink);
-  auto settle = [&] {
-    top->Sync();
-    top->Pump();
-    env.loop().RunPending();
-  };
+  ShownTop shown(display(), "held", env);
+  ASSERT_NE(shown.top, nullptr);
+  auto& top = shown.top;
+  auto& sink = shown.sink;
+  auto settle = [&] { shown.Settle(); };
   settle();
   Display* other = XOpenDisplay(display());
   ASSERT_NE(other, nullptr);
@@ -360,16 +374,11 @@ TEST_F(UnderXvfb, AKeyHeldBeforeTheWindowTookTheFocusRepeatsThereAndIsNoNewPress
 // (another layout chosen, a tool that types a letter the layout lacks).
 TEST_F(UnderXvfb, LettersBeyondAsciiArriveAsCodePointsAlsoAfterTheLayoutChanges) {
   TestEnvironment env;
-  auto top = os::X11Window::CreateTopLevel(display(), 30, 20, 64, 48, "layout");
-  ASSERT_NE(top, nullptr);
-  top->Show();
-  Sink sink;
-  top->SetSink(&sink);
-  auto settle = [&] {
-    top->Sync();
-    top->Pump();
-    env.loop().RunPending();
-  };
+  ShownTop shown(display(), "layout", env);
+  ASSERT_NE(shown.top, nullptr);
+  auto& top = shown.top;
+  auto& sink = shown.sink;
+  auto settle = [&] { shown.Settle(); };
   settle();
   Display* other = XOpenDisplay(display());
   ASSERT_NE(other, nullptr);

@@ -6,7 +6,6 @@
 // never lost to asking again, and what they cancel is named.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +27,7 @@
 #include "remote/CRemoteMIDIImpl.h"
 #include "remote/SynthSysEx.h"
 #include "tests/support/pageharness/PageHarness.h"
+#include "tests/support/pageharness/TabMiddle.h"
 #include "tests/support/rootharness/RealPagesRoot.h"
 
 namespace {
@@ -109,17 +109,9 @@ class AskingAgainInTheEditor : public ::testing::Test {
   }
   // The window point of tab `index` of the main strip of `guiMode`.
   std::pair<int, int> TabPoint(int guiMode, int index) {
-    const CTabControl& tabs = *root_->GetMainTab(guiMode);
-    const tagHfcRect& f = tabs.GetFrame();
-    int from = INT_MAX, to = INT_MIN;
-    for (int x = 0; x < f.right - f.left; ++x) {
-      int hit = -1;
-      if (tabs.HitTest(x, 12, hit) == 1 && hit == index) {
-        from = std::min(from, x);
-        to = std::max(to, x);
-      }
-    }
-    return {root_->GetRect().left + f.left + (from + to) / 2, root_->GetRect().top + f.top + 12};
+    vesk::test::TabPoint at;
+    EXPECT_TRUE(vesk::test::TabMiddle(*root_->GetMainTab(guiMode), index, &at)) << "no tab " << index;
+    return {root_->GetRect().left + at.x, root_->GetRect().top + at.y};
   }
   void Mouse(os::MouseEvent::Kind kind, int x, int y) {
     os::MouseEvent e;
