@@ -30,7 +30,7 @@ extern const int kModifierMappingCount;
 // Character and key code for a key symbol: table rows first, then a key
 // symbol that types a printable character gives its Unicode code point
 // (Latin-1 0xE9 gives 0xE9, the Unicode key symbol 0x1000153 gives 0x153,
-// Latin-2 aogonek 0x1B1 gives 0x105) with key 0; anything else gives 0, 0.
+// Latin-2 aogonek 0x1B1 gives 0x105, Cyrillic_a 0x6C1 gives 0x430) with key 0; anything else gives 0, 0.
 void TranslateKeysym(uint32_t keysym, int* chr, int* key);
 // Framework modifier flags from an X11 modifier state.
 int TranslateModifiers(uint32_t x11State);

@@ -24,6 +24,15 @@ TEST(KeyMap, KeySymbolsGiveTheFrameworkCharacterAndKeyCodes) {
       {XK_eacute, 0xE9, 0},  {0x010000E9u, 0xE9, 0}, {XK_ssharp, 0xDF, 0}, {0x01000416u, 0x416, 0},
       {0x01004E2Du, 0x4E2D, 0}, {XK_aogonek, 0x105, 0}, {XK_Lstroke, 0x141, 0}, {XK_ecaron, 0x11B, 0},
       {XK_EuroSign, 0x20AC, 0}, {XK_oe, 0x153, 0},
+      // Cyrillic and Greek keyboards still give the older symbols: both
+      // ends of each range, the letters out of alphabetical order there,
+      // and a gap that types nothing.
+      {XK_Serbian_dje, 0x452, 0}, {XK_Cyrillic_yu, 0x44E, 0}, {XK_Cyrillic_a, 0x430, 0},
+      {XK_Cyrillic_ve, 0x432, 0}, {XK_Cyrillic_YU, 0x42E, 0}, {XK_Cyrillic_HARDSIGN, 0x42A, 0},
+      {XK_Ukrainian_ghe_with_upturn, 0x491, 0}, {XK_numerosign, 0x2116, 0},
+      {XK_Greek_ALPHAaccent, 0x386, 0}, {XK_Greek_OMEGA, 0x3A9, 0}, {XK_Greek_SIGMA, 0x3A3, 0},
+      {XK_Greek_sigma, 0x3C3, 0}, {XK_Greek_finalsmallsigma, 0x3C2, 0}, {XK_Greek_omega, 0x3C9, 0},
+      {0x7A6, 0, 0}, {0x7D3, 0, 0},
       // Keys the framework has no code for, and control codes.
       {XK_F1, 0, 0},         {XK_Shift_L, 0, 0},  {0x01000085u, 0, 0}, {0x0100D800u, 0, 0},
   };
