@@ -72,6 +72,17 @@ bool PressesKeys(Display* other) {
   return XTestQueryExtension(other, &event, &error, &major, &minor);
 }
 
+// Another client of the same server, closed however the test ends.
+struct OtherClient {
+  explicit OtherClient(const char* display) : d(XOpenDisplay(display)) {}
+  ~OtherClient() {
+    if (d) XCloseDisplay(d);
+  }
+  OtherClient(const OtherClient&) = delete;
+  OtherClient& operator=(const OtherClient&) = delete;
+  Display* d;
+};
+
 // A press of the key in `to` and no release: what the server's auto-repeat
 // delivers of a key it holds, or a tool's press the server never held.
 void SendPress(Display* other, Window to, KeyCode key) {
@@ -327,16 +338,11 @@ TEST_F(UnderXvfb, AKeyHeldBeforeTheWindowTookTheFocusRepeatsThereAndIsNoNewPress
   TestEnvironment env;
   ShownTop shown(display(), "held", env);
   ASSERT_NE(shown.top, nullptr);
-  auto& top = shown.top;
-  auto& sink = shown.sink;
-  auto settle = [&] { shown.Settle(); };
-  settle();
-  Display* other = XOpenDisplay(display());
-  ASSERT_NE(other, nullptr);
-  if (!PressesKeys(other)) {
-    XCloseDisplay(other);
-    GTEST_SKIP() << "no XTest extension";
-  }
+  shown.Settle();
+  OtherClient client(display());
+  ASSERT_NE(client.d, nullptr);
+  if (!PressesKeys(client.d)) GTEST_SKIP() << "no XTest extension";
+  Display* other = client.d;
   const KeyCode ret = XKeysymToKeycode(other, XK_Return);
   const Window elsewhere = XCreateSimpleWindow(other, DefaultRootWindow(other), 200, 200, 10, 10, 0, 0, 0);
   XMapWindow(other, elsewhere);
@@ -345,23 +351,22 @@ TEST_F(UnderXvfb, AKeyHeldBeforeTheWindowTookTheFocusRepeatsThereAndIsNoNewPress
   XTestFakeKeyEvent(other, ret, True, CurrentTime);
   XSync(other, False);
 
-  ASSERT_TRUE(top->RequestFocus());
-  settle();
-  ASSERT_TRUE(top->HasFocus());
-  SendPress(other, static_cast<Window>(top->NativeId()), ret);  // the server's auto-repeat
-  settle();
+  ASSERT_TRUE(shown.top->RequestFocus());
+  shown.Settle();
+  ASSERT_TRUE(shown.top->HasFocus());
+  SendPress(other, static_cast<Window>(shown.top->NativeId()), ret);  // the server's auto-repeat
+  shown.Settle();
   XTestFakeKeyEvent(other, ret, False, CurrentTime);
   XSync(other, False);
-  settle();
+  shown.Settle();
   // Pressed and let go while the window has the focus.
   XTestFakeKeyEvent(other, ret, True, CurrentTime);
   XTestFakeKeyEvent(other, ret, False, CurrentTime);
   XSync(other, False);
-  settle();
-  XCloseDisplay(other);
+  shown.Settle();
 
   std::vector<os::KeyEvent::Kind> kinds;
-  for (const os::KeyEvent& k : sink.keys) {
+  for (const os::KeyEvent& k : shown.sink.keys) {
     EXPECT_EQ(k.chr, 13);
     kinds.push_back(k.kind);
   }
@@ -376,18 +381,13 @@ TEST_F(UnderXvfb, LettersBeyondAsciiArriveAsCodePointsAlsoAfterTheLayoutChanges)
   TestEnvironment env;
   ShownTop shown(display(), "layout", env);
   ASSERT_NE(shown.top, nullptr);
-  auto& top = shown.top;
-  auto& sink = shown.sink;
-  auto settle = [&] { shown.Settle(); };
-  settle();
-  Display* other = XOpenDisplay(display());
-  ASSERT_NE(other, nullptr);
-  if (!PressesKeys(other)) {
-    XCloseDisplay(other);
-    GTEST_SKIP() << "no XTest extension";
-  }
-  ASSERT_TRUE(top->RequestFocus());
-  settle();
+  shown.Settle();
+  OtherClient client(display());
+  ASSERT_NE(client.d, nullptr);
+  if (!PressesKeys(client.d)) GTEST_SKIP() << "no XTest extension";
+  Display* other = client.d;
+  ASSERT_TRUE(shown.top->RequestFocus());
+  shown.Settle();
   // A key code the layout leaves without a symbol.
   int low = 0, high = 0;
   XDisplayKeycodes(other, &low, &high);
@@ -398,20 +398,19 @@ TEST_F(UnderXvfb, LettersBeyondAsciiArriveAsCodePointsAlsoAfterTheLayoutChanges)
   auto typeWith = [&](KeySym sym) {
     XChangeKeyboardMapping(other, spare, 1, &sym, 1);
     XSync(other, False);
-    settle();
+    shown.Settle();
     XTestFakeKeyEvent(other, spare, True, CurrentTime);
     XTestFakeKeyEvent(other, spare, False, CurrentTime);
     XSync(other, False);
-    settle();
+    shown.Settle();
   };
   typeWith(XK_a);
   typeWith(XK_udiaeresis);
   typeWith(XK_ssharp);
   KeySym none = NoSymbol;
   XChangeKeyboardMapping(other, spare, 1, &none, 1);
-  XCloseDisplay(other);
   std::vector<int> typed;
-  for (const os::KeyEvent& k : sink.keys)
+  for (const os::KeyEvent& k : shown.sink.keys)
     if (k.kind == os::KeyEvent::Kind::kDown) typed.push_back(k.chr);
   EXPECT_EQ(typed, (std::vector<int>{'a', 0xFC, 0xDF}));
 }
@@ -423,12 +422,10 @@ TEST_F(UnderXvfb, LettersBeyondAsciiArriveAsCodePointsAlsoAfterTheLayoutChanges)
 // a press that comes after it appeared is a press.
 TEST_F(UnderXvfb, AKeyHeldAsAWindowAppearsUnderThePointerWithoutTheFocusRepeatsThere) {
   TestEnvironment env;
-  Display* other = XOpenDisplay(display());
-  ASSERT_NE(other, nullptr);
-  if (!PressesKeys(other)) {
-    XCloseDisplay(other);
-    GTEST_SKIP() << "no XTest extension";
-  }
+  OtherClient client(display());
+  ASSERT_NE(client.d, nullptr);
+  if (!PressesKeys(client.d)) GTEST_SKIP() << "no XTest extension";
+  Display* other = client.d;
   const KeyCode ret = XKeysymToKeycode(other, XK_Return);
   XSetInputFocus(other, PointerRoot, RevertToPointerRoot, CurrentTime);
   XTestFakeMotionEvent(other, -1, 60, 40, CurrentTime);
@@ -453,7 +450,6 @@ TEST_F(UnderXvfb, AKeyHeldAsAWindowAppearsUnderThePointerWithoutTheFocusRepeatsT
   XTestFakeKeyEvent(other, ret, False, CurrentTime);
   XSync(other, False);
   settle();
-  XCloseDisplay(other);
 
   ASSERT_FALSE(shown->HasFocus());
   std::vector<os::KeyEvent::Kind> kinds;
@@ -469,12 +465,10 @@ TEST_F(UnderXvfb, AKeyHeldAsAWindowAppearsUnderThePointerWithoutTheFocusRepeatsT
 // never held), the key's next press there is a press.
 TEST_F(UnderXvfb, AKeyPressedInAWindowThatWentAwayIsHeldOnlyWhileTheServerHoldsIt) {
   TestEnvironment env;
-  Display* other = XOpenDisplay(display());
-  ASSERT_NE(other, nullptr);
-  if (!PressesKeys(other)) {
-    XCloseDisplay(other);
-    GTEST_SKIP() << "no XTest extension";
-  }
+  OtherClient client(display());
+  ASSERT_NE(client.d, nullptr);
+  if (!PressesKeys(client.d)) GTEST_SKIP() << "no XTest extension";
+  Display* other = client.d;
   const KeyCode ret = XKeysymToKeycode(other, XK_Return);
   for (const bool held : {true, false}) {
     SCOPED_TRACE(held ? "still down on the server" : "never down on the server");
@@ -525,7 +519,6 @@ TEST_F(UnderXvfb, AKeyPressedInAWindowThatWentAwayIsHeldOnlyWhileTheServerHoldsI
     using K = os::KeyEvent::Kind;
     EXPECT_EQ(kinds, (std::vector<K>{held ? K::kRepeat : K::kDown, K::kUp}));
   }
-  XCloseDisplay(other);
 }
 
 TEST(X11DropTarget, UriListsGiveLocalPaths) {
