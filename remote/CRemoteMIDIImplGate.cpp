@@ -422,14 +422,14 @@ int CRemoteMIDIImpl::PassOn(const SXMessage& m) {
 bool CRemoteMIDIImpl::Whole(uint64_t firstUs, uint64_t lastUs) {
   os::midi::System& midi = os::midi::System::Current();
   // Waits while the notice may still come: kLateNoticeCapMs at most, and no
-  // longer once the link is closing (Abort, Disconnect), when a dump whose
-  // verdict has not come is not known whole (asked for again, so told by
-  // name as the connection ends): each of a close's held dumps would
-  // otherwise hold it the whole cap.
+  // longer once the link is closing (Abort, Disconnect): each of a close's
+  // held dumps would otherwise hold it the whole cap. A dump whose verdict
+  // has not come by then is not known whole (asked for again, or told by
+  // name as the connection ends).
   PauseWhileDue(os::NowUs() + kLateNoticeCapMs * 1000ull,
                 [&] { return midi.LateNoticeDueUs(Way::kIn, lastUs); },
                 [this](unsigned ms) { return SleepWhileGoingOn(ms); });
-  if (Closing() && midi.LateNoticeDueUs(Way::kIn, lastUs) > 0) return false;
+  if (midi.LateNoticeDueUs(Way::kIn, lastUs) > 0) return false;
   return !midi.LateMet(Way::kIn, firstUs, lastUs);
 }
 

@@ -150,20 +150,25 @@ int CRemoteMIDIImpl::Conclude(const SXRequest& request, int result, bool asked, 
   const bool endedByLate = endedByLate_.exchange(false);
   const bool knownSpoiled = watch_.Spoiled(midi) || endedByLate;
   const int gaveUp = marker || knownSpoiled || lastRun_.gaveWay ? 0 : AwaitLateNotice();
-  const bool spoiled = knownSpoiled || watch_.Spoiled(midi);
+  const bool met = knownSpoiled || watch_.Spoiled(midi);
+  // A verdict the MIDI system still owes once the wait for it is over
+  // vouches for nothing (a busy machine may hand its notice over later
+  // still): the run counts as spoiled, never as whole.
+  const bool unjudged = gaveUp == 0 && !marker && !met && !lastRun_.gaveWay && watch_.DueUs(midi) > 0;
+  const bool spoiled = met || unjudged;
   // Only a late cycle that met the run's own bytes is known to have
   // spoiled it; one that merely came meanwhile (an answer counted lost
   // after it, a failure a late cycle may cause) leaves the run's failure
   // what it is if the run cannot go again.
   lastRun_.knownLate = watch_.Spoiled(midi);
-  lastRun_.failure = endedByLate && !lastRun_.knownLate ? kRemoteTimeout : result;
+  lastRun_.failure = unjudged ? kRemoteLateUnjudged : endedByLate && !lastRun_.knownLate ? kRemoteTimeout : result;
   if (gaveUp == 0) result = LateOr(result, spoiled, lateAny);
   if (marker && result == 0) watch_.HandOnToNextRun();
   SXFence::RunEnd run;
   run.requestMet = watch_.RequestSpoiled(midi);
   run.answered = answerBegun;
   run.lateFailure = result == kRemoteLate && !spoiled;
-  run.judged = gaveUp == 0 && !lastRun_.gaveWay;
+  run.judged = gaveUp == 0 && !lastRun_.gaveWay && !unjudged;
   run.expect = &request.late;
   run.identity = IsIdentity(request);
   // A run that took a message already on its way (the panel's) cannot have

@@ -22,6 +22,10 @@ std::string RemoteStatusReason(int result) {
     case kRemoteSilent:
       return "The synthesizer did not answer in time, not even when asked who it is: it may be switched off, or "
              "its MIDI cables may not be connected.";
+    case kRemoteLateUnjudged:
+      return "The MIDI system did not tell in time whether it ran late while the transfer crossed it, so what "
+             "arrived could not be trusted. Try again with less load on the computer, or give the JACK server a "
+             "larger buffer.";
     case kRemoteLateLost:
       return "The synthesizer's answer did not come whole in time, and the MIDI system ran late meanwhile, "
              "which may have lost it. Try again with less load on the computer, or give the JACK server a "

@@ -26,6 +26,10 @@ constexpr int kRemoteSilent = static_cast<int>(0x80000008u);
 // while the exchange ran: a late cycle may have lost what the synthesizer
 // sent, though none is known to have met the exchange's own bytes.
 constexpr int kRemoteLateLost = static_cast<int>(0x80000009u);
+// The MIDI system had not told, within the longest wait for it, whether a
+// late cycle met the exchange's bytes, also when it went again: what came
+// could not be vouched for.
+constexpr int kRemoteLateUnjudged = static_cast<int>(0x8000000Au);
 
 constexpr int kSynthStatus1 = static_cast<int>(0xC0000001u);
 constexpr int kSynthStatus2 = static_cast<int>(0xC0000002u);

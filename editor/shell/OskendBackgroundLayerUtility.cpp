@@ -139,7 +139,8 @@ std::string OskendBackgroundLayer::LoadErrorText(int sendFailure) {
   // A MIDI system that ran late, or a synthesizer that answers nothing, is
   // no fault of the file: the person learns that, and what to look at.
   if (sendFailure == Oskend::kRemoteLate || sendFailure == Oskend::kRemoteLateNoTime ||
-      sendFailure == Oskend::kRemoteLateLost || sendFailure == Oskend::kRemoteSilent)
+      sendFailure == Oskend::kRemoteLateLost || sendFailure == Oskend::kRemoteLateUnjudged ||
+      sendFailure == Oskend::kRemoteSilent)
     return "Load Error\n" + Oskend::RemoteStatusReason(sendFailure);
   return "Load Error";
 }

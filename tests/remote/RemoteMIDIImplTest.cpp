@@ -148,7 +148,7 @@ TEST_F(RemoteMIDIImplTest, AChannelTheModelSetsWhileTheConnectionWaitsLeavesItsE
   // late cycle's notice after each exchange run its modal loop, where the
   // host's calls come in.
   ASSERT_TRUE(link->UIActivate());
-  bus.HoldLateNoticesUntil(os::NowUs() + 10'000'000);
+  bus.DelayLateNotices(300'000);
   const os::MainLoop::TimerId meddler = env.loop().AddTimer(1, 1, [&] { link->SetGlobalChannel(0); });
   const bool connected = ConnectScan();
   env.loop().RemoveTimer(meddler);
@@ -899,19 +899,42 @@ TEST_F(RemoteMIDIImplTest, ASpoiledRunWithNoTimeLeftForAnotherSaysSo) {
 
 // The MIDI system stopped its cycles (a JACK server stopped or frozen): a
 // late cycle's notice is always a moment away and never comes. Messages
-// that await no answer wait for their verdicts together: the exchange
-// behind three of them waits half a second for them all, not for each,
-// and meanwhile the session thread looks for the verdicts ever more
-// rarely, not every millisecond.
+// that await no answer wait for their verdicts together: the request of
+// the exchange behind three of them goes half a second after it was
+// called, not after one and a half. Its own answer, never judged, is not
+// taken: the exchange fails in words. Meanwhile the session thread looks
+// for the verdicts ever more rarely, not every millisecond.
 TEST_F(RemoteMIDIImplTest, VerdictsThatNeverComeShareOneDeadlineAndFewWakeUps) {
   SimSynthDevice& dev = Connected();
   dev.With([](SimSynth& s) { s.ClearLog(); });
   bus.StopLateNotices();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(link->SendParamChange(eMode_ProgEdit, 0x0102, i), 0);
   const uint64_t start = NowMs();
-  EXPECT_EQ(link->SendModeAndStateReq(), 0);
-  // Half a second for the three verdicts, and half for the exchange's own.
-  EXPECT_LT(NowMs() - start, 1100u);
+  // (The bus carries them within a millisecond; 50 at most.)
+  XEvent settle;
+  settle.Create();
+  for (int i = 0; i < 50 && ParamsTaken(dev).size() < 3; ++i) settle.Wait(1);
+  ASSERT_EQ(ParamsTaken(dev).size(), 3u);
+  const size_t handled = dev.MessagesHandled();
+  // The moment the synthesizer has the request, looked for every 5 ms.
+  std::atomic<uint64_t> requestAtMs{0};
+  std::atomic<bool> over{false};
+  os::Thread watcher;
+  watcher.Start([&] {
+    XEvent tick;
+    tick.Create();
+    while (!over.load() && requestAtMs.load() == 0) {
+      if (dev.MessagesHandled() > handled) requestAtMs = NowMs();
+      tick.Wait(5);
+    }
+  });
+  const int r = link->SendModeAndStateReq();
+  over = true;
+  watcher.Join();
+  EXPECT_EQ(r, Oskend::kRemoteLateUnjudged) << Oskend::RemoteStatusReason(r);
+  ASSERT_NE(requestAtMs.load(), 0u) << "the request never reached the synthesizer";
+  EXPECT_GE(requestAtMs.load() - start, 500u);
+  EXPECT_LT(requestAtMs.load() - start, 600u) << "each verdict had a deadline of its own";
   EXPECT_EQ(link->SendParamChange(eMode_ProgEdit, 0x0103, 9), 0);
   const uint64_t asked = bus.LateNoticeQueries();
   XEvent idle;
@@ -976,6 +999,49 @@ TEST_F(RemoteMIDIImplTest, CancelWhileTheVerdictIsAwaitedLeavesTheModelAsItWas) 
   EXPECT_EQ(r, kRemoteAborted) << Oskend::RemoteStatusReason(r);
   EXPECT_TRUE(model.Calls("prog").empty()) << "a bank whose verdict was not due reached the model";
 }
+
+// A late cycle spoils a bank as it comes, and the MIDI system tells of it
+// only 700 ms later, past the longest wait for its word (a busy machine
+// hands the JACK server's notice over late). A verdict still owed when the
+// wait ends vouches for nothing: the bank is asked for again, and once
+// the word comes in time again the model gets the synthesizer's own; while
+// it never does, the receive fails in words and the model gets nothing.
+struct LateWordCase {
+  const char* name;
+  uint64_t inTimeAgainAtMs;  // 0: never
+  int result;
+};
+
+class AnAnswerWhoseVerdictComesTooLate : public RemoteMIDIImplTest,
+                                         public ::testing::WithParamInterface<LateWordCase> {};
+
+TEST_P(AnAnswerWhoseVerdictComesTooLate, IsNeverTakenAsWhole) {
+  const LateWordCase& c = GetParam();
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  bus.DelayLateNotices(700'000);
+  // The answer is whole after about 1,080 ms, its late cycle known after
+  // about 1,680 ms, and the wait for the word ends after about 1,580 ms.
+  dev.RunLateAfterSending(kBankAnswerBytes - 20'000, true);
+  ASSERT_TRUE(link->UIActivate());
+  if (c.inTimeAgainAtMs) At(c.inTimeAgainAtMs, [this] { bus.DelayLateNotices(0); });
+  const int r = link->SendProgDumpReq(1, -1);
+  link->UIDeactivate();
+  EXPECT_EQ(r, c.result) << Oskend::RemoteStatusReason(r);
+  const auto calls = model.Calls("prog");
+  if (c.result == 0) {
+    ASSERT_EQ(calls.size(), 1u) << "the bank reached the model other than once";
+    EXPECT_EQ(calls[0].data, Region(dev.Memory(), SimSynth::ProgOffset(1, 0), S::kProgBankSize))
+        << "a bank whose verdict had not come was taken as whole";
+  } else {
+    EXPECT_TRUE(calls.empty()) << "a bank whose verdict had not come was taken as whole";
+    EXPECT_NE(Oskend::RemoteStatusReason(r).find("did not tell in time"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, AnAnswerWhoseVerdictComesTooLate,
+                         ::testing::Values(LateWordCase{"InTimeAgain", 1650, 0},
+                                           LateWordCase{"NeverInTime", 0, Oskend::kRemoteLateUnjudged}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A late cycle spoils a program's request, and the MIDI system knows that
 // what crosses for 150 ms after it may be spoiled too (a late client's
