@@ -1043,6 +1043,31 @@ INSTANTIATE_TEST_SUITE_P(Words, AnAnswerWhoseVerdictComesTooLate,
                                            LateWordCase{"NeverInTime", 0, Oskend::kRemoteLateUnjudged}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The same for a program the panel sends, which no exchange takes: spoiled
+// on its way, told of only 700 ms later, it is asked for again, and the
+// model ends with the synthesizer's own.
+TEST_F(RemoteMIDIImplTest, APanelDumpWhoseVerdictComesTooLateIsAskedForAgain) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  model.Clear();
+  Bytes dump;
+  dev.With([&](SimSynth& s) { dump = s.PanelDump(S::kKindProg, 2, 10); });
+  bus.DelayLateNotices(700'000);
+  dev.RunLateAfterSending(dump.size() / 2, true);
+  dev.Emit(dump);
+  // Past the half second the link waits for the dump's word, the word
+  // comes in time again.
+  At(650, [this] { bus.DelayLateNotices(0); });
+  env.loop().RunFor(5'000);
+  const auto calls = model.Calls("prog");
+  ASSERT_FALSE(calls.empty()) << "the program was lost";
+  for (const auto& call : calls) {
+    EXPECT_EQ(call.a, 2);
+    EXPECT_EQ(call.b, 10);
+    EXPECT_TRUE(call.data == Region(dev.Memory(), SimSynth::ProgOffset(2, 10), S::kProgSize))
+        << "a program whose verdict had not come was taken as whole";
+  }
+}
+
 // A late cycle spoils a program's request, and the MIDI system knows that
 // what crosses for 150 ms after it may be spoiled too (a late client's
 // missed cycles run back to back), whenever it tells of it. Nothing goes
