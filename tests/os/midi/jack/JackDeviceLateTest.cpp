@@ -246,17 +246,23 @@ TEST_P(JackDeviceLateSync, AReaderHeldPastWhenTheNextCycleWasDueIsJudgedOnceItEn
       lastUs = arrivals_.lastUs;
     }
     ASSERT_NE(lastUs, 0u) << "message " << i << " never arrived";
-    // When the verdict is due, as the backend says each time it is asked.
-    uint64_t dueAtUs = 0;
-    for (uint64_t left = 1; left > 0;) {
+    // How far away the verdict is, as the backend says each time it is
+    // asked: while the cycle that read the message runs, a moment (it is
+    // looked for again); once it is over, nothing. A notice's time would put
+    // it tens of milliseconds away. (How long the cycle runs, and how late
+    // this thread wakes to ask, is the machine's: neither is measured.)
+    uint64_t farthestUs = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (uint64_t left = 1; left > 0 && std::chrono::steady_clock::now() < until;) {
       left = sys_->LateNoticeDueUs(System::Way::kIn, lastUs);
-      dueAtUs = std::max(dueAtUs, os::NowUs() + left);
+      farthestUs = std::max(farthestUs, left);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
+    EXPECT_EQ(sys_->LateNoticeDueUs(System::Way::kIn, lastUs), 0u) << "the verdict on message " << i << " never came";
     EXPECT_EQ(Arrived(), message) << "message " << i;
     EXPECT_FALSE(Met()) << "message " << i << " was said to be met by a late cycle";
-    EXPECT_LT(dueAtUs - lastUs, 40'000u) << "the verdict on message " << i << " was due "
-                                         << (dueAtUs - lastUs) / 1000 << " ms after it was read";
+    EXPECT_LT(farthestUs, 10'000u) << "the verdict on message " << i << " was put " << farthestUs / 1000
+                                   << " ms away, as if a notice could still come";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
 }
