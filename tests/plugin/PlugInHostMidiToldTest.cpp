@@ -185,6 +185,10 @@ TEST_F(HostMidiTold, TheLastProgramChangeGivenWhileThePlugInConnectsIsSelectedOn
       SimSynthSettings settings;
       settings.channel = static_cast<uint8_t>(c.channel);
       device = std::make_unique<SimSynthDevice>(bus, settings);
+      // Its global block names the channel it is on, as an instrument's
+      // does: one that named another would have the connection ask on
+      // that one and wait out every answer.
+      device->With([&](SimSynth& s) { s.Memory()[CHUNK_GLOBAL::kMIDIChannel] = settings.channel; });
     }
     testing::internal::CaptureStderr();
     QuorelVst* p = MakePassing();
@@ -212,6 +216,11 @@ TEST_F(HostMidiTold, TheLastProgramChangeGivenWhileThePlugInConnectsIsSelectedOn
     const std::string told = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(settled);
     ASSERT_EQ(givenAtMoments, static_cast<int>(c.given.size())) << "a moment never came";
+    // The connection took in the synthesizer's memory without losing its
+    // way: what it selects afterwards is judged on a whole image.
+    if (device) {
+      ASSERT_EQ(told.find("Retry?"), std::string::npos) << "the connection's transfer failed: " << told;
+    }
 
     // The model and the editor follow it.
     const SSoundIndex cur = model().GetCurSound(true);
