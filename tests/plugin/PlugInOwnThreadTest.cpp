@@ -2,6 +2,8 @@
 // real clock: a connection that scans silent ports for seconds must not
 // hold the host's thread when the host closes the instance.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,6 +40,7 @@
 #include "tests/plugin/LoopHeld.h"
 #include "tests/plugin/PerformanceEdit.h"
 #include "tests/plugin/PlugInTestHost.h"
+#include "tests/support/MachineDelay.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/simsynth/SimSynthDevice.h"
@@ -46,6 +50,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<uint8_t>;
+
+long long ElapsedMs(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
 
 constexpr size_t kBanksSize = Oskend::RemoteSynthLayout::kProgBanksSize;
 Bytes BankRegion(const uint8_t* memory) {
@@ -170,26 +178,35 @@ TEST_F(PlugInOwnThread, AnInstanceClosedWhileItsConnectionScansEndsPromptly) {
     silent.push_back(std::make_unique<SimSynthDevice>(bus, quiet, "Vesk " + std::to_string(i)));
 
   TestHost host;
+  // The bounds sit well below the three silent probes' time-outs (three
+  // seconds of scan) and leave room for a sanitizer build; each is widened
+  // by the time the machine kept the threads from running meanwhile.
+  std::optional<MachineDelay> delay;
+  delay.emplace();
   const auto start = Clock::now();
   AEffect* e = host.Instantiate(&VSTPluginMain);
+  const long long madeMs = ElapsedMs(start);
   ASSERT_NE(e, nullptr);
   auto* plugin = static_cast<QuorelVst*>(static_cast<AudioEffect*>(e->object));
-  // The bounds sit well below the three silent probes' time-outs (three
-  // seconds of scan) and leave room for a sanitizer build on a loaded
-  // machine.
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
-  // The host's queries meanwhile do not wait for the scan.
-  for (int i = 0; i < 100 && !plugin->IsConnecting(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_LT(madeMs, 1500 + delay->Ms()) << delay->Told();
+  // The host's queries meanwhile do not wait for the scan. (Waits for the
+  // loop thread to begin the connection: at most 10 s, then the test
+  // fails, as a connection that never begins.)
+  const auto until = Clock::now() + std::chrono::seconds(10);
+  while (!plugin->IsConnecting() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_TRUE(plugin->IsConnecting());
+  delay.emplace();
   const auto queried = Clock::now();
   EXPECT_EQ(host.Text(effGetEffectName), "Vesk Plug-In Editor");
   EXPECT_EQ(host.Text(effGetParamName, 0), "APiano Vol(M)   ");
-  EXPECT_LT(Clock::now() - queried, std::chrono::milliseconds(500));
+  const long long queriedMs = ElapsedMs(queried);
+  EXPECT_LT(queriedMs, 500 + delay->Ms()) << delay->Told();
 
+  delay.emplace();
   const auto closing = Clock::now();
   EXPECT_EQ(host.Close(), 1);
-  EXPECT_LT(Clock::now() - closing, std::chrono::milliseconds(1500));
+  const long long closeMs = ElapsedMs(closing);
+  EXPECT_LT(closeMs, 1500 + delay->Ms()) << delay->Told();
 }
 
 // Inside the entry the host cannot tell which plug-in calls it back. The
@@ -225,11 +242,14 @@ TEST_F(PlugInOwnThread, AScanningHostsCycleStaysQuickWhileSilentPortsExist) {
   SimSynthDevice device(bus, quiet, "Vesk");
   TestHost host;
   for (int round = 0; round < 5; ++round) {
+    MachineDelay delay;
     const auto start = Clock::now();
     ASSERT_NE(host.Instantiate(&VSTPluginMain), nullptr);
     EXPECT_EQ(host.Close(), 1);
-    // Under the one silent probe's second, with room for a loaded machine.
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(900)) << round;
+    const long long ms = ElapsedMs(start);
+    // Under the one silent probe's second, with room for a sanitizer build
+    // and for the time the machine kept the threads from running.
+    EXPECT_LT(ms, 900 + delay.Ms()) << round << " " << delay.Told();
   }
 }
 
@@ -269,8 +289,9 @@ TEST_F(PlugInOwnThread, HostThreadsCallThroughTheConnectionAndItsReceiveAll) {
   };
   std::atomic<bool> connected{false};
   std::atomic<int> wrong{0};
-  // The longest chunk call made while the connection was under way.
-  std::atomic<int64_t> longestChunkMs{0};
+  // The longest chunk call made while the connection was under way, less
+  // the time the machine kept the threads from running meanwhile.
+  std::atomic<int64_t> longestChunkMs{0}, longestChunkLateMs{0};
   // Rounds made while the connection was under way.
   std::atomic<int> audioRounds{0}, guiRounds{0};
   int lastAudio = 0, lastGui = 0;
@@ -315,10 +336,14 @@ TEST_F(PlugInOwnThread, HostThreadsCallThroughTheConnectionAndItsReceiveAll) {
       void* chunk = nullptr;
       if (i % 20 == 19) {
         const bool during = plugin->IsConnecting();
+        MachineDelay delay;
         const auto start = Clock::now();
         if (host.Dispatch(effGetChunk, 0, 0, &chunk) <= 0) ++wrong;
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-        if (during && ms > longestChunkMs) longestChunkMs = ms;
+        const long long ms = ElapsedMs(start), late = delay.Ms();
+        if (during && ms - late > longestChunkMs) {
+          longestChunkMs = ms - late;
+          longestChunkLateMs = late;
+        }
       }
       lastGui = i;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -329,6 +354,9 @@ TEST_F(PlugInOwnThread, HostThreadsCallThroughTheConnectionAndItsReceiveAll) {
   connected = true;
   audio.join();
   gui.join();
+  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(plugin->GetModel());
+  ASSERT_TRUE(model && model->GetConnected())
+      << "the connection ended without the synthesizer (its probes wait on the real clock, a second for an answer)";
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(audioRounds, 0);
   EXPECT_GT(guiRounds, 0);
@@ -336,7 +364,8 @@ TEST_F(PlugInOwnThread, HostThreadsCallThroughTheConnectionAndItsReceiveAll) {
   // lasts seconds): at worst after the paced steps that bring the
   // instrument into step (1.1 s), with room for a sanitizer build on a
   // loaded machine.
-  EXPECT_LT(longestChunkMs, 2500);
+  EXPECT_LT(longestChunkMs, 2500) << "ms, besides " << longestChunkLateMs
+                                  << " ms in which the machine kept the threads from running";
   void* chunk = nullptr;
   // The connection received the instrument's whole memory: its program
   // banks, which nothing else here writes, are the instrument's.
@@ -411,11 +440,13 @@ TEST_F(PlugInOwnThread, AChunkGotDuringTheReconnectionsExchangeDoesNotWaitForIt)
   };
   ASSERT_TRUE(until(stepped, 10000)) << "no reconnection";
   ASSERT_TRUE(model->IsExchanging());
+  MachineDelay delay;
   const auto start = Clock::now();
   const std::string during = host.Chunk(0);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-  // Room for a sanitizer build on a loaded machine.
-  EXPECT_LT(ms, 1000) << "effGetChunk waited for the reconnection's steps";
+  const long long ms = ElapsedMs(start);
+  // Room for a sanitizer build, and for the time the machine kept the
+  // threads from running; the steps hold the loop thread for 2 s.
+  EXPECT_LT(ms, 1000 + delay.Ms()) << "effGetChunk waited for the reconnection's steps " << delay.Told();
   EXPECT_TRUE(during == saved) << "the chunk got during the exchange is not the one got before";
 
   ASSERT_TRUE(until([&] { return model->GetConnected() && !model->IsExchanging() && !model->IsConnecting(); }, 60000));
@@ -1114,16 +1145,65 @@ TEST_F(PlugInOwnThread, AHostsCloseWhileAnAnswerAskedAgainAwaitsItsVerdictReturn
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   for (const Bytes& p : programs) dev.Emit(p);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  MachineDelay delay;
   const auto closing = Clock::now();
   EXPECT_EQ(host.Close(), 1);
-  const auto closeMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - closing).count();
+  const long long closeMs = ElapsedMs(closing), lateMs = delay.Ms();
   const std::string told = ::testing::internal::GetCapturedStderr();
-  EXPECT_LT(closeMs, 1000) << "effClose waited for verdicts that never come";
+  // A second, and the time the machine kept the threads from running.
+  EXPECT_LT(closeMs, 1000 + lateMs) << "effClose waited for verdicts that never come " << delay.Told();
   for (int n = 0; n < 4; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "program D%03d", 20 + n);
     EXPECT_NE(told.find(name), std::string::npos) << "not told: " << name << "\n" << told;
   }
+}
+
+// The measure the bounds above are widened by: the time the machine kept
+// the process's threads from running, and only that.
+
+// Spins on one core for `ms` of the real clock.
+void SpinOnCore(int cpu, int ms) {
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+  }
+}
+
+int FirstAllowedCore() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return -1;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &allowed)) return c;
+  return -1;
+}
+
+TEST(MachineDelay, CountsTheTimeThreadsWaitedForACoreEvenWhenTheyHaveEnded) {
+  if (!MachineDelay::Counted()) GTEST_SKIP() << "the kernel counts no run-queue wait here";
+  const int cpu = FirstAllowedCore();
+  ASSERT_GE(cpu, 0);
+  MachineDelay delay;
+  // Two threads on one core for 400 ms: each waits for the other about
+  // half the time, 400 ms between them.
+  std::thread a(SpinOnCore, cpu, 400), b(SpinOnCore, cpu, 400);
+  a.join();
+  b.join();
+  EXPECT_GE(delay.Ms(), 150) << delay.Told();
+}
+
+TEST(MachineDelay, ThreadThatWaitsForSomethingAddsNothing) {
+  if (!MachineDelay::Counted()) GTEST_SKIP() << "the kernel counts no run-queue wait here";
+  MachineDelay delay;
+  // A wait of 400 ms, as a call that hangs on something that never comes:
+  // the thread is not ready to run meanwhile.
+  std::thread sleeper([] { std::this_thread::sleep_for(std::chrono::milliseconds(400)); });
+  sleeper.join();
+  // (Only its wake-ups and the test thread's may wait for a core.)
+  EXPECT_LT(delay.Ms(), 150) << delay.Told();
 }
 
 }  // namespace

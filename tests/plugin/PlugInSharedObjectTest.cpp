@@ -10,6 +10,7 @@
 
 #include "os/window/X11Window.h"
 #include "tests/plugin/PlugInTestHost.h"
+#include "tests/support/MachineDelay.h"
 #include "tests/support/PngTestFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XvfbServer.h"
@@ -210,6 +211,7 @@ TEST_F(SharedObject, OnlyOneInstanceWorksAtATimeAndCloseReleasesIt) {
 TEST_F(SharedObject, AScanningHostsInstantiateQueryCloseCycleIsQuick) {
   using Clock = std::chrono::steady_clock;
   for (int round = 0; round < 3; ++round) {
+    MachineDelay delay;
     const auto start = Clock::now();
     AEffect* e = Make();
     ASSERT_NE(e, nullptr);
@@ -218,10 +220,12 @@ TEST_F(SharedObject, AScanningHostsInstantiateQueryCloseCycleIsQuick) {
     for (int i = 0; i < e->numParams; ++i) host.Text(effGetParamName, i);
     host.Dispatch(effCanDo, 0, 0, const_cast<char*>("receiveVstMidiEvent"));
     EXPECT_EQ(host.Close(), 1);
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     // A cycle takes some 12 ms; what this guards against is a host thread
     // held by the connection's port scan, which lasts seconds. The bound
-    // leaves room for a sanitizer build on a loaded machine.
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500)) << round;
+    // leaves room for a sanitizer build, and is widened by the time the
+    // machine kept the threads from running.
+    EXPECT_LT(ms, 2500 + delay.Ms()) << round << " " << delay.Told();
   }
 }
 
@@ -282,8 +286,11 @@ TEST_F(SharedObjectUnderXvfb, TheEditorOpensInTheHostsWindowIdlesAndCloses) {
   void* xid = reinterpret_cast<void*>(static_cast<uintptr_t>(parent->NativeId()));
   for (int opening = 0; opening < 2; ++opening) {
     ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, xid), 1);
+    // Waits for the picture, the host idling meanwhile: at most 20 s of a
+    // machine however loaded, then the editor counts as never shown.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     bool shown = false;
-    for (int i = 0; i < 200 && !shown; ++i) {
+    while (!shown && std::chrono::steady_clock::now() < giveUp) {
       // A host that calls idle, and time for the plug-in's own idle.
       host.Dispatch(effEditIdle);
       parent->Pump();
