@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
 
 extern char** environ;
@@ -54,7 +56,38 @@ PrivateShm::~PrivateShm() {
   }
 }
 
+namespace {
+
+std::mutex& ProcessesLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::set<JourneyProcess*>& Processes() {
+  static std::set<JourneyProcess*> processes;
+  return processes;
+}
+
+}  // namespace
+
+std::vector<int> JourneyProcess::RunningPids() {
+  std::lock_guard<std::mutex> hold(ProcessesLock());
+  std::vector<int> pids;
+  for (JourneyProcess* p : Processes())
+    if (p->pid_ > 0) pids.push_back(p->pid_);
+  return pids;
+}
+
+JourneyProcess::~JourneyProcess() {
+  Stop();
+  std::lock_guard<std::mutex> hold(ProcessesLock());
+  Processes().erase(this);
+}
+
 JourneyProcess::JourneyProcess(Spec spec) : spec_(std::move(spec)) {
+  {
+    std::lock_guard<std::mutex> hold(ProcessesLock());
+    Processes().insert(this);
+  }
   // Everything the child needs is made before fork: after it, only system
   // calls (the journey process has threads).
   std::map<std::string, std::string> env;

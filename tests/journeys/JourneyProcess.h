@@ -42,7 +42,7 @@ class JourneyProcess {
     int namespaceFd = -1;                    // PrivateShm::fd()
   };
   explicit JourneyProcess(Spec spec);
-  ~JourneyProcess() { Stop(); }
+  ~JourneyProcess();
   JourneyProcess(const JourneyProcess&) = delete;
   JourneyProcess& operator=(const JourneyProcess&) = delete;
 
@@ -56,6 +56,9 @@ class JourneyProcess {
   // when it never ran).
   int Stop(int ms = 3000);
   const Spec& spec() const { return spec_; }
+  // The pids of the journeys' processes that run now: what a wait of the
+  // test's measures the machine's delay on besides its own.
+  static std::vector<int> RunningPids();
 
  private:
   Spec spec_;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "editor/controls/DrawnAlert.h"
+#include "tests/support/MachineDelay.h"
 #include "tests/support/XvfbServer.h"
 #include "tests/support/jacksynth/WritingFirst.h"
 
@@ -72,10 +73,18 @@ std::string FirstReportIn(const std::string& text) {
 }  // namespace
 
 bool WaitUntil(const std::function<bool()>& done, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  // The bound counts the time the programs could run: it is widened by the
+  // time the machine kept their threads (and the journey's) from running
+  // meanwhile, up to four times the bound again, so that a condition that
+  // never comes still ends the wait on a machine however loaded.
+  vesk::test::MachineDelay delay(JourneyProcess::RunningPids());
+  const auto start = std::chrono::steady_clock::now();
+  const long long most = 5LL * ms;
   for (;;) {
     if (done()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
+    const long long waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    if (waited >= std::min(most, ms + delay.Ms())) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }

@@ -12,15 +12,17 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vesk::test {
 
 class MachineDelay {
  public:
-  // Counts from now on. A thread of its own reads the counts every few
+  // Counts from now on, for this process and the `others` (the programs a
+  // test started, by pid). A thread of its own reads the counts every few
   // milliseconds, so that a thread that ends meanwhile keeps what it
   // waited until then.
-  MachineDelay();
+  explicit MachineDelay(std::vector<int> others = {});
   ~MachineDelay();
   MachineDelay(const MachineDelay&) = delete;
   MachineDelay& operator=(const MachineDelay&) = delete;
@@ -37,6 +39,7 @@ class MachineDelay {
   void Sample();  // with lock_ held
   void Run();
 
+  std::vector<std::string> processes_;  // their /proc folders
   std::mutex lock_;
   std::condition_variable stop_;
   bool stopping_ = false;
