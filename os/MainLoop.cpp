@@ -17,6 +17,7 @@ namespace os {
 
 namespace {
 std::atomic<MainLoop*> g_current{nullptr};
+std::atomic<bool (*)()> g_pressWaiting{nullptr};
 }
 
 struct MainLoop::Impl {
@@ -182,7 +183,13 @@ void MainLoop::NoteUserActivity() {
 }
 
 void MainLoop::SetGestureGoingOn(bool on) { impl_->gesture = on; }
-bool MainLoop::GestureGoingOn() const { return impl_->gesture; }
+bool MainLoop::GestureGoingOn() const {
+  if (impl_->gesture) return true;
+  bool (*probe)() = g_pressWaiting.load();
+  return probe && probe();
+}
+
+void MainLoop::SetPressWaitingProbe(bool (*probe)()) { g_pressWaiting.store(probe); }
 
 void MainLoop::RunModal(const void* token) {
   {

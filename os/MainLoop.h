@@ -44,8 +44,13 @@ class MainLoop {
   // handed on). The windows say so as their input comes and goes; work of
   // the program's own that would hold their input off (a window that
   // takes it) does not begin while it holds.
+  // A press that has come from the window system and that the windows
+  // have not yet been handed counts too (the loop runs posted work before
+  // the timer that hands it over): the window system says so through
+  // SetPressWaitingProbe (any loop of the process; null: none).
   void SetGestureGoingOn(bool on);
   bool GestureGoingOn() const;
+  static void SetPressWaitingProbe(bool (*probe)());
 
   // Main thread: fn runs after every item the loop runs (a posted event or a
   // timer, inside modal runs too) until another takes its place (null:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "os/Lock.h"
+#include "os/MainLoop.h"
 #include "os/window/X11Window.h"
 
 namespace os {
@@ -143,10 +144,41 @@ std::shared_ptr<X11Connection> X11Connection::To(const char* displayName) {
   // Held keys then repeat as presses without releases in between.
   XkbSetDetectableAutoRepeat(display, True, nullptr);
   std::shared_ptr<X11Connection> made(new X11Connection(display, name));
+  MainLoop::SetPressWaitingProbe(&X11Connection::AnyPressWaiting);
   std::lock_guard<os::Lock> g(r.mutex);
   r.open[name] = made;
   if (r.keeps > 0) r.kept.push_back(made);
   return made;
+}
+
+namespace {
+
+// Never takes an event from the queue: it only notes a press among them.
+Bool NotePress(Display*, XEvent* ev, XPointer found) {
+  if (ev->type == ButtonPress || ev->type == KeyPress) *reinterpret_cast<bool*>(found) = true;
+  return False;
+}
+
+}  // namespace
+
+bool X11Connection::AnyPressWaiting() {
+  std::vector<std::shared_ptr<X11Connection>> open;
+  {
+    Registry& r = TheRegistry();
+    std::lock_guard<os::Lock> g(r.mutex);
+    for (const auto& entry : r.open)
+      if (std::shared_ptr<X11Connection> c = entry.second.lock()) open.push_back(std::move(c));
+  }
+  bool found = false;
+  for (const auto& c : open) {
+    if (c->Broken()) continue;
+    // Reads what the server has sent without waiting, then looks at each
+    // event queued.
+    XEvent ev;
+    XCheckIfEvent(c->display_, &ev, NotePress, reinterpret_cast<XPointer>(&found));
+    if (found) return true;
+  }
+  return false;
 }
 
 int X11Connection::OpenCount() {

@@ -36,6 +36,10 @@ class X11Connection : public std::enable_shared_from_this<X11Connection> {
   static std::shared_ptr<X11Connection> To(const char* displayName);
   // The connections open now (tests).
   static int OpenCount();
+  // Main thread: whether a press of a button or key has come on an open
+  // connection and waits for Pump. Takes in what the server has sent, and
+  // hands nothing over.
+  static bool AnyPressWaiting();
 
   // While one lives, each connection opened stays open after its last
   // window has gone, until the last Keep goes.

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -372,6 +373,53 @@ TEST_F(UnderXvfb, AKeyHeldBeforeTheWindowTookTheFocusRepeatsThereAndIsNoNewPress
   }
   using K = os::KeyEvent::Kind;
   EXPECT_EQ(kinds, (std::vector<K>{K::kRepeat, K::kUp, K::kDown, K::kUp}));
+}
+
+// A press the server has sent but the program has not yet handed to its
+// window (that comes with the next pump, and posted work runs before it)
+// is a gesture going on already: work that would take the person's input
+// does not begin in front of it. Held once handed over, then let go.
+TEST_F(UnderXvfb, APressNotYetHandedToItsWindowIsAGestureGoingOn) {
+  TestEnvironment env;
+  ShownTop shown(display(), "press", env);
+  ASSERT_NE(shown.top, nullptr);
+  shown.Settle();
+  OtherClient client(display());
+  ASSERT_NE(client.d, nullptr);
+  if (!PressesKeys(client.d)) GTEST_SKIP() << "no XTest extension";
+  Display* other = client.d;
+  XTestFakeMotionEvent(other, -1, 50, 40, CurrentTime);  // over the window
+  XSync(other, False);
+  shown.Settle();
+  ASSERT_FALSE(env.loop().GestureGoingOn());
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool handOver;
+    bool going;
+  };
+  const KeyCode ret = XKeysymToKeycode(other, XK_Return);
+  ASSERT_TRUE(shown.top->RequestFocus());
+  shown.Settle();
+  const std::vector<Step> steps = {
+      {"a button pressed, not yet handed over", [&] { XTestFakeButtonEvent(other, 1, True, CurrentTime); }, false,
+       true},
+      {"the button held, handed over", [] {}, true, true},
+      {"the button let go", [&] { XTestFakeButtonEvent(other, 1, False, CurrentTime); }, true, false},
+      {"a key pressed, not yet handed over", [&] { XTestFakeKeyEvent(other, ret, True, CurrentTime); }, false, true},
+      {"the key let go", [&] { XTestFakeKeyEvent(other, ret, False, CurrentTime); }, true, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    XSync(other, False);
+    // The program's connection has what the server sent, no window has
+    // been handed any of it unless the step says so.
+    shown.top->Sync();
+    if (step.handOver) shown.Settle();
+    EXPECT_EQ(env.loop().GestureGoingOn(), step.going);
+  }
+  EXPECT_EQ(shown.sink.mouse.empty(), false) << "the press never reached the window";
 }
 
 // Letters beyond ASCII typed through the server arrive as their code
