@@ -117,6 +117,27 @@ struct ShownTop {
   std::unique_ptr<os::X11Window> top;
 };
 
+// A shown window, and another client of the server that presses keys and
+// buttons as a keyboard and a mouse would (XTest); skipped where the
+// server cannot.
+struct ShownAndPressing : UnderXvfb {
+  void SetUp() override {
+    UnderXvfb::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    shown = std::make_unique<ShownTop>(display(), "pressed", env);
+    ASSERT_NE(shown->top, nullptr);
+    shown->Settle();
+    client = std::make_unique<OtherClient>(display());
+    ASSERT_NE(client->d, nullptr);
+    if (!PressesKeys(client->d)) GTEST_SKIP() << "no XTest extension";
+    other = client->d;
+  }
+  TestEnvironment env;
+  std::unique_ptr<ShownTop> shown;
+  std::unique_ptr<OtherClient> client;
+  Display* other = nullptr;
+};
+
 // What another client reads of a window's property, as bytes.
 std::string ReadProperty(Display* d, Window w, const char* name) {
   Atom type = 0;
@@ -335,15 +356,7 @@ TEST_F(UnderXvfb, TakingTheFocusUnderThePointerIsNoLossOfIt) {
 // presses the server's auto-repeat sends on are repeats, or each window
 // that opens would take Return for its default button. A key pressed
 // after the focus came is a press as always.
-TEST_F(UnderXvfb, AKeyHeldBeforeTheWindowTookTheFocusRepeatsThereAndIsNoNewPress) {
-  TestEnvironment env;
-  ShownTop shown(display(), "held", env);
-  ASSERT_NE(shown.top, nullptr);
-  shown.Settle();
-  OtherClient client(display());
-  ASSERT_NE(client.d, nullptr);
-  if (!PressesKeys(client.d)) GTEST_SKIP() << "no XTest extension";
-  Display* other = client.d;
+TEST_F(ShownAndPressing, AKeyHeldBeforeTheWindowTookTheFocusRepeatsThereAndIsNoNewPress) {
   const KeyCode ret = XKeysymToKeycode(other, XK_Return);
   const Window elsewhere = XCreateSimpleWindow(other, DefaultRootWindow(other), 200, 200, 10, 10, 0, 0, 0);
   XMapWindow(other, elsewhere);
@@ -352,22 +365,22 @@ TEST_F(UnderXvfb, AKeyHeldBeforeTheWindowTookTheFocusRepeatsThereAndIsNoNewPress
   XTestFakeKeyEvent(other, ret, True, CurrentTime);
   XSync(other, False);
 
-  ASSERT_TRUE(shown.top->RequestFocus());
-  shown.Settle();
-  ASSERT_TRUE(shown.top->HasFocus());
-  SendPress(other, static_cast<Window>(shown.top->NativeId()), ret);  // the server's auto-repeat
-  shown.Settle();
+  ASSERT_TRUE(shown->top->RequestFocus());
+  shown->Settle();
+  ASSERT_TRUE(shown->top->HasFocus());
+  SendPress(other, static_cast<Window>(shown->top->NativeId()), ret);  // the server's auto-repeat
+  shown->Settle();
   XTestFakeKeyEvent(other, ret, False, CurrentTime);
   XSync(other, False);
-  shown.Settle();
+  shown->Settle();
   // Pressed and let go while the window has the focus.
   XTestFakeKeyEvent(other, ret, True, CurrentTime);
   XTestFakeKeyEvent(other, ret, False, CurrentTime);
   XSync(other, False);
-  shown.Settle();
+  shown->Settle();
 
   std::vector<os::KeyEvent::Kind> kinds;
-  for (const os::KeyEvent& k : shown.sink.keys) {
+  for (const os::KeyEvent& k : shown->sink.keys) {
     EXPECT_EQ(k.chr, 13);
     kinds.push_back(k.kind);
   }
@@ -379,18 +392,10 @@ TEST_F(UnderXvfb, AKeyHeldBeforeTheWindowTookTheFocusRepeatsThereAndIsNoNewPress
 // window (that comes with the next pump, and posted work runs before it)
 // is a gesture going on already: work that would take the person's input
 // does not begin in front of it. Held once handed over, then let go.
-TEST_F(UnderXvfb, APressNotYetHandedToItsWindowIsAGestureGoingOn) {
-  TestEnvironment env;
-  ShownTop shown(display(), "press", env);
-  ASSERT_NE(shown.top, nullptr);
-  shown.Settle();
-  OtherClient client(display());
-  ASSERT_NE(client.d, nullptr);
-  if (!PressesKeys(client.d)) GTEST_SKIP() << "no XTest extension";
-  Display* other = client.d;
+TEST_F(ShownAndPressing, APressNotYetHandedToItsWindowIsAGestureGoingOn) {
   XTestFakeMotionEvent(other, -1, 50, 40, CurrentTime);  // over the window
   XSync(other, False);
-  shown.Settle();
+  shown->Settle();
   ASSERT_FALSE(env.loop().GestureGoingOn());
   struct Step {
     const char* what;
@@ -399,8 +404,8 @@ TEST_F(UnderXvfb, APressNotYetHandedToItsWindowIsAGestureGoingOn) {
     bool going;
   };
   const KeyCode ret = XKeysymToKeycode(other, XK_Return);
-  ASSERT_TRUE(shown.top->RequestFocus());
-  shown.Settle();
+  ASSERT_TRUE(shown->top->RequestFocus());
+  shown->Settle();
   const std::vector<Step> steps = {
       {"a button pressed, not yet handed over", [&] { XTestFakeButtonEvent(other, 1, True, CurrentTime); }, false,
        true},
@@ -415,27 +420,19 @@ TEST_F(UnderXvfb, APressNotYetHandedToItsWindowIsAGestureGoingOn) {
     XSync(other, False);
     // The program's connection has what the server sent, no window has
     // been handed any of it unless the step says so.
-    shown.top->Sync();
-    if (step.handOver) shown.Settle();
+    shown->top->Sync();
+    if (step.handOver) shown->Settle();
     EXPECT_EQ(env.loop().GestureGoingOn(), step.going);
   }
-  EXPECT_EQ(shown.sink.mouse.empty(), false) << "the press never reached the window";
+  EXPECT_EQ(shown->sink.mouse.empty(), false) << "the press never reached the window";
 }
 
 // Letters beyond ASCII typed through the server arrive as their code
 // points, also on a key given another letter while the window is open
 // (another layout chosen, a tool that types a letter the layout lacks).
-TEST_F(UnderXvfb, LettersBeyondAsciiArriveAsCodePointsAlsoAfterTheLayoutChanges) {
-  TestEnvironment env;
-  ShownTop shown(display(), "layout", env);
-  ASSERT_NE(shown.top, nullptr);
-  shown.Settle();
-  OtherClient client(display());
-  ASSERT_NE(client.d, nullptr);
-  if (!PressesKeys(client.d)) GTEST_SKIP() << "no XTest extension";
-  Display* other = client.d;
-  ASSERT_TRUE(shown.top->RequestFocus());
-  shown.Settle();
+TEST_F(ShownAndPressing, LettersBeyondAsciiArriveAsCodePointsAlsoAfterTheLayoutChanges) {
+  ASSERT_TRUE(shown->top->RequestFocus());
+  shown->Settle();
   // A key code the layout leaves without a symbol.
   int low = 0, high = 0;
   XDisplayKeycodes(other, &low, &high);
@@ -446,11 +443,11 @@ TEST_F(UnderXvfb, LettersBeyondAsciiArriveAsCodePointsAlsoAfterTheLayoutChanges)
   auto typeWith = [&](KeySym sym) {
     XChangeKeyboardMapping(other, spare, 1, &sym, 1);
     XSync(other, False);
-    shown.Settle();
+    shown->Settle();
     XTestFakeKeyEvent(other, spare, True, CurrentTime);
     XTestFakeKeyEvent(other, spare, False, CurrentTime);
     XSync(other, False);
-    shown.Settle();
+    shown->Settle();
   };
   typeWith(XK_a);
   typeWith(XK_udiaeresis);
@@ -458,7 +455,7 @@ TEST_F(UnderXvfb, LettersBeyondAsciiArriveAsCodePointsAlsoAfterTheLayoutChanges)
   KeySym none = NoSymbol;
   XChangeKeyboardMapping(other, spare, 1, &none, 1);
   std::vector<int> typed;
-  for (const os::KeyEvent& k : shown.sink.keys)
+  for (const os::KeyEvent& k : shown->sink.keys)
     if (k.kind == os::KeyEvent::Kind::kDown) typed.push_back(k.chr);
   EXPECT_EQ(typed, (std::vector<int>{'a', 0xFC, 0xDF}));
 }
