@@ -122,6 +122,10 @@ void HeadlessWindow::InjectKey(KeyEvent::Kind kind, uint32_t keysym, uint32_t x1
   DeliverKey(e);
 }
 
+void HeadlessWindow::InjectText(const std::string& utf8, uint32_t x11State) {
+  DeliverCharacters(CharactersOf(utf8), TranslateModifiers(x11State));
+}
+
 void HeadlessWindow::InjectFocus(bool gained) {
   focused_ = gained;
   DeliverFocus(gained);

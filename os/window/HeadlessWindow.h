@@ -61,7 +61,13 @@ class HeadlessWindow : public Window {
   // Press and release of one button at one point.
   void InjectClick(MouseButton button, int x, int y, int mods = 0, int clickCount = 1);
   // A key as the X server would give it: key symbol and modifier state.
+  // Its character is the one the symbol carries by its encoding (Latin-1,
+  // the Unicode key symbols 0x1000000 + code point); letters of the older
+  // symbols of other scripts come through InjectText.
   void InjectKey(KeyEvent::Kind kind, uint32_t keysym, uint32_t x11State = 0);
+  // Text as the input method gives it without a key (a letter a dead key
+  // composed, a word of an input method): UTF-8.
+  void InjectText(const std::string& utf8, uint32_t x11State = 0);
   void InjectFocus(bool gained);
   void InjectClose() { DeliverClose(); }
   // The user drags the window to new bounds (screen coordinates of the

@@ -245,6 +245,18 @@ void Window::DeliverKey(const KeyEvent& e) {
   Offer([e](WindowSink* sink) { sink->OnWindowKey(e); }, true);
 }
 
+void Window::DeliverCharacters(const std::vector<int>& characters, int mods) {
+  for (int chr : characters) {
+    KeyEvent e;
+    e.chr = chr;
+    e.mods = mods;
+    e.kind = KeyEvent::Kind::kDown;
+    DeliverKey(e);
+    e.kind = KeyEvent::Kind::kUp;
+    DeliverKey(e);
+  }
+}
+
 void Window::Offer(std::function<void(WindowSink*)> call, bool keep) {
   if (!TakesInput()) {
     if (keep) Keep(std::move(call));

@@ -201,6 +201,11 @@ class Window {
   // Backends route their events through these; they post to the main loop.
   void Deliver(const MouseEvent& e);
   void DeliverKey(const KeyEvent& e);
+  // What an input method gives without a key of its own (a letter a dead
+  // key composed, a word of an input method for Chinese): each character
+  // as a press and a release of key code 0, which no key of a keyboard
+  // has.
+  void DeliverCharacters(const std::vector<int>& characters, int mods);
   void DeliverFocus(bool gained);
   void DeliverExpose(const WindowRect& area);
   void DeliverClose();

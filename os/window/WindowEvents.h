@@ -47,7 +47,8 @@ struct KeyEvent {
   int mods = 0;
   // Which key of the keyboard: the same for its press, its repeats and its
   // release, whatever the modifiers make of its character (the X key code;
-  // the key symbol for headless windows).
+  // the key symbol for headless windows). 0 for a character an input
+  // method gave without a key (Window::DeliverText).
   uint32_t code = 0;
 };
 

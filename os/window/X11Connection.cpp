@@ -11,6 +11,7 @@
 
 #include "os/Lock.h"
 #include "os/MainLoop.h"
+#include "os/window/X11InputMethod.h"
 #include "os/window/X11Window.h"
 
 namespace os {
@@ -207,6 +208,7 @@ X11Connection::Keep::~Keep() {
 X11Connection::X11Connection(_XDisplay* display, std::string name) : display_(display), name_(std::move(name)) {}
 
 X11Connection::~X11Connection() {
+  inputMethod_.reset();
   // Errors of the windows' last requests are still answered while closing.
   XCloseDisplay(display_);
   UnwatchErrors(display_);
@@ -219,6 +221,11 @@ X11Connection::~X11Connection() {
 bool X11Connection::Broken() const {
   std::lock_guard<os::Lock> g(TheErrors().mutex);
   return TheErrors().broken.count(display_) != 0;
+}
+
+std::shared_ptr<X11InputMethod> X11Connection::InputMethod() {
+  if ((!inputMethod_ || !inputMethod_->Alive()) && !Broken()) inputMethod_ = X11InputMethod::Open(display_);
+  return inputMethod_;
 }
 
 void X11Connection::Add(unsigned long id, X11Window* window) { windows_[id] = window; }
@@ -243,6 +250,7 @@ void X11Connection::Pump() {
   while (!Broken() && XPending(display_) > 0) {
     XEvent ev;
     XNextEvent(display_, &ev);
+    if (XFilterEvent(&ev, None)) continue;
     if (X11Window* window = Target(&ev)) window->Handle(&ev);
   }
 }

@@ -26,6 +26,7 @@ struct _XDisplay;
 
 namespace os {
 
+class X11InputMethod;
 class X11Window;
 
 class X11Connection : public std::enable_shared_from_this<X11Connection> {
@@ -63,8 +64,12 @@ class X11Connection : public std::enable_shared_from_this<X11Connection> {
   // is taken off.
   void Add(unsigned long id, X11Window* window);
   void Remove(unsigned long id);
-  // Reads every event the server has sent and hands each to its window;
-  // events of a window that has gone are dropped. A window's handling may
+  // The display's input method, opened with the first window that asks
+  // (again when the one before went); null when none opens.
+  std::shared_ptr<X11InputMethod> InputMethod();
+  // Reads every event the server has sent and hands each to its window
+  // (what the input method takes, a dead key waiting for its letter, goes
+  // no further); events of a window that has gone are dropped. A window's handling may
   // open or close windows, this connection's last one too.
   void Pump();
 
@@ -77,6 +82,7 @@ class X11Connection : public std::enable_shared_from_this<X11Connection> {
   _XDisplay* display_;
   std::string name_;
   std::map<unsigned long, X11Window*> windows_;
+  std::shared_ptr<X11InputMethod> inputMethod_;
   unsigned long focusTaker_ = 0;
 };
 

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <set>
+#include <map>
+#include <vector>
 
 #include "os/window/KeyMap.h"
 #include "os/window/X11Connection.h"
 #include "os/window/X11DropTarget.h"
+#include "os/window/X11InputMethod.h"
 
 namespace os {
 
@@ -87,7 +89,17 @@ struct X11Window::Impl {
   Atom deleteAtom = 0;
   Atom stateAtom = 0;
   Cursor cursors[kCursorCount] = {};
-  std::set<unsigned int> keysDown;
+  // What the keys held typed, by key code: a release carries what its
+  // press gave (-1: a key held as the window took the focus, not yet seen
+  // pressed).
+  struct Held {
+    int chr = -1;
+    int key = 0;
+  };
+  std::map<unsigned int, Held> keysDown;
+  // The input method's state of typing into this window (a dead key that
+  // waits for its letter); null where the display has no method.
+  std::unique_ptr<X11InputMethod::Context> input;
   // Click counting.
   unsigned int lastButton = 0;
   Time lastPressTime = 0;
@@ -120,9 +132,15 @@ struct X11Window::Impl {
   // A press or release of the left, middle or right button, with the
   // presses counted.
   MouseEvent ButtonEventOf(const XButtonEvent& b, bool press);
-  // A key as typed (the symbol with Shift, without the other modifiers); a
-  // press of a key already down is a repeat.
-  KeyEvent KeyEventOf(XKeyEvent& k, bool press);
+  // The input method's context, made anew when the method it came from
+  // went (a desktop's input method that ended).
+  X11InputMethod::Context* Input();
+  // What a key press types (through the input method where the display
+  // has one), and its key symbol. A shortcut's letter is the letter the
+  // key types without Control, which would make a control code of it.
+  std::vector<int> Typed(XEvent& press, unsigned long* keysym);
+  // A release: it carries what its press typed.
+  KeyEvent ReleaseOf(XKeyEvent& k);
   // Focus taken from the pointer by the window under it comes as a loss of
   // the pointer's focus and, in the same breath, a gain of its own: no loss
   // at all for the window.
@@ -136,6 +154,8 @@ struct X11Window::Impl {
 
   ~Impl() {
     if (!display) return;
+    // Before its window goes: a desktop's method keeps a context per window.
+    input.reset();
     dropTarget.reset();
     for (Cursor c : cursors)
       if (c) XFreeCursor(display, c);
@@ -198,6 +218,12 @@ std::unique_ptr<X11Window> X11Window::Make(const char* displayName, uint64_t par
                                CWColormap | CWBackPixel | CWBorderPixel | CWEventMask | CWOverrideRedirect,
                                &attrs);
   if (!impl->window) return nullptr;
+  if (std::shared_ptr<X11InputMethod> method = impl->connection->InputMethod()) {
+    impl->input = method->CreateContext(impl->window);
+    // The method may need events the window would not ask for.
+    if (impl->input && (impl->input->FilterEvents() & ~attrs.event_mask) != 0)
+      XSelectInput(d, impl->window, attrs.event_mask | impl->input->FilterEvents());
+  }
   // Copies from the background pixmap never need exposures (and would
   // otherwise bring a NoExpose event for each).
   XGCValues values{};
@@ -527,27 +553,113 @@ MouseEvent X11Window::Impl::ButtonEventOf(const XButtonEvent& b, bool press) {
   return e;
 }
 
-KeyEvent X11Window::Impl::KeyEventOf(XKeyEvent& k, bool press) {
+X11InputMethod::Context* X11Window::Impl::Input() {
+  if (input && !input->Alive()) {
+    input.reset();
+    if (std::shared_ptr<X11InputMethod> method = connection->InputMethod()) input = method->CreateContext(window);
+  }
+  return input.get();
+}
+
+namespace {
+
+// The character the key symbol carries by its encoding (Latin-1, the
+// Unicode key symbols), if it is one typed.
+std::vector<int> CarriedBy(unsigned long keysym) {
+  int chr = 0, key = 0;
+  TranslateKeysym(static_cast<uint32_t>(keysym), &chr, &key);
+  return chr >= 0x20 && chr != 0x7F ? std::vector<int>{chr} : std::vector<int>{};
+}
+
+// Control held makes a control code of a letter: no character typed.
+bool OnlyControlCodes(const std::vector<int>& characters) {
+  return std::all_of(characters.begin(), characters.end(), [](int c) { return c < 0x20 || c == 0x7F; });
+}
+
+}  // namespace
+
+std::vector<int> X11Window::Impl::Typed(XEvent& press, unsigned long* keysym) {
+  X11InputMethod::Context* context = Input();
+  if (!context) {
+    // No input method on the display: what the key symbol carries.
+    KeySym sym = NoSymbol;
+    XLookupString(&press.xkey, nullptr, 0, &sym, nullptr);
+    *keysym = sym;
+    return CarriedBy(sym);
+  }
+  std::string text;
+  context->Lookup(&press, &text, keysym);
+  bool wellFormed = true;
+  std::vector<int> characters = CharactersOf(text, &wellFormed);
+  int chr = 0, key = 0;
+  if ((press.xkey.state & ControlMask) && press.xkey.keycode != 0 && OnlyControlCodes(characters) &&
+      !TranslateTableKey(static_cast<uint32_t>(*keysym), &chr, &key)) {
+    XEvent plain = press;
+    plain.xkey.state &= ~ControlMask;
+    unsigned long plainSym = NoSymbol;
+    context->Lookup(&plain, &text, &plainSym);
+    characters = CharactersOf(text, &wellFormed);
+  }
+  // Xlib gives the Unicode key symbols of Latin-1 letters (0x10000BB, the
+  // guillemet of the Dari layout) as their Latin-1 byte, no UTF-8: the
+  // key symbol carries the letter.
+  if (!wellFormed) characters = CarriedBy(*keysym);
+  return characters;
+}
+
+KeyEvent X11Window::Impl::ReleaseOf(XKeyEvent& k) {
   KeyEvent e;
-  char text[8];
-  KeySym sym = NoSymbol;
-  XLookupString(&k, text, sizeof(text), &sym, nullptr);
-  TranslateKeysym(static_cast<uint32_t>(sym), &e.chr, &e.key);
+  e.kind = KeyEvent::Kind::kUp;
   e.mods = TranslateModifiers(k.state);
   e.code = k.keycode;
-  if (press) {
-    e.kind = keysDown.insert(k.keycode).second ? KeyEvent::Kind::kDown : KeyEvent::Kind::kRepeat;
+  auto held = keysDown.find(k.keycode);
+  if (held != keysDown.end() && held->second.chr >= 0) {
+    e.chr = held->second.chr;
+    e.key = held->second.key;
   } else {
-    keysDown.erase(k.keycode);
-    e.kind = KeyEvent::Kind::kUp;
+    // A key whose press went elsewhere, or to the input method (a dead
+    // key): its symbol tells what it is.
+    KeySym sym = NoSymbol;
+    XLookupString(&k, nullptr, 0, &sym, nullptr);
+    TranslateKeysym(static_cast<uint32_t>(sym), &e.chr, &e.key);
   }
+  if (held != keysDown.end()) keysDown.erase(held);
   return e;
+}
+
+void X11Window::OnKeyPress(void* raw) {
+  XEvent& ev = *static_cast<XEvent*>(raw);
+  unsigned long keysym = NoSymbol;
+  const std::vector<int> typed = impl_->Typed(ev, &keysym);
+  const int mods = TranslateModifiers(ev.xkey.state);
+  // What the input method gave without a key: a letter a dead key
+  // composed, a word of an input method.
+  if (ev.xkey.keycode == 0) {
+    DeliverCharacters(typed, mods);
+    return;
+  }
+  KeyEvent e;
+  e.mods = mods;
+  e.code = ev.xkey.keycode;
+  // A press of a key already down is a repeat.
+  auto [held, pressed] = impl_->keysDown.try_emplace(ev.xkey.keycode);
+  e.kind = pressed ? KeyEvent::Kind::kDown : KeyEvent::Kind::kRepeat;
+  // The keys that type no character by the table; a key that types more
+  // than one character types them in turn.
+  std::vector<int> characters = {0};
+  if (!TranslateTableKey(static_cast<uint32_t>(keysym), &characters[0], &e.key) && !typed.empty())
+    characters = typed;
+  held->second = {characters.back(), e.key};
+  for (int chr : characters) {
+    e.chr = chr;
+    DeliverKey(e);
+  }
 }
 
 void X11Window::Impl::TakeHeldKeys(const XKeymapEvent& k) {
   keysDown.clear();
   for (unsigned int code = 8; code < 256; ++code)
-    if (k.key_vector[code / 8] & (1 << (code % 8))) keysDown.insert(code);
+    if (k.key_vector[code / 8] & (1 << (code % 8))) keysDown.emplace(code, Held{});
 }
 
 bool X11Window::Impl::IsRegainedAtOnce(const XFocusChangeEvent& f) {
@@ -575,8 +687,10 @@ void X11Window::Handle(void* raw) {
       Deliver(MotionEventOf(ev.xmotion));
       return;
     case KeyPress:
+      OnKeyPress(&ev);
+      return;
     case KeyRelease:
-      DeliverKey(impl_->KeyEventOf(ev.xkey, ev.type == KeyPress));
+      DeliverKey(impl_->ReleaseOf(ev.xkey));
       return;
     case Expose: {
       const XExposeEvent& x = ev.xexpose;
@@ -591,6 +705,7 @@ void X11Window::Handle(void* raw) {
       if (impl_->IsRegainedAtOnce(ev.xfocus)) return;
       focused_ = ev.type == FocusIn;
       if (!focused_) impl_->keysDown.clear();
+      if (X11InputMethod::Context* input = impl_->Input()) input->SetFocus(focused_);
       DeliverFocus(focused_);
       return;
     case ConfigureNotify:

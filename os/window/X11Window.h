@@ -73,6 +73,8 @@ class X11Window : public Window {
                                          bool popup, int x, int y, int width, int height,
                                          const std::string& title);
   void Handle(void* xevent);
+  // What a key press types, to the sink.
+  void OnKeyPress(void* xevent);
   void ApplyTitle() override;
   void ApplySizeLimits() override;
   // An input-only child above every other child: the pointer's events then

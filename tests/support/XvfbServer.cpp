@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace vesk::test {
 
@@ -61,6 +63,33 @@ Xvfb::~Xvfb() {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
+}
+
+std::string SetKeyboardLayout(const std::string& display, const std::string& layout) {
+  const std::string tool = FindOnPath("setxkbmap");
+  if (tool.empty()) return "setxkbmap is not installed";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    closefrom(3);
+    execl(tool.c_str(), "setxkbmap", "-display", display.c_str(), "-layout", layout.c_str(), "-variant", "",
+          "-option", "", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid < 0) return "setxkbmap could not be started";
+  // It asks the server to compile the layout: well under a second.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      return "setxkbmap -layout " + layout + " took more than 10 s";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return "setxkbmap -layout " + layout + " failed (status " + std::to_string(status) + ")";
+  return std::string();
 }
 
 void UnderXvfb::SetUp() {

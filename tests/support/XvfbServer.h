@@ -31,6 +31,12 @@ class Xvfb {
   std::string display_;
 };
 
+// Gives the server's keyboard a layout (its default variant, no options),
+// as a person choosing it on the desktop does (setxkbmap). Empty when it
+// did, else why not: the tool missing, failing, or still running after
+// 10 s (it is ended then).
+std::string SetKeyboardLayout(const std::string& display, const std::string& layout);
+
 struct UnderXvfb : testing::Test {
   std::unique_ptr<Xvfb> server;
   void SetUp() override;

@@ -280,6 +280,10 @@ namespace {
 TEST_F(DrawnFileDialogTest, NamesInThePersonsLettersAreTypedEditedAndWrittenAsShown) {
   const std::string kGruesse = "Gr\xC3\xBC\xC3\x9F" "e.VSKall";  // listed, in UTF-8
   const std::string kLatin1 = "Caf\xE9.VSKall";                  // listed, written by another program
+  // In a row's keys: the next of the texts an input method gives without
+  // a key, "Caf\xC3\xA9" (the é composed by a dead key) and "\xE9\x9F\xB3\xE8\x89\xB2" (a word).
+  constexpr uint32_t kText = 0;
+  const std::vector<std::string> texts = {"Caf\xC3\xA9", "\xE9\x9F\xB3\xE8\x89\xB2"};
   for (const std::string& name : {kGruesse, kLatin1}) std::ofstream(root / name) << "x";
   struct Case {
     const char* what;
@@ -294,9 +298,11 @@ TEST_F(DrawnFileDialogTest, NamesInThePersonsLettersAreTypedEditedAndWrittenAsSh
       {"typed Strasse", "", {XK_S, XK_t, XK_r, XK_a, XK_ssharp, XK_e, XK_Return}, 0, "Stra\xC3\x9F" "e.VSKall", ""},
       {"typed Cafe with an erased letter", "", {XK_C, XK_a, XK_f, XK_x, XK_eacute, XK_Left, XK_BackSpace, XK_Return}, 0,
        "Caf\xC3\xA9.VSKall", ""},
-      {"typed on Cyrillic and Greek keyboards", "", {XK_Cyrillic_ZE, XK_Cyrillic_ve, XK_Cyrillic_u, XK_Cyrillic_ka, XK_space,
-       XK_Greek_sigma, XK_Greek_omicron, XK_Greek_finalsmallsigma, XK_Return}, 0,
+      {"typed on Cyrillic and Greek keyboards (as the input method gives their letters)", "",
+       {0x1000417, 0x1000432, 0x1000443, 0x100043A, XK_space, 0x10003C3, 0x10003BF, 0x10003C2, XK_Return}, 0,
        "\xD0\x97\xD0\xB2\xD1\x83\xD0\xBA \xCF\x83\xCE\xBF\xCF\x82.VSKall", ""},
+      {"composed by a dead key, and a word of an input method", "",
+       {kText, XK_space, kText, XK_Return}, 0, "Caf\xC3\xA9 \xE9\x9F\xB3\xE8\x89\xB2.VSKall", ""},
       {"BackSpace inside a listed UTF-8 name", kGruesse, {XK_Right, XK_BackSpace, XK_BackSpace, XK_x, XK_Return}, 0,
        "Gr\xC3\xBCx.VSKall", ""},
       {"spaces only", "", {XK_space, XK_space, XK_space, XK_Return, XK_Escape}, 0, "", "A name cannot be only spaces."},
@@ -322,7 +328,8 @@ TEST_F(DrawnFileDialogTest, NamesInThePersonsLettersAreTypedEditedAndWrittenAsSh
       ASSERT_NE(at, listed.end());
       Last()->InjectClick(os::MouseButton::kLeft, 60, Row(static_cast<int>(at - listed.begin())));
     });
-    for (uint32_t k : row.keys) Key(k);
+    size_t nextText = 0;
+    for (uint32_t k : row.keys) k == kText ? Text(texts.at(nextText++)) : Key(k);
     TextsDrawn drawn;
     ASSERT_TRUE(dialog.Run(o, saving));
     // Both names are listed as they are on disk.

@@ -53,7 +53,13 @@ class DrawnFormFixture : public ::testing::Test {
   void Key(uint32_t keysym) {
     Later([this, keysym] { Last()->InjectKey(os::KeyEvent::Kind::kDown, keysym); });
   }
+  // Text as an input method gives it without a key: a letter a dead key
+  // composed, a word of an input method for Chinese.
+  void Text(const std::string& utf8) {
+    Later([this, utf8] { Last()->InjectText(utf8); });
+  }
   void Click(int x, int y) {
+
     Later([this, x, y] { Last()->InjectClick(os::MouseButton::kLeft, x, y); });
   }
   // Writes the newest window's picture next to the test binary.

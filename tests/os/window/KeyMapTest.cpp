@@ -5,6 +5,9 @@
 #include <X11/X.h>
 #include <X11/keysym.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(KeyMap, KeySymbolsGiveTheFrameworkCharacterAndKeyCodes) {
@@ -18,21 +21,13 @@ TEST(KeyMap, KeySymbolsGiveTheFrameworkCharacterAndKeyCodes) {
       {XK_Delete, 127, 46},  {XK_Left, 28, 37},   {XK_Up, 30, 38},       {XK_Right, 29, 39},
       {XK_Down, 31, 40},     {XK_KP_Left, 28, 37}, {XK_a, 'a', 0},        {XK_A, 'A', 0},
       {XK_space, ' ', 0},    {XK_asciitilde, '~', 0}, {XK_KP_7, '7', 0},
-      // Letters beyond ASCII arrive as their code points: Latin-1, Unicode
-      // key symbols, and the older symbols of Central European keyboards,
-      // the euro and the Latin-9 letters.
+      // Where no input method converts a key (headless windows), the key
+      // symbols that carry their code point by their encoding give it:
+      // Latin-1 and the Unicode key symbols. The older symbols of other
+      // scripts are the input method's to convert (a window on a display
+      // has one): nothing here.
       {XK_eacute, 0xE9, 0},  {0x010000E9u, 0xE9, 0}, {XK_ssharp, 0xDF, 0}, {0x01000416u, 0x416, 0},
-      {0x01004E2Du, 0x4E2D, 0}, {XK_aogonek, 0x105, 0}, {XK_Lstroke, 0x141, 0}, {XK_ecaron, 0x11B, 0},
-      {XK_EuroSign, 0x20AC, 0}, {XK_oe, 0x153, 0},
-      // Cyrillic and Greek keyboards still give the older symbols: both
-      // ends of each range, the letters out of alphabetical order there,
-      // and a gap that types nothing.
-      {XK_Serbian_dje, 0x452, 0}, {XK_Cyrillic_yu, 0x44E, 0}, {XK_Cyrillic_a, 0x430, 0},
-      {XK_Cyrillic_ve, 0x432, 0}, {XK_Cyrillic_YU, 0x42E, 0}, {XK_Cyrillic_HARDSIGN, 0x42A, 0},
-      {XK_Ukrainian_ghe_with_upturn, 0x491, 0}, {XK_numerosign, 0x2116, 0},
-      {XK_Greek_ALPHAaccent, 0x386, 0}, {XK_Greek_OMEGA, 0x3A9, 0}, {XK_Greek_SIGMA, 0x3A3, 0},
-      {XK_Greek_sigma, 0x3C3, 0}, {XK_Greek_finalsmallsigma, 0x3C2, 0}, {XK_Greek_omega, 0x3C9, 0},
-      {0x7A6, 0, 0}, {0x7D3, 0, 0},
+      {0x01004E2Du, 0x4E2D, 0}, {XK_Cyrillic_a, 0, 0}, {XK_EuroSign, 0, 0},
       // Keys the framework has no code for, and control codes.
       {XK_F1, 0, 0},         {XK_Shift_L, 0, 0},  {0x01000085u, 0, 0}, {0x0100D800u, 0, 0},
   };
@@ -41,6 +36,35 @@ TEST(KeyMap, KeySymbolsGiveTheFrameworkCharacterAndKeyCodes) {
     os::TranslateKeysym(c.keysym, &chr, &key);
     EXPECT_EQ(chr, c.chr) << std::hex << c.keysym;
     EXPECT_EQ(key, c.key) << std::hex << c.keysym;
+  }
+}
+
+// An input method's text as the characters the window delivers: whole
+// characters of every length; a byte that is no part of a well-formed one
+// (a Latin-1 byte, a cut or overlong sequence, a surrogate) is left out and
+// told.
+TEST(KeyMap, TextGivesItsCharacters) {
+  struct Case {
+    std::string text;
+    std::vector<int> characters;
+    bool wellFormed;
+  };
+  const Case cases[] = {
+      {"", {}, true},
+      {"a", {'a'}, true},
+      {"\xC3\xA9", {0xE9}, true},
+      {"\xE9\x9F\xB3\xE8\x89\xB2", {0x97F3, 0x8272}, true},
+      {"\xF0\x9F\x8E\xB9", {0x1F3B9}, true},
+      {"\xBB", {}, false},
+      {"a\x80\xC3", {'a'}, false},
+      {"\xC3" "a", {'a'}, false},
+      {"\xC0\x80", {}, false},
+      {"\xED\xA0\x80", {}, false},
+  };
+  for (const Case& c : cases) {
+    bool wellFormed = !c.wellFormed;
+    EXPECT_EQ(os::CharactersOf(c.text, &wellFormed), c.characters) << c.text;
+    EXPECT_EQ(wellFormed, c.wellFormed) << c.text;
   }
 }
 

@@ -460,6 +460,95 @@ TEST_F(ShownAndPressing, LettersBeyondAsciiArriveAsCodePointsAlsoAfterTheLayoutC
   EXPECT_EQ(typed, (std::vector<int>{'a', 0xFC, 0xDF}));
 }
 
+// The key that gives the symbol without a modifier in the server's
+// keyboard as it is now (after a layout change too), 0 for none.
+KeyCode KeyOf(Display* other, KeySym sym) {
+  XkbDescPtr keyboard = XkbGetMap(other, XkbAllClientInfoMask, XkbUseCoreKbd);
+  if (!keyboard) return 0;
+  KeyCode found = 0;
+  for (int code = keyboard->min_key_code; code <= keyboard->max_key_code && !found; ++code)
+    if (XkbKeyNumSyms(keyboard, code) > 0 && XkbKeySymEntry(keyboard, code, 0, 0) == sym)
+      found = static_cast<KeyCode>(code);
+  XkbFreeKeyboard(keyboard, 0, True);
+  return found;
+}
+
+// Layouts chosen while the window is open, as a person does on the
+// desktop, type their letters there at once: Spanish's dead acute then e
+// composes é, which comes as a character of no key (the dead key's press
+// reaches nothing); Lithuanian's ė, Turkish's ğ and Hebrew's alef come
+// from their keys.
+TEST_F(ShownAndPressing, ADeadKeyAndTheLettersOfALayoutChosenWhileTheWindowIsOpenArriveAsTyped) {
+  ASSERT_TRUE(shown->top->RequestFocus());
+  shown->Settle();
+  auto type = [&](const char* layout, std::vector<KeySym> syms) {
+    ASSERT_EQ(vesk::test::SetKeyboardLayout(display(), layout), "");
+    shown->Settle();
+    for (KeySym sym : syms) {
+      const KeyCode key = KeyOf(other, sym);
+      ASSERT_NE(key, 0) << layout << " has no key for " << XKeysymToString(sym);
+      XTestFakeKeyEvent(other, key, True, CurrentTime);
+      XTestFakeKeyEvent(other, key, False, CurrentTime);
+    }
+    XSync(other, False);
+    shown->Settle();
+  };
+  type("es", {XK_dead_acute, XK_e});
+  type("lt", {XK_eabovedot});
+  type("tr", {XK_gbreve});
+  type("il", {XK_hebrew_aleph});
+  ASSERT_EQ(vesk::test::SetKeyboardLayout(display(), "us"), "");
+  std::vector<std::pair<int, bool>> typed;  // character, from a key
+  for (const os::KeyEvent& k : shown->sink.keys)
+    if (k.kind == os::KeyEvent::Kind::kDown) typed.emplace_back(k.chr, k.code != 0);
+  EXPECT_EQ(typed, (std::vector<std::pair<int, bool>>{{0xE9, false}, {0x117, true}, {0x11F, true}, {0x5D0, true}}));
+}
+
+// A plug-in's editor inside a host's window (the host another client) and
+// a dialog of the plug-in's: each types with an input context of its own.
+// A dead key pressed in the editor composes there; one left waiting there
+// when the dialog takes the keyboard does not put its accent on the
+// dialog's letter.
+TEST_F(ShownAndPressing, AnEditorInAHostsWindowAndItsDialogEachComposeWithAContextOfTheirOwn) {
+  ASSERT_EQ(vesk::test::SetKeyboardLayout(display(), "es"), "");
+  const Window host = XCreateSimpleWindow(other, DefaultRootWindow(other), 120, 20, 100, 80, 0, 0, 0);
+  XMapWindow(other, host);
+  XSync(other, False);
+  auto editor = os::X11Window::CreateChild(display(), host, 10, 10, 60, 40);
+  ASSERT_NE(editor, nullptr);
+  Sink editorSink;
+  editor->SetSink(&editorSink);
+  editor->Show();
+  shown->Settle();
+  auto press = [&](KeySym sym) {
+    const KeyCode key = KeyOf(other, sym);
+    ASSERT_NE(key, 0) << "no key for " << XKeysymToString(sym);
+    XTestFakeKeyEvent(other, key, True, CurrentTime);
+    XTestFakeKeyEvent(other, key, False, CurrentTime);
+    XSync(other, False);
+    shown->Settle();
+  };
+  ASSERT_TRUE(editor->RequestFocus());
+  shown->Settle();
+  press(XK_dead_acute);
+  press(XK_e);
+  press(XK_dead_acute);
+  ASSERT_TRUE(shown->top->RequestFocus());  // the dialog opens over the editor
+  shown->Settle();
+  press(XK_e);
+  auto typed = [](const Sink& sink) {
+    std::vector<int> chars;
+    for (const os::KeyEvent& k : sink.keys)
+      if (k.kind == os::KeyEvent::Kind::kDown) chars.push_back(k.chr);
+    return chars;
+  };
+  EXPECT_EQ(typed(editorSink), std::vector<int>{0xE9});
+  EXPECT_EQ(typed(shown->sink), std::vector<int>{'e'});
+  editor.reset();
+  XDestroyWindow(other, host);
+  ASSERT_EQ(vesk::test::SetKeyboardLayout(display(), "us"), "");
+}
+
 // With the focus on the pointer's window (no window took it), a window
 // that appears under the pointer while a key is held hears the key's
 // repeats without ever being told what is held: they are repeats there too

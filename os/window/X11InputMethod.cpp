@@ -1,0 +1,166 @@
+#include "os/window/X11InputMethod.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace os {
+
+namespace {
+
+// Whether a locale (a name setlocale takes, "" for the person's) has UTF-8
+// for its characters.
+bool IsUtf8(const char* name) {
+  locale_t l = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
+  if (!l) return false;
+  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, l), "UTF-8") == 0;
+  freelocale(l);
+  return utf8;
+}
+
+// The process's character type made UTF-8 while the method opens, and put
+// back after. Xlib reads the locale of the whole process (setlocale), not
+// the thread's; a host's other threads that read the character type in
+// these few milliseconds read UTF-8, which for ASCII is what "C" gives.
+class Utf8CharacterType {
+ public:
+  Utf8CharacterType() {
+    const char* now = setlocale(LC_CTYPE, nullptr);
+    if (now && IsUtf8(now)) return;
+    previous_ = now ? now : "C";
+    if (!IsUtf8("") || !setlocale(LC_CTYPE, "")) setlocale(LC_CTYPE, "C.UTF-8");
+  }
+  ~Utf8CharacterType() {
+    if (!previous_.empty()) setlocale(LC_CTYPE, previous_.c_str());
+  }
+  Utf8CharacterType(const Utf8CharacterType&) = delete;
+  Utf8CharacterType& operator=(const Utf8CharacterType&) = delete;
+
+ private:
+  std::string previous_;
+};
+
+// Xlib keeps the modifiers (which method XOpenIM opens) for each locale
+// of the process, which a host's own windows share: what the host had is
+// put back once the method is open.
+class LocaleModifiers {
+ public:
+  LocaleModifiers() {
+    if (const char* had = XSetLocaleModifiers(nullptr)) {
+      had_ = had;
+      known_ = true;
+    }
+  }
+  ~LocaleModifiers() {
+    if (known_) XSetLocaleModifiers(had_.c_str());
+  }
+  LocaleModifiers(const LocaleModifiers&) = delete;
+  LocaleModifiers& operator=(const LocaleModifiers&) = delete;
+
+ private:
+  std::string had_;
+  bool known_ = false;
+};
+
+}  // namespace
+
+std::shared_ptr<X11InputMethod> X11InputMethod::Open(Display* display) {
+  Utf8CharacterType utf8;
+  if (!XSupportsLocale()) return nullptr;
+  const std::string locale = setlocale(LC_CTYPE, nullptr);
+  LocaleModifiers kept;
+  // "" takes XMODIFIERS: the desktop's method. Where that is not running
+  // (or names none), the built-in one.
+  XIM im = nullptr;
+  std::string name;
+  for (const char* modifiers : {"", "@im=none"}) {
+    const char* set = XSetLocaleModifiers(modifiers);
+    if (!set) continue;
+    name = set;
+    im = XOpenIM(display, nullptr, nullptr, nullptr);
+    if (im) break;
+  }
+  if (!im) return nullptr;
+  std::shared_ptr<X11InputMethod> made(new X11InputMethod(im, name, locale));
+  // A desktop's method that ends takes its contexts with it.
+  XIMCallback destroyed{reinterpret_cast<XPointer>(made.get()), &X11InputMethod::OnDestroyed};
+  XSetIMValues(im, XNDestroyCallback, &destroyed, nullptr);
+  return made;
+}
+
+X11InputMethod::X11InputMethod(XIM im, std::string name, std::string locale)
+    : im_(im), name_(std::move(name)), locale_(std::move(locale)) {}
+
+X11InputMethod::~X11InputMethod() {
+  if (alive_) XCloseIM(im_);
+}
+
+void X11InputMethod::OnDestroyed(XIM, XPointer self, XPointer) {
+  reinterpret_cast<X11InputMethod*>(self)->alive_ = false;
+}
+
+std::unique_ptr<X11InputMethod::Context> X11InputMethod::CreateContext(unsigned long window) {
+  if (!alive_) return nullptr;
+  XIMStyles* styles = nullptr;
+  if (XGetIMValues(im_, XNQueryInputStyle, &styles, nullptr) != nullptr || !styles) return nullptr;
+  // The window shows no text being composed, nor a status of its own: the
+  // method shows what it composes in a window of its own, if at all.
+  XIMStyle chosen = 0;
+  for (XIMStyle wanted : {XIMStyle{XIMPreeditNothing | XIMStatusNothing}, XIMStyle{XIMPreeditNone | XIMStatusNone}}) {
+    for (unsigned short i = 0; i < styles->count_styles && !chosen; ++i)
+      if (styles->supported_styles[i] == wanted) chosen = wanted;
+    if (chosen) break;
+  }
+  XFree(styles);
+  if (!chosen) return nullptr;
+  XIC ic = XCreateIC(im_, XNInputStyle, chosen, XNClientWindow, static_cast<::Window>(window), XNFocusWindow,
+                     static_cast<::Window>(window), nullptr);
+  if (!ic) return nullptr;
+  long filterEvents = 0;
+  XGetICValues(ic, XNFilterEvents, &filterEvents, nullptr);
+  return std::unique_ptr<Context>(new Context(shared_from_this(), ic, filterEvents));
+}
+
+X11InputMethod::Context::Context(std::shared_ptr<X11InputMethod> method, XIC ic, long filterEvents)
+    : method_(std::move(method)), ic_(ic), filterEvents_(filterEvents) {}
+
+X11InputMethod::Context::~Context() {
+  if (method_->Alive()) XDestroyIC(ic_);
+}
+
+void X11InputMethod::Context::SetFocus(bool focused) {
+  if (!method_->Alive()) return;
+  if (focused)
+    XSetICFocus(ic_);
+  else
+    XUnsetICFocus(ic_);
+}
+
+void X11InputMethod::Context::Lookup(XEvent* keyPress, std::string* text, unsigned long* keysym) {
+  text->clear();
+  *keysym = NoSymbol;
+  if (!method_->Alive()) return;
+  // A word an input method commits may be longer than a letter.
+  std::vector<char> buffer(64);
+  for (int tries = 0; tries < 2; ++tries) {
+    KeySym sym = NoSymbol;
+    Status status = 0;
+    const int length = Xutf8LookupString(ic_, &keyPress->xkey, buffer.data(), static_cast<int>(buffer.size()),
+                                         &sym, &status);
+    if (status == XBufferOverflow) {
+      buffer.resize(static_cast<size_t>(length) + 1);
+      continue;
+    }
+    if (status == XLookupKeySym || status == XLookupBoth) *keysym = sym;
+    if ((status == XLookupChars || status == XLookupBoth) && length > 0)
+      text->assign(buffer.data(), static_cast<size_t>(length));
+    return;
+  }
+}
+
+}  // namespace os

@@ -1,0 +1,83 @@
+#pragma once
+// The window system's input method on one display, through which every key
+// is read: the one the desktop runs (named by XMODIFIERS: an input method
+// for Chinese, Japanese or Korean), else the built-in one, which applies
+// the system's compose tables (dead keys, the Compose key). Every layout's
+// letters then arrive as the system converts them, as in every other
+// program on the desktop. One per connection (X11Connection), opened with
+// its first window; each window has a context of its own. Main thread
+// only, as the windows are.
+//
+// The method is bound to the character type of the locale in force when
+// it opens. A process whose locale is not UTF-8 (a host that never chose
+// one runs in "C", whose compose table knows Latin-1 alone) has it opened
+// under the person's locale when that is UTF-8, else under "C.UTF-8", and
+// its own locale put back at once: the process keeps the locale it chose.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct _XDisplay;
+struct _XIM;
+struct _XIC;
+union _XEvent;
+
+namespace os {
+
+class X11InputMethod : public std::enable_shared_from_this<X11InputMethod> {
+ public:
+  // The desktop's method, else the built-in one; null when neither opens
+  // (Xlib has no support for any locale to hand). Main thread.
+  static std::shared_ptr<X11InputMethod> Open(_XDisplay* display);
+  ~X11InputMethod();
+  X11InputMethod(const X11InputMethod&) = delete;
+  X11InputMethod& operator=(const X11InputMethod&) = delete;
+
+  // The modifiers it was opened with ("@im=ibus"; "@im=none" for the
+  // built-in one; empty: Xlib's own choice, the built-in one where the
+  // locale has compose tables) and the locale it was opened under.
+  const std::string& Name() const { return name_; }
+  const std::string& Locale() const { return locale_; }
+  // False once the method went (a desktop's server that ended): its
+  // contexts are of no use from then on.
+  bool Alive() const { return alive_; }
+
+  // The state of typing into one window: a dead key pressed waits here for
+  // the letter it goes with.
+  class Context {
+   public:
+    ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+    // The events the method must see beyond those the window asks for.
+    long FilterEvents() const { return filterEvents_; }
+    bool Alive() const { return method_->Alive(); }
+    // The window took or lost the keyboard.
+    void SetFocus(bool focused);
+    // What a key press types, as UTF-8 (a letter, a composed letter, an
+    // input method's word), and its key symbol (none for a word the method
+    // committed). The event must have passed XFilterEvent.
+    void Lookup(_XEvent* keyPress, std::string* text, unsigned long* keysym);
+
+   private:
+    friend class X11InputMethod;
+    Context(std::shared_ptr<X11InputMethod> method, _XIC* ic, long filterEvents);
+    std::shared_ptr<X11InputMethod> method_;
+    _XIC* ic_;
+    long filterEvents_;
+  };
+  // A context for the window; null when the method offers none that shows
+  // nothing of its own (no preedit or status area).
+  std::unique_ptr<Context> CreateContext(unsigned long window);
+
+ private:
+  X11InputMethod(_XIM* im, std::string name, std::string locale);
+  static void OnDestroyed(_XIM* im, char* self, char* unused);
+
+  _XIM* im_;
+  std::string name_;
+  std::string locale_;
+  bool alive_ = true;
+};
+
+}  // namespace os
