@@ -161,6 +161,13 @@ std::string Composed(xkb_compose_state* composing, const std::vector<xkb_keysym_
   }
 }
 
+// Keys pressed in turn, what they type, and what they are in words.
+struct Entry {
+  std::vector<Stroke> keys;
+  std::string expected;
+  std::string what;
+};
+
 class LayoutsUnderXvfb : public vesk::test::UnderXvfb {
  protected:
   void SetUp() override {
@@ -255,6 +262,23 @@ class LayoutsUnderXvfb : public vesk::test::UnderXvfb {
     return true;
   }
 
+  // Types the entries into the field, with a Return after each (lineEach)
+  // or after the last, and gives the lines they made; false when they did
+  // not all come within PumpUntil's bound.
+  bool Type(os::X11Window& window, vesk::test::TestEnvironment& env, Field& field, const std::vector<Entry>& entries,
+            bool lineEach, std::vector<std::string>* lines) {
+    const size_t before = field.lines.size();
+    for (const Entry& e : entries) {
+      for (const Stroke& s : e.keys) Press(s);
+      if (lineEach) EndLine();
+    }
+    if (!lineEach) EndLine();
+    const size_t count = lineEach ? entries.size() : 1;
+    if (!PumpUntil(window, env, [&] { return field.lines.size() >= before + count; })) return false;
+    lines->assign(field.lines.begin() + static_cast<std::ptrdiff_t>(before), field.lines.end());
+    return true;
+  }
+
   Display* user_ = nullptr;
   int low_ = 0;
   int high_ = 0;
@@ -302,47 +326,43 @@ TEST_F(LayoutsUnderXvfb, EveryLetterOfEveryLayoutAndEveryDeadKeySequenceReachesT
     }
     Choose(layout);
     if (HasFatalFailure()) return;
-    // Lines: what each stroke typed, then each dead key sequence.
-    std::vector<std::string> expected, what;
-    for (const Stroke& s : layout.strokes) {
-      Press(s);
-      EndLine();
-      expected.push_back(Composed(composing, {s.sym}));
-      what.push_back(Named(s));
-    }
+    // What each stroke types, then each dead key sequence.
+    std::vector<Entry> entries;
+    for (const Stroke& s : layout.strokes) entries.push_back({{s}, Composed(composing, {s.sym}), Named(s)});
     const bool dead = std::find(withDeadKeys.begin(), withDeadKeys.end(), name) != withDeadKeys.end();
     if (dead) {
       EXPECT_FALSE(layout.deadKeys.empty()) << name << " has no dead key";
       for (const Stroke& d : layout.deadKeys) {
+        char deadName[64];
+        xkb_keysym_get_name(d.sym, deadName, sizeof deadName);
         for (const Stroke& s : layout.strokes) {
-          const std::string composed = Composed(composing, {d.sym, s.sym});
-          accented += composed.empty() ? 0 : 1;
-          Press(d);
-          Press(s);
-          EndLine();
-          expected.push_back(composed);
-          char deadName[64];
-          xkb_keysym_get_name(d.sym, deadName, sizeof deadName);
-          what.push_back(std::string(deadName) + " then " + Named(s));
+          entries.push_back({{d, s}, Composed(composing, {d.sym, s.sym}), std::string(deadName) + " then " + Named(s)});
+          accented += entries.back().expected.empty() ? 0 : 1;
         }
       }
     }
-    const size_t before = field.lines.size();
-    if (!PumpUntil(*top, env, [&] { return field.lines.size() >= before + expected.size(); })) {
-      failures.push_back(name + ": " + std::to_string(field.lines.size() - before) + " of " +
-                         std::to_string(expected.size()) + " keys came within 20 s");
+    // All in one line; where that is not as expected, a line each, which
+    // tells which.
+    std::string all;
+    for (const Entry& e : entries) all += e.expected;
+    std::vector<std::string> lines;
+    if (!Type(*top, env, field, entries, false, &lines)) {
+      failures.push_back(name + ": the keys did not all come within 20 s");
+      continue;
+    }
+    if (lines.at(0) != all && !Type(*top, env, field, entries, true, &lines)) {
+      failures.push_back(name + ": the keys did not all come within 20 s");
       continue;
     }
     int wrong = 0;
-    for (size_t i = 0; i < expected.size(); ++i) {
-      const std::string& got = field.lines[before + i];
-      if (got == expected[i]) continue;
+    for (size_t i = 0; lines.size() == entries.size() && i < entries.size(); ++i) {
+      if (lines[i] == entries[i].expected) continue;
       ++wrong;
-      failures.push_back(name + ": " + what[i] + " typed \"" + got + "\", not \"" + expected[i] + "\"");
+      failures.push_back(name + ": " + entries[i].what + " typed \"" + lines[i] + "\", not \"" + entries[i].expected + "\"");
     }
-    if (wrong) wrongByLayout[name] = {wrong, static_cast<int>(expected.size())};
+    if (wrong) wrongByLayout[name] = {wrong, static_cast<int>(entries.size())};
     letters += static_cast<int>(layout.strokes.size());
-    sequences += static_cast<int>(expected.size() - layout.strokes.size());
+    sequences += static_cast<int>(entries.size() - layout.strokes.size());
   }
   xkb_compose_state_unref(composing);
   xkb_compose_table_unref(compose);
