@@ -7,6 +7,7 @@
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -476,8 +477,9 @@ KeyCode KeyOf(Display* other, KeySym sym) {
 // Layouts chosen while the window is open, as a person does on the
 // desktop, type their letters there at once: Spanish's dead acute then e
 // composes é, which comes as a character of no key (the dead key's press
-// reaches nothing); Lithuanian's ė, Turkish's ğ and Hebrew's alef come
-// from their keys.
+// reaches nothing); then c, ć by the compose tables of UTF-8 (those of the
+// "C" locale, Latin-1's, make it ç), while the program's own locale stays
+// "C"; Lithuanian's ė, Turkish's ğ and Hebrew's alef come from their keys.
 TEST_F(ShownAndPressing, ADeadKeyAndTheLettersOfALayoutChosenWhileTheWindowIsOpenArriveAsTyped) {
   ASSERT_TRUE(shown->top->RequestFocus());
   shown->Settle();
@@ -493,7 +495,7 @@ TEST_F(ShownAndPressing, ADeadKeyAndTheLettersOfALayoutChosenWhileTheWindowIsOpe
     XSync(other, False);
     shown->Settle();
   };
-  type("es", {XK_dead_acute, XK_e});
+  type("es", {XK_dead_acute, XK_e, XK_dead_acute, XK_c});
   type("lt", {XK_eabovedot});
   type("tr", {XK_gbreve});
   type("il", {XK_hebrew_aleph});
@@ -501,7 +503,9 @@ TEST_F(ShownAndPressing, ADeadKeyAndTheLettersOfALayoutChosenWhileTheWindowIsOpe
   std::vector<std::pair<int, bool>> typed;  // character, from a key
   for (const os::KeyEvent& k : shown->sink.keys)
     if (k.kind == os::KeyEvent::Kind::kDown) typed.emplace_back(k.chr, k.code != 0);
-  EXPECT_EQ(typed, (std::vector<std::pair<int, bool>>{{0xE9, false}, {0x117, true}, {0x11F, true}, {0x5D0, true}}));
+  EXPECT_EQ(typed, (std::vector<std::pair<int, bool>>{
+                       {0xE9, false}, {0x107, false}, {0x117, true}, {0x11F, true}, {0x5D0, true}}));
+  EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "C") << "the window layer changed the program's locale";
 }
 
 // A plug-in's editor inside a host's window (the host another client) and
