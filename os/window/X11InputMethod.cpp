@@ -72,29 +72,24 @@ class LocaleModifiers {
 std::shared_ptr<X11InputMethod> X11InputMethod::Open(Display* display) {
   Utf8CharacterType utf8;
   if (!XSupportsLocale()) return nullptr;
-  const std::string locale = setlocale(LC_CTYPE, nullptr);
   LocaleModifiers kept;
   // "" takes XMODIFIERS: the desktop's method. Where that is not running
   // (or names none), the built-in one.
   XIM im = nullptr;
-  std::string name;
   for (const char* modifiers : {"", "@im=none"}) {
-    const char* set = XSetLocaleModifiers(modifiers);
-    if (!set) continue;
-    name = set;
+    if (!XSetLocaleModifiers(modifiers)) continue;
     im = XOpenIM(display, nullptr, nullptr, nullptr);
     if (im) break;
   }
   if (!im) return nullptr;
-  std::shared_ptr<X11InputMethod> made(new X11InputMethod(im, name, locale));
+  std::shared_ptr<X11InputMethod> made(new X11InputMethod(im));
   // A desktop's method that ends takes its contexts with it.
   XIMCallback destroyed{reinterpret_cast<XPointer>(made.get()), &X11InputMethod::OnDestroyed};
   XSetIMValues(im, XNDestroyCallback, &destroyed, nullptr);
   return made;
 }
 
-X11InputMethod::X11InputMethod(XIM im, std::string name, std::string locale)
-    : im_(im), name_(std::move(name)), locale_(std::move(locale)) {}
+X11InputMethod::X11InputMethod(XIM im) : im_(im) {}
 
 X11InputMethod::~X11InputMethod() {
   if (alive_) XCloseIM(im_);

@@ -13,6 +13,12 @@
 // one runs in "C", whose compose table knows Latin-1 alone) has it opened
 // under the person's locale when that is UTF-8, else under "C.UTF-8", and
 // its own locale put back at once: the process keeps the locale it chose.
+//
+// Waits: a desktop's method answers over the X connection (its opening, each
+// key it takes) and Xlib waits for the answer with no bound of its own, nor
+// one a caller can set: a method that stops answering holds the thread of
+// the windows, as it holds every program on that desktop that uses it. The
+// built-in method never waits.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,11 +39,6 @@ class X11InputMethod : public std::enable_shared_from_this<X11InputMethod> {
   X11InputMethod(const X11InputMethod&) = delete;
   X11InputMethod& operator=(const X11InputMethod&) = delete;
 
-  // The modifiers it was opened with ("@im=ibus"; "@im=none" for the
-  // built-in one; empty: Xlib's own choice, the built-in one where the
-  // locale has compose tables) and the locale it was opened under.
-  const std::string& Name() const { return name_; }
-  const std::string& Locale() const { return locale_; }
   // False once the method went (a desktop's server that ended): its
   // contexts are of no use from then on.
   bool Alive() const { return alive_; }
@@ -71,12 +72,10 @@ class X11InputMethod : public std::enable_shared_from_this<X11InputMethod> {
   std::unique_ptr<Context> CreateContext(unsigned long window);
 
  private:
-  X11InputMethod(_XIM* im, std::string name, std::string locale);
+  explicit X11InputMethod(_XIM* im);
   static void OnDestroyed(_XIM* im, char* self, char* unused);
 
   _XIM* im_;
-  std::string name_;
-  std::string locale_;
   bool alive_ = true;
 };
 
