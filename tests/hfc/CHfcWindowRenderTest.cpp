@@ -15,16 +15,26 @@ uint32_t LayerPixel(CHfcWindowLayer& layer, int x, int y) {
   return layer.GetOffscreen()->GetBmp()->GetPixel(x - layer.GetRect().left, y - layer.GetRect().top);
 }
 
+// The front panel and an edit page, drawn and composed into one
+// editor-sized window.
+struct ComposedEditor {
+  ComposedEditor() {
+    if (!scene.ok()) return;
+    scene.DrawControls();
+    window.Update(nullptr);
+  }
+  vesk::test::TestEnvironment env;
+  hfctest::HeadlessHfcWindow window{EditorScene::kWidth, EditorScene::kHeight};
+  EditorScene scene{&window};
+};
+
 // The front panel and an edit page composed into one editor-sized window;
 // the picture is left in the build folder to be looked at.
 TEST(WindowRender, ComposesTheEditorFromItsLayersBottomUp) {
-  vesk::test::TestEnvironment env;
-  hfctest::HeadlessHfcWindow window(EditorScene::kWidth, EditorScene::kHeight);
-  EditorScene scene(&window);
-  ASSERT_TRUE(scene.ok());
-  scene.DrawControls();
-  window.Update(nullptr);
-  os::HeadlessWindow* out = window.platform();
+  ComposedEditor editor;
+  ASSERT_TRUE(editor.scene.ok());
+  EditorScene& scene = editor.scene;
+  os::HeadlessWindow* out = editor.window.platform();
   EXPECT_GE(out->PresentCount(), 1);
   ASSERT_TRUE(out->WritePng(std::string(VESK_RENDER_DIR) + "/editor_window.png"));
 
@@ -49,13 +59,11 @@ TEST(WindowRender, ComposesTheEditorFromItsLayersBottomUp) {
 // (above the area where the window ends below it); another owner's takes
 // its place, only its own owner ends it, and what it covered comes back.
 TEST(WindowRender, ANoteLiesOverTheLayersInsideTheWindowUntilItsOwnerEndsIt) {
-  vesk::test::TestEnvironment env;
-  hfctest::HeadlessHfcWindow window(EditorScene::kWidth, EditorScene::kHeight);
-  EditorScene scene(&window);
-  ASSERT_TRUE(scene.ok());
-  scene.DrawControls();
-  window.Update(nullptr);
-  os::HeadlessWindow* out = window.platform();
+  ComposedEditor editor;
+  ASSERT_TRUE(editor.scene.ok());
+  CHfcWindow& window = editor.window;
+  EditorScene& scene = editor.scene;
+  os::HeadlessWindow* out = editor.window.platform();
   const std::unique_ptr<CHfcBmp> cells = hfctest::MakeCodedFont(6, 10);
   tagHfcBmpFontInfo font = hfctest::MakeCodedFontInfo(cells.get(), 6, 10);
   const int w = EditorScene::kWidth, h = EditorScene::kHeight;
