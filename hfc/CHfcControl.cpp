@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hfc/CHfcDrawContext.h"
+#include "hfc/CHfcEditTextEngine.h"
 #include "hfc/CHfcKey.h"
 #include "hfc/CHfcMouse.h"
 #include "hfc/CHfcWindow.h"
@@ -27,7 +28,21 @@ bool CHfcControl::Create(int x, int y, int width, int height, int id) {
   return true;
 }
 
+void CHfcControl::NoteRefusal(const CHfcEditTextEngine* engine, bool editing) {
+  CHfcWindow* window = m_pParentLayer ? m_pParentLayer->GetParentWindow() : nullptr;
+  if (!window) return;
+  if (!editing || !engine || !engine->IsRefusalShown()) {
+    window->EndNote(this);
+    return;
+  }
+  const tagHfcRect& layer = m_pParentLayer->GetRect();
+  const tagHfcRect& own = m_iFocusMargin != 0 ? m_rcFocus : m_rcFrame;
+  const tagHfcRect beside{own.left + layer.left, own.top + layer.top, own.right + layer.left, own.bottom + layer.top};
+  window->ShowNote(this, beside, engine->AcceptedLetters(), engine->GetProportionalFont());
+}
+
 void CHfcControl::Destroy() {
+  if (m_pParentLayer && m_pParentLayer->GetParentWindow()) m_pParentLayer->GetParentWindow()->EndNote(this);
   ReleaseFocus();
   ReleaseKeyFocus();
   if (HoldsMouseCapture()) CHfcMouse::sm_pInstance->ReleaseCapture();

@@ -11,6 +11,8 @@
 #include "hfc/CHfcMouseListener.h"
 #include "platform/HfcTypes.h"
 
+class CHfcEditTextEngine;
+
 class CHfcBmp;
 class CHfcDrawContext;
 class CHfcWindowLayer;
@@ -160,6 +162,13 @@ class CHfcControl : public CHfcMouseListener,
   void SetPressTime(int ms) { m_iPressTime = ms; }
 
  protected:
+  // While the engine says a refusal and the control edits with it, the
+  // engine's words in the window's note beside this control (it has room
+  // there, where a narrow field has none); otherwise no note of this
+  // control's. Controls that edit with an engine call it when a character
+  // is refused, on every idle tick and when editing ends. Main thread.
+  void NoteRefusal(const CHfcEditTextEngine* engine, bool editing);
+
   tagHfcRect m_rcFrame{0, 0, 0, 0};
   tagHfcRect m_rcFocus{0, 0, 0, 0};
   int32_t m_iId = 0;

@@ -131,6 +131,9 @@ bool CHfcCtrlCharEditText::CreateEx2(tagHfcCtrlCharEditTextParamEx2* p, int id, 
   if (proportional) {
     m_pEngine->SetProportionalFont(p->fontInfo);
     m_pEngine->SetTextColor(p->textColor);
+    // The words of a refusal need more room than most fields have: they
+    // go in a note beside the field, in its font.
+    m_pEngine->SetRefusalShownBeside(p->fontInfo != nullptr);
   }
   return true;
 }
@@ -333,6 +336,10 @@ void CHfcCtrlCharEditText::OnHfcEditTextEngineReturn(CHfcEditTextEngine*) {
 
 void CHfcCtrlCharEditText::OnHfcEditTextEngineEsc(CHfcEditTextEngine*) { LeaveEdit(); }
 
+void CHfcCtrlCharEditText::OnHfcEditTextEngineInputRefused(CHfcEditTextEngine*, int) {
+  NoteRefusal(m_pEngine, m_bEditing);
+}
+
 // --- Editing ---------------------------------------------------------------
 
 bool CHfcCtrlCharEditText::EnterEdit(const char* text) {
@@ -348,6 +355,7 @@ bool CHfcCtrlCharEditText::EnterEdit(const char* text) {
 void CHfcCtrlCharEditText::LeaveEdit() {
   if (!m_bEditing) return;
   m_bEditing = false;
+  NoteRefusal(m_pEngine, false);
   SetFocus(-1);
   m_bDirty = true;
 }
@@ -373,6 +381,7 @@ void CHfcCtrlCharEditText::SetPtrValue(void* text, bool redraw) {
 
 void CHfcCtrlCharEditText::OnIdle(int elapsed) {
   if (m_bEditing) m_pEngine->Idle(elapsed);
+  NoteRefusal(m_pEngine, m_bEditing);
   CHfcControl::OnIdle(elapsed);
 }
 

@@ -91,6 +91,8 @@ class CHfcCtrlCharEditText : public CHfcControl, public CHfcEditTextEngineListen
   void OnHfcEditTextEngineNeedRedrawn(CHfcEditTextEngine*) override;
   void OnHfcEditTextEngineReturn(CHfcEditTextEngine*) override;
   void OnHfcEditTextEngineEsc(CHfcEditTextEngine*) override;
+  // The characters the field takes are said beside it.
+  void OnHfcEditTextEngineInputRefused(CHfcEditTextEngine*, int character) override;
   virtual void Disable(bool redraw);
 
   bool EnterEdit(const char* text);

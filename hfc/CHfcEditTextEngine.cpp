@@ -1,6 +1,7 @@
 #include "hfc/CHfcEditTextEngine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "hfc/CHfcBmp.h"
@@ -64,32 +65,57 @@ bool IsPrintable(int c) {
 
 }  // namespace
 
+const char* CHfcEditTextEngine::TakenCharacters() const {
+  if (m_pFilter) return m_pFilter;
+  return m_bAllLetters ? nullptr : kHfcAsciiCharacters;
+}
+
 bool CHfcEditTextEngine::Takes(int c) const {
-  if (!IsPrintable(c) || (!m_bAllLetters && c > 126)) return false;
-  return InputFilter(c);
+  if (!IsPrintable(c)) return false;
+  const char* taken = TakenCharacters();
+  // The terminator is no member of the set, nor is a code point beyond its
+  // ASCII.
+  return taken == nullptr || (c > 0 && c < 128 && std::strchr(taken, static_cast<char>(c)) != nullptr);
+}
+
+namespace {
+
+bool IsLetterOrDigit(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+}  // namespace
+
+std::string CHfcEditTextEngine::NameCharacters(const char* characters) {
+  // In the set's order: runs of three or more neighbouring letters or
+  // digits read as a range ("A-Z", "0-9"), the space as a word, and the
+  // signs as themselves, those side by side written together, so the
+  // words list every character and no other: "0-9 .".
+  std::string codes;
+  for (const char* p = characters; p != nullptr && *p != 0; ++p)
+    if (codes.find(*p) == std::string::npos) codes += *p;
+  std::string words;
+  bool inSigns = false;
+  for (size_t i = 0; i < codes.size();) {
+    const char c = codes[i];
+    const bool sign = c != ' ' && !IsLetterOrDigit(c);
+    if (!(sign && inSigns) && !words.empty()) words += ' ';
+    inSigns = sign;
+    size_t j = i;
+    while (!sign && c != ' ' && j + 1 < codes.size() && codes[j + 1] == codes[j] + 1 && IsLetterOrDigit(codes[j + 1]))
+      ++j;
+    if (j - i >= 2) {
+      words += std::string(1, c) + "-" + codes[j];
+      i = j + 1;
+      continue;
+    }
+    words += c == ' ' ? std::string("space") : std::string(1, c);
+    ++i;
+  }
+  return words;
 }
 
 std::string CHfcEditTextEngine::AcceptedLetters() const {
-  if (!m_pFilter) return m_bAllLetters ? "" : "A-Z, 0-9 and signs only";
-  // In the filter's order, runs of three or more neighbouring codes read as
-  // a range: "0-9 . only".
-  std::string codes;
-  for (const char* p = m_pFilter; *p != 0; ++p)
-    if (codes.find(*p) == std::string::npos) codes += *p;
-  std::string line;
-  for (size_t i = 0; i < codes.size();) {
-    size_t j = i;
-    while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1) ++j;
-    if (!line.empty()) line += ' ';
-    if (j - i >= 2) {
-      line += std::string(1, codes[i]) + "-" + codes[j];
-      i = j + 1;
-    } else {
-      line += codes[i];
-      ++i;
-    }
-  }
-  return line + " only";
+  const char* taken = TakenCharacters();
+  return taken == nullptr ? std::string() : NameCharacters(taken) + " only";
 }
 
 void CHfcEditTextEngine::Input(int c) {
@@ -415,7 +441,7 @@ void CHfcEditTextEngine::DrawText(CHfcDrawContext* context, int x, int y, int wi
 
 void CHfcEditTextEngine::Draw(CHfcDrawContext* context, int x, int y, int width, int) {
   if (!context || !m_pFont || !m_pBuffer) return;
-  if (IsRefusalShown()) {
+  if (IsRefusalShown() && !m_bRefusalShownBeside) {
     // In place of the text, for a moment: which letters the field takes.
     DrawText(context, x, y, width, AcceptedLetters().c_str());
     return;

@@ -10,9 +10,11 @@
 // characters, so the caret, the selection and the editing keys move by
 // whole characters (a byte that is no character counts as one). Typed
 // characters are code points. A field takes the printable ASCII
-// characters, or every letter once SetTakesAllLetters is set; a
-// printable character it does not take (or its filter refuses) is no
-// silent loss: the field shows, for a moment, which letters it takes.
+// characters (kHfcAsciiCharacters, which the synthesizer's names hold),
+// the characters of its filter, or every letter once SetTakesAllLetters is
+// set; a printable character it does not take is no silent loss: the
+// field says, for a moment, which characters it takes, in words made from
+// the very set that decides (AcceptedLetters).
 #include <cstdint>
 #include <string>
 
@@ -23,6 +25,11 @@
 class CHfcBmp;
 class CHfcDrawContext;
 class CHfcMouse;
+
+// The characters a field takes unless told otherwise: the printable ASCII
+// ones, in the order in which the words that name them read.
+inline constexpr char kHfcAsciiCharacters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
 
 class CHfcEditTextEngine {
  public:
@@ -50,8 +57,9 @@ class CHfcEditTextEngine {
   CHfcEditTextEngine(const CHfcEditTextEngine&) = delete;
   CHfcEditTextEngine& operator=(const CHfcEditTextEngine&) = delete;
 
-  // Idle ticks the field shows which letters it takes after a refusal.
-  static constexpr int kRefusalTicks = 90;
+  // Idle ticks the field says which characters it takes after a refusal:
+  // four seconds, long enough to read the longest such line.
+  static constexpr int kRefusalTicks = 240;
 
   // Only characters in allowed (ASCII) are typed; null or empty accepts
   // every printable character the field takes.
@@ -63,10 +71,20 @@ class CHfcEditTextEngine {
   bool TakesAllLetters() const { return m_bAllLetters; }
   // Whether a typed code point is one the field takes.
   bool Takes(int c) const;
-  // The line that says which letters the field takes ("0-9 only").
+  // The characters the field takes, in order; null: every printable one.
+  const char* TakenCharacters() const;
+  // The words that name a set of ASCII characters, every one and no other:
+  // "A-Z a-z 0-9 space !\"#...", "0-9 .".
+  static std::string NameCharacters(const char* characters);
+  // The line that says which characters the field takes ("0-9 only");
+  // empty for a field that takes every printable character.
   std::string AcceptedLetters() const;
-  // Whether that line shows now, in place of the text.
+  // Whether that line is said now, after a refusal.
   bool IsRefusalShown() const { return m_iRefusalTicks > 0; }
+  // Set by an owner that shows the line beside the field itself (in a
+  // note over the window, where it has room): the field keeps showing its
+  // text. Otherwise the line shows in place of the text.
+  void SetRefusalShownBeside(bool beside) { m_bRefusalShownBeside = beside; }
 
   // A typed character (a code point): control codes are ignored; a
   // printable one the field does not take is refused visibly; a selection
@@ -181,4 +199,5 @@ class CHfcEditTextEngine {
   int32_t m_iUnused3 = 0;
   bool m_bAllLetters = false;
   int m_iRefusalTicks = 0;
+  bool m_bRefusalShownBeside = false;
 };

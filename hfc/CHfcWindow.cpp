@@ -452,6 +452,7 @@ void CHfcWindow::OnUpdate(CHfcDrawContext* context, tagHfcRect* rect) {
     layer->GetOffscreen()->CopyToContext(context, rect->left, rect->top, w, h, rect->left - l.left,
                                          rect->top - l.top);
   }
+  DrawNote(context, *rect);
 }
 
 void CHfcWindow::OnPostUpdate(CHfcDrawContext* context, tagHfcRect* rect) {

@@ -9,6 +9,7 @@
 // at once) or, in view mode (the plug-in editor), by asking the platform
 // window for an expose and composing when it comes.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "hfc/CHfcDragListener.h"
@@ -27,6 +28,7 @@ class CHfcMenuBar;
 class CHfcDragFlavor;
 class CHfcOffscreenContext;
 class CHfcWindowLayer;
+struct tagHfcBmpFontInfo;
 
 class CHfcWindow : public CHfcMouseListener, public CHfcDragListener, public os::WindowSink {
  public:
@@ -120,6 +122,20 @@ class CHfcWindow : public CHfcMouseListener, public CHfcDragListener, public os:
   const std::vector<tagHfcRect>& GetUpdateRects() const { return m_updateRects; }
   // The composed picture of the window (null before the first drawing).
   CHfcOffscreenContext* GetPicture() const { return m_pPicture.get(); }
+
+  // A line of words over the layers, beside an area of the window (a field
+  // that refused a character says which it takes): it is drawn after the
+  // layers wherever they are composed, so nothing covers it, and it lies
+  // below the area, or above it where the window ends, never cut by the
+  // window's edges. One at a time: another owner's note takes the place of
+  // the one shown; what a note covered shows again when it ends. The
+  // owner only tells notes apart. Main thread.
+  void ShowNote(const void* owner, const tagHfcRect& beside, const std::string& text, tagHfcBmpFontInfo* font);
+  // Ends the note of that owner, if it is the one shown.
+  void EndNote(const void* owner);
+  // The note shown, for a look: its words (empty: none) and its box.
+  const std::string& GetNoteText() const { return m_note.text; }
+  const tagHfcRect& GetNoteRect() const { return m_note.rect; }
 
   // Hooks.
   virtual bool OnCreate() { return true; }
@@ -258,6 +274,15 @@ class CHfcWindow : public CHfcMouseListener, public CHfcDragListener, public os:
   bool RouteDrag(int x, int y, LayerCall layerCall, LocalCall localCall);
   bool EnsurePicture();
   void ComposeAndPresent(tagHfcRect area, bool clear);
+  // Draws the note over what the layers composed of the area.
+  void DrawNote(CHfcDrawContext* context, const tagHfcRect& area);
+
+  struct Note {
+    const void* owner = nullptr;
+    std::string text;
+    tagHfcBmpFontInfo* font = nullptr;
+    tagHfcRect rect{0, 0, 0, 0};
+  };
 
   os::Window* m_pPlatformWindow = nullptr;
   // The platform window made by Create.
@@ -277,4 +302,5 @@ class CHfcWindow : public CHfcMouseListener, public CHfcDragListener, public os:
   int m_iDragEffect = 0;
   bool m_bViewMode = false;
   std::unique_ptr<CHfcOffscreenContext> m_pPicture;
+  Note m_note;
 };

@@ -19,14 +19,15 @@ struct tagHfcBmpFontInfo {
   int32_t advance[128];  // pen movement after each code
   int32_t cellHeight;
   int32_t textHeight;    // height of a line as laid out in a box
-  // Null: characters beyond the cells show the placeholder cell.
+  // Null: characters beyond the cells, and bytes that are none, show the
+  // placeholder cell.
   const tagHfcBmpFontFace* face;
 };
 
 // Cells hold codes 0 to 127. Text is UTF-8 (hfc/HfcBmpGlyphs.h): other
-// characters come from the font's face, and a character the face lacks, or
-// a byte that is no character, shows the placeholder cell, one per
-// character.
+// characters come from the font's face or a face the system has that holds
+// them; a character no face has shows the placeholder cell, and a byte
+// that is no character the replacement character, one per character.
 inline constexpr int kHfcBmpFontPlaceholderCode = 127;
 
 // The cell of one byte, for fixed-cell text, which is drawn a cell per

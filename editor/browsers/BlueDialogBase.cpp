@@ -51,6 +51,16 @@ CHfcCtrlCharEditText* BlueDialogBase::AddEntry(int x, int y, int maxChars, int i
   return browserkit::Put(this, e);
 }
 
+CHfcCtrlCharEditText* BlueDialogBase::AddNumberEntry(int x, int y, int id, int maximum, int value) {
+  CHfcCtrlCharEditText* e = AddEntry(x, y, 28, id);
+  if (!e) return nullptr;
+  e->SetMinIntValue(0, false);
+  e->SetMaxIntValue(maximum, false);
+  e->SetIntValue(value, false);
+  if (e->GetEngine()) e->GetEngine()->SetInputFilter("0123456789");
+  return e;
+}
+
 void BlueDialogBase::Accept() {
   const std::vector<CHfcControl*> controls = GetControls();
   for (CHfcControl* c : controls)

@@ -50,6 +50,9 @@ class BlueDialogBase : public CTabPageLayer {
   XEStaticText* AddLabel(int x, int y, const std::string& text, int width = 150);
   XEDropdownList* AddList(int x, int y, int id, int style = kLongListStyle);
   CHfcCtrlCharEditText* AddEntry(int x, int y, int maxChars, int id);
+  // An entry of a sound's number, 0 to maximum, showing value: it takes
+  // digits only and says so for any other key.
+  CHfcCtrlCharEditText* AddNumberEntry(int x, int y, int id, int maximum, int value);
   void CreateOKSwitch();
   void CreateCancelSwitch();
   // Creates both switches and enables them (OK state 1, Cancel state 1).

@@ -33,11 +33,7 @@ bool CopyIFXBrowserLayer::OnCreate() {
     FillBanks(m_pSourceBank, synth->GetAllSounds(synth->GetSoundMode()));
     m_pSourceBank->SetIntValue(0, false);
   }
-  if (CHfcCtrlCharEditText* e = AddEntry(27, 100, 28, kNumberId)) {
-    e->SetMinIntValue(0, false);
-    e->SetMaxIntValue(127, false);
-    e->SetIntValue(synth->GetCurSound(true).number, false);
-  }
+  AddNumberEntry(27, 100, kNumberId, 127, synth->GetCurSound(true).number);
   CreateSwitches();
   // The list follows the kind shown now (programs), whatever the current
   // sound mode's banks are.

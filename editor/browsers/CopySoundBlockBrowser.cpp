@@ -32,11 +32,7 @@ bool CopySoundBlockBrowser::OnCreate() {
       list->SetIntValue(usable ? cur.bank : 0, false);
     }
   }
-  if (CHfcCtrlCharEditText* e = AddEntry(27, 80, 28, kProgramId)) {
-    e->SetMinIntValue(0, false);
-    e->SetMaxIntValue(127, false);
-    e->SetIntValue(synth->GetCurSound(true).number, false);
-  }
+  AddNumberEntry(27, 80, kProgramId, 127, synth->GetCurSound(true).number);
   for (int id : {kSourceBlockId, kDestinationBlockId}) {
     if (id == kDestinationBlockId) AddLabel(15, 202, "To");
     if (XEDropdownList* list = AddList(50, id == kSourceBlockId ? 100 : 200, id)) {

@@ -60,11 +60,7 @@ bool WriteBrowser::OnCreate() {
       list->SetIntValue(cur.bank < count ? cur.bank : 0, false);
     }
   }
-  if (CHfcCtrlCharEditText* e = AddEntry(27, program ? 307 : 159, 28, kDestinationId)) {
-    e->SetMinIntValue(0, false);
-    e->SetMaxIntValue(program ? 127 : 19, false);
-    e->SetIntValue(synth->GetCurSound(true).number, false);
-  }
+  AddNumberEntry(27, program ? 307 : 159, kDestinationId, program ? 127 : 19, synth->GetCurSound(true).number);
   CreateSwitches();
   UpdateDestinationSound();
   CTabPageLayer::OnCreate();
@@ -150,12 +146,15 @@ bool WriteBrowser::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y,
 
 bool WriteBrowser::OnHfcCtrlKeyChar(CHfcControl* control, int chr) {
   // A double click does not edit the destination (it would select the
-  // sound's name with the number), so typing does.
+  // sound's name with the number), so typing does: a digit is taken, and
+  // any other character is refused in words that say what the field takes.
   auto* entry = dynamic_cast<CHfcCtrlCharEditText*>(control);
-  if (!entry || entry->GetId() != kDestinationId || entry->IsEditing() || chr < '0' || chr > '9')
+  if (!entry || entry->GetId() != kDestinationId || entry->IsEditing() || !entry->GetEngine() ||
+      CHfcEditTextEngine::TakesKeyDown(chr))
     return false;
   entry->EnterEdit("");
-  // Not taken: the entry, editing now, takes the digit itself.
+  // Not taken: the entry, editing now, takes the digit itself, or says why
+  // not.
   return false;
 }
 

@@ -78,6 +78,9 @@ void CMMPCtrlKnob::SetEngineFont(bool proportional, tagHfcBmpFontInfo* info, int
     m_pEngine->SetProportionalFont(info);
     m_pEngine->SetAlignment(alignment);
   }
+  // A refusal's words go in a note beside the knob: its display holds a
+  // value's few characters.
+  m_pEngine->SetRefusalShownBeside(proportional && info != nullptr);
 }
 
 bool CMMPCtrlKnob::Create(const tagMMPCtrlKnobParam* p, int id, int flags) {
@@ -276,6 +279,7 @@ bool CMMPCtrlKnob::EnterEdit(const char* text) {
 void CMMPCtrlKnob::EndEditing() {
   if (!m_bEditing) return;
   m_bEditing = false;
+  NoteRefusal(m_pEngine, false);
   SetFocus(-1);
   m_bDirty = true;
 }
@@ -328,8 +332,11 @@ bool CMMPCtrlKnob::OnKeyChar(int chr) {
 
 void CMMPCtrlKnob::OnIdle(int elapsed) {
   if (m_bEditing) m_pEngine->Idle(elapsed);
+  NoteRefusal(m_pEngine, m_bEditing);
   CHfcControl::OnIdle(elapsed);
 }
+
+void CMMPCtrlKnob::OnHfcEditTextEngineInputRefused(CHfcEditTextEngine*, int) { NoteRefusal(m_pEngine, m_bEditing); }
 
 // --- Drawing ---------------------------------------------------------------
 

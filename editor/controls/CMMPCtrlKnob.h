@@ -86,6 +86,8 @@ class CMMPCtrlKnob : public CHfcControl, public CHfcEditTextEngineListener {
   void OnHfcEditTextEngineNeedRedrawn(CHfcEditTextEngine*) override;
   void OnHfcEditTextEngineReturn(CHfcEditTextEngine*) override;
   void OnHfcEditTextEngineEsc(CHfcEditTextEngine*) override;
+  // The characters the knob's value takes are said beside it.
+  void OnHfcEditTextEngineInputRefused(CHfcEditTextEngine*, int character) override;
 
   void SetModValue(int value, bool redraw);
   int GetModValue() const { return m_iModValue; }

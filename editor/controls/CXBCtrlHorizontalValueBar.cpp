@@ -95,6 +95,8 @@ int CXBCtrlHorizontalValueBar::Build(const tagXBCtrlHorizontalValueBarParam* p, 
     m_pEngine->SetProportionalFont(m_pFontInfo);
     m_pEngine->SetTextColor(m_uTextColor);
   }
+  // A refusal's words go in a note beside the bar, which has room for them.
+  m_pEngine->SetRefusalShownBeside(proportional);
   if (!CHfcControl::Create(p->x, p->y, width, height, id)) return 0;
   SetGroupId(idHigh);
   m_bDirty = true;
@@ -305,6 +307,7 @@ bool CXBCtrlHorizontalValueBar::EnterEdit(const char* text) {
 void CXBCtrlHorizontalValueBar::LeaveEdit() {
   if (!m_bEditing) return;
   m_bEditing = false;
+  NoteRefusal(m_pEngine, false);
   SetFocus(-1);
   m_bDirty = true;
 }
@@ -349,7 +352,12 @@ bool CXBCtrlHorizontalValueBar::OnKeyChar(int chr) {
 
 void CXBCtrlHorizontalValueBar::OnIdle(int elapsed) {
   if (m_bEditing) m_pEngine->Idle(elapsed);
+  NoteRefusal(m_pEngine, m_bEditing);
   CHfcControl::OnIdle(elapsed);
+}
+
+void CXBCtrlHorizontalValueBar::OnHfcEditTextEngineInputRefused(CHfcEditTextEngine*, int) {
+  NoteRefusal(m_pEngine, m_bEditing);
 }
 
 // --- Drawing ---------------------------------------------------------------

@@ -80,6 +80,8 @@ class CXBCtrlHorizontalValueBar : public CHfcControl, public CHfcEditTextEngineL
   void OnHfcEditTextEngineNeedRedrawn(CHfcEditTextEngine*) override;
   void OnHfcEditTextEngineReturn(CHfcEditTextEngine*) override;
   void OnHfcEditTextEngineEsc(CHfcEditTextEngine*) override;
+  // The characters the bar's value takes are said beside it.
+  void OnHfcEditTextEngineInputRefused(CHfcEditTextEngine*, int character) override;
 
   bool EnterEdit(const char* text);
   void LeaveEdit();

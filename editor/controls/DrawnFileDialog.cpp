@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "hfc/HfcBmpGlyphs.h"
 #include "os/Alert.h"
 #include "os/FinderInfo.h"
 #include "os/Lock.h"
@@ -33,9 +34,18 @@ constexpr char kDotNotice[] = "A name cannot begin with \".\": the file would be
 // Such a name reads as no name in a list, or sorts before every other.
 constexpr char kSpacesNotice[] = "A name cannot be only spaces.";
 constexpr char kSpaceNotice[] = "A name cannot begin with a space.";
-// Bytes of another encoding (each shown as a box) are kept only in the
-// name of a file listed here, to save over it.
-constexpr char kBytesNotice[] = "A name cannot hold bytes that are no letters (shown as boxes).";
+// Bytes of another encoding are kept only in the name of a file listed
+// here, to save over it. Each shows as the mark the line names, which is
+// not the box of a letter without a font.
+std::string BytesNotice() {
+  return std::string("A name cannot hold bytes that are no letters (shown as ") + kHfcBmpNoLetterMark + ").";
+}
+// No refusal: the name is written as typed, but the person cannot see
+// those letters here, and the box alone would read like a fault.
+std::string FacelessNote() {
+  return std::string("A letter shown as ") + kHfcBmpFacelessMark +
+         " has no font here to draw it; the name keeps it as typed.";
+}
 
 os::Lock g_folderMutex;
 std::string g_folder;
@@ -316,7 +326,11 @@ void DrawnFileDialog::PaintNameField() {
   }
   Text(kNameTextLeft, textTop, name.substr(static_cast<size_t>(mFirstShown)), PlainFont(), kText, kNameTextWidth);
   // The line lies above the buttons' row: it has the dialog's width.
-  if (!mNotice.empty()) Text(kListLeft, kNoticeTop, mNotice, PlainFont(), kAmber, kListWidth);
+  if (!mNotice.empty()) {
+    Text(kListLeft, kNoticeTop, mNotice, PlainFont(), kAmber, kListWidth);
+  } else if (HfcBmpTextHasFacelessLetter(PlainFont(), name.data(), name.size())) {
+    Text(kListLeft, kNoticeTop, FacelessNote(), PlainFont(), kText, kListWidth);
+  }
 }
 
 void DrawnFileDialog::Select(int index) {
@@ -372,7 +386,7 @@ std::string DrawnFileDialog::Refusal(const std::string& typed) const {
   if (!listed && stem.find_first_not_of(' ') == std::string::npos) return kSpacesNotice;
   if (!listed && name[0] == ' ') return kSpaceNotice;
   if (name[0] == '.') return kDotNotice;
-  if (!listed && !HfcUtf8IsValid(name)) return kBytesNotice;
+  if (!listed && !HfcUtf8IsValid(name)) return BytesNotice();
   if (name.size() > mLongestName) {
     const std::string included = addsExtension ? ", its extension included" : "";
     // The file system counts bytes; in ASCII they are the characters.

@@ -32,10 +32,13 @@ class TextRenderer {
   static const char* FontDirectory();
 
   // One character of a face file (a file in FontDirectory) at a size in
-  // pixels, for text whose own font lacks it: whether the face has a glyph
+  // pixels, for text whose own font lacks it: whether a face has a glyph
   // for the code point, how far the pen moves after it and how many
-  // columns from the pen its ink reaches. Measures are kept per face, size
-  // and code point.
+  // columns from the pen its ink reaches. A character the face lacks comes
+  // from the face the system's font configuration picks for it
+  // (FallbackFaces.h); found is false only when no face has it. Measures
+  // are kept per face, size and code point, and drawn glyphs per face,
+  // size and code point. Any thread.
   struct GlyphMetrics {
     bool found = false;
     int advance = 0;
@@ -43,8 +46,9 @@ class TextRenderer {
   };
   static GlyphMetrics Measure(const char* file, int pixelSize, uint32_t code);
   // Draws the character with its pen at x and its baseline at row
-  // `baseline`; only pixels inside [clipLeft, clipRight) x [clipTop,
-  // clipBottom) are given. Nothing when the face lacks it.
+  // `baseline`, from the face Measure takes it from; only pixels inside
+  // [clipLeft, clipRight) x [clipTop, clipBottom) are given. Nothing when
+  // no face has it.
   static void DrawGlyph(const char* file, int pixelSize, uint32_t code, int x, int baseline, int clipLeft,
                         int clipTop, int clipRight, int clipBottom, const CoverageFn& plot);
 

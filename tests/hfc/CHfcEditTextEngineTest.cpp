@@ -148,7 +148,7 @@ TEST(EditTextEngine, AnAsciiFieldRefusesOtherLettersAndSaysWhichItTakes) {
   EXPECT_STREQ(engine.GetText(), "Piano");
   EXPECT_EQ(r.Take(), (Log{"refused 252", "redraw"}));
   ASSERT_TRUE(engine.IsRefusalShown());
-  EXPECT_EQ(engine.AcceptedLetters(), "A-Z, 0-9 and signs only");
+  EXPECT_EQ(engine.AcceptedLetters(), "A-Z a-z 0-9 space !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ only");
   for (int tick = 1; tick < CHfcEditTextEngine::kRefusalTicks; ++tick) engine.Idle(0);
   EXPECT_TRUE(engine.IsRefusalShown());
   engine.Idle(0);

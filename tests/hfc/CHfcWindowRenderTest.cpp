@@ -2,6 +2,7 @@
 
 #include "hfc/CHfcBmp.h"
 #include "hfc/CHfcOffscreenContext.h"
+#include "tests/hfc/HfcControlRig.h"
 #include "tests/hfc/HfcEditorScene.h"
 #include "tests/hfc/HfcFakes.h"
 #include "tests/support/TestEnvironment.h"
@@ -14,16 +15,26 @@ uint32_t LayerPixel(CHfcWindowLayer& layer, int x, int y) {
   return layer.GetOffscreen()->GetBmp()->GetPixel(x - layer.GetRect().left, y - layer.GetRect().top);
 }
 
+// The front panel and an edit page, drawn and composed into one
+// editor-sized window.
+struct ComposedEditor {
+  ComposedEditor() {
+    if (!scene.ok()) return;
+    scene.DrawControls();
+    window.Update(nullptr);
+  }
+  vesk::test::TestEnvironment env;
+  hfctest::HeadlessHfcWindow window{EditorScene::kWidth, EditorScene::kHeight};
+  EditorScene scene{&window};
+};
+
 // The front panel and an edit page composed into one editor-sized window;
 // the picture is left in the build folder to be looked at.
 TEST(WindowRender, ComposesTheEditorFromItsLayersBottomUp) {
-  vesk::test::TestEnvironment env;
-  hfctest::HeadlessHfcWindow window(EditorScene::kWidth, EditorScene::kHeight);
-  EditorScene scene(&window);
-  ASSERT_TRUE(scene.ok());
-  scene.DrawControls();
-  window.Update(nullptr);
-  os::HeadlessWindow* out = window.platform();
+  ComposedEditor editor;
+  ASSERT_TRUE(editor.scene.ok());
+  EditorScene& scene = editor.scene;
+  os::HeadlessWindow* out = editor.window.platform();
   EXPECT_GE(out->PresentCount(), 1);
   ASSERT_TRUE(out->WritePng(std::string(VESK_RENDER_DIR) + "/editor_window.png"));
 
@@ -42,6 +53,46 @@ TEST(WindowRender, ComposesTheEditorFromItsLayersBottomUp) {
   // Hiding the page shows the panel's own page area again.
   scene.page().Hide(true);
   EXPECT_EQ(out->Pixel(kx, ky) | 0xFF000000u, LayerPixel(scene.root(), kx, ky) | 0xFF000000u);
+}
+
+// A note lies over every layer, inside the window even beside a corner
+// (above the area where the window ends below it); another owner's takes
+// its place, only its own owner ends it, and what it covered comes back.
+TEST(WindowRender, ANoteLiesOverTheLayersInsideTheWindowUntilItsOwnerEndsIt) {
+  ComposedEditor editor;
+  ASSERT_TRUE(editor.scene.ok());
+  CHfcWindow& window = editor.window;
+  EditorScene& scene = editor.scene;
+  os::HeadlessWindow* out = editor.window.platform();
+  const std::unique_ptr<CHfcBmp> cells = hfctest::MakeCodedFont(6, 10);
+  tagHfcBmpFontInfo font = hfctest::MakeCodedFontInfo(cells.get(), 6, 10);
+  const int w = EditorScene::kWidth, h = EditorScene::kHeight;
+  const int first = 0, second = 0;  // two owners
+
+  const tagHfcRect corner{w - 20, h - 12, w, h};
+  window.ShowNote(&first, corner, "0-9 only", &font);
+  const tagHfcRect note = window.GetNoteRect();
+  EXPECT_EQ(window.GetNoteText(), "0-9 only");
+  EXPECT_GE(note.right - note.left, 8 * 6);
+  EXPECT_GE(note.left, 0);
+  EXPECT_LE(note.right, w);
+  EXPECT_LE(note.bottom, corner.top) << "below the corner it would leave the window";
+  const int x = note.left + 1, y = note.top + 1;  // inside its frame, before its words
+  EXPECT_NE(out->Pixel(x, y) | 0xFF000000u, LayerPixel(scene.root(), x, y) | 0xFF000000u);
+  // A layer drawn again there stays under it.
+  window.DrawLayers(&note, true);
+  EXPECT_NE(out->Pixel(x, y) | 0xFF000000u, LayerPixel(scene.root(), x, y) | 0xFF000000u);
+
+  window.ShowNote(&second, {10, 10, 40, 22}, "A-Z only", &font);
+  EXPECT_EQ(out->Pixel(x, y) | 0xFF000000u, LayerPixel(scene.root(), x, y) | 0xFF000000u);
+  EXPECT_EQ(window.GetNoteRect().top, 22 + 2);
+  window.EndNote(&first);
+  EXPECT_EQ(window.GetNoteText(), "A-Z only");
+  const tagHfcRect last = window.GetNoteRect();
+  window.EndNote(&second);
+  EXPECT_EQ(window.GetNoteText(), "");
+  EXPECT_EQ(out->Pixel(last.left + 1, last.top + 1) | 0xFF000000u,
+            LayerPixel(scene.root(), last.left + 1, last.top + 1) | 0xFF000000u);
 }
 
 }  // namespace

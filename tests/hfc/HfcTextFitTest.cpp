@@ -113,9 +113,11 @@ struct FacedFont {
 };
 
 // UTF-8 text: a letter beyond the cells is measured and drawn from the
-// face, one character at a time; a character the face lacks is one box, and
-// so is each byte of another encoding, never a box per byte of a letter.
-TEST(HfcTextFit, LettersBeyondTheCellsComeFromTheFaceAndOneBoxStandsForACharacterItLacks) {
+// face, one character at a time, or from a face the system has where the
+// font's lacks it; a character no face has is one box, and each byte of
+// another encoding one replacement character, never a mark per byte of a
+// letter.
+TEST(HfcTextFit, LettersBeyondTheCellsComeFromTheFacesAndOneBoxStandsForACharacterNoneHas) {
   FacedFont font;
   if (!os::TextRenderer::Measure(font.face.file, 10, 0xFC).found) GTEST_SKIP() << "no DejaVu Sans here";
   const int box = font.info.advance[127];
@@ -127,10 +129,17 @@ TEST(HfcTextFit, LettersBeyondTheCellsComeFromTheFaceAndOneBoxStandsForACharacte
   const Case cases[] = {
       {"u with diaeresis", "\xC3\xBC", font.Advance(0xFC)},
       {"Gruesse", "Gr\xC3\xBC\xC3\x9F" "e", 7 * 3 + font.Advance(0xFC) + font.Advance(0xDF)},
-      {"two CJK characters the face lacks: two boxes", "\xE6\xBC\xA2\xE5\xAD\x97", 2 * box},
-      {"a Latin-1 byte of another encoding", "Caf\xE9", 3 * 7 + box},
-      {"a cut sequence: a box per byte", "\xE6\xBC", 2 * box},
+      {"two CJK characters the face lacks, from the system's", "\xE6\xBC\xA2\xE5\xAD\x97",
+       font.Advance(0x6F22) + font.Advance(0x5B57)},
+      {"a character no face has: one box", "x\xCD\xB8", 7 + box},
+      {"a Latin-1 byte of another encoding", "Caf\xE9", 3 * 7 + font.Advance(0xFFFD)},
+      {"a cut sequence: a mark per byte", "\xE6\xBC", 2 * font.Advance(0xFFFD)},
   };
+  // Those faces are there, and the box is none of their glyphs.
+  for (uint32_t code : {0x6F22u, 0x5B57u, 0xFFFDu}) {
+    EXPECT_TRUE(os::TextRenderer::Measure(font.face.file, 10, code).found) << code;
+    EXPECT_NE(font.Advance(code), box) << code;
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(HfcGetBmpTextWidth(&font.info, c.text), c.width);

@@ -26,6 +26,9 @@
 #include "editor/shell/ModalLayer.h"
 #include "editor/shell/OskendBackgroundLayer.h"
 #include "editor/shell/XESynthUtils.h"
+#include "hfc/CHfcCtrlCharEditText.h"
+#include "hfc/CHfcDrawContext.h"
+#include "hfc/CHfcEditTextEngine.h"
 #include "hfc/CHfcKeyFocus.h"
 #include "hfc/CHfcVstEditor.h"
 #include "model/ISoundSection.h"
@@ -488,6 +491,111 @@ TEST_F(RootBrowsers, EveryClickOnATimbresProgramSlotOpensItsPicker) {
     h_.ClickOn(*picker, *picker->GetControlById(ListBrowserBase::kCancelId));
     Idle();
     EXPECT_FALSE(Open());
+  }
+}
+
+// Key symbols of Unicode characters: what a layout without a symbol of its
+// own for a letter gives, and the form in which a letter composed from a
+// dead key, or given by an input method, reaches the field.
+constexpr uint32_t kUnicodeKey = 0x1000000;
+
+// The fields that hold only what the synthesizer takes say which
+// characters those are, exactly, for every key they refuse: the names of
+// programs and performances in the write dialog, its destination, the
+// LCD's program number and its tempo. The words show in a note beside the
+// field, whole inside the window, and the field keeps what was typed.
+TEST_F(RootBrowsers, EveryFieldSaysExactlyWhichCharactersItTakesForEveryKeyItRefuses) {
+  const std::string kNames = "A-Z a-z 0-9 space !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ only";
+  enum Where { kPanel, kWriteDialog };
+  struct Key {
+    const char* what;
+    uint32_t keysym;
+  };
+  const Key kBeyondAscii[] = {
+      {"a letter beyond ASCII on a key of its own", XK_udiaeresis},
+      {"a letter a layout gives as a Unicode key symbol", kUnicodeKey | 0x011F},  // ğ
+      {"a letter composed from a dead key", kUnicodeKey | 0x00E9},                // é
+      {"a letter an input method gives", kUnicodeKey | 0x97F3},                   // 音
+  };
+  struct Field {
+    const char* what;
+    Where where;
+    int id;
+    const char* typed;  // taken before the refused key
+    std::string words;
+    std::vector<Key> refusedToo;  // besides the letters beyond ASCII
+  };
+  const Field fields[] = {
+      {"the write dialog's name", kWriteDialog, WriteBrowser::kNameId, "Pad b", kNames, {}},
+      {"the write dialog's destination", kWriteDialog, WriteBrowser::kDestinationId, "1", "0-9 only",
+       {{"a letter", XK_a}, {"a sign", XK_minus}, {"a point", XK_period}}},
+      {"the LCD's program number", kPanel, Root::kIdProgNumber, "1", "0-9 only",
+       {{"a letter", XK_q}, {"a space", XK_space}}},
+      {"the LCD's tempo", kPanel, Root::kIdTempo, "12.5", "0-9 . only", {{"a letter", XK_b}, {"a comma", XK_comma}}},
+  };
+  // In a performance, where the LCD's number is typed into, on the
+  // synthesizer's own clock, whose tempo is typed into.
+  root_.ToMode(eMode_Combi);
+  h_.synth()->SetExtCtlState(Oskend::MIDIClock(0));
+  tagHfcRect client{0, 0, 0, 0};
+  h_.window().GetClientRect(&client);
+  for (const Field& field : fields) {
+    SCOPED_TRACE(field.what);
+    std::vector<Key> keys(std::begin(kBeyondAscii), std::end(kBeyondAscii));
+    keys.insert(keys.end(), field.refusedToo.begin(), field.refusedToo.end());
+    bool pictured = false;
+    for (const Key& key : keys) {
+      SCOPED_TRACE(key.what);
+      if (field.where == kWriteDialog) {
+        root_->OpenWriteBrowser();
+        h_.Idle();
+      }
+      CHfcWindowLayer* layer = field.where == kPanel ? static_cast<CHfcWindowLayer*>(root_.get()) : Page();
+      ASSERT_NE(layer, nullptr);
+      CHfcControl* control =
+          field.where == kPanel ? root_->GetControlById(field.id) : Page()->GetControlById(field.id);
+      auto* entry = dynamic_cast<CHfcCtrlCharEditText*>(control);
+      ASSERT_NE(entry, nullptr);
+      const auto [x, y] = PageHarness::MiddleOf(*layer, *entry);
+      // The destination is edited by typing into it; the others by a
+      // double click.
+      if (field.id == WriteBrowser::kDestinationId && field.where == kWriteDialog) {
+        h_.Click(x, y);
+        h_.Release(x, y);
+      } else {
+        h_.DoubleClick(x, y);
+        ASSERT_TRUE(entry->IsEditing());
+      }
+      h_.Type(field.typed, false);
+      ASSERT_TRUE(entry->IsEditing());
+      h_.Key(key.keysym);
+      CHfcEditTextEngine* engine = entry->GetEngine();
+      EXPECT_STREQ(engine->GetText(), field.typed) << "the refused key changed the field";
+      EXPECT_TRUE(engine->IsRefusalShown()) << "refused without a word";
+      EXPECT_EQ(engine->AcceptedLetters(), field.words);
+      // Said beside the field, whole inside the window, the field's text
+      // still in sight.
+      h_.Idle();
+      EXPECT_EQ(h_.window().GetNoteText(), field.words);
+      const tagHfcRect note = h_.window().GetNoteRect();
+      EXPECT_GE(note.left, client.left);
+      EXPECT_GE(note.top, client.top);
+      EXPECT_LE(note.right, client.right);
+      EXPECT_LE(note.bottom, client.bottom);
+      EXPECT_GE(note.right - note.left, HfcGetBmpTextWidth(engine->GetProportionalFont(), field.words.c_str()));
+      if (!pictured) {
+        pictured = true;
+        h_.RenderWindow(std::string("refusal_note_") + std::to_string(field.where) + "_" + std::to_string(field.id));
+      }
+      // Leaving the field ends the note; an accepted key ends the words.
+      h_.Key(XK_Escape);
+      h_.Idle();
+      EXPECT_EQ(h_.window().GetNoteText(), "");
+      if (field.where != kPanel) {
+        root_->CloseModalBrowser();
+        h_.Idle();
+      }
+    }
   }
 }
 

@@ -7,6 +7,9 @@
 #include <set>
 
 #include "editor/controls/DrawnMenuTracker.h"
+#include "editor/controls/FontManager.h"
+#include "hfc/CHfcBmp.h"
+#include "hfc/CHfcOffscreenContext.h"
 #include "hfc/HfcTextFit.h"
 #include "os/Alert.h"
 #include "os/FinderInfo.h"
@@ -277,6 +280,14 @@ namespace {
 // byte for byte, whatever its encoding. Each row: the keys typed (after a
 // click on a listed name, when it gives one), then the name saved under
 // (empty: the dialog was cancelled) and the line it showed.
+// Key symbols of Unicode characters, as a layout without a symbol of its
+// own for a letter gives them.
+constexpr uint32_t kUnicodeKey = 0x1000000;
+// A byte that is no letter shows the replacement character; a letter no
+// face has shows the box (the font's cell 127); the lines name each.
+const std::string kBytesLine = "A name cannot hold bytes that are no letters (shown as \xEF\xBF\xBD).";
+const std::string kFacelessLine = "A letter shown as \x7F has no font here to draw it; the name keeps it as typed.";
+
 TEST_F(DrawnFileDialogTest, NamesInThePersonsLettersAreTypedEditedAndWrittenAsShown) {
   const std::string kGruesse = "Gr\xC3\xBC\xC3\x9F" "e.VSKall";  // listed, in UTF-8
   const std::string kLatin1 = "Caf\xE9.VSKall";                  // listed, written by another program
@@ -309,8 +320,14 @@ TEST_F(DrawnFileDialogTest, NamesInThePersonsLettersAreTypedEditedAndWrittenAsSh
       {"a leading space before a dot", "", {XK_space, XK_period, XK_a, XK_Return, XK_Escape}, 0, "",
        "A name cannot begin with a space."},
       {"a listed name that is not UTF-8, saved over", kLatin1, {XK_Return}, 1, kLatin1, ""},
-      {"a listed name that is not UTF-8, edited", kLatin1, {XK_Right, XK_x, XK_Return, XK_Escape}, 0, "",
-       "A name cannot hold bytes that are no letters (shown as boxes)."},
+      {"a listed name that is not UTF-8, edited", kLatin1, {XK_Right, XK_x, XK_Return, XK_Escape}, 0, "", kBytesLine},
+      // Letters the skin's faces lack come from a face the system has: no
+      // box, no line.
+      {"typed in letters of a CJK face", "", {kUnicodeKey | 0x97F3, kUnicodeKey | 0x8272, XK_Return}, 0,
+       "\xE9\x9F\xB3\xE8\x89\xB2.VSKall", ""},
+      // A letter no face has is a box, and the line says it is kept, in
+      // other words than those for a byte that is no letter.
+      {"typed a letter no face has", "", {XK_A, kUnicodeKey | 0x0378, XK_Return}, 0, "A\xCD\xB8.VSKall", kFacelessLine},
   };
   for (const Case& row : rows) {
     SCOPED_TRACE(row.what);
@@ -341,6 +358,11 @@ TEST_F(DrawnFileDialogTest, NamesInThePersonsLettersAreTypedEditedAndWrittenAsSh
     }
     if (!row.line.empty()) {
       EXPECT_EQ(drawn.texts.count(row.line), 1u) << "no line saying why the name cannot be used";
+    }
+    for (const std::string& line : {kBytesLine, kFacelessLine}) {
+      if (line != row.line) {
+        EXPECT_EQ(drawn.texts.count(line), 0u) << line;
+      }
     }
     if (!row.clicked.empty()) {
       EXPECT_EQ(drawn.texts.count(row.clicked), 1u) << "the listed name not drawn as it is";
@@ -401,6 +423,64 @@ TEST_F(DrawnFileDialogTest, TheSaveDialogDrawsNamesInTheirLetters) {
   TextsDrawn drawn;
   ASSERT_TRUE(dialog.Run(o, saving));
   EXPECT_EQ(drawn.texts.count("Gr\xC3\xBC\xC3\x9F" "e.VSKall"), 1u);
+}
+
+// The picture to look at: "音色" typed, letters none of the skin's faces
+// has, drawn from a face the system has: not as the boxes that stand for a
+// letter no face has, and whole inside the field. The listed "Caf\xE9.VSKall"
+// of another encoding shows the mark of a byte that is no letter.
+TEST_F(DrawnFileDialogTest, LettersTheSkinsFacesLackAreDrawnFromAFaceTheSystemHas) {
+  std::ofstream(root / "Caf\xE9.VSKall") << "x";
+  D dialog;
+  auto o = SavingAllData();
+  RecordingClient saving;
+  saving.extensions = {".VSKall"};
+  Key(kUnicodeKey | 0x97F3);
+  Key(kUnicodeKey | 0x8272);
+  std::vector<uint32_t> field;  // the name field's pixels, row by row
+  Then([&] {
+    Snapshot("drawn_save_dialog_cjk");
+    for (int y = D::kFieldTop; y < D::kFieldTop + D::kFieldHeight; ++y)
+      for (int x = D::kNameLeft; x < D::kNameLeft + D::kNameWidth; ++x) field.push_back(Last()->Pixel(x, y));
+  });
+  Key(XK_Escape);
+  ASSERT_TRUE(dialog.Run(o, saving));
+  ASSERT_EQ(field.size(), static_cast<size_t>(D::kNameWidth * D::kFieldHeight));
+  auto at = [&](int x, int y) { return field[static_cast<size_t>(y * D::kNameWidth + x)] | 0xFF000000u; };
+
+  // The same field with two boxes in place of the letters, drawn as the
+  // dialog draws its text.
+  tagHfcBmpFontInfo* font = FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_Geneva10);
+  ASSERT_NE(font, nullptr);
+  const int textLeft = 5, textTop = (D::kFieldHeight - font->textHeight) / 2;
+  CHfcOffscreenContext boxes(D::kNameWidth, D::kFieldHeight);
+  boxes.SetBrushColor(DrawnForm::kPanel);
+  boxes.FillRect(0, 0, D::kNameWidth, D::kFieldHeight);
+  boxes.DrawBmpTextProportional(textLeft, textTop, "\x7F\x7F", D::kNameWidth, font, DrawnForm::kText, false);
+  // Short of the last column, where the caret after two boxes stands.
+  const int boxesRight = textLeft + 2 * font->advance[127] - 1;
+  int differing = 0;
+  for (int y = 1; y < D::kFieldHeight - 1; ++y)
+    for (int x = textLeft; x < boxesRight; ++x) differing += at(x, y) != (boxes.GetBmp()->GetPixel(x, y) | 0xFF000000u);
+  EXPECT_GT(differing, 20) << "the letters are drawn as the boxes of letters no face has";
+
+  // Inked rows and columns of the letters: many, and none on the field's
+  // frame, so nothing of them is cut off.
+  int inked = 0, top = D::kFieldHeight, bottom = -1, right = -1;
+  for (int y = 1; y < D::kFieldHeight - 1; ++y)
+    for (int x = 1; x < D::kNameWidth - 1; ++x) {
+      const uint32_t p = at(x, y);
+      if (((p >> 16) & 0xFF) > 0x80 && ((p >> 8) & 0xFF) > 0x80 && (p & 0xFF) > 0x80) {
+        ++inked;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        right = std::max(right, x);
+      }
+    }
+  EXPECT_GT(inked, 30);
+  EXPECT_GT(top, 1);
+  EXPECT_LT(bottom, D::kFieldHeight - 2);
+  EXPECT_EQ(saving.calls.at(1), "action 1");
 }
 
 }  // namespace
