@@ -329,7 +329,7 @@ void CRemoteMIDIImpl::TellNotAskedAgain(const char* why) {
   // (Already on the terminal as it was given up; the editor can no longer
   // say it.)
   for (const GivenUp& g : untold)
-    std::fprintf(stderr, "vesk: that %s was not taken was not told in the editor, as %s\n",
+    std::fprintf(stderr, "vesk: the editor could not say that it gave up %s, as %s\n",
                  SXReask::WhatCame(g.item).c_str(), why);
   for (const SXReask::Item& item : left) {
     if (ModelHolds(item)) continue;
