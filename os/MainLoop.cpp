@@ -48,6 +48,7 @@ struct MainLoop::Impl {
   // it from under the call that runs it.
   std::shared_ptr<Fn> afterEachItem;
   bool gesture = false;  // main thread only
+  uint64_t gestureSeenUs = 0;  // main thread only
 
   uint64_t NextTimerDue() const {
     uint64_t due = kNoDeadline;
@@ -182,7 +183,12 @@ void MainLoop::NoteUserActivity() {
     if (t.idle) t.due = now + t.firstUs;
 }
 
-void MainLoop::SetGestureGoingOn(bool on) { impl_->gesture = on; }
+void MainLoop::SetGestureGoingOn(bool on) {
+  if (on || impl_->gesture) impl_->gestureSeenUs = NowUs();
+  impl_->gesture = on;
+}
+
+uint64_t MainLoop::LastGestureUs() const { return impl_->gestureSeenUs; }
 bool MainLoop::GestureGoingOn() const {
   if (impl_->gesture) return true;
   bool (*probe)() = g_pressWaiting.load();

@@ -50,6 +50,9 @@ class MainLoop {
   // SetPressWaitingProbe (any loop of the process; null: none).
   void SetGestureGoingOn(bool on);
   bool GestureGoingOn() const;
+  // Main thread: when a gesture of the person's was last seen going on or
+  // ending (0: never), so that work may wait for a pause in their input.
+  uint64_t LastGestureUs() const;
   static void SetPressWaitingProbe(bool (*probe)());
 
   // Main thread: fn runs after every item the loop runs (a posted event or a

@@ -392,9 +392,15 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // fails goes again later, a few times, and is then told as given up;
   // Cancel gives up all that waits, which a message box names.
   void AskAgainNow();
-  // The main thread: a dialog or question is open, or a gesture of the
-  // person's goes on (for kAskAgainGestureCapMs at most).
-  bool HeldBackByThePerson();
+  // The main thread: how long asking again waits before it looks again (0:
+  // it goes now). It waits while a dialog or question is open, while a
+  // gesture of the person's goes on (kAskAgainGestureCapMs at most), and,
+  // once the person's work ended a window of it, until their input pauses
+  // (kAskAgainPauseMs, kAskAgainPatienceMs at most).
+  unsigned HeldBackByThePerson();
+  // The main thread: the person's work ended a window that asked again,
+  // and they have not paused since (kAskAgainPauseMs).
+  bool PatienceRanOut();
   // The main thread: the next thing to ask for again, once those the model
   // holds as they came are forgotten; false when none waits or the fence
   // is up.
@@ -406,6 +412,12 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   bool AskWhatWaits(std::vector<SXReask::Item>* cancelled);
   // The main thread: a message box names what Cancel gave up.
   void TellCancelled(const std::vector<SXReask::Item>& items);
+  // Any thread, holding gate_: `item` was given up (asking for it again
+  // failed `result`, or kGivenUpForRoom), to be told in the editor.
+  void NoteGivenUp(const SXReask::Item& item, int result);
+  // The main thread, the person not held back: one message box names what
+  // was given up since the last, with why.
+  void TellGivenUp();
   // Tells, by kind and number, what was waiting to be asked for again and
   // never will be (`why`), and forgets it; what the model holds as it came
   // is not told. Main thread.
@@ -505,6 +517,15 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // Main thread: since when a gesture of the person's has held asking
   // again back (0: none does).
   uint64_t gestureSinceUs_ = 0;
+  // Main thread: since when asking again has waited for the person's input
+  // to pause, once their work ended a window of it (0: it does not).
+  uint64_t pauseSinceUs_ = 0;
+  // Under gate_: given up, not yet told in the editor, and why (a result).
+  struct GivenUp {
+    SXReask::Item item;
+    int result;
+  };
+  std::vector<GivenUp> toTell_;
   // A caller woke the session thread for its session (not for a look).
   std::atomic<bool> workPending_{false};
   std::atomic<std::thread::id> sessionThread_{};

@@ -11,7 +11,12 @@
 // - All that waits is asked for under one progress window, which gives
 //   way to the person: a click or key of theirs elsewhere ends it (what
 //   it had not yet had is asked for later) and then reaches the editor.
-// - Cancel gives up all that waits, and a message box names it.
+// - Once the person's work ended that window, asking waits for their input
+//   to pause (bounded); when it never does, the next window keeps their
+//   input until its exchange has ended (bounded) and hands it on then, so
+//   that asking again finishes while they go on working.
+// - Cancel gives up all that waits, and a message box names it; so does one
+//   for what is given up otherwise (asked for in vain, or no room left).
 // - A copy that came whole is judged against what the model holds now,
 //   on the main thread, just before it would be asked for: the same bytes,
 //   nothing to ask and nothing to tell.
@@ -22,7 +27,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <string>
 
 #include "model/GetModalCaption.h"
 #include "model/XEUtils.h"
@@ -57,25 +64,34 @@ void CRemoteMIDIImpl::AskAgain(const SXMessage& m, bool swallowedNext) {
   // with the beginning of the next message, whose rest joined it.
   if (swallowedNext)
     std::fprintf(stderr,
-                 "vesk: the synthesizer's %s came longer than it is, as when the MIDI system runs late: a part of "
+                 "vesk: %s came longer than it is, as when the MIDI system runs late: a part of "
                  "it came twice, or what the synthesizer sent after it may have been lost with its end. If it "
                  "sent more, send that again from the synthesizer\n",
-                 SXReask::Name(item).c_str());
-  if (gaveUp)
-    std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and too much waited to be asked for again\n",
-                 SXReask::Name(pushedOut).c_str());
+                 SXReask::WhatCame(item).c_str());
+  if (gaveUp) {
+    std::fprintf(stderr, "vesk: %s was not taken as it came, and too much waited to be asked for again\n",
+                 SXReask::WhatCame(pushedOut).c_str());
+    std::lock_guard<os::Lock> g(gate_);
+    NoteGivenUp(pushedOut, kGivenUpForRoom);
+  }
+  // (It was told in the editor as it was given up.)
   if (noted == SXReask::Noted::kJustGivenUp) {
-    std::fprintf(stderr, "vesk: the synthesizer's %s came again before asking for it could, and was not taken\n",
-                 SXReask::Name(item).c_str());
+    std::fprintf(stderr, "vesk: %s came again before asking for it could, and was not taken\n",
+                 SXReask::WhatCame(item).c_str());
     return;
   }
   PostAskAgain();
 }
 
+void CRemoteMIDIImpl::NoteGivenUp(const SXReask::Item& item, int result) {
+  // (Told as one list: what is pushed out past that is on the terminal.)
+  if (toTell_.size() < SXReask::kMaxWaiting) toTell_.push_back({item, result});
+}
+
 void CRemoteMIDIImpl::PostAskAgain() {
   {
     std::lock_guard<os::Lock> g(gate_);
-    if (fence_.Up() || reask_.Empty()) return;
+    if ((fence_.Up() || reask_.Empty()) && toTell_.empty()) return;
   }
   if (!dispatch_ || askAgainPosted_.exchange(true)) return;
   dispatch_->NotifyEvent(this, kEventAskAgain, 0, true);
@@ -93,18 +109,28 @@ void CRemoteMIDIImpl::AskAgainNow() {
   // so does the fence as it comes down.
   if (!connected_ || !running_ || aborted_ || askingAgain_ || session_.Active() || session_.Progress().IsShowing())
     return;
-  if (HeldBackByThePerson()) {
-    dispatch_->SetTimerPeriod(askAgainTimer_, kAskAgainLookMs);
+  if (const unsigned lookMs = HeldBackByThePerson(); lookMs != 0) {
+    dispatch_->SetTimerPeriod(askAgainTimer_, lookMs);
     return;
   }
+  TellGivenUp();
   SXReask::Item item;
-  if (!NextToAsk(&item)) return;
+  if (!NextToAsk(&item)) {
+    // (The fence is up: what waits is asked for as it comes down.)
+    std::lock_guard<os::Lock> g(gate_);
+    if (reask_.Empty()) pauseSinceUs_ = 0;
+    return;
+  }
   // One window for all that waits. It gives way to the person: what they
-  // click or type meanwhile ends it and then reaches the editor.
+  // click or type meanwhile ends it and then reaches the editor; or, when
+  // they never paused since their work last ended one, it keeps that
+  // until the exchange it runs has ended (kAskAgainHoldMs at most).
   askingAgain_ = true;
   const bool shown = session_.Progress().UIActivate(parentWindow, true);
-  if (shown)
+  if (shown) {
     session_.Progress().UIConfigure(SXSessionCtx::kRxText, ProgressWithUI::kRange, ProgressWithUI::kRange, 0);
+    if (PatienceRanOut()) session_.Progress().HoldInput(kAskAgainHoldMs);
+  }
   std::vector<SXReask::Item> cancelled;
   const bool gaveWay = AskWhatWaits(&cancelled);
   askingAgain_ = false;
@@ -116,9 +142,12 @@ void CRemoteMIDIImpl::AskAgainNow() {
   // What ended in the window (the person went on, or cancelled) could send
   // no marker behind it while the window's Cancel held.
   if (connected_) SendMarkerAhead();
-  // The person's gesture runs its course before anything is asked again.
+  // The person's gesture runs its course before anything is asked again,
+  // and then a pause of theirs is waited for.
   if (gaveWay) gestureSinceUs_ = 0;
+  pauseSinceUs_ = gaveWay ? os::NowUs() : 0;
   if (!cancelled.empty()) TellCancelled(cancelled);
+  if (HeldBackByThePerson() == 0) TellGivenUp();
   // What waits still (the fence went up meanwhile, or the person went on
   // with their work) is looked at again.
   PostAskAgain();
@@ -141,22 +170,36 @@ bool CRemoteMIDIImpl::ModelHolds(const SXReask::Item& item) {
                        static_cast<unsigned>(item.copy->size()));
 }
 
-bool CRemoteMIDIImpl::HeldBackByThePerson() {
+bool CRemoteMIDIImpl::PatienceRanOut() {
+  const os::MainLoop* loop = os::MainLoop::Current();
+  const uint64_t now = os::NowUs();
+  return loop && pauseSinceUs_ != 0 && now - std::min(now, loop->LastGestureUs()) < kAskAgainPauseMs * 1000ull;
+}
+
+unsigned CRemoteMIDIImpl::HeldBackByThePerson() {
   os::MainLoop* loop = os::MainLoop::Current();
-  if (!loop) return false;
+  if (!loop) return 0;
   // Never over a dialog or question the person has before them.
-  if (loop->ModalDepth() > 0) return true;
+  if (loop->ModalDepth() > 0) return kAskAgainLookMs;
+  const uint64_t now = os::NowUs();
   // Nor into a gesture of theirs (a knob dragged, a key held), whose rest
   // a window would hold off. One that seems never to end (its release went
   // where the program cannot hear it) holds it back kAskAgainGestureCapMs
   // at most: the window then gives way to whatever of it comes.
-  if (!loop->GestureGoingOn()) {
-    gestureSinceUs_ = 0;
-    return false;
+  if (loop->GestureGoingOn()) {
+    if (gestureSinceUs_ == 0) gestureSinceUs_ = now;
+    if (now - gestureSinceUs_ < kAskAgainGestureCapMs * 1000ull) return kAskAgainLookMs;
+    return 0;
   }
-  const uint64_t now = os::NowUs();
-  if (gestureSinceUs_ == 0) gestureSinceUs_ = now;
-  return now - gestureSinceUs_ < kAskAgainGestureCapMs * 1000ull;
+  gestureSinceUs_ = 0;
+  // Once their work ended a window, a pause of theirs is waited for, as
+  // long as they may be expected to pause at all.
+  if (pauseSinceUs_ == 0 || now - pauseSinceUs_ >= kAskAgainPatienceMs * 1000ull) return 0;
+  const uint64_t quietUs = now - std::min(now, loop->LastGestureUs());
+  if (quietUs >= kAskAgainPauseMs * 1000ull) return 0;
+  const uint64_t untilPauseUs = kAskAgainPauseMs * 1000ull - quietUs;
+  const uint64_t untilPatienceUs = kAskAgainPatienceMs * 1000ull - (now - pauseSinceUs_);
+  return static_cast<unsigned>(std::min(untilPauseUs, untilPatienceUs) / 1000 + 1);
 }
 
 bool CRemoteMIDIImpl::NextToAsk(SXReask::Item* item) {
@@ -173,7 +216,8 @@ bool CRemoteMIDIImpl::NextToAsk(SXReask::Item* item) {
 
 bool CRemoteMIDIImpl::AskWhatWaits(std::vector<SXReask::Item>* cancelled) {
   for (SXReask::Item item; NextToAsk(&item);) {
-    if (session_.Progress().GaveWay()) return true;
+    // Input of the person's that the window keeps waits for nothing more.
+    if (session_.Progress().GaveWay() || session_.Progress().InputKept()) return true;
     {
       std::lock_guard<os::Lock> g(gate_);
       reask_.Asking();
@@ -202,53 +246,115 @@ bool CRemoteMIDIImpl::AskWhatWaits(std::vector<SXReask::Item>* cancelled) {
       }
     }
     for (const SXReask::Item& i : *cancelled)
-      std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and asking for it again was cancelled\n",
-                   SXReask::Name(i).c_str());
+      std::fprintf(stderr, "vesk: %s was not taken as it came, and asking for it again was cancelled\n",
+                   SXReask::WhatCame(i).c_str());
     if (!cancelled->empty()) return false;
-    if (gaveUp)
-      std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and asking for it again failed: %s\n",
-                   SXReask::Name(givenUp).c_str(), RemoteStatusReason(r).c_str());
+    if (gaveUp) {
+      std::fprintf(stderr, "vesk: %s was not taken as it came, and asking for it again failed: %s\n",
+                   SXReask::WhatCame(givenUp).c_str(), RemoteStatusReason(r).c_str());
+      std::lock_guard<os::Lock> g(gate_);
+      NoteGivenUp(givenUp, r);
+    }
   }
   return false;
 }
 
-void CRemoteMIDIImpl::TellCancelled(const std::vector<SXReask::Item>& items) {
-  // Named as the display names them; a long list is cut to its first few.
-  constexpr size_t kNamed = 4;
-  std::string what;
-  const size_t named = items.size() > kNamed + 1 ? kNamed : items.size();
-  for (size_t i = 0; i < named; ++i) {
-    if (i > 0) what += i + 1 == named && named == items.size() ? " and " : ", ";
-    what += SXReask::Name(items[i]);
-  }
-  if (named < items.size()) what += " and " + std::to_string(items.size() - named) + " more";
+namespace {
+
+// A message box shows this many bytes at most.
+constexpr size_t kBoxBytes = 255;
+// Named in a message box at most; the rest are counted.
+constexpr size_t kNamedInABox = 4;
+
+// The text `make` gives for the items' names, with as many named as fit in
+// a message box.
+std::string Fitted(const std::vector<SXReask::Item>& items,
+                   const std::function<std::string(const std::string& names, const char* them)>& make) {
   const char* them = items.size() == 1 ? "it" : "them";
-  const std::string text = "Asking the synthesizer again was cancelled: the editor did not take " + what +
-                           " as the synthesizer holds " + them + ", and may differ from it there. Send " + them +
-                           " again from the synthesizer, or receive " + them + ".";
+  std::string text;
+  for (size_t listed = kNamedInABox; listed >= 1; --listed) {
+    text = make(SXReask::Names(items, listed), them);
+    if (text.size() <= kBoxBytes) break;
+  }
+  return text;
+}
+
+}  // namespace
+
+void CRemoteMIDIImpl::TellCancelled(const std::vector<SXReask::Item>& items) {
+  const std::string text = Fitted(items, [](const std::string& names, const char* them) {
+    return "Asking the synthesizer again was cancelled: the editor did not take " + names + " as the synthesizer holds " +
+           them + ", and may differ from it there. Send " + them + " again from the synthesizer, or receive " + them +
+           ".";
+  });
   HfcMessageBoxForWindow(text.c_str(), GetModalCaption(0, standalone_).c_str(), parentWindow, 0, 3);
+}
+
+void CRemoteMIDIImpl::TellGivenUp() {
+  std::vector<GivenUp> given;
+  {
+    std::lock_guard<os::Lock> g(gate_);
+    given.swap(toTell_);
+  }
+  // One message box for each reason, in the order first given up.
+  std::vector<int> whys;
+  for (const GivenUp& g : given)
+    if (std::find(whys.begin(), whys.end(), g.result) == whys.end()) whys.push_back(g.result);
+  for (const int why : whys) {
+    std::vector<SXReask::Item> items;
+    for (const GivenUp& g : given)
+      if (g.result == why) items.push_back(g.item);
+    const std::string text = Fitted(items, [why](const std::string& names, const char* them) {
+      const std::string rest =
+          ": the editor may differ from the synthesizer there. Send " + std::string(them) +
+          " again from the synthesizer, or receive " + them + ".";
+      if (why == kGivenUpForRoom)
+        return "More waited to be asked for again than the editor keeps, so it did not take " + names +
+               " as the synthesizer holds " + them + rest;
+      return "Asking the synthesizer again for " + names + " failed " + std::to_string(SXReask::kMaxTries) +
+             " times, as " + RemoteStatusCause(why) + rest;
+    });
+    HfcMessageBoxForWindow(text.c_str(), GetModalCaption(0, standalone_).c_str(), parentWindow, 0, 3);
+  }
 }
 
 void CRemoteMIDIImpl::TellNotAskedAgain(const char* why) {
   std::vector<SXReask::Item> left;
+  std::vector<GivenUp> untold;
   {
     std::lock_guard<os::Lock> g(gate_);
     left = reask_.TakeAll();
+    untold.swap(toTell_);
   }
+  // (Already on the terminal as it was given up; the editor can no longer
+  // say it.)
+  for (const GivenUp& g : untold)
+    std::fprintf(stderr, "vesk: the editor could not say that it gave up %s, as %s\n",
+                 SXReask::WhatCame(g.item).c_str(), why);
   for (const SXReask::Item& item : left) {
     if (ModelHolds(item)) continue;
-    const std::string name = SXReask::Name(item);
+    const std::string what = SXReask::WhatCame(item);
     if (item.asking)
-      std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and %s while it was being asked for again\n",
-                   name.c_str(), why);
+      std::fprintf(stderr, "vesk: %s was not taken as it came, and %s while it was being asked for again\n",
+                   what.c_str(), why);
     else if (item.tries > 0)
       std::fprintf(stderr,
-                   "vesk: the synthesizer's %s was not taken as it came, asking for it again failed, and %s before "
+                   "vesk: %s was not taken as it came, asking for it again failed, and %s before "
                    "it was asked for once more\n",
-                   name.c_str(), why);
+                   what.c_str(), why);
+    else if (item.asked == 1)
+      std::fprintf(stderr,
+                   "vesk: %s was not taken as it came; it was asked for again once, which the person's work in "
+                   "the editor ended, and %s before it was had\n",
+                   what.c_str(), why);
+    else if (item.asked > 1)
+      std::fprintf(stderr,
+                   "vesk: %s was not taken as it came; it was asked for again %d times, each ended by the "
+                   "person's work in the editor, and %s before it was had\n",
+                   what.c_str(), item.asked, why);
     else
-      std::fprintf(stderr, "vesk: the synthesizer's %s was not taken as it came, and %s before it was asked for again\n",
-                   name.c_str(), why);
+      std::fprintf(stderr, "vesk: %s was not taken as it came, and %s before it was asked for again\n",
+                   what.c_str(), why);
   }
 }
 

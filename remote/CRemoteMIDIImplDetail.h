@@ -47,6 +47,18 @@ inline constexpr unsigned kAskAgainLookMs = 250;
 // this long at most: one whose release never reaches the program would
 // hold it back for ever.
 inline constexpr unsigned kAskAgainGestureCapMs = 10'000;
+// Once the person's work ended a window that asked again, asking waits for
+// their input to pause this long (no press or key), so that the next
+// window does not come into their clicks; kAskAgainPatienceMs at most.
+// Past that (they never pause), the window keeps what they click or type
+// until the exchange it runs has ended (kAskAgainHoldMs at most) and hands
+// it on then, so that asking again finishes while they go on working.
+inline constexpr unsigned kAskAgainPauseMs = 400;
+inline constexpr unsigned kAskAgainPatienceMs = 3'000;
+inline constexpr unsigned kAskAgainHoldMs = 2'000;
+// What waited to be asked for again was given up for room (SXReask::
+// kMaxWaiting), not for a failed exchange.
+inline constexpr int kGivenUpForRoom = 1;
 inline constexpr uint16_t kNoPair = 0xFFFF;
 inline constexpr uint8_t kNoBankSelect = 255;
 

@@ -591,6 +591,16 @@ class CRemoteSynthImpl : public IRemoteSynth,
   int RequestSelection(int kind, int bank, int number, int flags);
   void ConfigureSelection(bool combi, int bank, const std::string& word);
   int WriteCurrentSound(int kind, int bank, int number);
+  int WriteUncategorised();
+  // Main thread: what a store that ended with r did, as far as it can be
+  // learnt. Where no answer that can be trusted said it (StoreOutcome
+  // Unknown), the synthesizer, the authority, is asked what it holds there
+  // (a program or combination, a bank: number < 0, every bank: bank < 0),
+  // which the image takes: 0 when that is `stored`, kRemoteNotStored when
+  // not, and MayHaveStored(r) when that could not be learnt either.
+  int StoreOutcome(int r, bool combi, int bank, int number, const std::vector<std::uint8_t>& stored);
+  // A copy of the image's bytes at `at`.
+  std::vector<std::uint8_t> ImageRegion(std::size_t at, std::size_t size) const;
   bool CopyEG(int bank, int number, int from, int to);
   bool CopyLFO(int bank, int number, int from, int to);
   bool CopyIFX1(int bank, int number);

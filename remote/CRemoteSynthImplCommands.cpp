@@ -87,7 +87,8 @@ bool CRemoteSynthImpl::ExecCommand(int command, int a1, int a2, int a3, int a4,
     case kCmdReceiveAll:
     case kCmdSendSelection:
     case kCmdRequestSelection:
-    case kCmdWriteCurrentSound: {
+    case kCmdWriteCurrentSound:
+    case kCmdWriteUncategorised: {
       // The caller names the failure from the status: report it.
       const int r = RunTransferCommand(command, a1, a2, a3, a4);
       if (out) *out = static_cast<unsigned long>(static_cast<std::uint32_t>(r));
@@ -95,7 +96,6 @@ bool CRemoteSynthImpl::ExecCommand(int command, int a1, int a2, int a3, int a4,
     }
     case kCmdCopyOscillator:
     case kCmdSwapOscillators:
-    case kCmdWriteUncategorised:
     case kCmdCopyEG:
     case kCmdCopyLFO:
     case kCmdSwapLFOsOfOSC1:
@@ -138,6 +138,8 @@ int CRemoteSynthImpl::RunTransferCommand(int command, int a1, int a2, int a3, in
       return RequestSelection(a1, a2, a3, a4);
     case kCmdWriteCurrentSound:
       return WriteCurrentSound(a1, a2, a3);
+    case kCmdWriteUncategorised:
+      return WriteUncategorised();
     default:
       return kRemoteFailed;
   }
@@ -157,13 +159,6 @@ bool CRemoteSynthImpl::EditProgramBlocks(int command, int a1, int a2, int a3, in
       if (!edit.GetCommon().IsPCMDoubleOSC()) return false;
       SwapBytes(edit.GetOSC1().data(), edit.GetOSC2().data(), CHUNK_PROG::kOSCStride);
       return ResendProg();
-    case kCmdWriteUncategorised: {
-      auto cur = image_.GetCurProg();
-      edit.GetCommon().SetCategory(6);
-      SetProgramToStorage(static_cast<eBankID>(cur.GetBank()), cur.GetNumber(), edit);
-      if (link_->SendCurProgDump(edit.data(), kProgSize) < 0) return false;
-      return link_->SendProgWriteReq(cur.GetBank(), cur.GetNumber()) >= 0;
-    }
     case kCmdCopyEG:
       return CopyEG(a1, a2, a3, a4) && ResendProg();
     case kCmdCopyLFO:
@@ -208,6 +203,43 @@ bool CRemoteSynthImpl::InitCombination() {
   return r >= 0;
 }
 
+int CRemoteSynthImpl::WriteUncategorised() {
+  CHUNK_PROG edit = image_.GetProgEditBuffer();
+  auto cur = image_.GetCurProg();
+  const int bank = cur.GetBank(), number = cur.GetNumber();
+  edit.GetCommon().SetCategory(6);
+  const std::vector<std::uint8_t> stored(edit.data(), edit.data() + kProgSize);
+  int r = link_->SendCurProgDump(edit.data(), kProgSize);
+  if (r >= 0) r = StoreOutcome(link_->SendProgWriteReq(bank, number), false, bank, number, stored);
+  // The stored sound is the edit only once the synthesizer has it: one
+  // refused or unknown stays as it was (or as it was read back).
+  if (r >= 0) SetProgramToStorage(static_cast<eBankID>(bank), number, edit);
+  return r;
+}
+
+std::vector<std::uint8_t> CRemoteSynthImpl::ImageRegion(std::size_t at, std::size_t size) const {
+  return std::vector<std::uint8_t>(imageBytes_.begin() + static_cast<long>(at),
+                                   imageBytes_.begin() + static_cast<long>(at + size));
+}
+
+int CRemoteSynthImpl::StoreOutcome(int r, bool combi, int bank, int number, const std::vector<std::uint8_t>& stored) {
+  // (A synthesizer that answered not even a marker cannot be asked now.)
+  if (r >= 0 || !StoreOutcomeUnknown(r)) return r;
+  if (r == kRemoteSilent) return MayHaveStored(r);
+  std::size_t at;
+  int asked;
+  if (combi) {
+    at = L::kCombis + (number < 0 ? 0 : number * kCombiSize);
+    asked = link_->SendCombiDumpReq(0, number < 0 ? -1 : number);
+  } else {
+    at = L::kProgBanks + (bank < 0 ? 0 : bank * L::kProgBankSize + (number < 0 ? 0 : number * kProgSize));
+    asked = link_->SendProgDumpReq(bank < 0 ? -1 : bank, bank < 0 ? -1 : number);
+  }
+  if (asked < 0 || at + stored.size() > imageBytes_.size()) return MayHaveStored(r);
+  return std::equal(stored.begin(), stored.end(), imageBytes_.begin() + static_cast<long>(at)) ? kRemoteOK
+                                                                                              : kRemoteNotStored;
+}
+
 int CRemoteSynthImpl::SendSelection(int kind, int bank, int number, int flags) {
   const Exclusive run(*this);
   if (kind < 0 || kind > 3) return kSynthStatus4;
@@ -225,6 +257,7 @@ int CRemoteSynthImpl::SendSelection(int kind, int bank, int number, int flags) {
                                             store)
                      : link_->SendCombiDump(bank, -1, imageBytes_.data() + L::kCombis,
                                             L::kCombisSize, store);
+        if (store) r = StoreOutcome(r, true, 0, -1, ImageRegion(L::kCombis, L::kCombisSize));
       } else {
         r = link_->SendCombiDump(bank, number, image_.GetCombi(number).data(), kCombiSize, false);
       }
@@ -233,11 +266,12 @@ int CRemoteSynthImpl::SendSelection(int kind, int bank, int number, int flags) {
         ConfigureSelection(combi, bank, word);
         r = link_->SendProgDump(-1, -1, imageBytes_.data() + L::kProgBanks, L::kProgBanksSize,
                                 store);
+        if (store) r = StoreOutcome(r, false, -1, -1, ImageRegion(L::kProgBanks, L::kProgBanksSize));
       } else if (number < 0) {
         ConfigureSelection(combi, bank, word);
-        r = link_->SendProgDump(bank, -1,
-                                imageBytes_.data() + L::kProgBanks + bank * L::kProgBankSize,
-                                L::kProgBankSize, store);
+        const std::size_t at = L::kProgBanks + bank * L::kProgBankSize;
+        r = link_->SendProgDump(bank, -1, imageBytes_.data() + at, L::kProgBankSize, store);
+        if (store) r = StoreOutcome(r, false, bank, -1, ImageRegion(at, L::kProgBankSize));
       } else {
         r = link_->SendProgDump(bank, number,
                                 GetProgramFromStorage(static_cast<eBankID>(bank), number).data(),
@@ -249,16 +283,21 @@ int CRemoteSynthImpl::SendSelection(int kind, int bank, int number, int flags) {
     std::uint8_t rtc[kRTCStateSize];
     RTCSaveStat(rtc);
     if (combi) {
-      r = link_->SendCurCombiDump(image_.GetCombiEditBuffer().data(), kCombiSize);
+      const CHUNK_COMBI edit = image_.GetCombiEditBuffer();
+      r = link_->SendCurCombiDump(edit.data(), kCombiSize);
       if (r >= 0 && store && bank >= 0 && number >= 0) {
-        if (CHUNK_COMBI dst = image_.GetCombi(number)) dst.Assign(image_.GetCombiEditBuffer());
-        r = link_->SendCombiWriteReq(bank, number);
+        r = StoreOutcome(link_->SendCombiWriteReq(bank, number), true, bank, number,
+                         std::vector<std::uint8_t>(edit.data(), edit.data() + kCombiSize));
+        if (CHUNK_COMBI dst = image_.GetCombi(number); dst && r >= 0) dst.Assign(edit);
       }
     } else {
-      r = link_->SendCurProgDump(image_.GetProgEditBuffer().data(), kProgSize);
+      const CHUNK_PROG edit = image_.GetProgEditBuffer();
+      r = link_->SendCurProgDump(edit.data(), kProgSize);
       if (r >= 0 && store && bank >= 0 && number >= 0) {
-        SetProgramToStorage(static_cast<eBankID>(bank), number, image_.GetProgEditBuffer());
-        r = link_->SendProgWriteReq(bank, number);
+        r = StoreOutcome(link_->SendProgWriteReq(bank, number), false, bank, number,
+                         std::vector<std::uint8_t>(edit.data(), edit.data() + kProgSize));
+        // (Refused or unknown, the stored sound stays as it was, or as read back.)
+        if (r >= 0) SetProgramToStorage(static_cast<eBankID>(bank), number, edit);
       }
     }
     RTCRestoreStat(rtc);
@@ -308,8 +347,11 @@ int CRemoteSynthImpl::WriteCurrentSound(int kind, int bank, int number) {
   const Exclusive run(*this);
   if (kind == 0 || kind == 1) {
     if (bank != 0 || number < 0 || number > 19) return kRefused;
-    int r = link_->SendCurCombiDump(image_.GetCombiEditBuffer().data(), kCombiSize);
-    if (r >= 0) r = link_->SendCombiWriteReq(0, number);
+    const CHUNK_COMBI edit = image_.GetCombiEditBuffer();
+    int r = link_->SendCurCombiDump(edit.data(), kCombiSize);
+    if (r >= 0)
+      r = StoreOutcome(link_->SendCombiWriteReq(0, number), true, 0, number,
+                       std::vector<std::uint8_t>(edit.data(), edit.data() + kCombiSize));
     if (r >= 0) {
       link_->SendCurCombiDumpReq(true);
       image_.GetCombi(number).Assign(image_.GetCombiEditBuffer());
@@ -329,17 +371,31 @@ int CRemoteSynthImpl::WriteCurrentSound(int kind, int bank, int number) {
     std::uint8_t rtc[kRTCStateSize];
     RTCSaveStat(rtc);
     int r = link_->SendProgWriteReq(bank, number);
-    if (r >= 0) {
-      link_->SendCurProgDumpReq(true);
+    // The first store's outcome unknown, with the synthesizer still
+    // answering: the rest goes, and the second store's outcome is the one
+    // told. Once the link cannot even ask for the edit buffer, it is told
+    // as unknown.
+    const bool unknown = StoreOutcomeUnknown(r) && r != kRemoteSilent;
+    if (r >= 0 || unknown) {
+      const int asked = link_->SendCurProgDumpReq(true);
+      if (r < 0 && asked < 0) return MayHaveStored(r);
       progPlaySection_.PutParamSEx(kNameId, name.c_str(), ISection::kNotify, eChgSource_Editor);
       progPlaySection_.PutParamIEx(kWriteKeptId, kept, ISection::kNotify, eChgSource_Editor);
-      link_->SendCurProgDump(image_.GetProgEditBuffer().data(), kProgSize);
+      const CHUNK_PROG edit = image_.GetProgEditBuffer();
+      link_->SendCurProgDump(edit.data(), kProgSize);
       RTCRestoreStat(rtc);
-      r = link_->SendProgWriteReq(bank, number);
-      link_->SendCurProgDumpReq(true);
-      SetProgramToStorage(static_cast<eBankID>(bank), number, image_.GetProgEditBuffer());
+      // (As the realtime controls left it.)
+      const std::vector<std::uint8_t> stored(edit.data(), edit.data() + kProgSize);
+      r = StoreOutcome(link_->SendProgWriteReq(bank, number), false, bank, number, stored);
+      // The stored sound is the edit only once the synthesizer has it.
+      if (r >= 0) {
+        link_->SendCurProgDumpReq(true);
+        SetProgramToStorage(static_cast<eBankID>(bank), number, image_.GetProgEditBuffer());
+      }
       RTCResetStat();
       Post(kNoticeBankList, 0x20000 + bank * 256 + number);
+    } else if (StoreOutcomeUnknown(r)) {
+      r = MayHaveStored(r);
     }
     return r;
   }

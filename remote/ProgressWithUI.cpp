@@ -41,6 +41,8 @@ bool ProgressWithUI::UIActivate(CHfcWindow* /*parent*/, bool givesWay) {
   if (!begun) return false;
   cancelled_ = false;
   gaveWay_ = false;
+  holdMs_ = 0;
+  keptSinceMs_ = 0;
   return true;
 }
 
@@ -184,6 +186,12 @@ bool ProgressWithUI::EndIfLost() {
 void ProgressWithUI::OnAsyncTimer(long id) {
   if (id != timerId_) return;
   if (EndIfLost()) return;
+  // The person's input has been kept as long as it may be.
+  if (const uint32_t kept = keptSinceMs_; kept != 0 && holdMs_ != 0 && HfcGetSystemTimeMs() - kept >= holdMs_) {
+    holdMs_ = 0;
+    OnAsyncGaveWay();
+    return;
+  }
   bool expired = false;
   {
     CHfcCriticalSectionLock lock(cs_);
@@ -203,6 +211,12 @@ void ProgressWithUI::OnAsyncCanceled() {
 }
 
 void ProgressWithUI::OnAsyncGaveWay() {
+  // A window that holds the input keeps it for a while (the window hands
+  // it on as it goes; the timer bounds the wait).
+  if (holdMs_ != 0) {
+    if (keptSinceMs_ == 0) keptSinceMs_ = std::max<uint32_t>(HfcGetSystemTimeMs(), 1);
+    return;
+  }
   // Ends as Cancel does, and says why.
   gaveWay_ = true;
   OnAsyncCanceled();

@@ -53,6 +53,13 @@ class ProgressWithUI : public IAsyncDispatchHandler, public IAsyncProgressHandle
   // Any thread: the wait ended (as by Cancel) because the person went on
   // with their work elsewhere, not by Cancel itself.
   bool GaveWay() const { return gaveWay_; }
+  // Main thread, once the window that gives way shows: the person's input
+  // elsewhere is kept (the window hands it on as it goes) and the wait goes
+  // on, `ms` at most from that input, before it ends as GaveWay; 0: it
+  // ends at once.
+  void HoldInput(unsigned ms) { holdMs_ = ms; }
+  // Any thread: input of the person's is kept by a window that holds it.
+  bool InputKept() const { return keptSinceMs_ != 0; }
   // A wait also ends, failed, as soon as `lost` answers true (checked every
   // timer period): a session whose partner has gone need not run into its
   // time-out.
@@ -60,6 +67,8 @@ class ProgressWithUI : public IAsyncDispatchHandler, public IAsyncProgressHandle
   void ClearCancelled() {
     cancelled_ = false;
     gaveWay_ = false;
+    holdMs_ = 0;
+    keptSinceMs_ = 0;
   }
 
   void OnAsyncTimer(long id) override;
@@ -92,5 +101,7 @@ class ProgressWithUI : public IAsyncDispatchHandler, public IAsyncProgressHandle
   bool modal_ = false;      // under cs_
   std::atomic<bool> cancelled_{false};
   std::atomic<bool> gaveWay_{false};
+  std::atomic<unsigned> holdMs_{0};
+  std::atomic<uint32_t> keptSinceMs_{0};  // 0: nothing kept
   std::function<bool()> lost_;
 };

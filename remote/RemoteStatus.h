@@ -31,6 +31,27 @@ constexpr int kRemoteLateLost = static_cast<int>(0x80000009u);
 // could not be vouched for.
 constexpr int kRemoteLateUnjudged = static_cast<int>(0x8000000Au);
 
+// A store whose outcome could not be learnt: the synthesizer was asked to
+// store, but no answer that can be trusted came, and reading what it holds
+// back could not tell either. The low byte keeps the link's failure that
+// left it unknown (one of the codes above).
+constexpr int kRemoteMayHaveStored = static_cast<int>(0x80000100u);
+constexpr int MayHaveStored(int why) {
+  return static_cast<int>(0x80000100u | (static_cast<uint32_t>(why) & 0xFFu));
+}
+constexpr bool IsMayHaveStored(int r) { return (static_cast<uint32_t>(r) & 0xFFFFFF00u) == 0x80000100u; }
+// A store whose outcome was unknown, read back afterwards: the synthesizer
+// holds something else there.
+constexpr int kRemoteNotStored = static_cast<int>(0x8000000Bu);
+
+// The outcome of a store that ended with r is unknown: the request may have
+// reached the synthesizer, and nothing that can be trusted said what it
+// did (a status the synthesizer answers is known, and so is a request that
+// never went).
+constexpr bool StoreOutcomeUnknown(int r) {
+  return r == static_cast<int>(0x80000004u) || (r >= static_cast<int>(0x80000006u) && r <= static_cast<int>(0x8000000Au));
+}
+
 constexpr int kSynthStatus1 = static_cast<int>(0xC0000001u);
 constexpr int kSynthStatus2 = static_cast<int>(0xC0000002u);
 constexpr int kSynthStatus3 = static_cast<int>(0xC0000003u);
@@ -55,10 +76,15 @@ constexpr bool IsSynthStatusResult(int r) {
 // Why an operation with this result failed, in words for a message box
 // ("The synthesizer is not connected, ..."); empty for success.
 std::string RemoteStatusReason(int result);
+// The same as a short clause that goes inside a sentence ("the
+// synthesizer did not answer in time"), for messages that say more than
+// why: a message box shows 255 bytes at most.
+std::string RemoteStatusCause(int result);
 
 // The message for an operation named `title` that failed with `result`:
 // the title and " Error!\nTimeOut", " Error!\nWrite Protected." (the
-// synthesizer's status 2), " Error!\nMode is Wrong" (its status 4), or else
+// synthesizer's status 2), " Error!\nMode is Wrong" (its status 4), a store
+// whose outcome is unknown " Not Confirmed" with the reason, or else
 // " Error" with the reason on a line of its own.
 std::string RemoteFailureText(const std::string& title, int result);
 

@@ -54,7 +54,9 @@ bool SXReask::Front(Item* item) const {
 }
 
 void SXReask::Asking() {
-  if (!items_.empty()) items_.front().asking = true;
+  if (items_.empty()) return;
+  items_.front().asking = true;
+  ++items_.front().asked;
 }
 
 void SXReask::Postponed() {
@@ -133,6 +135,19 @@ std::string SXReask::Name(const Item& item) {
       return XEUtils::GetSoundWords(eMode_Combi, eBankID_A, item.number);
     default: return "a dump";
   }
+}
+
+std::string SXReask::WhatCame(const Item& item) { return "what the synthesizer sent of " + Name(item); }
+
+std::string SXReask::Names(const std::vector<Item>& items, size_t listed) {
+  const size_t named = items.size() > listed + 1 ? std::max<size_t>(listed, 1) : items.size();
+  std::string what;
+  for (size_t i = 0; i < named; ++i) {
+    if (i > 0) what += i + 1 == named && named == items.size() ? " and " : ", ";
+    what += Name(items[i]);
+  }
+  if (named < items.size()) what += " and " + std::to_string(items.size() - named) + " more";
+  return what;
 }
 
 }  // namespace Oskend

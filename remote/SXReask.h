@@ -50,6 +50,9 @@ class SXReask {
     std::shared_ptr<const std::vector<uint8_t>> copy;
     // It is being asked for (Asking), and nothing has ended that yet.
     bool asking = false;
+    // How often it was asked for, also where the person's work ended that
+    // (Postponed), so that nobody is told it was never asked.
+    int asked = 0;
   };
 
   enum class Noted {
@@ -96,6 +99,12 @@ class SXReask {
   // performances", "the program edit buffer", "the performance edit
   // buffer".
   static std::string Name(const Item& item);
+  // What came of it, in words that hold for every name: "what the
+  // synthesizer sent of program B007".
+  static std::string WhatCame(const Item& item);
+  // The names of several, as a sentence lists them: "A", "A and B",
+  // "A, B and C"; past `listed`, the first few and "and N more".
+  static std::string Names(const std::vector<Item>& items, size_t listed);
 
  private:
   static bool Same(const Item& a, const Item& b);

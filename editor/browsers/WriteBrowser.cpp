@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "editor/browsers/BrowserKit.h"
 #include "editor/controls/XEDropdownList.h"
@@ -14,6 +15,7 @@
 #include "model/ISoundSection.h"
 #include "platform/HfcMessageBox.h"
 #include "remote/IRemoteSynth.h"
+#include "remote/RemoteStatus.h"
 
 namespace {
 void PutText(CHfcControl* c, const std::string& text) {
@@ -198,7 +200,8 @@ void WriteBrowser::OnSave() {
   unsigned long status = 0;
   const bool ok = synth->ExecCommand(5, synth->GetSoundMode(), b & 0xFF, n & 0xFF, 0, &status);
   if (!ok) {
-    const char* text = "Write Error!";
+    std::string text = "Write Error!";
+    const int r = static_cast<int>(static_cast<std::uint32_t>(status));
     if (status == 0x80000004ul)
       text = "Write Error!\nTimeout.";
     else if (status == 0xC0000002ul)
@@ -207,7 +210,12 @@ void WriteBrowser::OnSave() {
       text =
           "Write Error!\nProgram bank type is wrong.\nPlease synchronize "
           "the program bank before writing.";
-    HfcMessageBoxForWindow(text, title, GetParentWindow(), 0, 4);
+    else if (Oskend::IsMayHaveStored(r))
+      // Not known to have failed: the person learns it may have been stored.
+      text = "Write Not Confirmed\n" + Oskend::RemoteStatusReason(r);
+    else if (r == Oskend::kRemoteNotStored)
+      text = "Write Error!\n" + Oskend::RemoteStatusReason(r);
+    HfcMessageBoxForWindow(text.c_str(), title, GetParentWindow(), 0, 4);
   }
   EndModal();
 }

@@ -2618,18 +2618,23 @@ namespace {
 
 // The panel sends a program through the fence a timed-out request raised:
 // it waits to be asked for again. The connection ends before it could be
-// asked (the synthesizer stays silent, the fence up), or while it is being
-// asked (its answer is on its way, and the owner closes):
-// the words say which, by the program's name.
+// asked (the synthesizer stays silent, the fence up), while it is being
+// asked (its answer is on its way, and the owner closes), or after it was
+// asked under a window the person's work elsewhere ended: the words say
+// which, by the program's name.
 TEST_F(RemoteMIDIImplTest, WhatAConnectionLeftUnhadIsToldAsFarAsAskingForItGot) {
   struct Case {
     const char* name;
-    bool asking;  // the close comes while it is being asked for
+    bool asking;    // the close comes while it is being asked for
+    bool gaveWay;   // ... or just after the person's work ended that
     const char* told;
     const char* notTold;
   };
-  for (const Case& c : {Case{"never asked", false, "before it was asked for again", "while it was being asked"},
-                        Case{"being asked", true, "while it was being asked for again", "before it was asked"}}) {
+  for (const Case& c :
+       {Case{"never asked", false, false, "before it was asked for again", "while it was being asked"},
+        Case{"asked, the person went on", true, true, "asked for again once, which the person's work in the editor ended",
+             "before it was asked for again"},
+        Case{"being asked", true, false, "while it was being asked for again", "before it was asked"}}) {
     SCOPED_TRACE(c.name);
     SimSynthDevice& dev = Connected(AtJackSpeed());
     dev.PullCable();
@@ -2646,16 +2651,36 @@ TEST_F(RemoteMIDIImplTest, WhatAConnectionLeftUnhadIsToldAsFarAsAskingForItGot) 
     dev.Emit(dump);
     bool closed = false;
     // The owner closes from its own thread as soon as asking has begun.
+    bool gaveWay = false;
     const auto watch = env.loop().AddTimer(5, 5, [&] {
-      if (closed || !c.asking || !link->AskingAgain()) return;
+      if (closed || !c.asking) return;
+      if (c.gaveWay && !gaveWay) {
+        // A click elsewhere: the window gives way, and the close comes
+        // before it could be asked once more.
+        os::HeadlessProgressWindow* w = os::HeadlessProgressWindow::Current();
+        if (!link->AskingAgain() || !w || !w->onInputElsewhere) return;
+        gaveWay = true;
+        // (A press, as the windows tell the loop of it: its release is still
+        // to come when the connection ends.)
+        env.loop().SetGestureGoingOn(true);
+        w->onInputElsewhere();
+        return;
+      }
+      if (c.gaveWay ? link->AskingAgain() : !link->AskingAgain()) return;
       closed = true;
+      // (The connection then ends from the loop, at once.)
+      if (c.gaveWay) return;
       link->Abort();
       env.loop().EndModalsFrom(0);
     });
-    env.loop().RunFor(3'000);
+    if (c.gaveWay)
+      env.loop().RunUntil([&] { return closed; }, 3'000);
+    else
+      env.loop().RunFor(3'000);
     env.loop().RemoveTimer(watch);
     EXPECT_EQ(closed, c.asking) << "asking for it again never began";
     link->Disconnect();
+    env.loop().SetGestureGoingOn(false);
     const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(told.find("program B005"), std::string::npos) << told;
     EXPECT_NE(told.find(c.told), std::string::npos) << told;

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "model/ISection.h"
 #include "model/InitChunks.h"
 #include "model/XEUtils.h"
 #include "os/ProgressWindow.h"
+#include "os/Thread.h"
+#include "platform/XEvent.h"
 #include "remote/RemoteStatus.h"
+#include "remote/RemoteSynthCommand.h"
 #include "tests/remote/ModelTestSupport.h"
 
 namespace vesk::test {
@@ -449,6 +453,143 @@ TEST_F(RemoteSynthCommandTest, SavingTheSettingsKeepsThemForTheNextModel) {
   CRemoteSynthImpl next(nullptr);
   EXPECT_EQ(next.GetSetup()->GetParamI(filterAll), was ? 0 : 1);
 }
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// A store whose outcome the link cannot learn: the MIDI system gives its
+// verdict on the synthesizer's answer too late to be trusted, always or
+// only while the synthesizer stores. The synthesizer, the authority, is
+// asked what it holds there (read back) and the store is told as that says;
+// where nothing can be learnt, it is told that it may have been stored,
+// never that it failed. The image's stored sound is the edit only once the
+// synthesizer is known to hold it.
+enum class Verdicts { kAlwaysLate, kLateWhileStoring };
+enum class Store { kWriteDialog, kTransmitCurrent, kRemoveFromCategory };
+enum class Told { kStored, kMayHaveStored, kNotStored };
+
+struct StoreRow {
+  const char* name;
+  Store store;
+  Verdicts verdicts;
+  bool refuses;  // the synthesizer refuses the store (write protected)
+  Told told;
+};
+
+void PrintTo(const StoreRow& r, std::ostream* os) { *os << r.name; }
+
+class AStoreWhoseOutcomeIsUnknown : public ::testing::TestWithParam<StoreRow>, public ModelTest {};
+
+TEST_P(AStoreWhoseOutcomeIsUnknown, IsReadBackOrToldAsMaybeStored) {
+  const StoreRow& row = GetParam();
+  SimSynthDevice& dev = Ready();
+  ProgramMode();
+  // Each answer a few milliseconds after its request, so that the watcher
+  // below changes the MIDI system between a request and its answer.
+  dev.With([](SimSynth& s) { s.Settings().answerDelayUs = 5'000; });
+  const SSoundIndex cur = model->GetCurSound(true);
+  const int bank = row.store == Store::kRemoveFromCategory ? cur.bank : 1;
+  const int number = row.store == Store::kRemoveFromCategory ? cur.number : 5;
+  const size_t place = kProgs + bank * kBank + number * kProg;
+  const Bytes before = Region(Image(), place, kProg);
+  Image()[kProgEdit + 300] ^= 0x33;
+  ASSERT_NE(Region(Image(), kProgEdit, kProg), before);
+
+  dev.With([](SimSynth& s) { s.ClearLog(); });
+  // A verdict 700 ms late is past the longest wait for it (500 ms).
+  if (row.verdicts == Verdicts::kAlwaysLate) bus.DelayLateNotices(700'000);
+  std::atomic<bool> over{false};
+  os::Thread watcher;
+  watcher.Start([&] {
+    bool refusing = false, late = false, inTime = false;
+    size_t requests = 0;
+    XEvent tick;
+    tick.Create();
+    while (!over.load() && row.verdicts == Verdicts::kLateWhileStoring) {
+      bool dumped = false, wrote = false;
+      for (const auto& e : dev.Log()) {
+        dumped |= e.kind == SimSynthEvent::kDumpReceived;
+        wrote |= e.kind == SimSynthEvent::kWrite;
+      }
+      // Refused: the store, not the edit buffer sent before it.
+      if (row.refuses && !refusing && (dumped || row.store == Store::kWriteDialog)) {
+        dev.With([](SimSynth& s) { s.Settings().statusByte = 2; });
+        refusing = true;
+      }
+      if (wrote && !late) {
+        dev.With([&](SimSynth& s) { requests = s.DumpRequests(); });
+        bus.DelayLateNotices(700'000);
+        late = true;
+      }
+      size_t now = 0;
+      dev.With([&](SimSynth& s) { now = s.DumpRequests(); });
+      if (late && !inTime && now > requests) {
+        bus.DelayLateNotices(0);
+        inTime = true;
+      }
+      tick.Wait(1);
+    }
+  });
+  unsigned long status = 1;
+  bool ok = false;
+  switch (row.store) {
+    case Store::kWriteDialog: ok = model->ExecCommand(kCmdWriteCurrentSound, 2, bank, number, 0, &status); break;
+    case Store::kTransmitCurrent: ok = model->ExecCommand(kCmdSendSelection, 2, bank, number, 5, &status); break;
+    case Store::kRemoveFromCategory: ok = model->ExecCommand(kCmdWriteUncategorised, 0, 0, 0, 0, &status); break;
+  }
+  over = true;
+  watcher.Join();
+  env.loop().RunFor(200);
+  const int r = static_cast<int>(static_cast<uint32_t>(status));
+  const std::string words = RemoteFailureText("Write", r);
+  size_t writes = 0;
+  for (const auto& e : dev.Log()) writes += e.kind == SimSynthEvent::kWrite && e.bank == bank && e.number == number;
+  // (A store whose verdict came too late went again.)
+  ASSERT_GT(writes, 1u) << "the store's verdict was never late";
+  const Bytes image = Region(Image(), place, kProg), synth = Region(dev.Memory().data(), place, kProg);
+  switch (row.told) {
+    case Told::kStored:
+      EXPECT_TRUE(ok) << words;
+      EXPECT_EQ(r, 0) << words;
+      EXPECT_EQ(synth, Region(Image(), kProgEdit, kProg)) << "the synthesizer does not hold the edit";
+      EXPECT_EQ(image, synth) << "the image does not hold what the synthesizer stored";
+      break;
+    case Told::kMayHaveStored:
+      EXPECT_FALSE(ok);
+      EXPECT_TRUE(IsMayHaveStored(r)) << words;
+      EXPECT_NE(words.find("may have been stored"), std::string::npos) << words;
+      EXPECT_EQ(words.find("Error"), std::string::npos) << "told as failed: " << words;
+      // (A message box shows 255 bytes: with the longest title of a store
+      // and the longest cause, nothing is cut off.)
+      EXPECT_LE(RemoteFailureText("Transmit Current Performance Bank", MayHaveStored(kRemoteSilent)).size(), 255u);
+      EXPECT_EQ(image, before) << "the image claims a store that is not known";
+      break;
+    case Told::kNotStored:
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(r, kRemoteNotStored) << words;
+      EXPECT_NE(words.find("not stored"), std::string::npos) << words;
+      EXPECT_EQ(synth, before);
+      EXPECT_EQ(image, synth) << "the image claims a store the synthesizer refused";
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AStoreWhoseOutcomeIsUnknown,
+    ::testing::Values(
+        StoreRow{"WriteDialogVerdictsAlwaysLate", Store::kWriteDialog, Verdicts::kAlwaysLate, false, Told::kMayHaveStored},
+        StoreRow{"WriteDialogVerdictsLateWhileStoring", Store::kWriteDialog, Verdicts::kLateWhileStoring, false,
+                 Told::kStored},
+        StoreRow{"TransmitCurrentVerdictsLateWhileStoring", Store::kTransmitCurrent, Verdicts::kLateWhileStoring,
+                 false, Told::kStored},
+        StoreRow{"TransmitCurrentRefusedVerdictsLateWhileStoring", Store::kTransmitCurrent,
+                 Verdicts::kLateWhileStoring, true, Told::kNotStored},
+        StoreRow{"RemoveFromCategoryVerdictsLateWhileStoring", Store::kRemoveFromCategory,
+                 Verdicts::kLateWhileStoring, false, Told::kStored}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vesk::test

@@ -144,7 +144,13 @@ TEST(WriteDialog, TellsWhyAWriteFailed) {
     std::vector<std::string> alerts;
   } cases[] = {
       {false, false, 0, {"Write Error! (no connect)"}},
-      {true, true, 0, {"Are you sure?", "Write Error!\nTimeout."}},
+      // A synthesizer that stores but answers nothing: it may have stored.
+      {true,
+       true,
+       0,
+       {"Are you sure?",
+        "Write Not Confirmed\nIt may have been stored: whether the synthesizer stored it could not be learnt, as "
+        "the synthesizer did not answer in time. Receive it to see what the synthesizer holds."}},
       {true,
        false,
        4,

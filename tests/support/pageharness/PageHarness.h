@@ -66,6 +66,7 @@ class PageHarness {
   SimSynthDevice& PlugInAnother(uint32_t seed);
   CHfcVstEditor& window();
   TestEnvironment& env() { return env_; }
+  os::midi::VirtualBus& bus() { return bus_; }
 
   // Creates a page over the whole window (its size from its background,
   // else 800 x 600), shows it and draws it. The page stays the caller's;

@@ -242,7 +242,8 @@ void SimSynth::HandleOwn(const uint8_t* msg, unsigned len, std::vector<Msg>& out
         out.push_back(StatusMsg(kInvalidStatus));
         return;
       }
-      std::memmove(memory_.data() + to, memory_.data() + from, size);
+      // A store the instrument refuses (write protected) leaves its memory.
+      if (settings_.statusByte == 0) std::memmove(memory_.data() + to, memory_.data() + from, size);
       log_.push_back({.kind = SimSynthEvent::kWrite, .dumpKind = kind, .bank = bank, .number = num});
       out.push_back(StatusMsg(settings_.statusByte));
       return;

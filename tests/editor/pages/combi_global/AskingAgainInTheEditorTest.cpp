@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "os/ProgressWindow.h"
 #include "os/window/HeadlessWindow.h"
 #include "remote/CRemoteMIDIImpl.h"
+#include "remote/CRemoteMIDIImplDetail.h"
 #include "remote/SynthSysEx.h"
 #include "tests/support/pageharness/PageHarness.h"
 #include "tests/support/pageharness/TabMiddle.h"
@@ -263,6 +265,77 @@ TEST_F(AskingAgainInTheEditor, AKnobDraggedWhenAskingWouldBeginKeepsAllItsSteps)
   ExpectBanksAsTheSynthesizerHoldsThem(2);
 }
 
+// A person who never pauses: a click every 100 ms, on one page tab and then
+// the other, while four banks are asked for again. The window their first
+// click ends waits for a pause of theirs, which never comes; past its
+// patience the next keeps their clicks until its exchange has ended and
+// hands them on then. Asking again finishes within the bounds written
+// beside it, with few messages to the synthesizer, and every click is
+// taken, in order.
+TEST_F(AskingAgainInTheEditor, APersonWhoNeverPausesDoesNotKeepItFromFinishing) {
+  CTabControl* strip = root_->GetMainTab(1);
+  const int from = strip->GetActivePageIndex(), to = from == 2 ? 3 : 2;
+  const std::pair<int, int> at[2] = {TabPoint(1, to), TabPoint(1, from)};
+  // Each page the strip shows after each item the loop runs: a click taken
+  // changes it.
+  int changes = 0, shown = from;
+  Loop().SetAfterEachItem([&] {
+    if (const int now = strip->GetActivePageIndex(); now != shown) {
+      ++changes;
+      shown = now;
+    }
+  });
+  constexpr int kBanks = 4;
+  const auto banksAsTheSynthesizerHoldsThem = [&] {
+    const Bytes memory = h_.device().Memory();
+    const uint8_t* image = h_.model().GetRawChunk().data();
+    const size_t begin = SimSynth::ProgOffset(0, 0), end = SimSynth::ProgOffset(kBanks - 1, 0) + S::kProgBankSize;
+    return std::equal(image + begin, image + end, memory.begin() + begin);
+  };
+  // Each answer takes most of a second, as a bank does over JACK.
+  h_.device().With([](SimSynth& s) { s.Settings().answerDelayUs = 800'000; });
+  const size_t handled = h_.device().MessagesHandled();
+  PanelSendsSpoiledBanks(kBanks);
+  ASSERT_FALSE(banksAsTheSynthesizerHoldsThem());
+  int clicks = 0;
+  bool clicking = true;
+  const auto clicker = Loop().AddTimer(100, 100, [&] {
+    if (!clicking) return;
+    const auto [x, y] = at[clicks % 2];
+    Mouse(os::MouseEvent::Kind::kDown, x, y);
+    Mouse(os::MouseEvent::Kind::kUp, x, y);
+    ++clicks;
+  });
+  const uint64_t startMs = NowMs();
+  // The bound: the first window, then for each bank its patience for a
+  // pause and the hold of one exchange, with a second to spare.
+  constexpr uint64_t kBoundMs =
+      kBanks * (Oskend::remote_midi::kAskAgainPatienceMs + Oskend::remote_midi::kAskAgainHoldMs) + 1'000;
+  const bool finished = Loop().RunUntil(
+      [&] { return progressWindows_ > 0 && !Link()->AskingAgain() && banksAsTheSynthesizerHoldsThem(); },
+      kBoundMs + 30'000);
+  const uint64_t tookMs = NowMs() - startMs;
+  const size_t sent = h_.device().MessagesHandled() - handled;
+  const int clicksMeanwhile = clicks;
+  clicking = false;
+  Loop().RemoveTimer(clicker);
+  ASSERT_TRUE(Loop().RunUntil([&] { return Settled(); }, 30'000));
+  Loop().RunFor(2'000);
+  Loop().SetAfterEachItem(nullptr);
+  std::printf("asking again under clicks every 100 ms: %s after %llu ms, %zu messages to the synthesizer, %d "
+              "windows, %d clicks, %d taken\n",
+              finished ? "finished" : "not finished", static_cast<unsigned long long>(tookMs), sent,
+              progressWindows_, clicks, changes);
+  ASSERT_TRUE(finished) << "asking again never finished while the person clicked";
+  EXPECT_LE(tookMs, kBoundMs) << "asking again finished only past its bound";
+  EXPECT_GT(clicksMeanwhile, 20) << "the person did not click meanwhile";
+  // A bank asked for twice at most (a window their click ended, and the
+  // one that had it), with the markers that clear the way.
+  EXPECT_LE(sent, size_t(kBanks * 2 + 20)) << "asking again sent too much";
+  EXPECT_EQ(changes, clicks) << "clicks were lost";
+  ExpectBanksAsTheSynthesizerHoldsThem(kBanks);
+}
+
 // A key whose release never reaches the program (it went to another
 // program's window) holds asking again back ten seconds at most.
 TEST_F(AskingAgainInTheEditor, AGestureThatNeverEndsHoldsAskingAgainBackTenSecondsAtMost) {
@@ -313,6 +386,62 @@ TEST_F(AskingAgainInTheEditor, WhatWaitsIsAskedUnderOneWindowAndCancelSaysWhatWa
   const int windows = progressWindows_;
   Loop().RunFor(5'000);
   EXPECT_EQ(progressWindows_, windows);
+}
+
+// The MIDI system never tells in time whether a late cycle met what
+// crossed it (a stalled server): what the panel sends is asked for again,
+// which fails each time, and is given up. That is said in the editor, in a
+// message box that names it as the display does, why asking failed and
+// what the person can do; the terminal's words name it too, and read right
+// whatever its name.
+TEST_F(AskingAgainInTheEditor, WhatIsGivenUpIsSaidInTheEditorInItsWords) {
+  struct Case {
+    uint8_t kind;
+    int bank, number;
+    bool current;
+    const char* name;
+  };
+  const Case cases[] = {
+      {S::kKindProg, 0, 0, true, "the program edit buffer"},
+      {S::kKindProg, 2, 10, false, "program C010"},
+      {S::kKindProgBank, 1, -1, false, "program bank B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    os::HeadlessAlert::Reset();
+    h_.bus().DelayLateNotices(0);
+    ASSERT_TRUE(Loop().RunUntil([&] { return Settled(); }, 60'000));
+    Bytes dump;
+    // (The person changed it on the panel: not what the editor holds.)
+    h_.device().With([&](SimSynth& s) {
+      s.Memory()[(c.current ? SimSynth::kProgEditOffset : SimSynth::ProgOffset(c.bank, std::max(c.number, 0))) + 40] ^=
+          0x15;
+      dump = s.PanelDump(c.kind, c.bank, c.number, c.current);
+    });
+    // A verdict 700 ms late is past the longest wait for it (500 ms).
+    h_.bus().DelayLateNotices(700'000);
+    ::testing::internal::CaptureStderr();
+    h_.device().Emit(dump);
+    const bool said = Loop().RunUntil([&] { return !os::HeadlessAlert::Transcript().empty(); }, 90'000);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(said) << "nothing was said in the editor: " << told;
+    ASSERT_EQ(os::HeadlessAlert::Transcript().size(), 1u);
+    const std::string text = os::HeadlessAlert::Transcript().front().request.explanation;
+    EXPECT_NE(text.find(std::string("Asking the synthesizer again for ") + c.name + " failed"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("did not tell in time"), std::string::npos) << "why is not said: " << text;
+    EXPECT_NE(text.find("the editor may differ from the synthesizer there"), std::string::npos) << text;
+    // (A message box shows 255 bytes: its end is not cut off.)
+    EXPECT_TRUE(text.ends_with("or receive it.")) << "cut off: " << text;
+    EXPECT_NE(told.find(c.name), std::string::npos) << told;
+    EXPECT_EQ(told.find("synthesizer's the"), std::string::npos) << told;
+    // Given up: nothing more is asked for, and nothing more said.
+    const int windows = progressWindows_;
+    Loop().RunFor(10'000);
+    EXPECT_EQ(progressWindows_, windows);
+    EXPECT_EQ(os::HeadlessAlert::Transcript().size(), 1u);
+  }
+  h_.bus().DelayLateNotices(0);
 }
 
 }  // namespace
