@@ -20,7 +20,7 @@ std::string RemoteStatusReason(int result) {
              "left to send them again. Try again with less load on the computer, or give the JACK server a "
              "larger buffer.";
     case kRemoteSilent:
-      return "The synthesizer did not answer in time, not even when asked who it is: it may be switched off, or "
+      return "The synthesizer did not answer in time, not even when asked once more: it may be switched off, or "
              "its MIDI cables may not be connected.";
     case kRemoteLateUnjudged:
       return "The MIDI system did not tell in time whether it ran late while the transfer crossed it, so what "
