@@ -343,11 +343,13 @@ class Instrument {
         continue;
       }
       if (lateCv_.wait_until(lock, waiting_.front().first) != std::cv_status::timeout) continue;
-      const std::vector<uint8_t> msg = std::move(waiting_.front().second);
-      waiting_.pop_front();
+      // (It stays in the queue while it goes, so that nothing made meanwhile
+      // overtakes it.)
+      const std::vector<uint8_t> msg = waiting_.front().second;
       lock.unlock();
       Send(msg);
       lock.lock();
+      waiting_.pop_front();
     }
   }
 
