@@ -921,7 +921,7 @@ void BM_JackBusySynth(benchmark::State& state, unsigned lateMs) {
   options.insert(options.end(), {"--busy-ms", std::to_string(lateMs), "--busy-for-ms", std::to_string(kBusyMs),
                                  "--write-status", "3"});
   LinkToSynth to(options);
-  if (!to.Connected() || to.link->SendModeChange(3) < 0) {
+  if (!to.Connected() || to.link->SendModeChange(eMode_ProgEdit) < 0) {
     state.SkipWithError("no connection");
     return;
   }
