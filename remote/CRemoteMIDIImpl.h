@@ -518,6 +518,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // lowers the fence).
   bool awaitsMarkerReply_ = false;
   bool markerAhead_ = false;
+  // Under gate_: the running run is a marker that awaits a reply
+  // (AwaitEndedRunsAnswers).
+  bool markerRun_ = false;
   // Under gate_: the running run sends a marker before its request (a run
   // that goes again while the fence is up).
   bool markerFirst_ = false;

@@ -97,6 +97,7 @@ void CRemoteMIDIImpl::OpenRun(const SXRequest& request, uint64_t lateAny, bool m
   // (A marker run's own marker is the request, chosen by NextMarker.)
   if (markerFirst_) markerTag_ = fence_.MarkerGoes(os::NowUs(), Ch(), &request.expect);
   awaitsMarkerReply_ = ((marker && fence_.Up()) || markerFirst_) && waits;
+  markerRun_ = marker && sends && waits;
   markerAhead_ = marker && sends && !waits;
   watch_.Begin(os::NowUs(), sends, lateAny, markerFirst_);
 }
@@ -116,7 +117,7 @@ bool CRemoteMIDIImpl::CloseRun(bool asked) {
   std::lock_guard<os::Lock> g(gate_);
   watch_.End();
   if (asked) fence_.RunOver();
-  awaitsMarkerReply_ = markerFirst_ = false;
+  awaitsMarkerReply_ = markerFirst_ = markerRun_ = false;
   return watch_.AnswerBegun();
 }
 
@@ -344,10 +345,10 @@ CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcv
       awaitsMarkerReply_ = false;
     }
     // A marker run ends at the reply that lowers the fence, whichever
-    // marker's it is, or at its own reply that a late cycle met (spoiled, it
-    // goes again).
+    // marker's it is, or at its own reply (one that leaves the fence up was
+    // spoiled, and goes again).
     const bool own = m.bank == markerTag_.bank && m.number == markerTag_.number;
-    if (awaitsMarkerReply_ && !markerFirst_ && watch_.MessageIsTheRuns() && (!fence_.Up() || (own && replyMet))) {
+    if (markerRun_ && watch_.MessageIsTheRuns() && (!fence_.Up() || own)) {
       watch_.MessageAnswers();
       session_.NotifyEnd(0);
       watch_.WaitEnded();

@@ -17,16 +17,17 @@ SXMarkers::Tag SXMarkers::Goes(uint64_t goUs, const std::function<bool(Tag)>& av
     }
   nextTag_ = (Index(chosen) + kTags - 1) % kTags;
   out_.push_back({chosen, nextSeq_++, goUs});
+  ++outOf_[Index(chosen)];
   if (out_.size() > kMaxOut) {
-    if (pushedOut_[Index(out_.front().tag)] < UINT16_MAX) ++pushedOut_[Index(out_.front().tag)];
+    const unsigned oldest = Index(out_.front().tag);
+    --outOf_[oldest];
+    if (pushedOut_[oldest] < UINT16_MAX) ++pushedOut_[oldest];
     out_.pop_front();
   }
   return chosen;
 }
 
-bool SXMarkers::OwedTag(Tag t) const {
-  return std::any_of(out_.begin(), out_.end(), [&](const Out& o) { return o.tag == t; });
-}
+bool SXMarkers::OwedTag(Tag t) const { return outOf_[Index(t)] > 0; }
 
 bool SXMarkers::Owed(int bank, int number) const {
   if (bank < 0 || bank >= int(kTags / 128) || number < 0 || number >= 128) return false;
@@ -45,6 +46,7 @@ SXMarkers::Reply SXMarkers::Came(int bank, int number, uint64_t since, bool spoi
     const uint64_t seq = it->seq;
     againOwed_ = takenTwice && takenTwice(it->goUs);
     again_ = t;
+    for (auto o = out_.begin(); o != it + 1; ++o) --outOf_[Index(o->tag)];
     out_.erase(out_.begin(), it + 1);
     pushedOut_.fill(0);
     return seq >= since ? Reply::kSince : Reply::kBefore;
@@ -61,6 +63,7 @@ SXMarkers::Reply SXMarkers::Came(int bank, int number, uint64_t since, bool spoi
 
 void SXMarkers::AllAnswered() {
   out_.clear();
+  outOf_.fill(0);
   pushedOut_.fill(0);
   againOwed_ = false;
 }

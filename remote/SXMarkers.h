@@ -77,6 +77,7 @@ class SXMarkers {
   bool OwedTag(Tag t) const;
 
   std::deque<Out> out_;
+  std::array<uint16_t, kTags> outOf_{};  // out_'s markers, by tag
   // Markers pushed out of out_ (kMaxOut), by tag: older than all of out_.
   std::array<uint16_t, kTags> pushedOut_{};
   // A marker whose reply came but which a late cycle may have handed to the
