@@ -91,7 +91,8 @@
 // which an edit buffer other than that reached the model after the knob
 // (a snapshot from before it); "store_done": trials in which the refused
 // store said it was done; "store_refused": trials in which it said it was
-// refused.
+// refused; "store_other": trials in which it failed otherwise (each said on
+// the standard error).
 // BM_JackPanelInsideARequest: the link asks for program B006, which the
 // synthesizer answers 300 ms late, and its panel sends program B005 50 ms
 // after the request went. Four trials. "ended_early": trials in which the
@@ -137,6 +138,7 @@
 #include "model/XEUtils.h"
 #include "model/ISection.h"
 #include "remote/CRemoteSynthImpl.h"
+#include "remote/RemoteStatus.h"
 #include "tests/support/jacksynth/JackSynthProcess.h"
 #include "tests/support/jacksynth/SynthRecord.h"
 #include "tests/support/jacksynth/WritingFirst.h"
@@ -928,7 +930,7 @@ void BM_JackBusySynth(benchmark::State& state, unsigned lateMs) {
   EchoModel& model = to.model;
   auto& link = to.link;
   const pid_t synth = to.synth.pid();
-  int stale = 0, storeDone = 0, storeRefused = 0, trial = 0;
+  int stale = 0, storeDone = 0, storeRefused = 0, storeOther = 0, trial = 0;
   for (auto _ : state) {
     for (int i = 0; i < 10 && link->SendCurProgDumpReq(true) < 0; ++i) RunLoopFor(to.loop, 1000);
     kill(synth, SIGVTALRM);
@@ -942,6 +944,10 @@ void BM_JackBusySynth(benchmark::State& state, unsigned lateMs) {
     const int stored = link->SendProgWriteReq(1, 7);
     if (stored >= 0) ++storeDone;
     if (stored == Oskend::kSynthStatus3) ++storeRefused;
+    if (stored < 0 && stored != Oskend::kSynthStatus3) {
+      ++storeOther;
+      std::fprintf(stderr, "BM_JackBusySynth: the refused store said %s\n", Oskend::RemoteStatusReason(stored).c_str());
+    }
     RunLoopFor(to.loop, kBusyMs + 3000 - MsSince(start));
     size_t read = 0;
     for (int i = 0; i < 10 && read == 0; ++i) {
@@ -971,6 +977,7 @@ void BM_JackBusySynth(benchmark::State& state, unsigned lateMs) {
   state.counters["stale"] = stale;
   state.counters["store_done"] = storeDone;
   state.counters["store_refused"] = storeRefused;
+  state.counters["store_other"] = storeOther;
 }
 BENCHMARK_CAPTURE(BM_JackBusySynth, late1500, 1500u)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 BENCHMARK_CAPTURE(BM_JackBusySynth, late2500, 2500u)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
