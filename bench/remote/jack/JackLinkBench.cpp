@@ -81,8 +81,8 @@
 // time, "failed" connections that failed, "request_failed" a program
 // request right after it that failed.
 // BM_JackBusySynth/<late>: the synthesizer is busy for 8 s, every answer
-// going 1.5 or 2.5 s late ("late1500", "late2500"): the link asks for the
-// program edit buffer (which times out) and asks again a second after the
+// going 2.5 or 3 s late ("late2500", "late3000"): the link asks for the
+// program edit buffer (which times out) and asks again 2.2 s after the
 // first, then the person turns a knob (two parameter changes, which the
 // synthesizer takes in at once) and the program is stored where the
 // synthesizer refuses to. Four trials, each after a clean request; the
@@ -936,7 +936,7 @@ void BM_JackBusySynth(benchmark::State& state, unsigned lateMs) {
     kill(synth, SIGVTALRM);
     const auto start = Clock::now();
     link->SendCurProgDumpReq(true);
-    RunLoopFor(to.loop, 1000 - MsSince(start));
+    RunLoopFor(to.loop, 2200 - MsSince(start));
     link->SendCurProgDumpReq(true);
     const auto knob = Clock::now();
     link->SendParamChange(3, 0x0102, trial % 2 ? 5 : 6);
@@ -979,8 +979,8 @@ void BM_JackBusySynth(benchmark::State& state, unsigned lateMs) {
   state.counters["store_refused"] = storeRefused;
   state.counters["store_other"] = storeOther;
 }
-BENCHMARK_CAPTURE(BM_JackBusySynth, late1500, 1500u)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 BENCHMARK_CAPTURE(BM_JackBusySynth, late2500, 2500u)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+BENCHMARK_CAPTURE(BM_JackBusySynth, late3000, 3000u)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 void BM_JackPanelInsideARequest(benchmark::State& state) {
   if (!JackRunning()) {
