@@ -226,9 +226,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // records (on this thread) only once the run is known whole.
   // `marker`: the run is the marker of AwaitEndedRunsAnswers, whose verdict
   // comes with the next run's.
-  // `markerFirst`: while the fence is up, an identity request (its marker)
-  // goes right before the request, and the run's answer is what begins
-  // after its reply.
+  // `marker`: also a marker sent without a wait (SendMarkerAhead).
+  // `markerFirst`: while the fence is up, a marker goes right before the
+  // request, and the run's answer is what begins after its reply.
   int RunSessionOnce(const SXRequest& request, bool marker = false, bool markerFirst = false);
   // The caller's thread, once a run that awaited an answer is over: its
   // verdict (awaited unless known), the run's result from it, and what
@@ -237,9 +237,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   int Conclude(const SXRequest& request, int result, bool asked, bool marker, bool answerBegun, uint64_t lateAny);
   // Any thread: the synthesizer sent system-exclusive bytes since `us`.
   bool HeardSince(uint64_t us);
-  // The caller's thread, while the fence is up: waits, behind a marker (an
-  // identity request), until what exchanges that are over may still bring
-  // has come and gone (the marker's own verdict comes with the next run's).
+  // The caller's thread, while the fence is up: waits, behind a marker,
+  // until what exchanges that are over may still bring has come and gone
+  // (the marker's own verdict comes with the next run's).
   // 0, or the failure the exchange ends with (the fence stays up).
   int AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns& runs);
   // The caller's thread, before an exchange that awaits an answer while the
@@ -248,33 +248,34 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // the marker got nothing back).
   int ClearTheWay(const SXRequest& request, SXLateRuns& runs);
   // The caller's thread, as an exchange that leaves the fence up returns:
-  // an identity request goes at once without a wait, unless one went since
-  // the fence went up; its reply lowers the fence whenever it comes (and
-  // the session thread sends it again while no reply has come).
+  // a marker goes at once without a wait, unless one went since the fence
+  // went up; its reply lowers the fence whenever it comes (and the session
+  // thread sends another while no reply has come).
   void SendMarkerAhead();
+  // The caller's thread: the request of the next marker (SXFence::MarkerGoes),
+  // which is taken to go now; `before`: the request it clears the way for.
+  SXRequest NextMarker(const SXRequest* before);
   // Any thread: the fence is up.
   bool FenceUp();
   // The caller's thread: a run begins (nothing held), or ends (nothing
   // that arrives from then on is its; for one that asked and awaited an
   // answer, what may answer a request waits for its verdict), in one step
   // against the gate. CloseRun says whether the run's answer began.
-  void OpenRun(const SXRequest& request, uint64_t lateAny, bool markerFirst = false);
+  void OpenRun(const SXRequest& request, uint64_t lateAny, bool marker, bool markerFirst);
   bool CloseRun(bool asked);
   // The session thread: the running session sends a marker ahead, or one
   // before its request.
   bool MarkerAhead();
-  // The session thread: the identity requests that go right before the
-  // running run's request (SXFence::MarkersToLower).
-  unsigned MarkersBefore();
+  // The session thread: whether a marker goes right before the running
+  // run's request, and which (in *tag).
+  bool MarkerBefore(SXMarkers::Tag* tag);
   // The caller's thread, once the run's verdict is known: gives the fence
   // the verdict (`run`, for a run that asked and awaited an answer), then
   // hands on what waited, in the order it came: the run's own answer when
   // `due` (its result), the rest as the fence now says.
   // `askAgain`: the run's own answer, not due, is asked for again (a run
-  // that sent nothing cannot go again); so is one, not due, that is not
-  // what the run asked for (`asked`, told apart by kind and number).
-  int HandOnWhatWaited(const SXFence::RunEnd* run, bool due, bool askAgain = false,
-                       const SXExpect* asked = nullptr);
+  // that sent nothing cannot go again).
+  int HandOnWhatWaited(const SXFence::RunEnd* run, bool due, bool askAgain = false);
   // The caller's thread: until a late cycle that met the last run's own
   // bytes is sure to be known, under a transfer's progress window's modal
   // loop when one shows. 0, or kRemoteAborted (or another failure of the
@@ -318,8 +319,8 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // sending the fence's markers while no exchange runs; false when it woke
   // for such a check.
   bool AwaitWork();
-  // The session thread, while no exchange runs: an identity request goes
-  // if the fence is up and one is due (SXFence::MarkerDue), so that the
+  // The session thread, while no exchange runs: a marker goes if the
+  // fence is up and one is due (SXFence::MarkerDue), so that the
   // fence comes down without waiting for the next exchange.
   void SendMarkerIfDue();
   // The session thread: sends the running session's message (if it sends
@@ -356,8 +357,10 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // fragment of the run's answer is marked as the run's own bytes and
   // shows its progress.
   void GateFragment(const SXRcvCtx::View& v, bool complete);
-  enum class Gate { kDrop, kAskAgain, kTaken, kWaits, kPass, kPassAnswers };
-  // A whole message: kDrop for an answer of a run that is over (or that
+  enum class Gate { kDrop, kAskAgain, kTaken, kWaits, kPass, kPassAnswers, kMarkerReply };
+  // A whole message: kMarkerReply for a marker's reply, which reaches
+  // nobody (it may lower the fence, and end a marker run); kDrop for an
+  // answer of a run that is over (or that
   // began before its request went whole), and for what the fence drops
   // (kAskAgain for a dump);
   // kTaken for the running run's answer or status, which ends its wait (an
@@ -536,16 +539,15 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // lowers the fence).
   bool awaitsMarkerReply_ = false;
   bool markerAhead_ = false;
+  // Under gate_: the running run is a marker that awaits a reply
+  // (AwaitEndedRunsAnswers).
+  bool markerRun_ = false;
   // Under gate_: the running run sends a marker before its request (a run
   // that goes again while the fence is up).
   bool markerFirst_ = false;
-  unsigned markersBefore_ = 0;
-  // Under gate_: what the running run's request brings, told apart by kind
-  // and number.
-  SXExpect runLate_;
-  // Under gate_: the message arriving, which a run took as its answer, is
-  // what that run asked for (not, say, the panel's in its place).
-  bool msgAskedFor_ = false;
+  // Under gate_: the running run's marker (the last NextMarker gave, or
+  // the one that goes before its request).
+  SXMarkers::Tag markerTag_;
   // While the progress window shows (one transfer): the time its spoiled
   // runs took. The main thread resets it; a session's caller adds to it.
   SXLateRuns::Transfer transfer_;

@@ -54,11 +54,9 @@ bool CRemoteMIDIImpl::TryPair(std::unique_ptr<IMIDIIn>& in, const MIDIDevKey& in
     // Another pair: what the last one may still have sent is not this
     // one's to fence. The pair the last connection had: what it may still
     // answer of that connection's exchanges stays fenced.
-    const uint64_t lateAny = os::midi::System::Current().LateCyclesAny();
     std::lock_guard<os::Lock> g(gate_);
     fence_.Reset();
     if (inKey == lastInKey_ && outKey == lastOutKey_) fence_ = lastFence_;
-    fence_.WriteOff(os::NowUs(), lateAny);
     reask_.Clear();
   }
   UIProgress(1, attempt, PairText(outKey, inKey).c_str());
@@ -209,10 +207,8 @@ void CRemoteMIDIImpl::Disconnect() {
   rcv_.End();
   TellNotAskedAgain("the connection ended");
   {
-    const uint64_t lateAny = os::midi::System::Current().LateCyclesAny();
     std::lock_guard<os::Lock> g(gate_);
     if (connected_) {
-      fence_.WriteOff(os::NowUs(), lateAny);
       lastFence_ = fence_.Carried();
       lastInKey_ = inKey_;
       lastOutKey_ = outKey_;

@@ -5,8 +5,9 @@
 //   which a run also takes to begin and end: a run switch falls wholly
 //   before or after a message's verdict.
 // - While the fence is up, what an ended exchange may still bring is held
-//   back or dropped until a marker's reply (an identity request's) lowers
-//   it; a dump the fence drops is asked for again, never guessed to be
+//   back or dropped until a marker's reply (SXMarkers: it names the
+//   program the marker asked for) lowers it; a marker's reply reaches
+//   nobody; a dump the fence drops is asked for again, never guessed to be
 //   the model's.
 // - Nothing of a message cut off or met by a late cycle reaches the model.
 #include "remote/CRemoteMIDIImpl.h"
@@ -34,7 +35,8 @@ using namespace remote_midi;
 
 int CRemoteMIDIImpl::ClearTheWay(const SXRequest& request, SXLateRuns& runs) {
   if (const int gaveUp = AwaitLateSpans(); gaveUp != 0) return gaveUp;
-  // An identity request is a marker of its own.
+  // (What an identity request awaits is no ended exchange's answer: the
+  // fence keeps out no identity reply.)
   if (FenceUp() && Asks(request) && !IsIdentity(request)) return AwaitEndedRunsAnswers(request, runs);
   return 0;
 }
@@ -44,31 +46,38 @@ bool CRemoteMIDIImpl::FenceUp() {
   return fence_.Up();
 }
 
+SXRequest CRemoteMIDIImpl::NextMarker(const SXRequest* before) {
+  std::lock_guard<os::Lock> g(gate_);
+  markerTag_ = fence_.MarkerGoes(os::NowUs(), Ch(), before ? &before->expect : nullptr);
+  return SXRequest::ProgDumpReq(Ch(), markerTag_.bank, markerTag_.number);
+}
+
 void CRemoteMIDIImpl::SendMarkerAhead() {
   {
     std::lock_guard<os::Lock> g(gate_);
     if (!fence_.Up() || fence_.MarkerSent()) return;
   }
-  SXRequest marker = SXRequest::Identity();
+  SXRequest marker = NextMarker(nullptr);
   marker.flags = SXRequest::kSend;
-  RunSessionOnce(marker);
+  RunSessionOnce(marker, true);
 }
 
 int CRemoteMIDIImpl::AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns& runs) {
   // The synthesizer answers in order: whatever an ended exchange still
-  // brings comes before the reply to an identity request sent after it,
-  // and the fence drops every such answer that arrives meanwhile.
-  SXRequest marker = SXRequest::Identity();
-  if (request.flags & (SXRequest::kSendProgress | SXRequest::kRecvProgress)) marker.flags |= SXRequest::kRecvProgress;
-  marker.timeoutMs = std::max(marker.timeoutMs, SXSessionCtx::TimeoutFor(request));
+  // brings comes before the reply to a marker sent after it, and the fence
+  // drops every such answer that arrives meanwhile.
   for (;;) {
+    SXRequest marker = NextMarker(&request);
+    if (request.flags & (SXRequest::kSendProgress | SXRequest::kRecvProgress))
+      marker.flags |= SXRequest::kRecvProgress;
+    marker.timeoutMs = std::max(SXSessionCtx::TimeoutFor(marker), SXSessionCtx::TimeoutFor(request));
     const uint64_t start = os::NowUs();
     int r = RunSessionOnce(marker, true);
     // (A late cycle found since the reply to have met the marker raised the
     // fence again.)
     if (r >= 0 && FenceUp()) r = kRemoteLate;
-    // Nothing at all came, not even a reply to who it is: the synthesizer
-    // is off or not connected, whatever else is known of the MIDI system.
+    // Nothing at all came, not even a marker's reply: the synthesizer is
+    // off or not connected, whatever else is known of the MIDI system.
     // (Ports that went away say the link is gone.)
     const bool lateCame = os::midi::System::Current().LateCyclesAny() != runs.LateAtStart();
     if (r == kRemoteTimeout && !lastRun_.heard && !lastRun_.knownLate && !lateCame && PortsPresent())
@@ -80,24 +89,15 @@ int CRemoteMIDIImpl::AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns&
   }
 }
 
-void CRemoteMIDIImpl::OpenRun(const SXRequest& request, uint64_t lateAny, bool markerFirst) {
+void CRemoteMIDIImpl::OpenRun(const SXRequest& request, uint64_t lateAny, bool marker, bool markerFirst) {
   const bool sends = request.flags & SXRequest::kSend, waits = request.flags & SXRequest::kWait;
   std::lock_guard<os::Lock> g(gate_);
-  fence_.WriteOff(os::NowUs(), lateAny);
   fence_.RunBegins();
-  // An identity request sent while the fence is up is a marker, whoever
-  // sends it (one of a connection's goes again as its own).
-  const bool marker = IsIdentity(request) && fence_.Up();
   markerFirst_ = markerFirst && sends && fence_.Up();
-  // As many markers as lower the fence once all are answered: those before
-  // the request, and the request itself when it is one.
-  const unsigned markers = (marker || markerFirst_) && sends ? fence_.MarkersToLower() : 0;
-  markersBefore_ = markerFirst_ ? markers : markers > 0 ? markers - 1 : 0;
-  const unsigned identities = markerFirst_ ? markers : IsIdentity(request) && sends ? std::max(markers, 1u) : 0;
-  for (unsigned i = 0; i < identities; ++i) fence_.IdentityGoes(os::NowUs(), lateAny);
-  if (sends && waits && !IsIdentity(request)) fence_.AskGoes(os::NowUs());
-  awaitsMarkerReply_ = (marker || markerFirst_) && waits;
-  runLate_ = request.late;
+  // (A marker run's own marker is the request, chosen by NextMarker.)
+  if (markerFirst_) markerTag_ = fence_.MarkerGoes(os::NowUs(), Ch(), &request.expect);
+  awaitsMarkerReply_ = ((marker && fence_.Up()) || markerFirst_) && waits;
+  markerRun_ = marker && sends && waits;
   markerAhead_ = marker && sends && !waits;
   watch_.Begin(os::NowUs(), sends, lateAny, markerFirst_);
 }
@@ -107,32 +107,28 @@ bool CRemoteMIDIImpl::MarkerAhead() {
   return markerAhead_;
 }
 
-unsigned CRemoteMIDIImpl::MarkersBefore() {
+bool CRemoteMIDIImpl::MarkerBefore(SXMarkers::Tag* tag) {
   std::lock_guard<os::Lock> g(gate_);
-  return markersBefore_;
+  *tag = markerTag_;
+  return markerFirst_;
 }
 
 bool CRemoteMIDIImpl::CloseRun(bool asked) {
   std::lock_guard<os::Lock> g(gate_);
   watch_.End();
   if (asked) fence_.RunOver();
-  awaitsMarkerReply_ = markerFirst_ = false;
-  markersBefore_ = 0;
+  awaitsMarkerReply_ = markerFirst_ = markerRun_ = false;
   return watch_.AnswerBegun();
 }
 
-int CRemoteMIDIImpl::HandOnWhatWaited(const SXFence::RunEnd* run, bool due, bool askAgain, const SXExpect* asked) {
+int CRemoteMIDIImpl::HandOnWhatWaited(const SXFence::RunEnd* run, bool due, bool askAgain) {
   int result = 0;
-  const uint64_t lateAny = os::midi::System::Current().LateCyclesAny();
   for (;;) {
     SXFence::Waiting next;
     bool more;
     {
       std::lock_guard<os::Lock> g(gate_);
-      if (run) {
-        fence_.WriteOff(os::NowUs(), lateAny);
-        fence_.Judged(*run);
-      }
+      if (run) fence_.Judged(*run);
       run = nullptr;
       more = fence_.Next(&next);
     }
@@ -143,10 +139,7 @@ int CRemoteMIDIImpl::HandOnWhatWaited(const SXFence::RunEnd* run, bool due, bool
         handingAgain_ = askingAgain_.load();
         result = PassOn(m);
         handingAgain_ = false;
-      } else if (askAgain || (m.IsDump() && asked &&
-                              !asked->Concerns(next.header.data(), static_cast<unsigned>(next.header.size())))) {
-        // (A dump the run took in the place of what it asked for goes again
-        // with the run, which asks only for its own.)
+      } else if (askAgain) {
         AskAgain(m);
       }
     } else if (next.fenced) {
@@ -163,14 +156,14 @@ int CRemoteMIDIImpl::HandOnWhatWaited(const SXFence::RunEnd* run, bool due, bool
 void CRemoteMIDIImpl::SendMarkerIfDue() {
   // An exchange that runs sees to the fence itself.
   if (!connected_ || !out_ || session_.Active()) return;
-  const uint64_t now = os::NowUs(), lateAny = os::midi::System::Current().LateCyclesAny();
+  const uint64_t now = os::NowUs();
+  SXMarkers::Tag tag;
   {
     std::lock_guard<os::Lock> g(gate_);
-    fence_.WriteOff(now, lateAny);
     if (!fence_.MarkerDue(now, kMarkerAgainMs * 1000ull)) return;
-    fence_.IdentityGoes(now, lateAny);
+    tag = fence_.MarkerGoes(now, Ch());
   }
-  const std::vector<uint8_t> wire = SXRequest::Identity().Wire();
+  const std::vector<uint8_t> wire = SXRequest::ProgDumpReq(Ch(), tag.bank, tag.number).Wire();
   CMIDIOut::WireHold hold(*out_);
   out_->SendLong(wire.data(), static_cast<unsigned>(wire.size()));
 }
@@ -254,8 +247,7 @@ void CRemoteMIDIImpl::OnRcvCut() {
     std::lock_guard<os::Lock> g(gate_);
     // A dump no request brought (the panel's, or one a run took without
     // asking) is asked for; a request's answer goes with its run.
-    askAgain = !watch_.MessageTakenByARun() || watch_.MessageTakenByAListener() ||
-               !msgAskedFor_;
+    askAgain = !watch_.MessageTakenByARun() || watch_.MessageTakenByAListener();
     // (Before its marker's reply a run's own answer has not begun: what
     // came cut is an earlier marker's reply, or an ended exchange's.)
     if (watch_.MessageIsTheRuns() && !awaitsMarkerReply_) {
@@ -265,7 +257,13 @@ void CRemoteMIDIImpl::OnRcvCut() {
   }
   if (askAgain && v.decoding) {
     const SXMessage m = SXMessage::Decode(v.raw, v.rawLen, Ch());
-    if (m.IsDump()) AskAgain(m, v.written >= v.total);
+    // (A marker's reply is nobody's to ask for.)
+    bool markers;
+    {
+      std::lock_guard<os::Lock> g(gate_);
+      markers = fence_.MarkerOwed(m);
+    }
+    if (m.IsDump() && !markers) AskAgain(m, v.written >= v.total);
   }
   rcv_.End();
 }
@@ -287,7 +285,7 @@ void CRemoteMIDIImpl::OnRcvSysEx(bool complete) {
   if (gateHook_ && watch_.MessageBegunInARun()) gateHook_();
   const Gate gate = GateWhole(m, v);
   // (The fence may have come down at it.)
-  if (m.kind == eSXKind::kIdentityReply) PostAskAgain();
+  if (gate == Gate::kMarkerReply) PostAskAgain();
   if (gate == Gate::kDrop) heldOver_.Tell();
   // A dump nobody awaited that came spoiled (a size not its kind's, or
   // bytes a late cycle met) is asked for, not dropped.
@@ -316,7 +314,6 @@ void CRemoteMIDIImpl::GateFragment(const SXRcvCtx::View& v, bool complete) {
   // The run's answer: its bytes are the run's own from its first.
   if (session_.Awaits(v.raw, v.rawLen)) {
     watch_.MessageAnswers();
-    msgAskedFor_ = runLate_.Concerns(v.raw, v.rawLen);
   } else if (awaitsMarkerReply_ && v.decoding) {
     // The synthesizer is still sending a dump asked for before the marker
     // (the rest of a bank, say): its reply comes after that, and the wait
@@ -330,13 +327,16 @@ void CRemoteMIDIImpl::GateFragment(const SXRcvCtx::View& v, bool complete) {
 void CRemoteMIDIImpl::SynthSpeaks() { fence_.Heard(os::NowUs(), watch_.MessageFirstUs()); }
 
 CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcvCtx::View& v) {
-  // A reply a late cycle met may be one handed over twice.
-  const bool replyMet = m.kind == eSXKind::kIdentityReply &&
-                        os::midi::System::Current().LateMet(Way::kIn, watch_.MessageFirstUs(), watch_.MessageLastUs());
+  os::midi::System& midi = os::midi::System::Current();
+  // A marker's reply a late cycle met may be one handed over twice.
+  const bool replyMet = m.kind == eSXKind::kProgDump && m.number >= 0 &&
+                        midi.LateMet(Way::kIn, watch_.MessageFirstUs(), watch_.MessageLastUs());
+  const uint64_t now = os::NowUs();
   std::lock_guard<os::Lock> g(gate_);
-  if (m.kind == eSXKind::kIdentityReply) {
-    const bool wasUp = fence_.Up();
-    fence_.ReplyCame(replyMet);
+  const bool wasUp = fence_.Up();
+  const SXFence::Reply reply =
+      fence_.MarkerReplyCame(m, replyMet, [&](uint64_t goUs) { return midi.LateMet(Way::kOut, goUs, now); });
+  if (reply != SXFence::Reply::kNone) {
     if (wasUp && !fence_.Up()) reask_.FenceDown();
     // A run that went right behind its marker: what begins from now on may
     // be its answer.
@@ -344,10 +344,16 @@ CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcv
       watch_.MarkerReplied();
       awaitsMarkerReply_ = false;
     }
-    // A marker run ends at the reply that lowers the fence, not before
-    // (or at one a late cycle met: spoiled, it goes again).
-    if (awaitsMarkerReply_ && !markerFirst_ && fence_.Up() && !replyMet && watch_.MessageIsTheRuns())
-      return Gate::kPass;
+    // A marker run ends at the reply that lowers the fence, whichever
+    // marker's it is, or at its own reply (one that leaves the fence up was
+    // spoiled, and goes again).
+    const bool own = m.bank == markerTag_.bank && m.number == markerTag_.number;
+    if (markerRun_ && watch_.MessageIsTheRuns() && (!fence_.Up() || own)) {
+      watch_.MessageAnswers();
+      session_.NotifyEnd(0);
+      watch_.WaitEnded();
+    }
+    return Gate::kMarkerReply;
   }
   const bool runs = watch_.MessageIsTheRuns();
   // The answer to a passing mode change: only the bank select the link
@@ -358,10 +364,10 @@ CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcv
   }
   // The rest of a run's answer that comes once the run is over reaches
   // nobody.
-  // (Unless no request brought it: a dump of the panel's, also one a run
-  // took in the place of what it asked for, is asked for.)
+  // (Unless no request brought it: a dump of the panel's a listening run
+  // took is asked for.)
   if (!runs && SXFence::MayAnswer(m) && watch_.MessageTakenByARun())
-    return m.IsDump() && (watch_.MessageTakenByAListener() || !msgAskedFor_) ? Gate::kAskAgain : Gate::kDrop;
+    return m.IsDump() && watch_.MessageTakenByAListener() ? Gate::kAskAgain : Gate::kDrop;
   const SXFence::Arrival arrival{m, v.raw, v.rawLen, watch_.MessageFirstUs(), watch_.MessageLastUs()};
   const SXFence::Fate fate = fence_.Judge(arrival);
   // (A status or a reply is an ended exchange's, and nobody else's.)
@@ -374,10 +380,9 @@ CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcv
     if (held) fence_.HoldOwn(arrival);
     session_.NotifyEndRX(v.raw, v.rawLen, held ? 0 : m.result);
     watch_.WaitEnded();
-    // A spoiled dump that no request brought (a panel's a run took, also in
-    // another's place): nobody sends for it again.
-    if (!held && m.IsDump() && (watch_.MessageTakenByAListener() || !msgAskedFor_))
-      return Gate::kAskAgain;
+    // A spoiled dump that no request brought (a panel's a run took): nobody
+    // sends for it again.
+    if (!held && m.IsDump() && watch_.MessageTakenByAListener()) return Gate::kAskAgain;
     return Gate::kTaken;
   }
   if (awaited) return Gate::kPassAnswers;

@@ -72,8 +72,8 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
 
 int CRemoteMIDIImpl::EndExchange(const SXRequest& request, int r) {
   session_.Progress().SetNote("");
-  // (A failed identity request is a marker itself, or went to ports that
-  // are not the synthesizer's.)
+  // (A failed identity request went to ports that are not the
+  // synthesizer's, or leaves behind nothing the fence keeps out.)
   if (Asks(request) && !IsIdentity(request)) SendMarkerAhead();
   if (r < 0) replyUs_ = 0;
   returnedUs_ = os::NowUs();
@@ -107,7 +107,7 @@ int CRemoteMIDIImpl::RunSessionOnce(const SXRequest& request, bool marker, bool 
   os::midi::System& midi = os::midi::System::Current();
   const uint64_t lateAny = midi.LateCyclesAny();
   const uint64_t openedUs = os::NowUs();
-  OpenRun(request, lateAny, markerFirst);
+  OpenRun(request, lateAny, marker, markerFirst);
   endedByLate_ = false;
   workPending_ = true;
   work_.Set();
@@ -169,15 +169,16 @@ int CRemoteMIDIImpl::Conclude(const SXRequest& request, int result, bool asked, 
   run.answered = answerBegun;
   run.lateFailure = result == kRemoteLate && !spoiled;
   run.judged = gaveUp == 0 && !lastRun_.gaveWay && !unjudged;
-  run.expect = &request.late;
+  run.expect = &request.expect;
   run.identity = IsIdentity(request);
+  run.marker = marker;
   // A run that took a message already on its way (the panel's) cannot have
   // it sent again: the synthesizer is asked for it, unless the person
   // cancelled it (not when they went on with their work elsewhere).
   const bool due = gaveUp == 0 && result == 0;
   const bool cancelled = (gaveUp == kRemoteAborted || result == kRemoteAborted) && !lastRun_.gaveWay;
   const bool askAgain = !(request.flags & SXRequest::kSend) && !due && !cancelled;
-  const int delivered = HandOnWhatWaited(asked ? &run : nullptr, due, askAgain, &request.late);
+  const int delivered = HandOnWhatWaited(asked ? &run : nullptr, due, askAgain);
   if (gaveUp < 0) return gaveUp;
   return result == 0 ? delivered : result;
 }
@@ -291,16 +292,9 @@ int CRemoteMIDIImpl::SendRequest(unsigned flags, bool goesAgainIfSpoiled) {
   CMIDIOut::WireHold wire(*out_);
   os::midi::System& midi = os::midi::System::Current();
   bool begun = false;
-  if (const unsigned markers = MarkersBefore(); markers > 0) {
-    std::vector<uint8_t> wire;
-    for (unsigned i = 0; i < markers; ++i) {
-      const std::vector<uint8_t> marker = SXRequest::Identity().Wire();
-      wire.insert(wire.end(), marker.begin(), marker.end());
-    }
-    for (size_t at = 0; at < wire.size(); at += SXSessionCtx::kBlockBytes) {
-      const auto n = static_cast<unsigned>(std::min<size_t>(SXSessionCtx::kBlockBytes, wire.size() - at));
-      if (const int r = out_->SendBlock(wire.data() + at, n); r != 0) return r;
-    }
+  if (SXMarkers::Tag tag; MarkerBefore(&tag)) {
+    const std::vector<uint8_t> wire = SXRequest::ProgDumpReq(Ch(), tag.bank, tag.number).Wire();
+    if (const int r = out_->SendBlock(wire.data(), static_cast<unsigned>(wire.size())); r != 0) return r;
     begun = true;
   }
   int r = session_.HandleSendSysex([&](const uint8_t* p, unsigned n, bool last) {

@@ -32,9 +32,9 @@ constexpr Words kWords[] = {
      "send them again. Try again with less load on the computer, or give the JACK server a larger buffer.",
      "the MIDI system ran late, and no time was left to send again"},
     {kRemoteSilent,
-     "The synthesizer did not answer in time, not even when asked who it is: it may be switched off, or its MIDI "
+     "The synthesizer did not answer in time, not even when asked once more: it may be switched off, or its MIDI "
      "cables may not be connected.",
-     "the synthesizer did not answer, not even when asked who it is"},
+     "the synthesizer did not answer, not even when asked once more"},
     {kRemoteLateUnjudged,
      "The MIDI system did not tell in time whether it ran late while the transfer crossed it, so what arrived "
      "could not be trusted. Try again with less load on the computer, or give the JACK server a larger buffer.",

@@ -1,6 +1,8 @@
 #include "remote/SXFence.h"
 
 #include <algorithm>
+
+#include "remote/SynthSysEx.h"
 #include <utility>
 
 using Oskend::eSXKind;
@@ -14,7 +16,8 @@ Oskend::SXMessage SXFence::Waiting::Message() const {
 
 bool SXFence::MayAnswer(const SXMessage& m) {
   // (A mode change the panel sends too, and it tells the mode the
-  // synthesizer is in whoever asked; an identity reply is the marker's.)
+  // synthesizer is in whoever asked; an identity reply says only who it
+  // is.)
   return m.IsDump() || m.kind == eSXKind::kStatus || m.kind == eSXKind::kModeAndState ||
          m.kind == eSXKind::kSysExFilter;
 }
@@ -26,9 +29,8 @@ SXFence SXFence::Carried() const {
   if (!up_) return f;
   f.up_ = true;
   f.asked_ = asked_;
-  f.out_ = out_;
-  f.owed_ = owed_;
-  f.askedUs_ = askedUs_;
+  f.markers_ = markers_;
+  f.raisedSeq_ = raisedSeq_;
   f.heardUs_ = heardUs_;
   return f;
 }
@@ -41,13 +43,15 @@ void SXFence::RunBegins() {
 void SXFence::RunOver() { verdictDue_ = true; }
 
 void SXFence::Judged(const RunEnd& run) {
+  if (run.marker) return;
   if (run.requestMet || !run.answered || run.lateFailure || !run.judged) {
     Raise(run);
     return;
   }
-  // Every identity request sent before the run's request has been answered
-  // by now, or its reply was lost.
-  if (!up_ && !run.identity) out_.clear();
+  // Every marker sent before the run's request has been answered by now,
+  // or its reply was lost. (The reply an identity request took may be any
+  // identity request's, and says nothing of the order.)
+  if (!up_ && !run.identity) markers_.AllAnswered();
 }
 
 void SXFence::Raise(const RunEnd& run) {
@@ -56,56 +60,41 @@ void SXFence::Raise(const RunEnd& run) {
     return e.Replies() == run.expect->Replies() && e.Status() == run.expect->Status();
   };
   if (run.expect && std::none_of(asked_.begin(), asked_.end(), same)) asked_.push_back(*run.expect);
-  // The replies to identity requests sent before say nothing of this run's
-  // answers.
+  // The replies of markers sent before say nothing of this run's answers.
   markerUs_ = lastMarkerUs_ = 0;
-  owed_ = out_.size();
+  raisedSeq_ = markers_.NextSeq();
   up_ = true;
 }
 
-void SXFence::IdentityGoes(uint64_t goUs, uint64_t lateAny) {
-  out_.push_back({goUs, lateAny});
-  if (out_.size() > kMaxRepliesOut) Forget(0);
-  if (!up_) return;
-  if (markerUs_ == 0) markerUs_ = goUs;
-  lastMarkerUs_ = goUs;
-}
-
-unsigned SXFence::MarkersToLower() const {
-  return up_ ? static_cast<unsigned>(std::min<uint64_t>(owed_ + 1, kMaxMarkersAhead)) : 1;
-}
-
-void SXFence::Forget(size_t i) {
-  out_.erase(out_.begin() + static_cast<long>(i));
-  if (i < owed_) --owed_;
-}
-
-void SXFence::WriteOff(uint64_t nowUs, uint64_t lateAny) {
-  // (Sent after the last byte heard, and long enough ago. Those the fence
-  // owed as it went up may have gone before an exchange that raised it:
-  // their replies come before its answers, and are never written off.)
-  for (size_t i = out_.size(); i-- > owed_;)
-    if (out_[i].goUs > std::max(heardUs_, askedUs_) && out_[i].goUs + kReplyWaitUs <= nowUs &&
-        out_[i].lateAny == lateAny)
-      Forget(i);
-}
-
-void SXFence::ReplyCame(bool met) {
-  // (The count may owe one more then, until a run that takes its own
-  // answer cleanly settles it.)
-  if (met) return;
-  if (!out_.empty()) out_.pop_front();
-  if (!up_) return;
-  // A reply owed for what went before the fence went up.
-  if (owed_ > 0) {
-    --owed_;
-    return;
+SXMarkers::Tag SXFence::MarkerGoes(uint64_t goUs, uint8_t ch, const SXExpect* running) {
+  const SXMarkers::Tag tag = markers_.Goes(goUs, [&](SXMarkers::Tag t) {
+    const std::vector<uint8_t> reply = Oskend::SynthSysEx::DumpHeader(ch, Oskend::SynthSysEx::kKindProg, t.bank, t.number);
+    const auto n = static_cast<unsigned>(reply.size());
+    if (running && running->Concerns(reply.data(), n)) return true;
+    return std::any_of(asked_.begin(), asked_.end(), [&](const SXExpect& e) { return e.Concerns(reply.data(), n); });
+  });
+  if (up_) {
+    if (markerUs_ == 0) markerUs_ = goUs;
+    lastMarkerUs_ = goUs;
   }
-  if (markerUs_ == 0) return;
+  return tag;
+}
+
+bool SXFence::MarkerOwed(const SXMessage& m) const {
+  return m.kind == eSXKind::kProgDump && m.number >= 0 && markers_.Owed(m.bank, m.number);
+}
+
+SXFence::Reply SXFence::MarkerReplyCame(const SXMessage& m, bool spoiled,
+                                        const std::function<bool(uint64_t)>& takenTwice) {
+  if (m.kind != eSXKind::kProgDump || m.number < 0) return Reply::kNone;
+  const SXMarkers::Reply r = markers_.Came(m.bank, m.number, raisedSeq_, spoiled || !m.accepted, takenTwice);
+  if (r == SXMarkers::Reply::kNone) return Reply::kNone;
+  if (r != SXMarkers::Reply::kSince || !up_) return Reply::kMarkers;
   // Everything sent before the marker has been answered by now, and while
   // the fence was up nothing that awaits an answer went after it.
   up_ = false;
   asked_.clear();
+  return Reply::kLowered;
 }
 
 void SXFence::Heard(uint64_t us, uint64_t beganUs) {

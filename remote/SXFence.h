@@ -18,8 +18,8 @@
 //   was cancelled, or its answer was counted lost); its failure may be a
 //   late cycle's doing; or its verdict was never awaited. (The rest of an
 //   answer that began in the run is the run's, and reaches nobody.) Until
-//   the synthesizer has answered an identity request sent after that (a
-//   marker, whose reply comes behind every answer to what went before),
+//   the synthesizer has answered a request sent after that (a marker,
+//   whose reply comes behind every answer to what went before),
 //   what may still be an answer of a run that raised it is not taken as it
 //   came, whichever run or exchange comes next, and neither is what was
 //   held back: a status, a mode-and-state or filter reply is dropped (the
@@ -36,23 +36,16 @@
 //   model takes overtakes it. What waits is bounded (kHeldBytes); a message
 //   past it is dropped.
 //
-// The fence comes down at the reply of a marker sent since it went up.
-// Which marker a reply answers is known by count, not by time: the
-// synthesizer answers identity requests in order, one reply each, so the
-// replies still owed for identity requests sent before the fence went up
-// come first and lower nothing. A reply a late cycle lost leaves the count
-// owing one more, so that the fence waits for a later marker's reply,
-// never less; a run that took its own answer cleanly has had every
-// identity request before it answered (or lost), and settles the count.
-// A reply is owed only while it can still come: an identity request after
-// which the synthesizer sent nothing at all for the request's whole
-// time-out (switched off, its cable out) is written off (WriteOff), so
-// that a synthesizer silent for minutes owes no more than one silent for a
-// second. Never written off by time: one after which the synthesizer spoke
-// (busy, it may answer at any time), a late cycle was noticed (a late
-// client holds its replies back) or a request that awaits an answer went
-// (its reply would come before that answer, which a fence may keep out),
-// nor one the fence owed as it went up.
+// The fence comes down at the reply of a marker sent since it went up: a
+// request for a stored program the link chose (SXMarkers), whose reply
+// names that program and so tells which marker it answers, however late it
+// comes. The synthesizer answers in order: that reply comes behind every
+// answer to what went before the marker. Replies of markers sent before the
+// fence went up lower nothing, and nothing is written off by time: a busy
+// synthesizer may answer a marker seconds later, and one switched off never
+// does. A reply a late cycle met (it may be a copy handed over twice)
+// lowers nothing either: the fence waits for a later marker's reply, never
+// for less.
 // While the fence is up a request that awaits an answer goes only right
 // behind a marker of its own (a run that goes again), whose answer the
 // run takes only once the reply has come.
@@ -65,9 +58,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "remote/SXExpect.h"
+#include "remote/SXMarkers.h"
 #include "remote/SXMessage.h"
 
 class SXFence {
@@ -82,10 +77,13 @@ class SXFence {
     bool answered = false;     // the run's answer began to arrive as its own
     bool lateFailure = false;  // its failure may be a late cycle's doing
     bool judged = true;        // its verdict was due (not given up on)
-    const SXExpect* expect = nullptr;  // what of it may still come (SXRequest::late)
-    // It asked who the synthesizer is: the reply it took may be any
+    const SXExpect* expect = nullptr;  // what of it may still come (SXRequest::expect)
+      // It asked who the synthesizer is: the reply it took may be any
     // identity request's.
     bool identity = false;
+    // It was a marker: whatever of it still comes is told apart as a
+    // marker's reply, and the fence is up already.
+    bool marker = false;
   };
 
   // A whole message as it arrived: its header as it came (a dump's is kept
@@ -117,13 +115,10 @@ class SXFence {
   // Forgets everything (a new connection, or none).
   void Reset();
   // What a new connection to the same ports keeps of this one's: the fence,
-  // if it is up, and what it keeps from the model, with the identity
-  // requests whose replies may still come; nothing held back, and no marker
-  // sent yet. Owed to the fence are only the replies it owed as it went up:
-  // any later marker's reply comes behind what the exchanges that raised it
-  // may still bring. (The synthesizer may still answer what the last
-  // connection asked: switched off and on, it answers nothing more, and the
-  // new connection's first identity request, a marker, lowers the fence.)
+  // if it is up, and what it keeps from the model, with the markers whose
+  // replies may still come; nothing held back. (The synthesizer may still
+  // answer what the last connection asked: switched off and on, it answers
+  // nothing more, and the new connection's first marker lowers the fence.)
   SXFence Carried() const;
 
   // Caller's thread: a run begins; nothing is held back by now.
@@ -135,37 +130,24 @@ class SXFence {
   void Judged(const RunEnd& run);
   bool Up() const { return up_; }
 
-  // Caller's or session thread: an identity request is on its way, at
-  // goUs (while the fence is up, a marker).
-  // `lateAny`: the MIDI system's count of late cycles noticed so far.
-  void IdentityGoes(uint64_t goUs, uint64_t lateAny);
-  // Caller's thread: a request that awaits an answer, other than an
-  // identity request, is on its way at goUs.
-  void AskGoes(uint64_t goUs) { askedUs_ = std::max(askedUs_, goUs); }
-  // Any thread: how many markers a run sends right before its request (or
-  // as itself) to lower the fence once the synthesizer has answered them
-  // all: one more than the replies still owed for identity requests sent
-  // before the fence went up (some may never come, their requests lost on
-  // a pulled cable, and so lower nothing), at most kMaxMarkersAhead.
-  unsigned MarkersToLower() const;
-  static constexpr unsigned kMaxMarkersAhead = 64;
+  // Caller's or session thread: a marker goes at goUs, on channel ch: its
+  // program, one whose dump no answer that may still come of the runs that
+  // raised the fence could be, nor the answer of `running` (the request it
+  // goes right before).
+  SXMarkers::Tag MarkerGoes(uint64_t goUs, uint8_t ch, const SXExpect* running = nullptr);
   // Any thread: a marker went since the fence went up.
   bool MarkerSent() const { return up_ && markerUs_ != 0; }
-  // Any thread: the identity requests after which the synthesizer has sent
-  // nothing at all for kReplyWaitUs (as long as one waits for its reply)
-  // by nowUs, with no late cycle noticed since (`lateAny` is the count
-  // now: a late client may hold its replies back), owe nothing more, unless
-  // the fence owed them as it went up or a request that awaits an answer
-  // went after them (their replies come before its answer, which a fence
-  // may keep out); at most kMaxRepliesOut are owed.
-  void WriteOff(uint64_t nowUs, uint64_t lateAny);
-  static constexpr uint64_t kReplyWaitUs = 1'000'000;
-  static constexpr size_t kMaxRepliesOut = 256;
-  // Input thread: an identity reply has come; `met`: a late cycle met its
-  // bytes, so that it may be one reply handed over twice. Such a reply
-  // counts for nothing: the fence waits for a later marker's reply, never
-  // for less.
-  void ReplyCame(bool met = false);
+  // Input thread: a whole message came. kNone: no marker's reply (a dump of
+  // a program no marker owes, or no dump of a stored program at all);
+  // kMarkers: a marker's reply, which reaches nobody; kLowered: one that
+  // lowered the fence. `spoiled`: a late cycle met it, or it came of a size
+  // not its kind's. `takenTwice(goUs)`: a late cycle met the marker that
+  // went at goUs on its way out (its reply may come twice).
+  enum class Reply { kNone, kMarkers, kLowered };
+  Reply MarkerReplyCame(const Oskend::SXMessage& m, bool spoiled, const std::function<bool(uint64_t)>& takenTwice);
+  // Any thread: whether a dump is of a program a marker's reply is still
+  // owed for (nothing changes).
+  bool MarkerOwed(const Oskend::SXMessage& m) const;
 
   // Input thread: system-exclusive bytes of the synthesizer's came at us,
   // of a message that began at beganUs.
@@ -199,18 +181,8 @@ class SXFence {
   bool up_ = false;
   uint64_t markerUs_ = 0;      // when the first marker since the fence went up went
   uint64_t lastMarkerUs_ = 0;  // when the last one went
-  // When each identity request whose reply may still come went, oldest
-  // first, and how many of the first of them were sent before the fence
-  // went up.
-  struct Out {
-    uint64_t goUs;
-    uint64_t lateAny;  // late cycles noticed as it went
-  };
-  std::deque<Out> out_;
-  uint64_t askedUs_ = 0;  // AskGoes
-  uint64_t owed_ = 0;
-  // Forgets the reply owed for out_[i].
-  void Forget(size_t i);
+  SXMarkers markers_;
+  uint64_t raisedSeq_ = 0;  // the first marker sent since the fence went up
   // What of the runs that raised the fence may still come.
   std::vector<SXExpect> asked_;
   uint64_t heardUs_ = 0;

@@ -41,7 +41,7 @@ class SXLateRuns {
   // at nowUs. `known`: a late cycle met its own bytes (else one merely came
   // meanwhile: its answer was counted lost after it, or it failed as a late
   // cycle may make it fail). `heard`: the synthesizer sent something while
-  // it ran; `marker`: it was an identity request behind an earlier run.
+  // it ran; `marker`: it was a marker behind an earlier run.
   void Spoiled(uint64_t runStartUs, uint64_t nowUs, bool known, bool heard, bool marker = false);
   // Whether another run goes, at nowUs (taken to be spoiled too, and as long
   // as the last).

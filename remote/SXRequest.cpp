@@ -18,16 +18,16 @@ SXRequest Make(unsigned flags, std::vector<uint8_t> msg, unsigned rxExpected, SX
   r.header = std::move(msg);
   r.rxExpected = rxExpected;
   r.expect = std::move(expect);
-  r.late = r.expect;
   r.timeoutMs = timeoutMs;
   return r;
 }
 
-// A request whose late answer is told apart by more of its header than the
-// answer it awaits.
-SXRequest Answered(SXRequest r, SXSig late) {
-  r.late = SXExpect(std::move(late), r.expect.Status());
-  return r;
+// A dump request that ends only on its own answer, told apart by kind,
+// bank and number (`own`), or on a status: any other dump that comes
+// meanwhile (the panel's, or an earlier request's late answer) goes to its
+// place, and the request goes on waiting.
+SXRequest AskDump(unsigned flags, std::vector<uint8_t> msg, unsigned rxExpected, SXSig own, uint8_t ch) {
+  return Make(flags, std::move(msg), rxExpected, SXExpect(std::move(own), S::Sig(ch, {S::kFnStatus})));
 }
 
 // A dump the editor sends; the synthesizer answers with a status message.
@@ -71,44 +71,36 @@ SXRequest SXRequest::ModeAndState(uint8_t ch) {
 }
 
 SXRequest SXRequest::CurProgDumpReq(uint8_t ch, bool wait, bool foreignPort) {
-  return Answered(Make(kSend | (wait ? kWait : 0) | (foreignPort ? kRecvProgress : 0), S::CurDumpReq(ch, S::kKindProg),
-                       S::DumpWireSize(true, S::kProgSize),
-                       SXExpect(S::Sig(ch, {S::kFnCurDump, 0xFF}), S::Sig(ch, {S::kFnStatus}))),
-                  S::Sig(ch, {S::kFnCurDump, S::kKindProg}));
+  return AskDump(kSend | (wait ? kWait : 0) | (foreignPort ? kRecvProgress : 0), S::CurDumpReq(ch, S::kKindProg),
+                 S::DumpWireSize(true, S::kProgSize), S::Sig(ch, {S::kFnCurDump, S::kKindProg}), ch);
 }
 
 SXRequest SXRequest::CurCombiDumpReq(uint8_t ch, bool wait, bool foreignPort) {
-  return Make(kSend | (wait ? kWait : 0) | (foreignPort ? kRecvProgress : 0), S::CurDumpReq(ch, S::kKindCombi),
-              S::DumpWireSize(true, S::kCombiSize),
-              SXExpect(S::Sig(ch, {S::kFnCurDump, S::kKindCombi}), S::Sig(ch, {S::kFnStatus})));
+  return AskDump(kSend | (wait ? kWait : 0) | (foreignPort ? kRecvProgress : 0), S::CurDumpReq(ch, S::kKindCombi),
+                 S::DumpWireSize(true, S::kCombiSize), S::Sig(ch, {S::kFnCurDump, S::kKindCombi}), ch);
 }
 
 SXRequest SXRequest::ProgDumpReq(uint8_t ch, int bank, int prog) {
-  const SXSig status = S::Sig(ch, {S::kFnStatus});
   if (prog < 0)
-    return Answered(Make(kSW | kRecvProgress, S::DumpReq(ch, S::kKindProgBank, uint8_t(bank), 0),
-                         S::DumpWireSize(false, S::kProgBankSize), SXExpect(S::Sig(ch, {S::kFnDump, 0xFF}), status)),
-                    S::Sig(ch, {S::kFnDump, S::kKindProgBank, uint8_t(bank)}));
-  return Answered(Make(kSW, S::DumpReq(ch, S::kKindProg, uint8_t(bank), uint8_t(prog)),
-                       S::DumpWireSize(false, S::kProgSize), SXExpect(S::Sig(ch, {S::kFnDump, 0xFF}), status)),
-                  S::Sig(ch, {S::kFnDump, S::kKindProg, uint8_t(bank), 0xFF, uint8_t(prog)}));
+    return AskDump(kSW | kRecvProgress, S::DumpReq(ch, S::kKindProgBank, uint8_t(bank), 0),
+                   S::DumpWireSize(false, S::kProgBankSize), S::Sig(ch, {S::kFnDump, S::kKindProgBank, uint8_t(bank)}),
+                   ch);
+  return AskDump(kSW, S::DumpReq(ch, S::kKindProg, uint8_t(bank), uint8_t(prog)), S::DumpWireSize(false, S::kProgSize),
+                 S::Sig(ch, {S::kFnDump, S::kKindProg, uint8_t(bank), 0xFF, uint8_t(prog)}), ch);
 }
 
 SXRequest SXRequest::CombiDumpReq(uint8_t ch, int bank, int num) {
-  const SXSig status = S::Sig(ch, {S::kFnStatus});
   if (num < 0)
-    return Make(kSW | kRecvProgress, S::DumpReq(ch, S::kKindAllCombis, 0, 0),
-                S::DumpWireSize(false, S::kAllCombisSize),
-                SXExpect(S::Sig(ch, {S::kFnDump, S::kKindAllCombis}), status));
+    return AskDump(kSW | kRecvProgress, S::DumpReq(ch, S::kKindAllCombis, 0, 0),
+                   S::DumpWireSize(false, S::kAllCombisSize), S::Sig(ch, {S::kFnDump, S::kKindAllCombis}), ch);
   // (The answer's bank byte may be the bank's or its alias.)
-  return Answered(Make(kSW, S::DumpReq(ch, S::kKindCombi, uint8_t(bank), uint8_t(num)),
-                       S::DumpWireSize(false, S::kCombiSize), SXExpect(S::Sig(ch, {S::kFnDump, S::kKindCombi}), status)),
-                  S::Sig(ch, {S::kFnDump, S::kKindCombi, 0xFF, 0xFF, uint8_t(num)}));
+  return AskDump(kSW, S::DumpReq(ch, S::kKindCombi, uint8_t(bank), uint8_t(num)), S::DumpWireSize(false, S::kCombiSize),
+                 S::Sig(ch, {S::kFnDump, S::kKindCombi, 0xFF, 0xFF, uint8_t(num)}), ch);
 }
 
 SXRequest SXRequest::GlobalDumpReq(uint8_t ch) {
-  return Make(kSW | kRecvProgress, S::DumpReq(ch, S::kKindGlobal, 0, 0), S::DumpWireSize(false, S::kGlobalSize),
-              SXExpect(S::Sig(ch, {S::kFnDump, S::kKindGlobal}), S::Sig(ch, {S::kFnStatus})));
+  return AskDump(kSW | kRecvProgress, S::DumpReq(ch, S::kKindGlobal, 0, 0), S::DumpWireSize(false, S::kGlobalSize),
+                 S::Sig(ch, {S::kFnDump, S::kKindGlobal}), ch);
 }
 
 SXRequest SXRequest::ProgWriteReq(uint8_t ch, int bank, int prog) {

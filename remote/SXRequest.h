@@ -27,11 +27,10 @@ struct SXRequest {
   const uint8_t* data = nullptr;
   unsigned dataLen = 0;
   unsigned rxExpected = 0;  // length of the awaited reply, for its progress
+  // Its answer, told apart by kind, bank and number where it has them, or
+  // its status; also what the synthesizer may still send of it once its
+  // exchange has ended.
   SXExpect expect;
-  // What the synthesizer may still send of it once its exchange has ended:
-  // its own answer, told apart by kind and number where the one it awaits
-  // is not (any stored sound's dump ends a program request), or a status.
-  SXExpect late;
   unsigned timeoutMs = 0;  // 0: the session's default
 
   unsigned WireSize() const;  // what the send progress counts up to

@@ -43,7 +43,7 @@ class SXRunWatch {
   // The run is over: nothing that arrives from now on answers it.
   void End();
   // Caller's thread, once a run is over that only cleared the way for the
-  // next (an identity request behind a spoiled run): the next run's bytes
+  // next (a marker behind a spoiled run): the next run's bytes
   // are judged together with its, so that nobody waits for its verdict
   // apart; the next run's own answer comes later anyway. Begin takes it
   // over, once; an exchange that begins drops what no run took.

@@ -179,6 +179,14 @@ void SXSessionCtx::NotifyPosRX(const void* hdr, unsigned len, unsigned received)
   if (show) progress_.NotifyPos(total, received);
 }
 
+void SXSessionCtx::NotifyEnd(int result) {
+  {
+    std::lock_guard<os::Lock> g(lock_);
+    if (!active_ || !(request_.flags & SXRequest::kWait)) return;
+  }
+  progress_.NotifyEnd(result);
+}
+
 void SXSessionCtx::NotifyEndRX(const void* hdr, unsigned len, int result) {
   int end;
   {

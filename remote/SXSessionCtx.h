@@ -62,6 +62,10 @@ class SXSessionCtx {
   void NotifyPosTX(unsigned sent);
   void NotifyPosRX(const void* hdr, unsigned len, unsigned received);
   void NotifyEndRX(const void* hdr, unsigned len, int result);
+  // Input thread: the running session's wait ends with `result`, whatever
+  // ended it (a marker run ends at any marker's reply that lowers the
+  // fence).
+  void NotifyEnd(int result);
 
  private:
   CHfcWindow* const& parent_;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "editor/shell/OskendBackgroundLayer.h"
+#include "model/ChunkGlobal.h"
 #include "hfc/CHfcControl.h"
 #include "os/midi/System.h"
 #include "os/midi/VirtualBus.h"
@@ -1120,7 +1121,12 @@ namespace {
 // told by name.
 TEST_F(PlugInOwnThread, AHostsCloseWhileAnAnswerAskedAgainAwaitsItsVerdictReturnsWithinASecond) {
   SimSynthDevice dev(bus, SimSynthSettings{}, "Vesk");
-  dev.With([](SimSynth& s) { s.FillPattern(3); });
+  // (Its global block holds the channel it answers on, as an instrument's
+  // does: the link talks on that channel once it has the block.)
+  dev.With([](SimSynth& s) {
+    s.FillPattern(3);
+    s.Memory()[Oskend::CHUNK_GLOBAL::kMIDIChannel] = s.Settings().channel;
+  });
   TestHost host;
   QuorelVst* plugin = Connected(host);
   ASSERT_NE(plugin, nullptr);
@@ -1132,7 +1138,12 @@ TEST_F(PlugInOwnThread, AHostsCloseWhileAnAnswerAskedAgainAwaitsItsVerdictReturn
   std::vector<Bytes> programs;
   dev.With([&](SimSynth& s) {
     bank = s.PanelDump(0x0F, 2, -1);
-    for (int n = 0; n < 4; ++n) programs.push_back(s.PanelDump(0x00, 3, 20 + n));
+    for (int n = 0; n < 4; ++n) {
+      // (Changed on the panel since the plug-in took them in: not what
+      // the model holds.)
+      s.Memory()[SimSynth::ProgOffset(3, 20 + n) + 100] ^= 0x11;
+      programs.push_back(s.PanelDump(0x00, 3, 20 + n));
+    }
   });
   bus.StopLateNotices();
   ::testing::internal::CaptureStderr();

@@ -480,12 +480,14 @@ TEST_F(RemoteMIDIImplTest, CancelStopsASendWithALoneEndOfExclusive) {
   const Bytes got = dev.Device().ReceivedBytes();
   const Bytes sent(got.begin() + before, got.end());
   EXPECT_LT(sent.size(), 215346u);
-  // An identity request goes last: what the synthesizer answers the part
-  // of the bank it got (a refusal) comes before its reply, and no later
-  // exchange takes that answer for its own.
-  const Bytes marker = S::IdentityRequest();
-  ASSERT_GE(sent.size(), marker.size() + 2);
-  EXPECT_TRUE(std::equal(marker.begin(), marker.end(), sent.end() - long(marker.size())));
+  // A marker goes last (a request for a stored program, whose reply names
+  // it): what the synthesizer answers the part of the bank it got (a
+  // refusal) comes before its reply, and no later exchange takes that
+  // answer for its own.
+  const Bytes head = S::DumpReq(3, S::kKindProg, 0, 0);
+  ASSERT_GE(sent.size(), head.size() + 2);
+  const Bytes marker(sent.end() - long(head.size()), sent.end());
+  EXPECT_TRUE(std::equal(head.begin(), head.begin() + 8, marker.begin())) << "no marker went last";
   const Bytes cut(sent.begin(), sent.end() - long(marker.size()));
   // The block on its way at most, then the lone F7: the blocks queued
   // behind it stay unsent.
@@ -2347,7 +2349,7 @@ TEST_F(RemoteMIDIImplTest, AReplyThatCameTooLateAtConnectionIsToldAsNoLoss) {
 }
 
 // A program or a performance the panel sends while its request's fence is
-// up is asked for again, and the synthesizer refuses each time it is
+// up is asked for again, and the synthesizer refuses it each time it is
 // asked: the standard error names what the model could not get, by kind
 // and number as the editor's display shows it.
 TEST_F(RemoteMIDIImplTest, WhatCouldNotBeAskedForAgainIsToldByKindAndNumber) {
@@ -2367,6 +2369,7 @@ TEST_F(RemoteMIDIImplTest, WhatCouldNotBeAskedForAgainIsToldByKindAndNumber) {
     dev.With([&](SimSynth& synth) {
       dump = synth.PanelDump(c.kind, c.bank, c.number);
       synth.Settings().dumpRequestStatus = 1;
+      synth.Settings().refusedDumps = {{c.kind, c.bank, c.number}};
     });
     dev.PlugCableIn();
     ::testing::internal::CaptureStderr();
@@ -2380,31 +2383,47 @@ TEST_F(RemoteMIDIImplTest, WhatCouldNotBeAskedForAgainIsToldByKindAndNumber) {
   }
 }
 
-// Identity replies are counted, not timed: a fence comes down at the reply
-// to its own marker, after those still owed for identity requests sent
-// before it went up. A synthesizer that answers nothing leaves two markers
-// of one fence unanswered; a reply lowers that fence, and the next
-// exchange's fence then owes the other. A reply that a late cycle hands
-// over twice counts once (a copy the cycle met counts for nothing), so
-// that fence stays up until its own marker's reply could have come, and
-// what its ended request's answer brought is never taken as it came.
-TEST_F(RemoteMIDIImplTest, AReplyHandedOverTwiceLowersNoFenceEarly) {
+// The stored programs the link asked for with a marker (a request for a
+// program whose reply names it), in the order they went, but for `asked`.
+std::vector<std::pair<int, int>> MarkersSent(SimSynthDevice& dev, std::pair<int, int> asked) {
+  const Bytes got = dev.Device().ReceivedBytes(), head = S::DumpReq(3, S::kKindProg, 0, 0);
+  std::vector<std::pair<int, int>> tags;
+  for (size_t i = 0; i + head.size() <= got.size(); ++i)
+    if (std::equal(head.begin(), head.begin() + 8, got.begin() + long(i)) && got[i + 11] == 0xF7 &&
+        std::make_pair(int(got[i + 8]), int(got[i + 10])) != asked)
+      tags.emplace_back(got[i + 8], got[i + 10]);
+  return tags;
+}
+
+// A marker's reply says which marker it answers: one sent before a fence
+// went up lowers no later fence, however late it comes, and a copy a late
+// cycle spoiled lowers none. A synthesizer that answers nothing leaves
+// fence A's markers unanswered; the reply of the first lowers fence A, the
+// next exchange raises fence B, and the reply of A's second marker (once,
+// or with a piece a late cycle handed over twice) leaves fence B up: what
+// B's ended request would have brought is never taken as it came.
+TEST_F(RemoteMIDIImplTest, AReplyOfAMarkerSentBeforeTheFenceLowersItNever) {
   for (const bool twice : {false, true}) {
-    SCOPED_TRACE(twice ? "the owed reply handed over twice" : "the owed reply once");
+    SCOPED_TRACE(twice ? "the earlier marker's reply handed over twice" : "the earlier marker's reply once");
     SimSynthDevice& dev = Connected(AtJackSpeed());
     Set(dev, [](SimSynthSettings& s) { s.silent = true; });
-    const Bytes reply = SynthReplies::IdentityReply(3, OnChannel(3).member, OnChannel(3).version);
+    const auto replyTo = [&](std::pair<int, int> tag) {
+      Bytes reply;
+      dev.With([&](SimSynth& s) { reply = s.PanelDump(S::kKindProg, tag.first, tag.second); });
+      return reply;
+    };
     // Fence A, and markers behind it that go unanswered.
     EXPECT_LT(link->SendProgDumpReq(1, 4), 0);
-    env.loop().RunFor(300);
-    dev.Emit(reply);
+    env.loop().RunFor(600);
+    const auto markers = MarkersSent(dev, {1, 4});
+    ASSERT_GE(markers.size(), 2u);
+    dev.Emit(replyTo(markers[0]));
     env.loop().RunFor(100);
-    // Fence B, owing the other replies of fence A's markers.
+    // Fence B, raised after A's second marker went.
     EXPECT_LT(link->SendProgDumpReq(1, 5), 0);
     model.Clear();
-    // The reply owed: fence B's own marker has not been answered.
     if (twice) dev.RunLateAfterSending(1);
-    dev.Emit(reply);
+    dev.Emit(replyTo(markers[1]));
     env.loop().RunFor(50);
     // What fence B's request would have brought, the synthesizer having
     // changed that program since.
@@ -2414,6 +2433,7 @@ TEST_F(RemoteMIDIImplTest, AReplyHandedOverTwiceLowersNoFenceEarly) {
     env.loop().RunFor(500);
     for (const auto& call : model.Calls("prog"))
       EXPECT_TRUE(call.askedAgain) << "an ended request's answer reached the model as it came";
+    EXPECT_TRUE(model.Calls("prog").empty()) << "a marker's reply reached the model";
     link->Disconnect();
     dev.Unplug();
   }

@@ -329,10 +329,13 @@ TEST_P(ACopy, IsJudgedAgainstWhatTheModelHoldsNow) {
     dev.Device().EmitList(packets, true);
   }
   size_t requests = 0;
-  dev.With([&](SimSynth& s) { requests = s.DumpRequests(); });
+  const auto requestsOfIt = [&](SimSynth& s) {
+    return s.DumpRequestsOf(S::kKindProg, editBuffer ? 0 : bank, editBuffer ? 0 : number, editBuffer);
+  };
+  dev.With([&](SimSynth& s) { requests = requestsOfIt(s); });
   env.loop().RunFor(5'000);
   size_t requestsAfter = 0;
-  dev.With([&](SimSynth& s) { requestsAfter = s.DumpRequests(); });
+  dev.With([&](SimSynth& s) { requestsAfter = requestsOfIt(s); });
   model->Disconnect();
   const std::string told = ::testing::internal::GetCapturedStderr();
 

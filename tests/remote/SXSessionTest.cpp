@@ -54,10 +54,13 @@ TEST_F(SXSessionTest, RepliesEndTheSessionByTheirSignatures) {
   const SXRequest dumpReq = SXRequest::ProgDumpReq(0, 0, 5);
   const SXRequest mode = SXRequest::ModeChange(0, 2);
   const std::vector<Case> cases = {
-      {"wildcard matches any kind", dumpReq, Own(0, {0x73, 0x0F, 0x00}), 0, 0},
-      {"the dump's own result", dumpReq, Own(0, {0x73, 0x00}), Oskend::kRemoteFailed,
+      {"its own dump", dumpReq, Own(0, {0x73, 0x00, 0x00, 0x00, 0x05}), 0, 0},
+      {"the dump's own result", dumpReq, Own(0, {0x73, 0x00, 0x00, 0x00, 0x05}), Oskend::kRemoteFailed,
        Oskend::kRemoteFailed},
-      {"shorter than the signature", dumpReq, Own(0, {0x73}), 0, Oskend::kRemoteTimeout},
+      {"another program", dumpReq, Own(0, {0x73, 0x00, 0x00, 0x00, 0x06}), 0, Oskend::kRemoteTimeout},
+      {"another bank's", dumpReq, Own(0, {0x73, 0x00, 0x01, 0x00, 0x05}), 0, Oskend::kRemoteTimeout},
+      {"its bank", dumpReq, Own(0, {0x73, 0x0F, 0x00}), 0, Oskend::kRemoteTimeout},
+      {"shorter than the signature", dumpReq, Own(0, {0x73, 0x00}), 0, Oskend::kRemoteTimeout},
       {"another channel", dumpReq, Own(1, {0x73, 0x00}), 0, Oskend::kRemoteTimeout},
       {"another function", dumpReq, Own(0, {0x42, 0x00}), 0, Oskend::kRemoteTimeout},
       {"status 0 where a dump was due", dumpReq, Own(0, {0x24, 0x00}), 0, Oskend::kRemoteFailed},
@@ -79,7 +82,7 @@ TEST_F(SXSessionTest, RepliesEndTheSessionByTheirSignatures) {
     }
   }
   // A reply that comes after its session ended changes nothing.
-  const Bytes late = Own(0, {0x73, 0x00});
+  const Bytes late = Own(0, {0x73, 0x00, 0x00, 0x00, 0x05});
   ctx.NotifyEndRX(late.data(), unsigned(late.size()), 0);
   EXPECT_EQ(Run(dumpReq, [] {}), Oskend::kRemoteTimeout);
 }

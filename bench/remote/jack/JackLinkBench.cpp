@@ -80,6 +80,25 @@
 // cable back the link connects again: "connect_ms" that last connection's
 // time, "failed" connections that failed, "request_failed" a program
 // request right after it that failed.
+// BM_JackBusySynth/<late>: the synthesizer is busy for 8 s, every answer
+// going 2.5 or 3 s late ("late2500", "late3000"): the link asks for the
+// program edit buffer (which times out) and asks again 2.2 s after the
+// first, then the person turns a knob (two parameter changes, which the
+// synthesizer takes in at once) and the program is stored where the
+// synthesizer refuses to. Four trials, each after a clean request; the
+// main loop then runs until 3 s after the busy time, and a clean request
+// reads the edit buffer as the synthesizer holds it. "stale": trials in
+// which an edit buffer other than that reached the model after the knob
+// (a snapshot from before it); "store_done": trials in which the refused
+// store said it was done; "store_refused": trials in which it said it was
+// refused; "store_other": trials in which it failed otherwise (each said on
+// the standard error).
+// BM_JackPanelInsideARequest: the link asks for program B006, which the
+// synthesizer answers 300 ms late, and its panel sends program B005 50 ms
+// after the request went. Four trials. "ended_early": trials in which the
+// request returned success before B006 had reached the model;
+// "panel_lost": trials in which B005 had not reached the model 2 s later;
+// "failed": requests that failed.
 // BM_JackCloseAfterAskingAgain/<moment>: the synthesizer's panel sends two
 // program banks, its process held 300 ms in three of the cycles that send
 // them (asked for again), and its cable goes out 1, 2 or 4 s after the
@@ -119,6 +138,7 @@
 #include "model/XEUtils.h"
 #include "model/ISection.h"
 #include "remote/CRemoteSynthImpl.h"
+#include "remote/RemoteStatus.h"
 #include "tests/support/jacksynth/JackSynthProcess.h"
 #include "tests/support/jacksynth/SynthRecord.h"
 #include "tests/support/jacksynth/WritingFirst.h"
@@ -206,6 +226,10 @@ class EchoModel : public Oskend::IRemoteMIDICallback {
   // Each time program B005 reached the model: whether as the answer the
   // link asked for again.
   std::vector<bool> b005;
+  // How often program B006 reached the model; each program edit buffer that
+  // did, with when.
+  std::atomic<int> b006{0};
+  std::vector<std::pair<Clock::time_point, std::vector<uint8_t>>> editBuffers;
   size_t B005Count() {
     std::lock_guard<std::mutex> g(m);
     return b005.size();
@@ -226,8 +250,14 @@ class EchoModel : public Oskend::IRemoteMIDICallback {
   }
   int OnRcvProgramChange(Oskend::IRemoteMIDI*, Oskend::eBankID, unsigned) override { return 0; }
   int OnRcvModeAndState(Oskend::IRemoteMIDI*, const MODEANDSTATE*) override { return 0; }
-  int OnRcvCurProgDump(Oskend::IRemoteMIDI*, const void*, unsigned) override { return 0; }
+  int OnRcvCurProgDump(Oskend::IRemoteMIDI*, const void* data, unsigned len) override {
+    const auto* p = static_cast<const uint8_t*>(data);
+    std::lock_guard<std::mutex> g(m);
+    editBuffers.emplace_back(Clock::now(), std::vector<uint8_t>(p, p + len));
+    return 0;
+  }
   int OnRcvProgDump(Oskend::IRemoteMIDI* link, Oskend::eBankID bank, int number, const void*, unsigned) override {
+    if (bank == 1 && number == 6) ++b006;
     if (bank == 1 && number == 5) {
       const auto* own = dynamic_cast<const Oskend::CRemoteMIDIImpl*>(link);
       const bool askedAgain = own && HandingAnAnswerAskedAgain(*own);
@@ -882,6 +912,115 @@ void BM_JackCopyJudged(benchmark::State& state, Copy copy) {
 }
 BENCHMARK_CAPTURE(BM_JackCopyJudged, knob, Copy::kKnob)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 BENCHMARK_CAPTURE(BM_JackCopyJudged, bank, Copy::kBank)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+
+void BM_JackBusySynth(benchmark::State& state, unsigned lateMs) {
+  if (!JackRunning()) {
+    state.SkipWithError("no JACK server is running");
+    return;
+  }
+  constexpr unsigned kBusyMs = 8000;
+  std::vector<std::string> options = SynthOptions(false);
+  options.insert(options.end(), {"--busy-ms", std::to_string(lateMs), "--busy-for-ms", std::to_string(kBusyMs),
+                                 "--write-status", "3"});
+  LinkToSynth to(options);
+  if (!to.Connected() || to.link->SendModeChange(eMode_ProgEdit) < 0) {
+    state.SkipWithError("no connection");
+    return;
+  }
+  EchoModel& model = to.model;
+  auto& link = to.link;
+  const pid_t synth = to.synth.pid();
+  int stale = 0, storeDone = 0, storeRefused = 0, storeOther = 0, trial = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 10 && link->SendCurProgDumpReq(true) < 0; ++i) RunLoopFor(to.loop, 1000);
+    kill(synth, SIGVTALRM);
+    const auto start = Clock::now();
+    link->SendCurProgDumpReq(true);
+    RunLoopFor(to.loop, 2200 - MsSince(start));
+    link->SendCurProgDumpReq(true);
+    const auto knob = Clock::now();
+    link->SendParamChange(3, 0x0102, trial % 2 ? 5 : 6);
+    link->SendParamChange(3, 0x0103, trial % 2 ? 9 : 10);
+    const int stored = link->SendProgWriteReq(1, 7);
+    if (stored >= 0) ++storeDone;
+    if (stored == Oskend::kSynthStatus3) ++storeRefused;
+    if (stored < 0 && stored != Oskend::kSynthStatus3) {
+      ++storeOther;
+      std::fprintf(stderr, "BM_JackBusySynth: the refused store said %s\n", Oskend::RemoteStatusReason(stored).c_str());
+    }
+    RunLoopFor(to.loop, kBusyMs + 3000 - MsSince(start));
+    size_t read = 0;
+    for (int i = 0; i < 10 && read == 0; ++i) {
+      if (link->SendCurProgDumpReq(true) >= 0) {
+        std::lock_guard<std::mutex> g(model.m);
+        read = model.editBuffers.size();
+      } else {
+        RunLoopFor(to.loop, 1000);
+      }
+    }
+    {
+      std::lock_guard<std::mutex> g(model.m);
+      if (read > 0) {
+        const std::vector<uint8_t>& held = model.editBuffers[read - 1].second;
+        for (size_t i = 0; i + 1 < read; ++i)
+          if (model.editBuffers[i].first >= knob && model.editBuffers[i].second != held) {
+            ++stale;
+            break;
+          }
+      }
+      model.editBuffers.clear();
+    }
+    ++trial;
+    to.loop.RunPending();
+  }
+  link.reset();
+  state.counters["stale"] = stale;
+  state.counters["store_done"] = storeDone;
+  state.counters["store_refused"] = storeRefused;
+  state.counters["store_other"] = storeOther;
+}
+BENCHMARK_CAPTURE(BM_JackBusySynth, late2500, 2500u)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+BENCHMARK_CAPTURE(BM_JackBusySynth, late3000, 3000u)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+
+void BM_JackPanelInsideARequest(benchmark::State& state) {
+  if (!JackRunning()) {
+    state.SkipWithError("no JACK server is running");
+    return;
+  }
+  std::vector<std::string> options = SynthOptions(false);
+  options.insert(options.end(), {"--slow-ms", "300"});
+  LinkToSynth to(options);
+  if (!to.Connected()) {
+    state.SkipWithError("no connection");
+    return;
+  }
+  EchoModel& model = to.model;
+  auto& link = to.link;
+  const pid_t synth = to.synth.pid();
+  int endedEarly = 0, panelLost = 0, failed = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 10 && link->SendProgDumpReq(1, 6) < 0; ++i) RunLoopFor(to.loop, 1000);
+    const size_t panelBefore = model.B005Count();
+    const int before = model.b006.load();
+    kill(synth, SIGURG);
+    std::thread panel([synth] {
+      SleepMs(50);
+      kill(synth, SIGTTOU);
+    });
+    const int r = link->SendProgDumpReq(1, 6);
+    if (r < 0) ++failed;
+    if (r >= 0 && model.b006.load() == before) ++endedEarly;
+    panel.join();
+    RunLoopFor(to.loop, 2000);
+    if (model.B005Count() == panelBefore) ++panelLost;
+    to.loop.RunPending();
+  }
+  link.reset();
+  state.counters["ended_early"] = endedEarly;
+  state.counters["panel_lost"] = panelLost;
+  state.counters["failed"] = failed;
+}
+BENCHMARK(BM_JackPanelInsideARequest)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 void BM_JackConnectAfterSilence(benchmark::State& state) {
   if (!JackRunning()) {

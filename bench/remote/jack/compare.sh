@@ -22,10 +22,9 @@
 # Each commit is checked out in a worktree of its own (DIR/old, DIR/new)
 # and built in Release with the benchmarks on and the tests off (the
 # benchmark builds the stand-in synthesizer itself). A commit whose
-# benchmark file lacks these benchmarks (the close after asking again the
-# newest)
-# gets this checkout's benchmark file, the stand-in's main, the stand-in's
-# message assembler, its JACK device and the rewiring helper it needs,
+# benchmark file lacks these benchmarks (the panel's dump inside a request
+# the newest) gets this checkout's benchmark file, the stand-in's main, the stand-in's
+# message assembler and instrument, its JACK device and the rewiring helper it needs,
 # nothing else: its link and the MIDI code the link uses stay as they were. Then for each
 # round and each server configuration a JACK server of its own (dummy
 # driver, 48 kHz) starts, the old build's benchmarks run, the server ends,
@@ -69,6 +68,7 @@ bench_file=bench/remote/jack/JackLinkBench.cpp
 support=("$bench_file" tests/support/jacksynth/main/JackSimSynthMain.cpp
          tests/support/jacksynth/WritingFirst.h tests/support/jacksynth/WritingFirst.cpp
          tests/support/simsynth/SimSynthAssembler.h tests/support/simsynth/SimSynthAssembler.cpp
+         tests/support/simsynth/SimSynth.h tests/support/simsynth/SimSynth.cpp
          os/midi/jack/JackDevice.h os/midi/jack/JackDevice.cpp)
 
 mkdir -p "$dir/results"
@@ -90,7 +90,7 @@ prepare() {
   else
     git -C "$src" worktree add -q --detach "$wt" "$sha"
   fi
-  if ! grep -q BM_JackCloseAfterAskingAgain "$wt/$bench_file" 2>/dev/null; then
+  if ! grep -q BM_JackPanelInsideARequest "$wt/$bench_file" 2>/dev/null; then
     echo "$role ($sha): the benchmark and the stand-in's files copied from $src" >&2
     for f in "${support[@]}"; do
       # Only when they differ, so that a second run rebuilds nothing.

@@ -284,7 +284,7 @@ TEST_F(RootLayer, CommandTextsAndArguments) {
                "Receive All Error\nThe MIDI system ran late each time, so parts of the transfer arrived twice or "
                "not at all. Try again with less load on the computer, or give the JACK server a larger buffer."},
               {0x80000008ul,
-               "Receive All Error\nThe synthesizer did not answer in time, not even when asked who it is: it may be "
+               "Receive All Error\nThe synthesizer did not answer in time, not even when asked once more: it may be "
                "switched off, or its MIDI cables may not be connected."},
               {0ul, "Receive All Error\nThe synthesizer is not connected, or the current sound does not allow this."}};
   for (const Err& e : errs) EXPECT_EQ(Root::CommandErrorText("Receive All", e.status), e.text);

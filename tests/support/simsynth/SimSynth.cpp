@@ -165,6 +165,11 @@ SimSynth::Msg SimSynth::MakeDump(uint8_t kind, int bank, int num, bool current) 
   return Faulted(std::move(m));
 }
 
+size_t SimSynth::DumpRequestsOf(uint8_t kind, int bank, int number, bool current) const {
+  const auto it = requestsOf_.find({kind, bank, number, current});
+  return it == requestsOf_.end() ? 0 : it->second;
+}
+
 std::vector<SimSynth::Msg> SimSynth::Handle(const uint8_t* msg, unsigned len) {
   std::vector<Msg> out;
   if (!msg || len == 0) return out;
@@ -215,17 +220,23 @@ void SimSynth::HandleOwn(const uint8_t* msg, unsigned len, std::vector<Msg>& out
     case S::kFnCurDumpReq:
     case S::kFnDumpReq: {
       ++dumpRequests_;
-      if (settings_.dumpRequestStatus >= 0) {
-        out.push_back(StatusMsg(static_cast<uint8_t>(settings_.dumpRequestStatus)));
-        return;
-      }
       const bool current = fn == S::kFnCurDumpReq;
       const uint8_t kind = msg[7];
       int bank = 0, num = 0;
       if (!current && len >= 12) {
         bank = (kind == S::kKindCombi || kind == S::kKindAllCombis) ? S::CombiBankFromWire(msg[8]) : msg[8];
         num = kind == S::kKindProgBank || kind == S::kKindAllCombis ? -1 : msg[10];
-      } else if (!current) {
+      }
+      ++requestsOf_[{kind, bank, num, current}];
+      const auto& refused = settings_.refusedDumps;
+      if (settings_.dumpRequestStatus >= 0 &&
+          (refused.empty() || std::any_of(refused.begin(), refused.end(), [&](const SimSynthSettings::DumpOf& d) {
+             return !current && d.kind == kind && d.bank == bank && d.number == num;
+           }))) {
+        out.push_back(StatusMsg(static_cast<uint8_t>(settings_.dumpRequestStatus)));
+        return;
+      }
+      if (!current && len < 12) {
         out.push_back(StatusMsg(kInvalidStatus));
         return;
       }
@@ -242,10 +253,15 @@ void SimSynth::HandleOwn(const uint8_t* msg, unsigned len, std::vector<Msg>& out
         out.push_back(StatusMsg(kInvalidStatus));
         return;
       }
+      if (settings_.writeStatusByte > 0) {
+        out.push_back(StatusMsg(static_cast<uint8_t>(settings_.writeStatusByte)));
+        return;
+      }
+      const uint8_t status = settings_.writeStatusByte == 0 ? 0 : settings_.statusByte;
       // A store the instrument refuses (write protected) leaves its memory.
-      if (settings_.statusByte == 0) std::memmove(memory_.data() + to, memory_.data() + from, size);
+      if (status == 0) std::memmove(memory_.data() + to, memory_.data() + from, size);
       log_.push_back({.kind = SimSynthEvent::kWrite, .dumpKind = kind, .bank = bank, .number = num});
-      out.push_back(StatusMsg(settings_.statusByte));
+      out.push_back(StatusMsg(status));
       return;
     }
     case S::kFnBankStoreReq: {

@@ -9,6 +9,8 @@
 // is someone else's job, which also honours the wire flags of the settings.
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace vesk::test {
@@ -22,7 +24,13 @@ struct SimSynthSettings {
   // Faults.
   bool silent = false;             // carry out requests but answer nothing
   uint8_t statusByte = 0;          // status for writes, stores and dumps received
-  int dumpRequestStatus = -1;      // >= 0: answer dump requests with this status
+  int writeStatusByte = -1;        // >= 0: writes are answered with it, and refused unless 0
+  int dumpRequestStatus = -1;      // >= 0: answer dump requests with this status ...
+  struct DumpOf {
+    uint8_t kind;
+    int bank, number;
+  };
+  std::vector<DumpOf> refusedDumps;  // ... only those of these stored sounds (none: all)
   bool wrongChannel = false;       // own replies go out on channel + 1
   enum class DumpFault { kNone, kTruncated, kOversize };
   DumpFault dumpFault = DumpFault::kNone;
@@ -109,6 +117,9 @@ class SimSynth {
   // The dump requests (of stored sounds, banks and edit buffers) handled
   // so far, answered or not.
   size_t DumpRequests() const { return dumpRequests_; }
+  // Those of one stored sound (kind 0x00 or 0x01), or of an edit buffer
+  // (`current`).
+  size_t DumpRequestsOf(uint8_t kind, int bank, int number, bool current = false) const;
 
   // One complete message from the editor (SysEx F0..F7, or one short
   // message); returns the messages sent back, in order.
@@ -142,6 +153,7 @@ class SimSynth {
   std::vector<uint8_t> memory_;
   std::vector<SimSynthEvent> log_;
   size_t dumpRequests_ = 0;
+  std::map<std::tuple<uint8_t, int, int, bool>, size_t> requestsOf_;
   uint8_t mode_ = 0;
   int filter_ = 1;
   unsigned volume_ = 16383;

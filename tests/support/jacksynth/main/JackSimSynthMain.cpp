@@ -11,6 +11,7 @@
 //                      [--slow-ms MS] [--panel-mode M] [--heard-out FILE]
 //                      [--panel-banks N [--panel-holds K] [--panel-hold-ms MS]]
 //                      [--seeds N] [--panel-current 1]
+//                      [--busy-ms MS [--busy-for-ms MS]] [--write-status S]
 //
 // Prints "ready" on the standard output once its ports exist. On SIGTERM it
 // writes its memory to the --memory-out file and ends; on SIGUSR1 it writes
@@ -80,12 +81,19 @@
 // it (a bank takes some seven), the next in the cycle that sends after the
 // one before. It says on the standard error what it sent and how many of
 // its cycles were held.
+// On SIGVTALRM it is busy for --busy-for-ms (8000) milliseconds: every
+// answer it gives meanwhile goes --busy-ms milliseconds after it was made
+// (in order; what it is sent it takes in at once, so an answer is a
+// snapshot of when it was asked). With --write-status it answers every
+// write request with that status, and one other than 0 refuses the write.
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -112,6 +120,7 @@ std::atomic<bool> g_slowNext{false};
 std::atomic<bool> g_cableOut{false};
 std::atomic<bool> g_panel{false};
 std::atomic<bool> g_panelMode{false};
+std::atomic<bool> g_busy{false};
 
 void OnTerm(int) { g_term.store(true); }
 void OnWriteMemory(int) { g_writeMemory.store(true); }
@@ -121,6 +130,7 @@ void OnSlowNext(int) { g_slowNext.store(true); }
 void OnCable(int) { g_cableOut.store(!g_cableOut.load()); }
 void OnPanel(int) { g_panel.store(true); }
 void OnPanelMode(int) { g_panelMode.store(true); }
+void OnBusy(int) { g_busy.store(true); }
 
 const char* KindName(int kind) {
   switch (kind) {
@@ -183,6 +193,9 @@ struct Options {
   unsigned panelHoldMs = 300;
   uint32_t seeds = 0;  // 0: one seed after another without end
   bool panelCurrent = false;
+  unsigned busyMs = 0;
+  unsigned busyForMs = 8000;
+  int writeStatus = -1;
 };
 
 // The delivery thread or the main one: the next late cycle asked for.
@@ -230,6 +243,7 @@ class Instrument {
     vesk::test::SimSynthSettings s;
     s.channel = static_cast<uint8_t>(o.channel & 0x0F);
     s.state[2] = 0x5A;
+    s.writeStatusByte = o.writeStatus;
     synth_ = vesk::test::SimSynth(s);
     synth_.FillPattern(o.seed);
     synth_.ShapeAsInstrument();
@@ -237,8 +251,17 @@ class Instrument {
     if (!o.shortOut.empty()) shortLog_ = std::fopen(o.shortOut.c_str(), "ab");
     if (!o.arrivalsOut.empty()) arrivalsLog_ = std::fopen(o.arrivalsOut.c_str(), "ab");
     if (!o.heardOut.empty()) heardLog_ = std::fopen(o.heardOut.c_str(), "ab");
+    if (o.busyMs) late_ = std::thread([this] { SendLate(); });
   }
   ~Instrument() {
+    if (late_.joinable()) {
+      {
+        std::lock_guard<std::mutex> g(lateM_);
+        lateEnd_ = true;
+      }
+      lateCv_.notify_all();
+      late_.join();
+    }
     if (shortLog_) std::fclose(shortLog_);
     if (arrivalsLog_) std::fclose(arrivalsLog_);
     if (heardLog_) std::fclose(heardLog_);
@@ -286,8 +309,47 @@ class Instrument {
       const bool programRequest = msg.size() >= 12 && msg[0] == 0xF0 && msg[6] == 0x72 && msg[7] == 0x00;
       if (programRequest && g_slowNext.exchange(false))
         std::this_thread::sleep_for(std::chrono::milliseconds(options_.slowMs));
-      for (const auto& r : replies) Send(r);
+      for (const auto& r : replies)
+        if (!Later(r)) Send(r);
       if (!mayVanish) Record(lines);
+    }
+  }
+
+  // The main thread: busy from now on for --busy-for-ms.
+  void Busy() {
+    std::lock_guard<std::mutex> g(lateM_);
+    busyUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.busyForMs);
+  }
+
+  // The delivery thread: an answer made while busy (or behind one that
+  // waits) goes --busy-ms after it was made; false when it goes now.
+  bool Later(const std::vector<uint8_t>& msg) {
+    const auto now = std::chrono::steady_clock::now();
+    {
+      std::lock_guard<std::mutex> g(lateM_);
+      if (!options_.busyMs || (now >= busyUntil_ && waiting_.empty())) return false;
+      waiting_.push_back({now + std::chrono::milliseconds(options_.busyMs), msg});
+    }
+    lateCv_.notify_all();
+    return true;
+  }
+
+  // Its own thread: sends what waits as each is due, in order.
+  void SendLate() {
+    std::unique_lock<std::mutex> lock(lateM_);
+    while (!lateEnd_) {
+      if (waiting_.empty()) {
+        lateCv_.wait(lock);
+        continue;
+      }
+      if (lateCv_.wait_until(lock, waiting_.front().first) != std::cv_status::timeout) continue;
+      // (It stays in the queue while it goes, so that nothing made meanwhile
+      // overtakes it.)
+      const std::vector<uint8_t> msg = waiting_.front().second;
+      lock.unlock();
+      Send(msg);
+      lock.lock();
+      waiting_.pop_front();
     }
   }
 
@@ -481,6 +543,12 @@ class Instrument {
   size_t lateNext_ = 0;  // the next of options_.lateAt
   size_t sent_ = 0;
   FILE* shortLog_ = nullptr;
+  std::mutex lateM_;  // the answers that go late, and until when it is busy
+  std::condition_variable lateCv_;
+  std::deque<std::pair<std::chrono::steady_clock::time_point, std::vector<uint8_t>>> waiting_;
+  std::chrono::steady_clock::time_point busyUntil_{};
+  bool lateEnd_ = false;
+  std::thread late_;
   FILE* arrivalsLog_ = nullptr;
   FILE* heardLog_ = nullptr;
 };
@@ -527,6 +595,9 @@ int main(int argc, char** argv) {
     else if (k == "--panel-hold-ms") o.panelHoldMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--seeds") o.seeds = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--panel-current") o.panelCurrent = v != "0";
+    else if (k == "--busy-ms") o.busyMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
+    else if (k == "--busy-for-ms") o.busyForMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
+    else if (k == "--write-status") o.writeStatus = std::atoi(v.c_str());
     else {
       std::fprintf(stderr, "vesk_jack_simsynth: unknown option %s\n", k.c_str());
       return 2;
@@ -541,6 +612,7 @@ int main(int argc, char** argv) {
   signal(SIGTTIN, OnCable);
   signal(SIGTTOU, OnPanel);
   signal(SIGWINCH, OnPanelMode);
+  signal(SIGVTALRM, OnBusy);
   os::midi::JackDevice::Desc desc;
   desc.clientName = o.client;
   desc.manufacturer = "TAVO";
@@ -582,6 +654,7 @@ int main(int argc, char** argv) {
       else
         instrument.PanelProgram();
     }
+    if (g_busy.exchange(false)) instrument.Busy();
     if (g_panelMode.exchange(false) && o.panelMode >= 0) instrument.PanelMode(static_cast<uint8_t>(o.panelMode));
     // What the editor sent and never reached the instrument is said aloud.
     if (const uint64_t now = dev->Dropped(); now != dropped) {

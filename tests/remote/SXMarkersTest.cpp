@@ -1,0 +1,69 @@
+#include "remote/SXMarkers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Reply = SXMarkers::Reply;
+
+// Markers go one after the other; replies come for some of them. Which
+// marker a reply answers is told by its program, and a fence raised after
+// marker `since` comes down only at the reply of one sent at or after it.
+TEST(SXMarkers, AReplyTellsWhichMarkerItAnswersAndRetiresThoseBefore) {
+  struct Row {
+    const char* name;
+    int sent;                   // markers sent
+    std::vector<int> replies;   // the markers (by order sent) that answer, in order
+    uint64_t since;             // the first marker sent since the fence went up
+    std::vector<Reply> told;    // what each reply is
+    size_t owedAfter;           // markers still owed then
+  };
+  const std::vector<Row> rows = {
+      {"a busy synthesizer answers all, late", 3, {0, 1, 2}, 3, {Reply::kBefore, Reply::kBefore, Reply::kBefore}, 0},
+      {"the first marker since the fence", 4, {0, 1, 2}, 2, {Reply::kBefore, Reply::kBefore, Reply::kSince}, 1},
+      {"switched off, then on: the last answers", 5, {4}, 2, {Reply::kSince}, 0},
+      {"a reply twice: the copy is no marker's", 2, {0, 0}, 1, {Reply::kBefore, Reply::kNone}, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SXMarkers m;
+    std::vector<SXMarkers::Tag> tags;
+    for (int i = 0; i < r.sent; ++i) tags.push_back(m.Goes(1000u * i, nullptr));
+    for (size_t i = 0; i < r.replies.size(); ++i) {
+      const SXMarkers::Tag t = tags[size_t(r.replies[i])];
+      EXPECT_EQ(m.Came(t.bank, t.number, r.since + 1, false, nullptr), r.told[i]) << "reply " << i;
+    }
+    EXPECT_EQ(m.OutCount(), r.owedAfter);
+  }
+}
+
+// A marker's program is one nothing else may answer, and a program sent
+// longest ago first; a spoiled reply places nothing, and a marker a late
+// cycle may have handed over twice is owed a second reply.
+TEST(SXMarkers, TagsAvoidWhatMayStillComeAndSpoiledRepliesPlaceNothing) {
+  SXMarkers m;
+  const SXMarkers::Tag first = m.Goes(0, [](SXMarkers::Tag t) { return t.bank == 3 && t.number == 127; });
+  EXPECT_FALSE(first.bank == 3 && first.number == 127);
+  const SXMarkers::Tag second = m.Goes(1, nullptr);
+  EXPECT_FALSE(second == first);
+
+  EXPECT_EQ(m.Came(second.bank, second.number, 0, true, nullptr), Reply::kBefore);
+  EXPECT_EQ(m.OutCount(), 2u) << "a spoiled reply retired markers";
+  EXPECT_EQ(m.Came(first.bank, first.number, 0, false, [](uint64_t) { return true; }), Reply::kSince);
+  EXPECT_TRUE(m.Owed(first.bank, first.number)) << "the second reply of a marker taken twice";
+  EXPECT_EQ(m.Came(first.bank, first.number, 0, false, nullptr), Reply::kBefore);
+  EXPECT_FALSE(m.Owed(first.bank, first.number));
+  EXPECT_EQ(m.Came(0, 0, 0, false, nullptr), Reply::kNone) << "a program no marker asked for";
+
+  // Minutes of markers into the silence: those pushed out are still told
+  // apart by their program, but lower nothing.
+  SXMarkers many;
+  const SXMarkers::Tag oldest = many.Goes(0, nullptr);
+  for (size_t i = 0; i < SXMarkers::kMaxOut; ++i) many.Goes(i + 1, [&](SXMarkers::Tag t) { return t == oldest; });
+  EXPECT_EQ(many.OutCount(), SXMarkers::kMaxOut);
+  EXPECT_EQ(many.Came(oldest.bank, oldest.number, 0, false, nullptr), Reply::kBefore);
+}
+
+}  // namespace
