@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "plugin/CPlugInModalNotice.h"
+#include "tests/support/MachineDelay.h"
 
 namespace vesk::journey {
 
@@ -183,6 +184,34 @@ int PlugInJourney::RunEntries(int times) {
                             {"VESK_LOCK_DIR", stage_.files().File("lock")}});
   WaitUntil([&] { return !host->Running(); }, 60000);
   return host->Stop();
+}
+
+PlugInJourney::Closed PlugInJourney::CloseWhileConnecting(int afterMs, int stayMs,
+                                                          const std::function<void()>& meanwhile) {
+  mkdir(stage_.files().File("home").c_str(), 0755);
+  mkdir(stage_.files().File("lock").c_str(), 0755);
+  host_ = stage_.Start({HostProgram(), JourneyStage::PlugInPath(), stage_.files().File("host-calls.txt"),
+                        "--close-after-ms", std::to_string(afterMs), "--stay-ms", std::to_string(stayMs)},
+                       "host-close",
+                       {{"HOME", stage_.files().File("home")},
+                        {"XDG_CONFIG_HOME", ""},
+                        {"VESK_LOCK_DIR", stage_.files().File("lock")}});
+  hostErrors_ = host_->spec().err;
+  hostOutput_ = host_->spec().out;
+  Closed c;
+  {
+    vesk::test::MachineDelay delay({host_->pid()});
+    // The close comes afterMs after the host's start and the plug-in's;
+    // the bound is on how long effClose took, which the host says.
+    c.ms = WaitForHostLine("close", afterMs + 30000, 0, &c.beganUs);
+    c.lateMs = delay.Ms();
+    c.lateTold = delay.Told();
+  }
+  meanwhile();
+  WaitUntil([&] { return !host_->Running(); }, stayMs + 10000);
+  c.status = host_->Stop();
+  host_.reset();
+  return c;
 }
 
 std::vector<HostCall> PlugInJourney::Calls() const {
