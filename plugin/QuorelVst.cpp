@@ -164,7 +164,7 @@ void QuorelVst::Dispose() {
     return;
   }
   const uint64_t deadlineUs = os::NowUs() + kCloseWaitMs * 1000ull;
-  bool tornDown = false;
+  bool left = false;
   std::string told;
   Guarded("teardown", [&] {
     BeginClosing();
@@ -174,15 +174,19 @@ void QuorelVst::Dispose() {
     // window's connection, say). Past that, the instance is the loop
     // thread's to finish and delete, once it gets to it.
     EndWhatRuns();
-    tornDown = mainLoop_->CallWhenWithin(
+    mainLoop_->CallWhenWithin(
         [this] {
           if (MayTearDown()) return true;
           EndWhatRuns();
           return false;
         },
-        [this] { Teardown(); }, kCloseWaitMs, [this] { delete this; }, [&] { told = LeaveClosingToLoop(); });
+        [this] { Teardown(); }, kCloseWaitMs, [this] { delete this; },
+        [&] {
+          left = true;
+          told = LeaveClosingToLoop();
+        });
   });
-  if (!tornDown) {
+  if (left) {
     // From here on the loop thread owns the instance: nothing of it is
     // touched on this thread.
     std::fputs(told.c_str(), stderr);
@@ -202,12 +206,12 @@ std::string QuorelVst::LeaveClosingToLoop() {
   // instance waits for it to have ended.
   mainLoop_->LetGo();
   const std::string on = mainLoop_->Loop()->WaitingOn();
+  const std::string held = on.empty() ? "is busy with a step of its own" : "waits for " + on + " to answer";
   char line[512];
   std::snprintf(line, sizeof line,
                 "vesk: the plug-in did not finish closing within %.1f s: its thread %s. It finishes closing by "
-                "itself once %s; until then the plug-in cannot be opened again in this program\n",
-                kCloseWaitMs / 1000.0, on.empty() ? "is busy with a step of its own" : ("waits for " + on + " to answer").c_str(),
-                on.empty() ? "that step ends" : "that answers");
+                "itself once %s; until then the plug-in cannot be opened again\n",
+                kCloseWaitMs / 1000.0, held.c_str(), on.empty() ? "that step ends" : "that answers");
   return line;
 }
 

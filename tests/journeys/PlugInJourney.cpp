@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "plugin/CPlugInModalNotice.h"
-#include "tests/support/MachineDelay.h"
 
 namespace vesk::journey {
 
@@ -199,13 +198,18 @@ PlugInJourney::Closed PlugInJourney::CloseWhileConnecting(int afterMs, int stayM
   hostErrors_ = host_->spec().err;
   hostOutput_ = host_->spec().out;
   Closed c;
-  {
-    vesk::test::MachineDelay delay({host_->pid()});
-    // The close comes afterMs after the host's start and the plug-in's;
-    // the bound is on how long effClose took, which the host says.
-    c.ms = WaitForHostLine("close", afterMs + 30000, 0, &c.beganUs);
-    c.lateMs = delay.Ms();
-    c.lateTold = delay.Told();
+  // The close comes afterMs after the host's start and the plug-in's; the
+  // host says how long effClose took, and how long the machine kept its
+  // threads from running meanwhile.
+  if (WaitForHostLine("close", afterMs + 30000) >= 0) {
+    std::istringstream in(ReadFile(hostOutput_));
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream words(line);
+      std::string word;
+      if (words >> word && word == "close") words >> c.ms >> c.beganUs >> c.lateMs;
+    }
+    c.lateTold = "(the machine kept the host's threads from running for " + std::to_string(c.lateMs) +
+                 " ms in all meanwhile)";
   }
   meanwhile();
   WaitUntil([&] { return !host_->Running(); }, stayMs + 10000);

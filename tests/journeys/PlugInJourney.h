@@ -85,7 +85,7 @@ class PlugInJourney : public testing::Test {
     int status = -1;         // the host's wait status
     long long ms = -1;       // how long effClose took (-1: it never returned)
     long long beganUs = -1;  // when the host called it (steady clock)
-    long long lateMs = 0;    // the time the machine kept the threads from running meanwhile
+    long long lateMs = 0;    // the time the machine kept the host's threads from running in it
     std::string lateTold;
   };
   Closed CloseWhileConnecting(int afterMs, int stayMs = 0, const std::function<void()>& meanwhile = [] {});

@@ -493,7 +493,7 @@ TEST_F(PlugIn, ClosingThePlugInWhileItConnectsReturnsWithinASecondAtAnyMoment) {
   const std::string heard = stage_.files().File("heard.txt");
   stage_.AddSynthOptions({"--heard-out", heard});
   ASSERT_TRUE(stage_.StartSynth()) << "the synthesizer did not start";
-  for (const int afterMs : {150, 350, 550, 750, 950}) {
+  for (const int afterMs : {150, 450, 750, 950, 1150, 1400}) {
     const Closed c = CloseWhileConnecting(afterMs);
     EXPECT_TRUE(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0)
         << "at " << afterMs << " ms the host did not close the plug-in and end in order (status " << c.status

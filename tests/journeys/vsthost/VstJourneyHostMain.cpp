@@ -18,8 +18,10 @@
 // gave for its row inside the callback (as hosts read it back), else 0.
 // Without --entries it opens one instance and its editor, prints
 // "ready <window id> <width> <height>" and runs until SIGTERM, then closes
-// the editor and the instance, prints "close <ms>" (how long effClose took)
-// and ends with status 0. With --chunk FILE, SIGUSR1 saves the bank chunk
+// the editor and the instance, prints "close <ms> <us> <late ms>" (how long
+// effClose took, the steady clock's microseconds when it was called, and
+// the time the machine kept the host's threads from running meanwhile) and
+// ends with status 0. With --chunk FILE, SIGUSR1 saves the bank chunk
 // into FILE and prints "getchunk <ms> <bytes>", SIGUSR2 restores the bank
 // chunk from FILE and prints "setchunk <ms> <result>"; both on the GUI
 // thread, between two idle calls; with --preset 1 these two save and
@@ -32,10 +34,9 @@
 // instance again, N times, and ends. With --close-after-ms N it opens no
 // editor: it processes blocks from effOpen on and closes the instance N ms
 // after the first block (stopping the blocks first, as hosts do), prints
-// "close <ms> <steady-clock microseconds when effClose was called>",
-// unloads the plug-in (dlclose) as hosts do, and ends after --stay-ms M
-// more (0 unless given), so that code of the plug-in's that ran after the
-// unload would show.
+// its "close" line, unloads the plug-in (dlclose) as hosts do, and ends
+// after --stay-ms M more (0 unless given), so that code of the plug-in's
+// that ran after the unload would show.
 #include <dlfcn.h>
 #include <signal.h>
 
@@ -54,6 +55,7 @@
 #include <vector>
 
 #include "os/window/X11Window.h"
+#include "tests/support/MachineDelay.h"
 
 namespace {
 
@@ -186,12 +188,38 @@ struct Options {
   bool preset = false;  // the chunk commands' chunk is the preset chunk
 };
 
-int RunEditor(void* effect, const Options& options) {
+// The instance opened and processing, as hosts start one.
+void Start(void* effect) {
   Call(effect, kEffOpen);
   Call(effect, kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
   Call(effect, kEffSetBlockSize, 0, kBlock);
   Call(effect, kEffMainsChanged, 0, 1);
   Call(effect, kEffStartProcess);
+}
+
+// Processing stopped and the instance closed, as hosts close one (the audio
+// thread has stopped), and the "close" line.
+void Close(void* effect) {
+  Call(effect, kEffStopProcess);
+  Call(effect, kEffMainsChanged, 0, 0);
+  long long lateMs;
+  const auto closing = std::chrono::steady_clock::now();
+  {
+    vesk::test::MachineDelay delay;
+    g_inClose = true;
+    Call(effect, kEffClose);
+    g_inClose = false;
+    lateMs = delay.Ms();
+  }
+  std::printf("close %lld %lld %lld\n", MsSince(closing),
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::microseconds>(closing.time_since_epoch()).count()),
+              lateMs);
+  std::fflush(stdout);
+}
+
+int RunEditor(void* effect, const Options& options) {
+  Start(effect);
   if (!options.loadChunk.empty() && !LoadChunk(effect, options.loadChunk)) {
     std::fprintf(stderr, "vesk_vst_journey_host: the plug-in did not take the chunk in %s\n", options.loadChunk.c_str());
     return 1;
@@ -230,40 +258,20 @@ int RunEditor(void* effect, const Options& options) {
   Call(effect, kEffEditClose);
   run = false;
   audio.join();
-  Call(effect, kEffStopProcess);
-  Call(effect, kEffMainsChanged, 0, 0);
-  const auto closing = std::chrono::steady_clock::now();
-  g_inClose = true;
-  Call(effect, kEffClose);
-  g_inClose = false;
-  std::printf("close %lld\n", MsSince(closing));
-  std::fflush(stdout);
+  Close(effect);
   return saved ? 0 : 1;
 }
 
 // Blocks from the start, and the close while the plug-in connects.
 int CloseWhileConnecting(void* effect, void* library, const Options& options) {
-  Call(effect, kEffOpen);
-  Call(effect, kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
-  Call(effect, kEffSetBlockSize, 0, kBlock);
-  Call(effect, kEffMainsChanged, 0, 1);
-  Call(effect, kEffStartProcess);
+  Start(effect);
   const auto first = std::chrono::steady_clock::now();
   std::atomic<bool> run{true};
   std::thread audio(AudioLoop, effect, &run);
   std::this_thread::sleep_until(first + std::chrono::milliseconds(options.closeAfterMs));
   run = false;
   audio.join();
-  Call(effect, kEffStopProcess);
-  Call(effect, kEffMainsChanged, 0, 0);
-  const auto closing = std::chrono::steady_clock::now();
-  g_inClose = true;
-  Call(effect, kEffClose);
-  g_inClose = false;
-  std::printf("close %lld %lld\n", MsSince(closing),
-              static_cast<long long>(
-                  std::chrono::duration_cast<std::chrono::microseconds>(closing.time_since_epoch()).count()));
-  std::fflush(stdout);
+  Close(effect);
   dlclose(library);
   std::this_thread::sleep_for(std::chrono::milliseconds(options.stayMs));
   return 0;
