@@ -515,25 +515,33 @@ TEST_F(PlugIn, ClosingThePlugInWhileItConnectsReturnsWithinASecondAtAnyMoment) {
 // left in place, and the host ends in order.
 TEST_F(PlugIn, ClosingThePlugInWhileTheDisplayServerAnswersNothingReturnsWithinASecond) {
   ASSERT_TRUE(stage_.StartSynth()) << "the synthesizer did not start";
-  stage_.SignalDisplay(SIGSTOP);
-  bool portsGone = false;
-  const Closed c = CloseWhileConnecting(600, 5000, [&] {
+  const std::string waits = "its thread waits for the display server " + stage_.display() + " to answer";
+  // On a loaded machine the connection, and with it the wait, may begin
+  // after the close: a later close then, until the errors say it came
+  // while the plug-in's thread waited.
+  bool waited = false;
+  for (const int afterMs : {600, 1500, 3000}) {
+    stage_.SignalDisplay(SIGSTOP);
+    bool portsGone = false;
+    const Closed c = CloseWhileConnecting(afterMs, 5000, [&] {
+      stage_.SignalDisplay(SIGCONT);
+      // (At most 4 s, while the host stays.)
+      portsGone = WaitUntil([&] {
+        std::string ports;
+        return stage_.Jack({"jack_lsp"}, &ports) && ports.find("Vesk Plug-In Editor:") == std::string::npos;
+      }, 4000);
+    });
     stage_.SignalDisplay(SIGCONT);
-    // (At most 4 s, while the host stays.)
-    portsGone = WaitUntil([&] {
-      std::string ports;
-      return stage_.Jack({"jack_lsp"}, &ports) && ports.find("Vesk Plug-In Editor:") == std::string::npos;
-    }, 4000);
-  });
-  stage_.SignalDisplay(SIGCONT);
-  ASSERT_GE(c.ms, 0) << "effClose never returned:\n" << HostErrors();
-  EXPECT_LT(c.ms, 1000 + c.lateMs) << c.lateTold << "\n" << HostErrors();
-  EXPECT_NE(HostErrors().find("its thread waits for the display server " + stage_.display() + " to answer"),
-            std::string::npos)
-      << HostErrors();
-  EXPECT_TRUE(portsGone) << "the plug-in did not finish closing once the display server answered";
-  EXPECT_TRUE(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0)
-      << "the host did not end in order (status " << c.status << "):\n" << HostErrors();
+    ASSERT_GE(c.ms, 0) << "effClose at " << afterMs << " ms never returned:\n" << HostErrors();
+    EXPECT_LT(c.ms, 1000 + c.lateMs) << "at " << afterMs << " ms " << c.lateTold << "\n" << HostErrors();
+    EXPECT_TRUE(portsGone) << "at " << afterMs << " ms the plug-in did not finish closing once the display server "
+                           << "answered";
+    EXPECT_TRUE(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0)
+        << "at " << afterMs << " ms the host did not end in order (status " << c.status << "):\n" << HostErrors();
+    waited = HostErrors().find(waits) != std::string::npos;
+    if (waited) break;
+  }
+  EXPECT_TRUE(waited) << "no close came while the plug-in's thread waited for the display server:\n" << HostErrors();
 }
 
 // The last value a list of calls automated (-1 without one).

@@ -178,36 +178,45 @@ TEST_F(ClosingWhileConnecting, ADisplayServerThatAnswersNothingHoldsNoClose) {
   Xvfb server(xvfb);
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
   ScopedEnv display{"DISPLAY", server.display()};
-  ASSERT_EQ(::kill(server.pid(), SIGSTOP), 0);
-  // The server answers again after 15 s at the latest, so that a close
-  // that waits for it ends (and fails its bound) rather than hangs.
-  std::mutex mutex;
-  std::condition_variable closed;
-  bool done = false;
-  std::thread watchdog([&] {
-    std::unique_lock<std::mutex> lock(mutex);
-    closed.wait_for(lock, std::chrono::seconds(15), [&] { return done; });
-    ::kill(server.pid(), SIGCONT);
-  });
   SimSynthDevice dev(bus, SimSynthSettings{}, "Vesk");
   TestHost host;
-  const Closed c = CloseAfter(host, dev, 600);
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    done = true;
+  const std::string waits = "did not finish closing within 0.7 s: its thread waits for the display server " +
+                            server.display() + " to answer";
+  // On a loaded machine the connection, and with it the wait, may begin
+  // after the close: a later close then, until the errors say it came
+  // while the loop thread waited.
+  bool waited = false;
+  for (const int afterMs : {600, 1500, 3000}) {
+    ASSERT_EQ(::kill(server.pid(), SIGSTOP), 0);
+    // The server answers again after 15 s at the latest, so that a close
+    // that waits for it ends (and fails its bound) rather than hangs.
+    std::mutex mutex;
+    std::condition_variable closed;
+    bool done = false;
+    std::thread watchdog([&] {
+      std::unique_lock<std::mutex> lock(mutex);
+      closed.wait_for(lock, std::chrono::seconds(15), [&] { return done; });
+      ::kill(server.pid(), SIGCONT);
+    });
+    const Closed c = CloseAfter(host, dev, afterMs);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      done = true;
+    }
+    closed.notify_all();
+    watchdog.join();
+    ASSERT_GT(c.ms + c.lateMs, 0) << "no instance";
+    EXPECT_LT(c.ms, 1000 + c.lateMs) << "at " << afterMs << " ms " << c.lateTold << "\n" << c.told;
+    EXPECT_TRUE(c.heardAfter.empty()) << "at " << afterMs << " ms the synthesizer heard after the close began:"
+                                      << Lines(c.heardAfter);
+    // Answering again, the server lets the instance finish closing (at
+    // most 30 s).
+    EXPECT_TRUE(CPlugInMainLoop::AwaitLoopsLetGo(30000)) << "the instance never finished closing";
+    waited = c.told.find(waits) != std::string::npos;
+    if (waited) break;
   }
-  closed.notify_all();
-  watchdog.join();
-  ASSERT_GT(c.ms + c.lateMs, 0) << "no instance";
-  EXPECT_LT(c.ms, 1000 + c.lateMs) << c.lateTold << "\n" << c.told;
-  EXPECT_NE(c.told.find("did not finish closing within 0.7 s: its thread waits for the display server " +
-                        server.display() + " to answer"),
-            std::string::npos)
-      << c.told;
-  EXPECT_TRUE(c.heardAfter.empty()) << "the synthesizer heard after the close began:" << Lines(c.heardAfter);
-  // Answering again, the server lets the instance finish closing (at most
-  // 30 s), and a new instance starts.
-  EXPECT_TRUE(CPlugInMainLoop::AwaitLoopsLetGo(30000)) << "the instance never finished closing";
+  EXPECT_TRUE(waited) << "no close came while the loop thread waited for the display server";
+  // A new instance starts.
   ::testing::internal::CaptureStderr();
   AEffect* again = host.Instantiate(&VSTPluginMain);
   const std::string refused = ::testing::internal::GetCapturedStderr();
