@@ -731,7 +731,10 @@ void EdgeCloseConnecting(benchmark::State& state, vesk::test::JackSynthProcess& 
                          delay.Told())
                             .c_str());
   else if (connectionAfterClose > 0)
-    state.SkipWithError("the synthesizer heard the connection after the close began");
+    state.SkipWithError(("the synthesizer heard " + std::to_string(connectionAfterClose) +
+                         " messages of the connection after the close began (effClose took " +
+                         std::to_string(static_cast<long long>(closeMs)) + " ms)")
+                            .c_str());
   (void)synth;
 }
 
