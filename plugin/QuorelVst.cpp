@@ -141,13 +141,7 @@ QuorelVst::~QuorelVst() {
       // answer's time-out; a second or so), asked again every 10 ms. A run
       // that never ends holds the host's close with it.
       EndWhatRuns();
-      mainLoop_->CallWhen(
-          [this] {
-            if (MayTearDown()) return true;
-            EndWhatRuns();
-            return false;
-          },
-          [this] { Teardown(); });
+      mainLoop_->CallWhen([this] { return ReadyToTearDown(); }, [this] { Teardown(); });
     } else {
       Teardown();
     }
@@ -175,12 +169,7 @@ void QuorelVst::Dispose() {
     // thread's to finish and delete, once it gets to it.
     EndWhatRuns();
     mainLoop_->CallWhenWithin(
-        [this] {
-          if (MayTearDown()) return true;
-          EndWhatRuns();
-          return false;
-        },
-        [this] { Teardown(); }, kCloseWaitMs, [this] { delete this; },
+        [this] { return ReadyToTearDown(); }, [this] { Teardown(); }, kCloseWaitMs, [this] { delete this; },
         [&] {
           left = true;
           told = LeaveClosingToLoop();
@@ -227,6 +216,13 @@ bool QuorelVst::MayTearDown() const {
   // the stack: shutdown follows as soon as they have returned.
   const VelorVstEditor* editor = GetVstEditor();
   return OutsideConnectionAndModals() && !(editor && editor->IsDispatching());
+}
+
+bool QuorelVst::ReadyToTearDown() {
+  if (MayTearDown()) return true;
+  // The end of one run may have begun another.
+  EndWhatRuns();
+  return false;
 }
 
 void QuorelVst::Teardown() {

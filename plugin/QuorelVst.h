@@ -266,6 +266,8 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // Loop thread: shutdown may run only when nothing of the instance is in
   // use further up the stack.
   bool MayTearDown() const;
+  // Loop thread: MayTearDown, or else what runs is asked again to end.
+  bool ReadyToTearDown();
   void Teardown();
   // Worker thread.
   void ForwardHostParameters();
