@@ -92,4 +92,14 @@ std::string Bundle::OwnImagePath() {
   return image;
 }
 
+bool Bundle::KeepOwnImageLoaded() {
+  Dl_info info;
+  if (::dladdr(reinterpret_cast<void*>(&Bundle::KeepOwnImageLoaded), &info) == 0 || !info.dli_fname ||
+      !*info.dli_fname)
+    return false;
+  // An object already loaded is found, not loaded again, and marked never
+  // to be unloaded; the reference this takes is never given back either.
+  return ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+}
+
 }  // namespace os

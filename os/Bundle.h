@@ -32,6 +32,12 @@ class Bundle {
   // VESK_BUNDLE_DIR, when set, names the bundle folder instead, and the
   // image is then taken to be "<it>/Contents/MacOS/<its name>".
   static std::string OwnImagePath();
+  // The loaded image that holds this code stays mapped until the process
+  // ends, whatever its loader is told (dlclose): for a thread of its own
+  // that is left to end by itself after the host was told the instance is
+  // gone. False when it is not a shared object (the program, which is
+  // never unloaded) or the loader refused.
+  static bool KeepOwnImageLoaded();
 
  private:
   explicit Bundle(std::string path);

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -49,6 +50,7 @@ struct MainLoop::Impl {
   std::shared_ptr<Fn> afterEachItem;
   bool gesture = false;  // main thread only
   uint64_t gestureSeenUs = 0;  // main thread only
+  std::string waitingOn;  // guarded by monitor; written on the main thread
 
   uint64_t NextTimerDue() const {
     uint64_t due = kNoDeadline;
@@ -125,6 +127,25 @@ MainLoop::~MainLoop() {
 }
 
 MainLoop* MainLoop::Current() { return g_current.load(); }
+
+MainLoop::Waiting::Waiting(std::string what) {
+  MainLoop* loop = Current();
+  if (!loop || !loop->IsMainThread()) return;
+  loop_ = loop;
+  Monitor::Hold lock(loop->impl_->monitor.mutex());
+  before_ = std::exchange(loop->impl_->waitingOn, std::move(what));
+}
+
+MainLoop::Waiting::~Waiting() {
+  if (!loop_) return;
+  Monitor::Hold lock(loop_->impl_->monitor.mutex());
+  loop_->impl_->waitingOn = std::move(before_);
+}
+
+std::string MainLoop::WaitingOn() const {
+  Monitor::Hold lock(impl_->monitor.mutex());
+  return impl_->waitingOn;
+}
 
 bool MainLoop::IsMainThread() const {
   return std::this_thread::get_id() == impl_->mainThread;

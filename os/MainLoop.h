@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace os {
 
@@ -88,6 +89,25 @@ class MainLoop {
   // Any thread: runs fn on the main thread and returns when it has run. On
   // the main thread it runs at once.
   void CallAndWait(const Fn& fn);
+
+  // While one lives, the main thread of the process's loop waits on
+  // something outside the loop that may never answer (the display server),
+  // which it names; on other threads it notes nothing. Made and destroyed
+  // on one thread.
+  class Waiting {
+   public:
+    explicit Waiting(std::string what);
+    ~Waiting();
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+   private:
+    MainLoop* loop_ = nullptr;
+    std::string before_;
+  };
+  // Any thread: what the main thread waits on now (a Waiting's words), or
+  // empty.
+  std::string WaitingOn() const;
 
  private:
   struct Impl;

@@ -71,6 +71,25 @@ void Thread::Join() {
   state_.reset();
 }
 
+bool Thread::JoinWithin(unsigned ms) {
+  if (!state_ || !state_->thread.joinable() || std::this_thread::get_id() == state_->id) {
+    Join();
+    return true;
+  }
+  bool finished;
+  {
+    Monitor::Hold lock(state_->monitor.mutex());
+    // At most ms; a thread that has not finished by then is let go.
+    finished = state_->monitor.WaitFor(lock, ms, [this] { return state_->finished; });
+  }
+  if (finished)
+    state_->thread.join();
+  else
+    state_->thread.detach();
+  state_.reset();
+  return finished;
+}
+
 bool Thread::Joinable() const { return state_ && state_->thread.joinable(); }
 
 bool Thread::Finished() const {

@@ -16,6 +16,10 @@ class Thread {
   // False when the system refused to create the thread.
   bool Start(std::function<void()> body);
   void Join();
+  // Joins the thread if it ends within ms (true); otherwise lets it go on
+  // by itself, detached, and forgets it (false). Whatever it uses must then
+  // outlive it.
+  bool JoinWithin(unsigned ms);
   bool Joinable() const;
   bool Finished() const;
   // True on the thread that this object started.

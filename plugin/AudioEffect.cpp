@@ -123,7 +123,7 @@ intptr_t AudioEffect::dispatchEffectClass(AEffect* e, int32_t opcode, int32_t in
     result = 0;
   }
   if (opcode != effClose) return result;
-  delete self;
+  self->Dispose();
   return 1;
 }
 

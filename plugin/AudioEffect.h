@@ -29,6 +29,10 @@ class AudioEffect {
   virtual intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
   virtual void open() {}
   virtual void close() {}
+  // The host's thread that closed the instance, after effClose, last: the
+  // object goes. It may outlive the call on a thread of its own (a
+  // derived class decides); the host's thread touches nothing of it after.
+  virtual void Dispose() { delete this; }
   virtual void process(float** inputs, float** outputs, int32_t sampleFrames) {}
   virtual void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) = 0;
   virtual void processDoubleReplacing(double**, double**, int32_t) {}

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "os/Bundle.h"
 #include "os/Monitor.h"
 #include "os/WakeSignal.h"
 
@@ -17,15 +18,21 @@ using Handshake = std::shared_ptr<os::WakeSignal>;
 // One call waiting for its turn on the main thread; the timers that try
 // it again hold it. Whatever happens on the main thread, the caller is let
 // go: a call that throws hands the exception over instead of leaving the
-// caller waiting (and the loop is not ended by it).
+// caller waiting (and the loop is not ended by it). A caller that waits
+// only so long may leave first: the call still runs, and `afterLeft` runs
+// after it, on the main thread, in place of the caller.
 struct Attempt : std::enable_shared_from_this<Attempt> {
+  enum class State { kWaiting, kDone, kLeft };
   os::MainLoop* loop;
   std::function<bool()> ready;
   std::function<void()> fn;
-  Handshake done;
-  std::exception_ptr failure;
+  std::function<void()> afterLeft;
+  os::Monitor monitor;
+  State state = State::kWaiting;  // guarded by monitor
+  std::exception_ptr failure;     // the caller's once state is kDone
 
   void Run() {
+    std::exception_ptr thrown;
     try {
       if (ready && !ready()) {
         auto self = shared_from_this();
@@ -34,12 +41,19 @@ struct Attempt : std::enable_shared_from_this<Attempt> {
       }
       fn();
     } catch (...) {
-      failure = std::current_exception();
+      thrown = std::current_exception();
     }
-    // Only once the handler has ended: from here on the caller alone holds
-    // the exception, and the race checker, which cannot see the count
-    // inside an exception, sees nothing shared.
-    done->Signal();
+    {
+      const os::Monitor::Hold hold(monitor.mutex());
+      if (state == State::kWaiting) {
+        failure = std::move(thrown);
+        state = State::kDone;
+        monitor.NotifyAll();
+        return;
+      }
+    }
+    // The caller has gone (what fn threw has nobody to go to).
+    if (afterLeft) afterLeft();
   }
 };
 
@@ -71,21 +85,50 @@ struct TimedCall {
   }
 };
 
+// The loops of the plug-in's own whose thread was let go to end by itself
+// and has not ended. Never destroyed, and of the real clock: such a thread
+// may count itself out while the process exits, under any clock.
+struct LetGoLoops {
+  os::Monitor monitor{os::Monitor::kRealTime};
+  int count = 0;  // guarded by monitor
+};
+
+LetGoLoops& LetGoCount() {
+  static auto* loops = new LetGoLoops;
+  return *loops;
+}
+
 }  // namespace
+
+struct CPlugInMainLoop::Ending {
+  bool ended = false;  // guarded by LetGoCount().monitor
+  bool letGo = false;  // guarded by LetGoCount().monitor
+};
 
 CPlugInMainLoop::CPlugInMainLoop(ModalNotice notice) {
   loop_ = os::MainLoop::Current();
   if (loop_) return;
   Handshake ready = std::make_shared<os::WakeSignal>();
+  ending_ = std::make_shared<Ending>();
   thread_ = std::make_unique<os::Thread>();
-  const bool started = thread_->Start([this, ready, notice] {
-    os::MainLoop loop;
-    loop_ = &loop;
-    const int listener = notice ? os::Window::AddModalListener(notice) : 0;
-    ready->Signal();
-    loop.Run();
-    if (listener) os::Window::RemoveModalListener(listener);
-    // Whatever is still posted is dropped with the loop.
+  const bool started = thread_->Start([this, ready, notice, ending = ending_] {
+    {
+      os::MainLoop loop;
+      loop_ = &loop;
+      const int listener = notice ? os::Window::AddModalListener(notice) : 0;
+      ready->Signal();
+      loop.Run();
+      if (listener) os::Window::RemoveModalListener(listener);
+      // Whatever is still posted is dropped with the loop.
+    }
+    // The loop is gone: a loop made from now on is a loop of its own.
+    LetGoLoops& loops = LetGoCount();
+    const os::Monitor::Hold hold(loops.monitor.mutex());
+    ending->ended = true;
+    if (ending->letGo) {
+      --loops.count;
+      loops.monitor.NotifyAll();
+    }
   });
   if (!started) {
     thread_.reset();
@@ -98,6 +141,8 @@ CPlugInMainLoop::CPlugInMainLoop(ModalNotice notice) {
 
 CPlugInMainLoop::~CPlugInMainLoop() {
   if (!thread_) return;
+  // On its own thread (the instance was left to it), the thread was let go
+  // already: it ends once its loop has (Join detaches it).
   loop_->Quit();
   // The loop ends after the item it is in: shutdown has run on it before,
   // so nothing of the plug-in's runs there any more.
@@ -108,26 +153,78 @@ CPlugInMainLoop::~CPlugInMainLoop() {
 void CPlugInMainLoop::Call(const std::function<void()>& fn) { CallWhen(nullptr, fn); }
 
 void CPlugInMainLoop::CallWhen(const std::function<bool()>& ready, const std::function<void()>& fn) {
+  // Until fn has run: no bound of its own (the loop's items before it, the
+  // ready() retries, fn itself). Callers say what bounds theirs.
+  CallWhenWithin(ready, fn, kNoBound, nullptr, nullptr);
+}
+
+bool CPlugInMainLoop::CallWhenWithin(const std::function<bool()>& ready, const std::function<void()>& fn,
+                                     unsigned ms, std::function<void()> afterLeft,
+                                     const std::function<void()>& leaving) {
   if (!loop_ || loop_->IsMainThread()) {
     fn();
-    return;
+    return true;
   }
   auto attempt = std::make_shared<Attempt>();
   attempt->loop = loop_;
   attempt->ready = ready;
   attempt->fn = fn;
-  attempt->done = std::make_shared<os::WakeSignal>();
-  Handshake done = attempt->done;
+  attempt->afterLeft = std::move(afterLeft);
   loop_->Post([attempt] { attempt->Run(); });
-  // Until fn has run: no bound of its own (the loop's items before it, the
-  // ready() retries, fn itself). Callers say what bounds theirs.
-  done->Wait();
-  // The signal comes after the last write of the main thread's. The
-  // exception is taken out, as the main thread drops its hold on the
-  // attempt whenever it gets to it.
-  std::exception_ptr failure = std::move(attempt->failure);
-  attempt.reset();
+  std::exception_ptr failure;
+  {
+    os::Monitor::Hold hold(attempt->monitor.mutex());
+    using State = Attempt::State;
+    const auto ran = [&] { return attempt->state == State::kDone; };
+    // At most ms (kNoBound: until fn has run); a caller that leaves hands
+    // what follows fn to afterLeft.
+    if (ms == kNoBound) {
+      attempt->monitor.Wait(hold, ran);
+    } else if (!attempt->monitor.WaitFor(hold, ms, ran)) {
+      // Held, the main thread cannot get past fn to afterLeft meanwhile.
+      if (leaving) leaving();
+      attempt->state = State::kLeft;
+      return false;
+    }
+    failure = std::move(attempt->failure);
+  }
   if (failure) std::rethrow_exception(failure);
+  return true;
+}
+
+bool CPlugInMainLoop::EndWithin(unsigned ms) {
+  if (!thread_ || thread_->IsCurrent()) return true;
+  loop_->Quit();
+  // The loop ends after the item it is in; a thread that is not done
+  // within ms goes on by itself with nothing of the caller's (its loop is
+  // its own).
+  const bool ended = thread_->JoinWithin(ms);
+  if (!ended) LetGo();
+  thread_.reset();
+  loop_ = nullptr;
+  return ended;
+}
+
+void CPlugInMainLoop::LetGo() {
+  if (!ending_) return;
+  {
+    LetGoLoops& loops = LetGoCount();
+    const os::Monitor::Hold hold(loops.monitor.mutex());
+    if (!ending_->ended && !ending_->letGo) {
+      ending_->letGo = true;
+      ++loops.count;
+    }
+  }
+  // The host may unload the shared object once its call returns; the code
+  // the thread runs (to its very end, after it counted itself out) stays.
+  os::Bundle::KeepOwnImageLoaded();
+}
+
+bool CPlugInMainLoop::AwaitLoopsLetGo(unsigned ms) {
+  LetGoLoops& loops = LetGoCount();
+  os::Monitor::Hold hold(loops.monitor.mutex());
+  // At most ms; the caller says what it does without.
+  return loops.monitor.WaitFor(hold, ms, [&] { return loops.count == 0; });
 }
 
 bool CPlugInMainLoop::CallWithin(const std::function<void()>& fn, unsigned ms) {

@@ -53,8 +53,33 @@ class CPlugInMainLoop {
   // As Call, once ready() holds on the main thread (asked again every
   // 10 ms).
   void CallWhen(const std::function<bool()>& ready, const std::function<void()>& fn);
+  // As CallWhen, but waits at most ms (kNoBound: no bound) for fn to have
+  // run: whether it had. When it had not, the caller leaves: `leaving` runs
+  // on the caller's thread while fn has not ended yet and afterLeft cannot
+  // begin (it must wait for nothing), then fn still runs once ready()
+  // holds, and afterLeft right after it on the main thread, in the
+  // caller's place; the caller touches nothing they use any more.
+  static constexpr unsigned kNoBound = ~0u;
+  bool CallWhenWithin(const std::function<bool()>& ready, const std::function<void()>& fn, unsigned ms,
+                      std::function<void()> afterLeft, const std::function<void()>& leaving);
+  // A thread that is not the loop's: ends the loop's own thread, waiting at
+  // most ms for it; whether it ended. One that did not goes on by itself
+  // (its loop is its own; the code it runs stays loaded). Afterwards there
+  // is no loop. Nothing to do for a lent loop.
+  bool EndWithin(unsigned ms);
+  // Any thread, while the loop's own thread runs: it will end by itself,
+  // the owner not waiting for it; the code it runs stays loaded, and it
+  // counts among the loops let go until it has ended (its loop gone).
+  void LetGo();
+  // Any thread: waits at most ms until no loop let go is left; whether
+  // none is. The process has one main loop: a loop made before that has
+  // ended would take the one still going for a program's.
+  static bool AwaitLoopsLetGo(unsigned ms);
 
  private:
+  struct Ending;
   os::MainLoop* loop_ = nullptr;
   std::unique_ptr<os::Thread> thread_;
+  // Shared with the loop's own thread, which outlives the object when let go.
+  std::shared_ptr<Ending> ending_;
 };

@@ -1,10 +1,19 @@
 // The entry of the plug-in and its factory.
 #include "plugin/PlugInEntry.h"
 
+#include <cstdio>
+
 #include "plugin/CPlugInMainLoop.h"
 #include "plugin/QuorelVst.h"
 
 extern "C" AEffect* QD7EditorCreateEffectInstance(audioMasterCallback callback) {
+  // An instance the host closed may still be closing by itself, with the
+  // process's managers: a new one waits for it a moment, or is not made.
+  if (!CPlugInMainLoop::AwaitLoopsLetGo(QuorelVst::kEntryWaitMs)) {
+    std::fputs("vesk: the plug-in cannot start yet: an instance closed before has not finished closing\n", stderr);
+    std::fflush(stderr);
+    return nullptr;
+  }
   auto* plugin = new QuorelVst(callback);
   bool ok = false;
   // Start-up runs on the main thread that the instance's objects belong to.

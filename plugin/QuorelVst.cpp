@@ -141,19 +141,67 @@ QuorelVst::~QuorelVst() {
       // answer's time-out; a second or so), asked again every 10 ms. A run
       // that never ends holds the host's close with it.
       EndWhatRuns();
-      mainLoop_->CallWhen(
-          [this] {
-            if (MayTearDown()) return true;
-            EndWhatRuns();
-            return false;
-          },
-          [this] { Teardown(); });
+      mainLoop_->CallWhen([this] { return ReadyToTearDown(); }, [this] { Teardown(); });
     } else {
       Teardown();
     }
   });
   mainLoop_.reset();
   midi_.StopWorker();
+}
+
+void QuorelVst::Dispose() {
+  // Only where the loop is a thread of the plug-in's own does the host's
+  // thread wait for another: elsewhere shutdown runs right here.
+  if (!(mainLoop_ && mainLoop_->OwnsThread() && !mainLoop_->IsMainThread())) {
+    delete this;
+    return;
+  }
+  const uint64_t deadlineUs = os::NowUs() + kCloseWaitMs * 1000ull;
+  bool left = false;
+  std::string told;
+  Guarded("teardown", [&] {
+    BeginClosing();
+    // As the destructor's, but the host waits at most kCloseWaitMs for
+    // what runs to unwind and for shutdown: the loop thread may be held
+    // outside the loop without bound (the display server answering a
+    // window's connection, say). Past that, the instance is the loop
+    // thread's to finish and delete, once it gets to it.
+    EndWhatRuns();
+    mainLoop_->CallWhenWithin(
+        [this] { return ReadyToTearDown(); }, [this] { Teardown(); }, kCloseWaitMs, [this] { delete this; },
+        [&] {
+          left = true;
+          told = LeaveClosingToLoop();
+        });
+  });
+  if (left) {
+    // From here on the loop thread owns the instance: nothing of it is
+    // touched on this thread.
+    std::fputs(told.c_str(), stderr);
+    std::fflush(stderr);
+    return;
+  }
+  // Shut down: the loop thread has only its loop to end (in the rest of
+  // the time; one that does not goes on by itself with nothing of ours).
+  const uint64_t nowUs = os::NowUs();
+  mainLoop_->EndWithin(nowUs < deadlineUs ? static_cast<unsigned>((deadlineUs - nowUs) / 1000) : 0);
+  delete this;
+}
+
+std::string QuorelVst::LeaveClosingToLoop() {
+  // The host may unload the shared object as soon as effClose returns: the
+  // loop thread, which goes on running its code, keeps it loaded, and a new
+  // instance waits for it to have ended.
+  mainLoop_->LetGo();
+  const std::string on = mainLoop_->Loop()->WaitingOn();
+  const std::string held = on.empty() ? "is busy with a step of its own" : "waits for " + on + " to answer";
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "vesk: the plug-in did not finish closing within %.1f s: its thread %s. It finishes closing by "
+                "itself once %s; until then the plug-in cannot be opened again\n",
+                kCloseWaitMs / 1000.0, held.c_str(), on.empty() ? "that step ends" : "that answers");
+  return line;
 }
 
 bool QuorelVst::OutsideConnectionAndModals() const {
@@ -168,6 +216,13 @@ bool QuorelVst::MayTearDown() const {
   // the stack: shutdown follows as soon as they have returned.
   const VelorVstEditor* editor = GetVstEditor();
   return OutsideConnectionAndModals() && !(editor && editor->IsDispatching());
+}
+
+bool QuorelVst::ReadyToTearDown() {
+  if (MayTearDown()) return true;
+  // The end of one run may have begun another.
+  EndWhatRuns();
+  return false;
 }
 
 void QuorelVst::Teardown() {
@@ -430,8 +485,8 @@ intptr_t QuorelVst::dispatcher(int32_t opcode, int32_t index, intptr_t value, vo
   if (opcode != effClose && opcode != effProcessEvents) StartConnectionOnce();
   intptr_t result = 0;
   switch (opcode) {
+    case effEditClose: CloseEditorForHost(index, value, opt); break;
     case effEditOpen:
-    case effEditClose:
     case effEditTop:
     case effEditSleep: result = LoopCall(opcode, index, value, ptr, opt); break;
     case effSetChunk: result = session_.SetChunk(index != 0, ptr, static_cast<int32_t>(value)); break;
@@ -459,8 +514,6 @@ intptr_t QuorelVst::LoopCall(int32_t opcode, int32_t index, intptr_t value, void
   // The window, its timers, the model and its image belong to the loop.
   intptr_t result = 0;
   auto call = [&] {
-    // Gestures the window's controls leave open end with it.
-    if (opcode == effEditClose) automation_.EndAllGestures();
     result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
     if (opcode == effEditOpen && result != 0) session_.OnEditorOpened();
   };
@@ -476,6 +529,25 @@ intptr_t QuorelVst::LoopCall(int32_t opcode, int32_t index, intptr_t value, void
   else
     call();
   return result;
+}
+
+void QuorelVst::CloseEditorForHost(int32_t index, intptr_t value, float opt) {
+  // Gestures the window's controls leave open end with it. (By value: it
+  // may run after the host's call has returned.)
+  auto close = [this, index, value, opt] {
+    automation_.EndAllGestures();
+    AudioEffectX::dispatcher(effEditClose, index, value, nullptr, opt);
+  };
+  if (!mainLoop_) {
+    close();
+    return;
+  }
+  // The loop thread takes it between two of its items: at most
+  // kEditCloseWaitMs, which a paced step of a connection or a display
+  // server that does not answer may outlast; the window then closes when
+  // the loop thread gets there, before any later call of the host's is
+  // taken (and before the instance's shutdown, which closes it anyway).
+  mainLoop_->CallWhenWithin(nullptr, close, kEditCloseWaitMs, nullptr, nullptr);
 }
 
 // ------------------------------------------------------------ the loop's events

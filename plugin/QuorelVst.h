@@ -83,10 +83,28 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   };
   static void SetManagersForTest(const Manager* table, int count);
 
+  // How long a host's effClose waits at most for a loop thread of the
+  // plug-in's own to shut the instance down and end; past that the host is
+  // let go and the loop thread finishes closing by itself (Dispose).
+  static constexpr unsigned kCloseWaitMs = 700;
+  // How long a host's effEditClose waits at most for such a loop thread to
+  // close the editor's window; past that the window closes when the loop
+  // thread gets to it, in order with the host's later calls.
+  static constexpr unsigned kEditCloseWaitMs = 200;
+  // How long the entry waits at most for an instance of this process that
+  // is still closing by itself (CPlugInMainLoop::AwaitLoopsLetGo): the
+  // instances share the process's image, font and form managers, its MIDI
+  // system and its one main loop.
+  static constexpr unsigned kEntryWaitMs = 2000;
+
   // ---- The host's thread that loads the plug-in (the entry).
   explicit QuorelVst(audioMasterCallback callback);
-  // The host's thread that closes it: shutdown runs on the loop thread.
+  // The thread that destroys it (Dispose's, or the entry's when the start
+  // failed): shutdown runs on the loop thread.
   ~QuorelVst() override;
+  // The host's thread that closed it (after effClose): the instance goes,
+  // the host waiting at most kCloseWaitMs for it (see above).
+  void Dispose() override;
 
   // ---- Loop thread (the entry hands them there and waits).
   bool Initialize();
@@ -227,6 +245,12 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // Host threads: runs the call on the loop thread, which takes it between
   // two of its events (inside a modal run too).
   intptr_t LoopCall(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
+  // Host threads: effEditClose, waiting at most kEditCloseWaitMs.
+  void CloseEditorForHost(int32_t index, intptr_t value, float opt);
+  // The host's thread that closes the instance, as the loop thread has not
+  // shut it down in time (while it cannot go on to delete it): keeps the
+  // code loaded for it, and the words that say so.
+  std::string LeaveClosingToLoop();
   // Host threads but the audio thread, at the end of each dispatcher call:
   // the calls for the host that wait go to it if this is the call they
   // wait for.
@@ -242,6 +266,8 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // Loop thread: shutdown may run only when nothing of the instance is in
   // use further up the stack.
   bool MayTearDown() const;
+  // Loop thread: MayTearDown, or else what runs is asked again to end.
+  bool ReadyToTearDown();
   void Teardown();
   // Worker thread.
   void ForwardHostParameters();

@@ -118,7 +118,8 @@ int CRemoteMIDIImpl::Pause(unsigned ms) {
     r = p.Wait(ms, true);
     if (r == kRemoteTimeout) r = 0;
   } else {
-    SleepMs(ms);
+    // (A close ends it within kStopLookMs.)
+    SleepWhileGoingOn(ms);
   }
   session_.End();
   return r;

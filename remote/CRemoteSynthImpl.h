@@ -319,8 +319,11 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // Tells the sinks whether the link is up (and whether it was looked at).
   void PostConnectionState();
   void DeliverToSinks(long event, long a);
-  // A plain pause of the calling thread, scaled by the pacing.
+  // A plain pause of the calling thread, scaled by the pacing; the
+  // owner's close ends it.
   void Pause(unsigned ms);
+  // Pause, then whether the owner has not begun to close.
+  bool PauseUnlessClosing(unsigned ms);
   // A wait that keeps the progress window alive.
   void UIWait(unsigned ms);
 
@@ -762,8 +765,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // The owner ended the connection for good (AbortConnection, any thread).
   std::atomic<bool> aborted_{false};
   unsigned pacing_ = 100;
-  // Never signalled: the model's pauses are timed waits on it. One per
-  // model, so that it waits on the clock that was current when it was made.
+  // The model's pauses are timed waits on it, which only the owner's close
+  // sets (AbortConnection). One per model, so that it waits on the clock
+  // that was current when it was made.
   std::unique_ptr<XEvent> pace_;
 };
 

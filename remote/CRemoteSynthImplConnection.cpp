@@ -99,6 +99,8 @@ bool CRemoteSynthImpl::Attempt(const char* where, const std::function<bool()>& s
 
 void CRemoteSynthImpl::AbortConnection() {
   aborted_ = true;
+  // Ends the model's pause under way (Pause).
+  pace_->Set();
   if (auto* link = dynamic_cast<CRemoteMIDIImpl*>(link_.get())) link->Abort();
 }
 
@@ -246,6 +248,9 @@ void CRemoteSynthImpl::CompleteConnection(bool standalone, bool recall) {
   StorePortNames();
   SyncHardwareState();
   Set_NowInitializing(false);
+  // The owner's close cut the steps short: Local Control stays as the
+  // synthesizer has it, and nothing is received or recalled.
+  if (aborted_) return;
   const bool switchedOff = SetUpLocalControl(standalone);
   // Inside a plug-in host the recall may have brought Local Control on
   // again with the global block: off once more.
@@ -278,27 +283,38 @@ void CRemoteSynthImpl::SyncHardwareState() {
   const int combiBank = image_.GetCurCombi().GetBank(),
             combiNumber = image_.GetCurCombi().GetNumber();
   const bool programMode = mode == eMode_ProgPlay || mode == eMode_ProgEdit;
-  link_->SendGlobalDumpReq();
-  Pause(100);
-  link_->SendProgramChange(static_cast<eBankID>(progBank), progNumber);
-  Pause(500);
-  // The mode the hardware ends in is followed once, below: an answer handed
-  // to this thread to be followed whenever it comes up could put the image
-  // back into the performance mode passed on the way, or take the program
-  // edit context to the timbre's program after the noted program is chosen.
-  SendPassingModeChange(eMode_Combi);
-  Pause(200);
-  link_->SendProgramChange(static_cast<eBankID>(combiBank), combiNumber);
-  Pause(100);
-  // The hardware enters program mode on the program of its current timbre:
-  // the timbre the editor entered it from, not the first one it starts with.
-  if (programMode) link_->SendParamChange(eMode_Combi, kCurrentTimbreId, GetActiveTrack());
-  SendPassingModeChange(static_cast<eMode>(mode));
-  Pause(200);
-  OnRcvModeChange(link_.get(), link_->GetMode());
-  // A program chosen in program mode is chosen again the way the editor
-  // chose it; it may not be the timbre's.
-  if (programMode && soundMode_ == 2) SelectSound(progBank, progNumber, CSelectionSequence::Asker::kOwner);
+  // Once the owner has begun to close, the pause under way ends and no
+  // further step reaches the synthesizer: nobody waits for what they
+  // select any more, and the close must not wait for their pauses.
+  const bool stepped = [&] {
+    if (aborted_) return false;
+    link_->SendGlobalDumpReq();
+    if (!PauseUnlessClosing(100)) return false;
+    link_->SendProgramChange(static_cast<eBankID>(progBank), progNumber);
+    if (!PauseUnlessClosing(500)) return false;
+    // The mode the hardware ends in is followed once, below: an answer
+    // handed to this thread to be followed whenever it comes up could put
+    // the image back into the performance mode passed on the way, or take
+    // the program edit context to the timbre's program after the noted
+    // program is chosen.
+    SendPassingModeChange(eMode_Combi);
+    if (!PauseUnlessClosing(200)) return false;
+    link_->SendProgramChange(static_cast<eBankID>(combiBank), combiNumber);
+    if (!PauseUnlessClosing(100)) return false;
+    // The hardware enters program mode on the program of its current
+    // timbre: the timbre the editor entered it from, not the first one it
+    // starts with.
+    if (programMode) link_->SendParamChange(eMode_Combi, kCurrentTimbreId, GetActiveTrack());
+    if (aborted_) return false;
+    SendPassingModeChange(static_cast<eMode>(mode));
+    return PauseUnlessClosing(200);
+  }();
+  if (stepped) {
+    OnRcvModeChange(link_.get(), link_->GetMode());
+    // A program chosen in program mode is chosen again the way the editor
+    // chose it; it may not be the timbre's.
+    if (programMode && soundMode_ == 2) SelectSound(progBank, progNumber, CSelectionSequence::Asker::kOwner);
+  }
   SetDumpProgramChangeProtect(false);
   // The image's sounds are the synthesizer's now, the host's change it
   // followed while nothing was connected among them; unless the owner's

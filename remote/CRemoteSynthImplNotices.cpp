@@ -196,10 +196,15 @@ void CRemoteSynthImpl::NeedAutomationAPI(short a, short b) {
                          static_cast<std::uint16_t>(b)));
 }
 
-void CRemoteSynthImpl::Pause(unsigned ms) {
+void CRemoteSynthImpl::Pause(unsigned ms) { PauseUnlessClosing(ms); }
+
+bool CRemoteSynthImpl::PauseUnlessClosing(unsigned ms) {
   const unsigned scaled =
       static_cast<unsigned>(static_cast<unsigned long long>(ms) * pacing_ / 100);
-  if (scaled) pace_->Wait(scaled);
+  // At most the pause; the owner's close ends it at once (AbortConnection
+  // sets the event).
+  if (scaled && !aborted_) pace_->Wait(scaled);
+  return !aborted_;
 }
 
 void CRemoteSynthImpl::UIWait(unsigned ms) {

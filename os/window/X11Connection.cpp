@@ -139,7 +139,12 @@ std::shared_ptr<X11Connection> X11Connection::To(const char* displayName) {
         break;
       }
   }
-  Display* display = XOpenDisplay(displayName);
+  Display* display;
+  {
+    // (A server that never answers holds the thread here without bound.)
+    const MainLoop::Waiting waiting("the display server " + name);
+    display = XOpenDisplay(displayName);
+  }
   if (!display) return nullptr;
   WatchErrors(display);
   // Held keys then repeat as presses without releases in between.
@@ -210,7 +215,10 @@ X11Connection::X11Connection(_XDisplay* display, std::string name) : display_(di
 X11Connection::~X11Connection() {
   inputMethod_.reset();
   // Errors of the windows' last requests are still answered while closing.
-  XCloseDisplay(display_);
+  {
+    const MainLoop::Waiting waiting("the display server " + name_);
+    XCloseDisplay(display_);
+  }
   UnwatchErrors(display_);
   Registry& r = TheRegistry();
   std::lock_guard<os::Lock> g(r.mutex);

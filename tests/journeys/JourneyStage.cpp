@@ -226,6 +226,10 @@ bool JourneyStage::RewireEditorWritingFirst() {
 
 void JourneyStage::StopSynth() { End(synth_); }
 
+void JourneyStage::SignalDisplay(int sig) {
+  if (xvfb_) xvfb_->Signal(sig);
+}
+
 void JourneyStage::End(std::unique_ptr<JourneyProcess>& p) {
   if (!p) return;
   if (p->started() && !p->Running()) {

@@ -125,6 +125,9 @@ class JourneyStage {
   bool Open();
   const std::string& why() const { return why_; }
   const std::string& display() const { return display_; }
+  // A signal to the display server's process (SIGSTOP: it answers nothing
+  // until SIGCONT).
+  void SignalDisplay(int sig);
   os::XDisplayDriver& x() { return *x_; }
   const TempDir& files() const { return files_; }
 

@@ -185,6 +185,39 @@ int PlugInJourney::RunEntries(int times) {
   return host->Stop();
 }
 
+PlugInJourney::Closed PlugInJourney::CloseWhileConnecting(int afterMs, int stayMs,
+                                                          const std::function<void()>& meanwhile) {
+  mkdir(stage_.files().File("home").c_str(), 0755);
+  mkdir(stage_.files().File("lock").c_str(), 0755);
+  host_ = stage_.Start({HostProgram(), JourneyStage::PlugInPath(), stage_.files().File("host-calls.txt"),
+                        "--close-after-ms", std::to_string(afterMs), "--stay-ms", std::to_string(stayMs)},
+                       "host-close",
+                       {{"HOME", stage_.files().File("home")},
+                        {"XDG_CONFIG_HOME", ""},
+                        {"VESK_LOCK_DIR", stage_.files().File("lock")}});
+  hostErrors_ = host_->spec().err;
+  hostOutput_ = host_->spec().out;
+  Closed c;
+  // The close comes afterMs after the host's start and the plug-in's; the
+  // host says how long effClose took, and how long the machine kept its
+  // threads from running meanwhile.
+  if (WaitForHostLine("close", afterMs + 30000) >= 0) {
+    std::istringstream in(ReadFile(hostOutput_));
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream words(line);
+      std::string word;
+      if (words >> word && word == "close") words >> c.ms >> c.beganUs >> c.lateMs;
+    }
+    c.lateTold = "(the machine kept the host's threads from running for " + std::to_string(c.lateMs) +
+                 " ms in all meanwhile)";
+  }
+  meanwhile();
+  WaitUntil([&] { return !host_->Running(); }, stayMs + 10000);
+  c.status = host_->Stop();
+  host_.reset();
+  return c;
+}
+
 std::vector<HostCall> PlugInJourney::Calls() const {
   std::vector<HostCall> calls;
   std::istringstream in(ReadFile(stage_.files().File("host-calls.txt")));

@@ -6,6 +6,7 @@
 // plug-in's editor in the host's window; points come from the window map.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,18 @@ class PlugInJourney : public testing::Test {
   bool StopHost();
   // The host only calling the plug-in's entry `times` times; its exit status.
   int RunEntries(int times);
+  // The host alone (no editor), processing blocks from the start and
+  // closing the plug-in `afterMs` after the first while it connects, then
+  // unloading it and ending `stayMs` later; `meanwhile` runs once effClose
+  // has returned. What came of it.
+  struct Closed {
+    int status = -1;         // the host's wait status
+    long long ms = -1;       // how long effClose took (-1: it never returned)
+    long long beganUs = -1;  // when the host called it (steady clock)
+    long long lateMs = 0;    // the time the machine kept the host's threads from running in it
+    std::string lateTold;
+  };
+  Closed CloseWhileConnecting(int afterMs, int stayMs = 0, const std::function<void()>& meanwhile = [] {});
   std::vector<HostCall> Calls() const;
   WindowMap& Map() { return *map_; }
   // The host's window on the screen.

@@ -466,6 +466,84 @@ TEST_F(PlugIn, ClosingThePlugInWhileItAsksAboutAnEditMadeWhileTheSynthesizerWasA
         << ::testing::PrintToString(record[i].words);
 }
 
+// What the synthesizer heard (its --heard-out file) later than `afterUs`
+// (steady clock), the close's own Local Control, which gives it its panel
+// back, aside.
+std::vector<std::string> HeardAfter(const std::string& heard, long long afterUs) {
+  std::vector<std::string> lines;
+  for (const SynthRecordLine& l : vesk::test::SynthRecord::ReadHeard(heard)) {
+    const bool localControl = l.what == "short" && l.bytes.size() == 3 && (l.bytes[0] & 0xF0) == 0xB0 && l.bytes[1] == 122;
+    if (l.us > afterUs && !localControl)
+      lines.push_back(l.what + " " + ::testing::PrintToString(l.words));
+  }
+  return lines;
+}
+
+// What a message the plug-in handed on before the close may take to reach
+// the synthesizer (a few of the server's cycles), beyond the time the
+// machine kept the threads from running.
+constexpr long long kCyclesSlackUs = 20000;
+
+// The built plug-in in a host of its own over JACK: the host closes it at
+// moments through its connection to the synthesizer (the scan of the
+// ports, the paced steps that select its sounds and modes, the reception
+// of its memory). effClose returns within a second at each, and the
+// synthesizer hears nothing of the connection once the close has begun.
+TEST_F(PlugIn, ClosingThePlugInWhileItConnectsReturnsWithinASecondAtAnyMoment) {
+  const std::string heard = stage_.files().File("heard.txt");
+  stage_.AddSynthOptions({"--heard-out", heard});
+  ASSERT_TRUE(stage_.StartSynth()) << "the synthesizer did not start";
+  for (const int afterMs : {150, 450, 750, 950, 1150, 1400}) {
+    const Closed c = CloseWhileConnecting(afterMs);
+    EXPECT_TRUE(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0)
+        << "at " << afterMs << " ms the host did not close the plug-in and end in order (status " << c.status
+        << "):\n" << HostErrors();
+    ASSERT_GE(c.ms, 0) << "at " << afterMs << " ms effClose never returned:\n" << HostErrors();
+    EXPECT_LT(c.ms, 1000 + c.lateMs) << "at " << afterMs << " ms " << c.lateTold << "\n" << HostErrors();
+    const std::vector<std::string> after = HeardAfter(heard, c.beganUs + kCyclesSlackUs + c.lateMs * 1000);
+    EXPECT_TRUE(after.empty()) << "at " << afterMs << " ms the synthesizer heard after the close began:"
+                               << ::testing::PrintToString(after);
+  }
+}
+
+// The display server stops answering (its process stopped) while the
+// plug-in connects, before its progress window has a connection to it: the
+// plug-in's thread waits there without bound. The host's effClose returns
+// within a second all the same and the errors name what was left; the host
+// unloads the plug-in, and once the server answers again the plug-in's
+// thread finishes closing by itself (its JACK ports go) in code the unload
+// left in place, and the host ends in order.
+TEST_F(PlugIn, ClosingThePlugInWhileTheDisplayServerAnswersNothingReturnsWithinASecond) {
+  ASSERT_TRUE(stage_.StartSynth()) << "the synthesizer did not start";
+  const std::string waits = "its thread waits for the display server " + stage_.display() + " to answer";
+  // On a loaded machine the connection, and with it the wait, may begin
+  // after the close: a later close then, until the errors say it came
+  // while the plug-in's thread waited.
+  bool waited = false;
+  for (const int afterMs : {600, 1500, 3000}) {
+    stage_.SignalDisplay(SIGSTOP);
+    bool portsGone = false;
+    const Closed c = CloseWhileConnecting(afterMs, 5000, [&] {
+      stage_.SignalDisplay(SIGCONT);
+      // (At most 4 s, while the host stays.)
+      portsGone = WaitUntil([&] {
+        std::string ports;
+        return stage_.Jack({"jack_lsp"}, &ports) && ports.find("Vesk Plug-In Editor:") == std::string::npos;
+      }, 4000);
+    });
+    stage_.SignalDisplay(SIGCONT);
+    ASSERT_GE(c.ms, 0) << "effClose at " << afterMs << " ms never returned:\n" << HostErrors();
+    EXPECT_LT(c.ms, 1000 + c.lateMs) << "at " << afterMs << " ms " << c.lateTold << "\n" << HostErrors();
+    EXPECT_TRUE(portsGone) << "at " << afterMs << " ms the plug-in did not finish closing once the display server "
+                           << "answered";
+    EXPECT_TRUE(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0)
+        << "at " << afterMs << " ms the host did not end in order (status " << c.status << "):\n" << HostErrors();
+    waited = HostErrors().find(waits) != std::string::npos;
+    if (waited) break;
+  }
+  EXPECT_TRUE(waited) << "no close came while the plug-in's thread waited for the display server:\n" << HostErrors();
+}
+
 // The last value a list of calls automated (-1 without one).
 double LastValue(const std::vector<HostCall>& calls) {
   double last = -1;

@@ -25,6 +25,9 @@ class Xvfb {
   Xvfb& operator=(const Xvfb&) = delete;
   // ":N", empty when the server did not start.
   const std::string& display() const { return display_; }
+  // The server process (to stop and continue it as a server that stops
+  // answering).
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

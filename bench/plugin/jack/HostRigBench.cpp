@@ -54,7 +54,11 @@
 //   "changes_given" (2), "changes_heard" (the global channel's as its
 //   performance in combination mode, channel 5's as its message),
 //   "changes_named" (named as not sent), "changes_lost" (given, less heard,
-//   less named), "close_ms" (how long effClose took).
+//   less named), "close_ms" (how long effClose took),
+//   "connection_heard_after_close" (what the synthesizer heard of the
+//   connection once the close had begun). It fails (an error) when effClose
+//   took a second or more beyond the time the machine kept the threads from
+//   running, or the synthesizer heard the connection after the close began.
 //   chunk_sent: connected, the host restores a bank chunk it took before
 //   an edit (the plug-in sends it whole) while its clock plays 1,000 notes
 //   a second for 3 s. Counters: the notes' four.
@@ -87,6 +91,7 @@
 #include "bench/Spread.h"
 #include "model/eMode.h"
 #include "plugin/Vst2Abi.h"
+#include "tests/support/MachineDelay.h"
 #include "tests/support/jacksynth/JackSynthProcess.h"
 #include "tests/support/jacksynth/SynthRecord.h"
 
@@ -654,6 +659,9 @@ void EdgeConnecting(benchmark::State& state, vesk::test::JackSynthProcess& synth
 }
 
 constexpr uint8_t kOtherChannel = 4;
+// What a message the plug-in handed on before the close may take to reach
+// the synthesizer: a few of the server's cycles.
+constexpr long long kCyclesSlackUs = 20000;
 constexpr Sound kKeptPerformance{0, 12}, kKeptOther{2, 17};
 
 template <int kCloseAfterMs>
@@ -680,12 +688,20 @@ void EdgeCloseConnecting(benchmark::State& state, vesk::test::JackSynthProcess& 
       return events;
     });
   }
+  vesk::test::MachineDelay delay;
   const long long closeUs = NowUs();
   plugIn.Close();
   const long long closedUs = NowUs();
+  const long long lateMs = delay.Ms();
   errors.Lines();
   const std::string told = errors.Text();
   const std::vector<SynthRecordLine> after = Since(SettledRecord(heard, 1000, 10000), startUs);
+  // What the connection sent once the close had begun (beyond a few of the
+  // server's cycles for what was on its way, and the time the machine kept
+  // the threads from running): the host's own messages aside.
+  int connectionAfterClose = 0;
+  for (const SynthRecordLine& l : after)
+    connectionAfterClose += l.us > closeUs + kCyclesSlackUs + lateMs * 1000 && l.what != "short" ? 1 : 0;
   bool globalHeard = false, otherHeard = false;
   for (const SynthRecordLine& l : after) {
     if (l.what == "program" && l.words.size() >= 2 && std::atoi(l.words[0].c_str()) == kKeptPerformance.bank &&
@@ -704,8 +720,21 @@ void EdgeCloseConnecting(benchmark::State& state, vesk::test::JackSynthProcess& 
   state.counters["changes_heard"] = heardCount;
   state.counters["changes_named"] = namedCount;
   state.counters["changes_lost"] = (globalHeard || globalNamed ? 0 : 1) + (otherHeard || otherNamed ? 0 : 1);
-  state.counters["close_ms"] = static_cast<double>(closedUs - closeUs) / 1000.0;
+  const double closeMs = static_cast<double>(closedUs - closeUs) / 1000.0;
+  state.counters["close_ms"] = closeMs;
+  state.counters["connection_heard_after_close"] = connectionAfterClose;
   state.counters["told_lines"] = static_cast<double>(std::count(told.begin(), told.end(), '\n'));
+  // Bounds: effClose within a second (widened by the time the machine kept
+  // the threads from running), nothing of the connection after it began.
+  if (closeMs >= 1000.0 + static_cast<double>(lateMs))
+    state.SkipWithError(("effClose took " + std::to_string(static_cast<long long>(closeMs)) + " ms, over a second; " +
+                         delay.Told())
+                            .c_str());
+  else if (connectionAfterClose > 0)
+    state.SkipWithError(("the synthesizer heard " + std::to_string(connectionAfterClose) +
+                         " messages of the connection after the close began (effClose took " +
+                         std::to_string(static_cast<long long>(closeMs)) + " ms)")
+                            .c_str());
   (void)synth;
 }
 
@@ -805,7 +834,13 @@ void BM_HostEdges(benchmark::State& state, void (*edge)(benchmark::State&, vesk:
 }
 BENCHMARK_CAPTURE(BM_HostEdges, connecting, &EdgeConnecting)
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HostEdges, close_connecting_350ms, &EdgeCloseConnecting<350>)
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_HostEdges, close_connecting_370ms, &EdgeCloseConnecting<370>)
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HostEdges, close_connecting_450ms, &EdgeCloseConnecting<450>)
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HostEdges, close_connecting_550ms, &EdgeCloseConnecting<550>)
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_HostEdges, close_connecting_650ms, &EdgeCloseConnecting<650>)
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

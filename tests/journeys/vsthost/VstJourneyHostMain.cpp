@@ -18,8 +18,10 @@
 // gave for its row inside the callback (as hosts read it back), else 0.
 // Without --entries it opens one instance and its editor, prints
 // "ready <window id> <width> <height>" and runs until SIGTERM, then closes
-// the editor and the instance, prints "close <ms>" (how long effClose took)
-// and ends with status 0. With --chunk FILE, SIGUSR1 saves the bank chunk
+// the editor and the instance, prints "close <ms> <us> <late ms>" (how long
+// effClose took, the steady clock's microseconds when it was called, and
+// the time the machine kept the host's threads from running meanwhile) and
+// ends with status 0. With --chunk FILE, SIGUSR1 saves the bank chunk
 // into FILE and prints "getchunk <ms> <bytes>", SIGUSR2 restores the bank
 // chunk from FILE and prints "setchunk <ms> <result>"; both on the GUI
 // thread, between two idle calls; with --preset 1 these two save and
@@ -29,7 +31,12 @@
 // editor; as a host saving one, --save-chunk writes the instance's state to
 // FILE when told to end, before it closes the editor (status 1 when either
 // fails). With --entries N it only calls VSTPluginMain and closes the
-// instance again, N times, and ends.
+// instance again, N times, and ends. With --close-after-ms N it opens no
+// editor: it processes blocks from effOpen on and closes the instance N ms
+// after the first block (stopping the blocks first, as hosts do), prints
+// its "close" line, unloads the plug-in (dlclose) as hosts do, and ends
+// after --stay-ms M more (0 unless given), so that code of the plug-in's
+// that ran after the unload would show.
 #include <dlfcn.h>
 #include <signal.h>
 
@@ -48,6 +55,7 @@
 #include <vector>
 
 #include "os/window/X11Window.h"
+#include "tests/support/MachineDelay.h"
 
 namespace {
 
@@ -174,16 +182,44 @@ void AudioLoop(void* effect, std::atomic<bool>* run) {
 
 struct Options {
   int entries = 0;
+  int closeAfterMs = -1;
+  int stayMs = 0;
   std::string chunkFile, loadChunk, saveChunk;
   bool preset = false;  // the chunk commands' chunk is the preset chunk
 };
 
-int RunEditor(void* effect, const Options& options) {
+// The instance opened and processing, as hosts start one.
+void Start(void* effect) {
   Call(effect, kEffOpen);
   Call(effect, kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
   Call(effect, kEffSetBlockSize, 0, kBlock);
   Call(effect, kEffMainsChanged, 0, 1);
   Call(effect, kEffStartProcess);
+}
+
+// Processing stopped and the instance closed, as hosts close one (the audio
+// thread has stopped), and the "close" line.
+void Close(void* effect) {
+  Call(effect, kEffStopProcess);
+  Call(effect, kEffMainsChanged, 0, 0);
+  long long lateMs;
+  const auto closing = std::chrono::steady_clock::now();
+  {
+    vesk::test::MachineDelay delay;
+    g_inClose = true;
+    Call(effect, kEffClose);
+    g_inClose = false;
+    lateMs = delay.Ms();
+  }
+  std::printf("close %lld %lld %lld\n", MsSince(closing),
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::microseconds>(closing.time_since_epoch()).count()),
+              lateMs);
+  std::fflush(stdout);
+}
+
+int RunEditor(void* effect, const Options& options) {
+  Start(effect);
   if (!options.loadChunk.empty() && !LoadChunk(effect, options.loadChunk)) {
     std::fprintf(stderr, "vesk_vst_journey_host: the plug-in did not take the chunk in %s\n", options.loadChunk.c_str());
     return 1;
@@ -222,15 +258,23 @@ int RunEditor(void* effect, const Options& options) {
   Call(effect, kEffEditClose);
   run = false;
   audio.join();
-  Call(effect, kEffStopProcess);
-  Call(effect, kEffMainsChanged, 0, 0);
-  const auto closing = std::chrono::steady_clock::now();
-  g_inClose = true;
-  Call(effect, kEffClose);
-  g_inClose = false;
-  std::printf("close %lld\n", MsSince(closing));
-  std::fflush(stdout);
+  Close(effect);
   return saved ? 0 : 1;
+}
+
+// Blocks from the start, and the close while the plug-in connects.
+int CloseWhileConnecting(void* effect, void* library, const Options& options) {
+  Start(effect);
+  const auto first = std::chrono::steady_clock::now();
+  std::atomic<bool> run{true};
+  std::thread audio(AudioLoop, effect, &run);
+  std::this_thread::sleep_until(first + std::chrono::milliseconds(options.closeAfterMs));
+  run = false;
+  audio.join();
+  Close(effect);
+  dlclose(library);
+  std::this_thread::sleep_for(std::chrono::milliseconds(options.stayMs));
+  return 0;
 }
 
 }  // namespace
@@ -239,7 +283,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: vesk_vst_journey_host PLUGIN.so RECORD [--entries N] [--chunk FILE] [--load-chunk FILE] "
-                 "[--save-chunk FILE] [--preset 1]\n");
+                 "[--save-chunk FILE] [--preset 1] [--close-after-ms N [--stay-ms M]]\n");
     return 2;
   }
   Options options;
@@ -250,6 +294,8 @@ int main(int argc, char** argv) {
     if (option == "--load-chunk") options.loadChunk = argv[i + 1];
     if (option == "--save-chunk") options.saveChunk = argv[i + 1];
     if (option == "--preset") options.preset = std::atoi(argv[i + 1]) != 0;
+    if (option == "--close-after-ms") options.closeAfterMs = std::atoi(argv[i + 1]);
+    if (option == "--stay-ms") options.stayMs = std::atoi(argv[i + 1]);
   }
   g_mainThread = std::this_thread::get_id();
   g_record = std::fopen(argv[2], "w");
@@ -279,5 +325,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vesk_vst_journey_host: VSTPluginMain gave no instance\n");
     return 1;
   }
+  if (options.closeAfterMs >= 0) return CloseWhileConnecting(effect, library, options);
   return RunEditor(effect, options);
 }

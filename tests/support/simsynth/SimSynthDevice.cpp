@@ -64,6 +64,11 @@ std::vector<std::vector<uint8_t>> SimSynthDevice::ShortMessages() {
   return shortMessages_;
 }
 
+std::vector<SimSynthDevice::Heard> SimSynthDevice::HeardMessages() {
+  std::lock_guard<std::mutex> g(mutex_);
+  return heard_;
+}
+
 size_t SimSynthDevice::MessagesCutOff() {
   std::lock_guard<std::mutex> g(mutex_);
   return cutOff_;
@@ -196,10 +201,10 @@ void SimSynthDevice::OnPacket(const os::midi::VirtualBus::Received& packet) {
     Unplug();
     return;
   }
-  for (const auto& m : messages) OnMessage(m.data(), m.size());
+  for (const auto& m : messages) OnMessage(m.data(), m.size(), packet.timeUs);
 }
 
-void SimSynthDevice::OnMessage(const uint8_t* msg, size_t len) {
+void SimSynthDevice::OnMessage(const uint8_t* msg, size_t len, uint64_t wireUs) {
   std::vector<std::vector<uint8_t>> replies;
   uint64_t delay;
   {
@@ -207,6 +212,7 @@ void SimSynthDevice::OnMessage(const uint8_t* msg, size_t len) {
     ++handled_;
     handledAtUs_.push_back(os::NowUs());
     if (len <= 3) shortMessages_.emplace_back(msg, msg + len);
+    heard_.push_back({wireUs, std::vector<uint8_t>(msg, msg + len)});
     replies = synth_.Handle(msg, static_cast<unsigned>(len));
     delay = synth_.Settings().answerDelayUs;
   }

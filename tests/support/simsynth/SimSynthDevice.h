@@ -38,6 +38,13 @@ class SimSynthDevice {
   std::vector<uint64_t> HandledAtUs();
   // Every message of up to three bytes that arrived, in order.
   std::vector<std::vector<uint8_t>> ShortMessages();
+  // Every message handled, in order, with the time (os::NowUs) the bus
+  // took its last packet off the wire.
+  struct Heard {
+    uint64_t wireUs;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Heard> HeardMessages();
   // How many system-exclusive messages from the editor began and were cut
   // off by another status byte before their end came (the instrument
   // drops them unread).
@@ -88,7 +95,7 @@ class SimSynthDevice {
   void OnPacket(const os::midi::VirtualBus::Received& packet);
   // Puts a message on the way to the editor, no earlier than notBeforeUs.
   void Send(const std::vector<uint8_t>& msg, uint64_t notBeforeUs);
-  void OnMessage(const uint8_t* msg, size_t len);
+  void OnMessage(const uint8_t* msg, size_t len, uint64_t wireUs);
   struct LateMark {
     size_t at;  // the byte count it falls at
     bool losesNext;
@@ -107,6 +114,7 @@ class SimSynthDevice {
   size_t handled_ = 0;
   std::vector<uint64_t> handledAtUs_;
   std::vector<std::vector<uint8_t>> shortMessages_;
+  std::vector<Heard> heard_;
   size_t cutOff_ = 0;
   size_t received_ = 0;
   size_t unplugAfterReceiving_ = 0;
