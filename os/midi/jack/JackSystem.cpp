@@ -21,6 +21,7 @@
 #include "os/DropReport.h"
 #include "os/Monitor.h"
 #include "os/midi/BackendCalls.h"
+#include "os/midi/ConnectionWatchers.h"
 #include "os/midi/EndpointTable.h"
 #include "os/midi/OutputPieces.h"
 #include "os/midi/jack/JackLateCycles.h"
@@ -45,10 +46,6 @@ constexpr size_t kOutRingBytes = 64 * 1024;
 // connection made to it, or one a patchbay removed to come back.
 constexpr jack_nframes_t kConnectionWaitSeconds = 2;
 constexpr size_t kDoneRingBytes = 64 * 1024;
-// How long a send whose destination is still listed but no longer
-// connected waits to be told: a device that leaves is first taken out of
-// the graph, and its ports go a moment later.
-constexpr std::chrono::milliseconds kDepartureGrace{100};
 constexpr size_t kPacketsPerList = 64;
 constexpr unsigned kIdleWaitMs = 20;
 constexpr std::chrono::milliseconds kDrainGrace{50};
@@ -112,6 +109,12 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     // once none is left and what they wrote has gone out.
     std::set<uint64_t> holders;
     std::chrono::steady_clock::time_point idleSince{};
+    // The output thread's looks at the connection (LookAtConnectionsLocked):
+    // the pieces gone out by the last look, and whether the last look found
+    // it connected to nothing after it had been connected.
+    uint64_t sentConnected = 0;
+    bool wasConnected = false;
+    bool cutSeen = false;
   };
   struct Send {
     uint64_t client;
@@ -149,6 +152,33 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   std::atomic<bool> stop{false};
   // What the close could not send.
   DropReport unsentAtClose{"the MIDI system closed before they went out"};
+  // What went to an output port connected to nothing.
+  DropReport unconnected{"the MIDI port they went to was connected to nothing (its connection was removed, "
+                         "or its device was leaving)",
+                         "lost, or sent just before"};
+
+  // Output thread, under the monitor, on each of its turns (at least every
+  // kIdleWaitMs, and after each cycle that wrote): whether each output port
+  // is still connected to its destination, as the graph the server runs now
+  // says (the process callback cannot ask, and the server's notice may come
+  // late). What went out since the last look, to a port connected to
+  // nothing now, went nowhere (or some of it just before): it is counted
+  // as not sent, and told at most once a second. What is sent to it from
+  // then on is refused until it is connected again.
+  void LookAtConnectionsLocked() {
+    for (auto& [id, d] : dests) {
+      const uint64_t taken = d->pipe->Taken();
+      if (jack_port_connected_to(d->pipe->port(), d->key.c_str())) {
+        d->wasConnected = true;
+        d->cutSeen = false;
+      } else {
+        unconnected.Count(taken - d->sentConnected);
+        d->cutSeen = d->wasConnected;
+      }
+      d->sentConnected = taken;
+    }
+    unconnected.Tell();
+  }
   std::atomic<bool> serverGone{false};
   std::atomic<RtSet*> rt{nullptr};
   std::atomic<bool> inProcess{false};
@@ -173,6 +203,17 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     std::string peer;  // the other client's name
     bool intoUs;
     bool direct;  // not closing a loop when it was made
+    std::string other;  // the other port's full name
+  };
+  // A connection this system made itself (an input port's source, a
+  // destination's output port), by its port of ours and the other port's
+  // full name; `removed` once the server told that it ended while this
+  // system still held it (someone else removed it), until it is made again.
+  // Those of a port go when the port goes.
+  struct Made {
+    const jack_port_t* ours;
+    std::string other;
+    bool removed = false;
   };
   // The pipes by port, the links, and the direct links each peer has into
   // this client and from it; under a lock of their own, held for no call
@@ -185,6 +226,8 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   std::map<const jack_port_t*, JackInPipe*> inByPort;
   std::map<std::pair<jack_port_id_t, jack_port_id_t>, Link> links;
   std::map<std::string, int> directInto, directFrom;
+  std::vector<Made> made;
+  ConnectionWatchers watchers;
   // Sets the process callback may still read, freed once it is past the
   // last publish (stamped with the cycles ended then).
   std::vector<RtSet*> retired;
@@ -268,9 +311,15 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   static void PortConnected(jack_port_id_t a, jack_port_id_t b, int connect, void* arg) {
     Core* self = static_cast<Core*>(arg);
     if (!connect) {
-      // Known by its ports' ids: one of them may be gone already.
-      std::lock_guard<std::mutex> g(self->connectLock);
-      self->EndLinkLocked(self->links.find({a, b}));
+      bool changed = false;
+      {
+        // Known by its ports' ids: one of them may be gone already.
+        std::lock_guard<std::mutex> g(self->connectLock);
+        auto it = self->links.find({a, b});
+        if (it != self->links.end()) changed = self->MarkMadeLocked(it->second.ours, it->second.other, true);
+        self->EndLinkLocked(it);
+      }
+      if (changed) self->watchers.Changed();
       return;
     }
     const jack_port_t* src = jack_port_by_id(self->client, a);
@@ -280,12 +329,48 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     if (ourSrc == ourDst) return;
     const std::string other = jack_port_name(ourSrc ? dst : src);
     const std::string peer = other.substr(0, other.find(':'));
-    std::lock_guard<std::mutex> g(self->connectLock);
-    self->NoteLinkLocked({a, b}, Link{ourSrc ? src : dst, peer, ourDst, false});
-    if (ourSrc) {
-      auto it = self->outByPort.find(src);
-      if (it != self->outByPort.end()) it->second->NoteConnected(self->cycles.load());
+    bool changed = false;
+    {
+      std::lock_guard<std::mutex> g(self->connectLock);
+      self->NoteLinkLocked({a, b}, Link{ourSrc ? src : dst, peer, ourDst, false, other});
+      if (ourSrc) {
+        auto it = self->outByPort.find(src);
+        if (it != self->outByPort.end()) it->second->NoteConnected(self->cycles.load());
+      }
+      changed = self->MarkMadeLocked(ourSrc ? src : dst, other, false);
     }
+    if (changed) self->watchers.Changed();
+  }
+
+  // Under connectLock: the server told that a connection between `ours`
+  // and `other` ended (removed) or was made; true when that changes one
+  // this system made.
+  bool MarkMadeLocked(const jack_port_t* ours, const std::string& other, bool removed) {
+    bool changed = false;
+    for (Made& m : made)
+      if (m.ours == ours && m.other == other && m.removed != removed) {
+        m.removed = removed;
+        changed = true;
+      }
+    return changed;
+  }
+
+  // Under connectLock: this system makes the connection between its port
+  // and `other` (again: a removal noted before is over).
+  void NoteMadeLocked(const jack_port_t* ours, const std::string& other) {
+    for (Made& m : made)
+      if (m.ours == ours && m.other == other) {
+        m.removed = false;
+        return;
+      }
+    made.push_back({ours, other, false});
+  }
+
+  // Any thread but the notification thread, under the monitor: whether a
+  // connection made with the endpoint keyed `key` was removed.
+  bool RemovedLocked(const std::string& key) {
+    std::lock_guard<std::mutex> g(connectLock);
+    return std::any_of(made.begin(), made.end(), [&](const Made& m) { return m.removed && m.other == key; });
   }
 
   // Under connectLock.
@@ -312,6 +397,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   void ForgetPortLocked(const jack_port_t* port) {
     outByPort.erase(port);
     inByPort.erase(port);
+    made.erase(std::remove_if(made.begin(), made.end(), [&](const Made& m) { return m.ours == port; }), made.end());
     for (auto it = links.begin(); it != links.end();) {
       auto next = std::next(it);
       if (it->second.ours == port) EndLinkLocked(it);
@@ -481,6 +567,13 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     }
     auto it = dests.find(destination);
     if (it != dests.end()) {
+      // What goes to a connection someone removed reaches nobody: the
+      // sender is told, and the connection is not made again behind the
+      // back of whoever removed it.
+      if (it->second->cutSeen || RemovedLocked(it->second->key)) {
+        *status = kErrConnectionRemoved;
+        return nullptr;
+      }
       it->second->holders.insert(holder);
       return it->second.get();
     }
@@ -505,6 +598,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
       outByPort[port] = d->pipe.get();
       // Exposed until the server tells of its connection.
       anyExposed.store(true);
+      NoteMadeLocked(port, e->key);
     }
     const int r = jack_connect(client, jack_port_name(port), e->key.c_str());
     if (r != 0 && r != EEXIST) {
@@ -588,38 +682,27 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   // A send's last piece written is no proof that it reached its port: a
   // device that leaves is taken out of the server's graph before its ports
   // go, and the notice of either may still be on its way while the cycles
-  // after it write into nothing. So a send is told as sent only when, after
-  // its last piece was written, its destination is still there (the caller
-  // refreshed the ports; one gone by then has failed) and still connected
-  // to its port. One not connected waits, looked at again on each turn of
-  // the output thread, for its destination to go (failed) or to be
-  // connected again; after kDepartureGrace with the destination still
-  // there but unconnected (a patchbay took the connection: a pulled cable,
-  // which no sender can see, and no send waits for) it is told as sent.
-  // Output thread.
+  // after it write into nothing; a patchbay may have taken the connection
+  // away. So a send is told as sent only when, after its last piece was
+  // written, its destination is still there (the caller refreshed the
+  // ports; one gone by then has failed) and still connected to its port.
+  // One not connected failed: its destination is leaving, or someone
+  // removed the connection (the send may have gone whole just before: it
+  // is judged lost, never taken as sent by the time that passed). Output
+  // thread.
   std::vector<SysexId> ConfirmLocked(const std::vector<SysexId>& written, std::vector<SysexId>& failed) {
-    const auto now = std::chrono::steady_clock::now();
-    for (SysexId id : written) unconfirmed.emplace_back(id, now);
     std::vector<SysexId> ok;
-    std::vector<std::pair<SysexId, std::chrono::steady_clock::time_point>> waiting;
-    for (auto& [id, since] : unconfirmed) {
+    for (SysexId id : written) {
       auto s = sends.find(id);
       if (s == sends.end() || std::find(failed.begin(), failed.end(), id) != failed.end()) continue;
       auto d = dests.find(s->second.destination);
-      if (d == dests.end()) {
-        failed.push_back(id);
-      } else if (jack_port_connected_to(d->second->pipe->port(), d->second->key.c_str()) ||
-                 now - since >= kDepartureGrace) {
+      if (d != dests.end() && jack_port_connected_to(d->second->pipe->port(), d->second->key.c_str()))
         ok.push_back(id);
-      } else {
-        waiting.emplace_back(id, since);
-      }
+      else
+        failed.push_back(id);
     }
-    unconfirmed.swap(waiting);
     return ok;
   }
-  // Sends whose last piece is written, not yet told (see ConfirmLocked).
-  std::vector<std::pair<SysexId, std::chrono::steady_clock::time_point>> unconfirmed;
 
   void OutputLoop() {
     {
@@ -650,6 +733,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
           DropDestLocked(hold, id);
         }
         ok = ConfirmLocked(ok, failed);
+        LookAtConnectionsLocked();
         FeedLocked();
         DropUnheldLocked(hold);
         ReclaimLocked();
@@ -767,6 +851,11 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     }
     unsentAtClose.Count(left);
     unsentAtClose.Tell(true);
+    {
+      Monitor::Hold hold(monitor.mutex());
+      if (ServerAlive()) LookAtConnectionsLocked();
+    }
+    unconnected.Tell(true);
   }
 
   void Shutdown() {
@@ -831,8 +920,12 @@ class JackInputPort : public InputPort {
     core_->FreshLocked();
     const EndpointTable::Entry* e = core_->table.Find(source);
     if (!e || !e->source) return kErrNoSuchEndpoint;
-    const int r =
-        jack_connect(core_->client, e->key.c_str(), jack_port_name(it->second->pipe->port()));
+    jack_port_t* ours = it->second->pipe->port();
+    {
+      std::lock_guard<std::mutex> g(core_->connectLock);
+      core_->NoteMadeLocked(ours, e->key);
+    }
+    const int r = jack_connect(core_->client, e->key.c_str(), jack_port_name(ours));
     return r == 0 || r == EEXIST ? kOk : kErrNoSuchEndpoint;
   }
 
@@ -1014,6 +1107,16 @@ uint64_t JackSystem::LateNoticeDueUs(Way way, uint64_t lastUs) {
 }
 
 uint64_t JackSystem::LateCyclesAny() { return core_->lateCycles.Any(); }
+
+bool JackSystem::ConnectionRemoved(EndpointId endpoint) {
+  Monitor::Hold hold(core_->monitor.mutex());
+  const EndpointTable::Entry* e = core_->table.Find(endpoint);
+  return e && core_->RemovedLocked(e->key);
+}
+
+std::unique_ptr<System::ConnectionWatch> JackSystem::WatchConnections(std::function<void()> changed) {
+  return core_->watchers.Add(std::move(changed));
+}
 
 uint64_t JackSystem::LateSpansEndUs() {
   const uint64_t end = core_->lateCycles.SpansEndUs();

@@ -674,38 +674,87 @@ TEST_F(JackBackend, APortMadeAgainHasTheNameItHadAndTwoOpenAtOnceDiffer) {
 
 // What a destination's first connection carries waits until the server
 // uses it (a later cycle than the one jack_connect returns in). Once it has
-// been in use, nothing waits for it: a SysEx sent after a patchbay took the
-// connection away ends at once, as over a pulled cable, and the thread that
-// sent it (the editor's, for a parameter change) is not held up; what went
-// meanwhile does not arrive when the connection comes back.
-TEST_F(JackBackend, ASendAfterAPatchbayTookTheConnectionAwayEndsAtOnce) {
+// been in use, nothing waits for it, and nothing sent to it while a
+// patchbay took it away (both ports staying) passes as sent: the backend
+// follows the server's notices of the connections it made, calls its
+// watches, and refuses what is sent to the destination (a SysEx sent ends
+// at once in failure: the thread that sent it, the editor's for a parameter
+// change, is not held up); nothing is made again behind the patchbay's
+// back, and once the connection is made again (by anyone) sends go as
+// before. The same for the source an input port was connected to. Each
+// wait for a notice is bounded at 10 s.
+TEST_F(JackBackend, AConnectionAPatchbayRemovesIsWatchedAndRefusedUntilMadeAgain) {
   auto c = NewClient();
+  auto in = Listen(*c);
+  std::atomic<int> changes{0};
+  auto watch = sys->WatchConnections([&] { ++changes; });
   const Bytes first = SysexOf(20), second = SysexOf(30), third = SysexOf(40);
   auto send = [&](const Bytes& b, int ms) {
     DoneBox done;
     SysexId id = 0;
-    EXPECT_EQ(c->SendSysex(destination, b.data(), b.size(), done.Fn(), &id), kOk);
-    return done.Wait(ms) && done.calls == std::vector<Status>{kOk};
+    const Status s = c->SendSysex(destination, b.data(), b.size(), done.Fn(), &id);
+    if (s != kOk) return s;
+    if (!done.Wait(ms)) return Status(1);
+    return done.calls.size() == 1 ? done.calls[0] : Status(2);
   };
-  ASSERT_TRUE(send(first, 2000));
+  auto until = [&](const std::function<bool()>& what) {
+    for (int i = 0; i < 1000 && !what(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return what();
+  };
+  ASSERT_EQ(send(first, 2000), kOk);
   ASSERT_TRUE(atDevice.WaitBytes(first.size(), 2000));
+  EXPECT_FALSE(sys->ConnectionRemoved(destination));
   const std::vector<std::string> writers = JackConnectionsOf(device->DestinationKey());
   ASSERT_EQ(writers.size(), 1u);
   const std::string unplug = "'" + writers[0] + "' '" + device->DestinationKey() + "'";
   ASSERT_TRUE(JackTool("jack_disconnect " + unplug));
-  for (int i = 0; i < 300 && device->Writers() != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(device->Writers(), 0u);
+  ASSERT_TRUE(until([&] { return device->Writers() == 0; }));
+  ASSERT_TRUE(until([&] { return sys->ConnectionRemoved(destination) && changes.load() > 0; }))
+      << "the removal was never told";
+  EXPECT_FALSE(sys->ConnectionRemoved(source));
 
   const auto start = Clock::now();
-  EXPECT_TRUE(send(second, 2000));
+  EXPECT_EQ(send(second, 2000), kErrConnectionRemoved);
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500)) << "the send waited for the connection";
+  std::unique_ptr<OutputPort> out;
+  ASSERT_EQ(c->CreateOutputPort("Output Port", &out), kOk);
+  PacketList note;
+  const Bytes on = {0x90, 0x3C, 0x40};
+  note.Add(0, on.data(), on.size());
+  EXPECT_EQ(out->Send(destination, note), kErrConnectionRemoved);
+  EXPECT_EQ(device->Writers(), 0u) << "the connection was made again behind the patchbay's back";
+
+  const int told = changes.load();
   ASSERT_TRUE(JackTool("jack_connect " + unplug));
-  ASSERT_TRUE(send(third, 2000));
+  ASSERT_TRUE(until([&] { return !sys->ConnectionRemoved(destination) && changes.load() > told; }))
+      << "the connection made again was never told";
+  ASSERT_TRUE(until([&] { return send(third, 2000) == kOk; }));
   ASSERT_TRUE(atDevice.WaitBytes(first.size() + third.size(), 2000));
-  Bytes expected = first;
-  expected.insert(expected.end(), third.begin(), third.end());
-  std::lock_guard<std::mutex> g(atDevice.m);
-  EXPECT_EQ(atDevice.bytes, expected);
+  {
+    Bytes expected = first;
+    expected.insert(expected.end(), third.begin(), third.end());
+    std::lock_guard<std::mutex> g(atDevice.m);
+    EXPECT_EQ(Bytes(atDevice.bytes.begin(), atDevice.bytes.begin() + std::min(atDevice.bytes.size(), expected.size())),
+              expected);
+  }
+
+  // The way back: the input port's connection to the device's source.
+  ASSERT_EQ(in->ConnectSource(source), kOk);
+  ASSERT_TRUE(until([&] { return JackConnectionsOf(device->SourceKey()).size() == 1; }));
+  const std::string unhear = "'" + device->SourceKey() + "' '" + JackConnectionsOf(device->SourceKey())[0] + "'";
+  const int before = changes.load();
+  ASSERT_TRUE(JackTool("jack_disconnect " + unhear));
+  ASSERT_TRUE(until([&] { return sys->ConnectionRemoved(source) && changes.load() > before; }));
+  EXPECT_FALSE(sys->ConnectionRemoved(destination));
+  ASSERT_TRUE(JackTool("jack_connect " + unhear));
+  ASSERT_TRUE(until([&] { return !sys->ConnectionRemoved(source); }));
+  // A port the system ends itself takes its connections with it: no
+  // removal to tell.
+  const int ended = changes.load();
+  in.reset();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(sys->ConnectionRemoved(source));
+  EXPECT_EQ(changes.load(), ended);
 }
 
 // The process callback learns of a connection from the server's notice:
