@@ -58,6 +58,9 @@ constexpr std::chrono::milliseconds kCloseDrain{500};
 // input port's name has a space before its number, so none is taken for
 // another's.
 const char* const kOutBase = "out-";
+// How often the connections with one peer are made anew to order the
+// server's graph (see UpdateExposedLocked).
+constexpr int kRemakesPerPeer = 3;
 
 void Quiet(const char*) {}
 
@@ -228,6 +231,14 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   std::map<std::string, int> directInto, directFrom;
   std::vector<Made> made;
   ConnectionWatchers watchers;
+  // The peers whose connections with this client the output thread makes
+  // anew (RemakeLinksLocked), those it did while their links last, how
+  // often it did for each (a bound, should the server order them
+  // otherwise than expected), and the links it ends meanwhile, whose ends
+  // are no removal.
+  std::set<std::string> toRemake, remade;
+  std::map<std::string, int> remakes;
+  std::set<std::pair<const jack_port_t*, std::string>> remaking;
   // Sets the process callback may still read, freed once it is past the
   // last publish (stamped with the cycles ended then).
   std::vector<RtSet*> retired;
@@ -316,7 +327,8 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
         // Known by its ports' ids: one of them may be gone already.
         std::lock_guard<std::mutex> g(self->connectLock);
         auto it = self->links.find({a, b});
-        if (it != self->links.end()) changed = self->MarkMadeLocked(it->second.ours, it->second.other, true);
+        if (it != self->links.end() && !self->remaking.count({it->second.ours, it->second.other}))
+          changed = self->MarkMadeLocked(it->second.ours, it->second.other, true);
         self->EndLinkLocked(it);
       }
       if (changed) self->watchers.Changed();
@@ -338,6 +350,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
         if (it != self->outByPort.end()) it->second->NoteConnected(self->cycles.load());
       }
       changed = self->MarkMadeLocked(ourSrc ? src : dst, other, false);
+      self->remaking.erase({ourSrc ? src : dst, other});
     }
     if (changed) self->watchers.Changed();
   }
@@ -388,7 +401,10 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   void EndLinkLocked(std::map<std::pair<jack_port_id_t, jack_port_id_t>, Link>::iterator it) {
     if (it == links.end()) return;
     if (it->second.direct) --(it->second.intoUs ? directInto : directFrom)[it->second.peer];
+    const std::string peer = it->second.peer;
     links.erase(it);
+    if (std::none_of(links.begin(), links.end(), [&](const auto& l) { return l.second.peer == peer; }))
+      remade.erase(peer);
     UpdateExposedLocked();
   }
 
@@ -398,6 +414,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     outByPort.erase(port);
     inByPort.erase(port);
     made.erase(std::remove_if(made.begin(), made.end(), [&](const Made& m) { return m.ours == port; }), made.end());
+    std::erase_if(remaking, [&](const auto& r) { return r.first == port; });
     for (auto it = links.begin(); it != links.end();) {
       auto next = std::next(it);
       if (it->second.ours == port) EndLinkLocked(it);
@@ -406,18 +423,52 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     UpdateExposedLocked();
   }
 
-  // Under connectLock.
+  // Under connectLock. A port exposed to a peer that also feeds this
+  // client (a patchbay wired this client's output to it before the way
+  // back) has its connections with that peer made anew by the output
+  // thread, the way back first: the server then runs the peer first, and
+  // its late cycles show in this client's own, in order, where otherwise
+  // only its notice, which has no bound, would tell.
   void UpdateExposedLocked() {
     bool any = false;
-    for (auto& [port, pipe] : inByPort) {
+    auto look = [&](const jack_port_t* port, auto* pipe) {
       pipe->SetExposed(ExposedLocked(port));
       any |= pipe->Exposed();
-    }
-    for (auto& [port, pipe] : outByPort) {
-      pipe->SetExposed(ExposedLocked(port));
-      any |= pipe->Exposed();
-    }
+    };
+    for (auto& [port, pipe] : inByPort) look(port, pipe);
+    for (auto& [port, pipe] : outByPort) look(port, pipe);
     anyExposed.store(any);
+    for (const auto& [key, link] : links) {
+      if (link.intoUs || !link.direct || remade.count(link.peer) || remakes[link.peer] >= kRemakesPerPeer) continue;
+      const bool feedsUs = std::any_of(links.begin(), links.end(), [&](const auto& l) {
+        return l.second.intoUs && l.second.peer == link.peer;
+      });
+      if (feedsUs && toRemake.insert(link.peer).second) outWake.Give();
+    }
+  }
+
+  // Output thread, under the monitor: makes anew the connections between
+  // this client's ports and `peer`'s, those into this client first. What
+  // crosses meanwhile counts as spoiled.
+  void RemakeLinksLocked(const std::string& peer) {
+    std::vector<std::pair<std::string, std::string>> into, from;  // source, destination
+    {
+      std::lock_guard<std::mutex> g(connectLock);
+      for (const auto& [key, link] : links) {
+        if (link.peer != peer) continue;
+        const std::string ours = jack_port_name(link.ours);
+        (link.intoUs ? into : from).emplace_back(link.intoUs ? link.other : ours, link.intoUs ? ours : link.other);
+        remaking.insert({link.ours, link.other});
+      }
+      remade.insert(peer);
+      ++remakes[peer];
+    }
+    const uint64_t begun = jack_get_time();
+    for (auto* list : {&from, &into})
+      for (const auto& [a, b] : *list) jack_disconnect(client, a.c_str(), b.c_str());
+    for (auto* list : {&into, &from})
+      for (const auto& [a, b] : *list) jack_connect(client, a.c_str(), b.c_str());
+    lateCycles.Interrupted(begun, jack_get_time());
   }
 
   // Under connectLock: a peer connected to the port runs late unseen.
@@ -714,6 +765,13 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
       std::vector<SysexId> ok, failed;
       {
         Monitor::Hold hold(monitor.mutex());
+        std::set<std::string> remake;
+        {
+          std::lock_guard<std::mutex> g(connectLock);
+          remake.swap(toRemake);
+        }
+        if (ServerAlive())
+          for (const std::string& peer : remake) RemakeLinksLocked(peer);
         uint64_t tag;
         while (doneRing.ReadSpace() >= sizeof tag) {
           doneRing.Read(&tag, sizeof tag);
