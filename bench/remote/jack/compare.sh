@@ -22,7 +22,7 @@
 # Each commit is checked out in a worktree of its own (DIR/old, DIR/new)
 # and built in Release with the benchmarks on and the tests off (the
 # benchmark builds the stand-in synthesizer itself). A commit whose
-# benchmark file lacks these benchmarks (the close after asking again the
+# benchmark file lacks these benchmarks (a connection removed in a patchbay the
 # newest)
 # gets this checkout's benchmark file, the stand-in's main, the stand-in's
 # message assembler, its JACK device and the rewiring helper it needs,
@@ -90,7 +90,7 @@ prepare() {
   else
     git -C "$src" worktree add -q --detach "$wt" "$sha"
   fi
-  if ! grep -q BM_JackCloseAfterAskingAgain "$wt/$bench_file" 2>/dev/null; then
+  if ! grep -q BM_JackConnectionRemoved "$wt/$bench_file" 2>/dev/null; then
     echo "$role ($sha): the benchmark and the stand-in's files copied from $src" >&2
     for f in "${support[@]}"; do
       # Only when they differ, so that a second run rebuilds nothing.
