@@ -1065,11 +1065,12 @@ TEST_P(AVerdictOnlyANoticeGives, IsNeverTakenAsWholeByTime) {
   for (const auto& call : calls)
     EXPECT_EQ(call.data, Region(dev.Memory(), SimSynth::ProgOffset(1, 0), S::kProgBankSize))
         << "a spoiled bank whose notice came " << GetParam() << " ms late was taken as whole";
-  if (r == 0)
+  if (r == 0) {
     EXPECT_EQ(calls.size(), 1u);
-  else
+  } else {
     EXPECT_TRUE(calls.empty()) << Oskend::RemoteStatusReason(r);
-  EXPECT_NE(Oskend::RemoteStatusReason(r), "") << r;
+    EXPECT_NE(Oskend::RemoteStatusReason(r), "") << "a receive that failed without words: " << r;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(NoticeLateMs, AVerdictOnlyANoticeGives, ::testing::Values(100u, 300u, 600u, 1000u));
