@@ -1007,6 +1007,9 @@ void BM_JackConnectionRemoved(benchmark::State& state) {
         restored.push_back(10000), ++notRestored;
       playFor([] { return false; }, 200);
       loop.RunFor(1500);
+      // A message of no length, which fails whatever is connected, tells
+      // what losses are still untold.
+      model->RTMIDIOut(0, nullptr, 0, eChgSource_HostMIDI);
       for (const std::string& line : words.Words()) {
         const size_t at = line.find(": ", line.find(": ") + 1);
         if (line.find(" messages were ") != std::string::npos && at != std::string::npos)
