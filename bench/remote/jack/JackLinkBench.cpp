@@ -1010,10 +1010,12 @@ void BM_JackConnectionRemoved(benchmark::State& state) {
       // A message of no length, which fails whatever is connected, tells
       // what losses are still untold.
       model->RTMIDIOut(0, nullptr, 0, eChgSource_HostMIDI);
+      // ("1 message was not sent", "2 messages were not sent").
       for (const std::string& line : words.Words()) {
         const size_t at = line.find(": ", line.find(": ") + 1);
-        if (line.find(" messages were ") != std::string::npos && at != std::string::npos)
-          told += std::atoll(line.c_str() + at + 2);
+        const bool losses = line.find(" messages were ") != std::string::npos ||
+                            line.find(" message was ") != std::string::npos;
+        if (losses && at != std::string::npos) told += std::atoll(line.c_str() + at + 2);
       }
     }
     const long long missing = (given - givenBefore) - (heard() - heardBefore) - told;
