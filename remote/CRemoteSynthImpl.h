@@ -771,6 +771,10 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // (CutLink): written on the main thread, read by the host's threads,
   // whose MIDI is then counted as not sent.
   std::atomic<bool> cut_{false};
+  // Main thread: the modal depth the words of a cut connection show at
+  // (-1: they do not show), so that a connection made again while they
+  // show ends them (WatchLink) rather than wait for the person's OK.
+  int cutWordsDepth_ = -1;
   // Made while a connection is up or cut; posts kNoticeLinkConnections
   // from the MIDI system's thread. Ended before the dispatcher goes.
   std::unique_ptr<os::midi::System::ConnectionWatch> connectionWatch_;

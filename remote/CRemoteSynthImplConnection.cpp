@@ -526,7 +526,17 @@ void CRemoteSynthImpl::WatchLink() {
   // Never under a session, a dialog or a connection in progress: the link
   // cannot be closed under a running exchange, and one window at a time.
   os::MainLoop* loop = os::MainLoop::Current();
-  if (connecting_ || link_->UIIsActive() || (loop && loop->ModalDepth() > 0)) return;
+  if (connecting_ || link_->UIIsActive()) return;
+  if (loop && loop->ModalDepth() > 0) {
+    // The words of a cut connection, alone on the screen, no longer hold
+    // once the connection is made again: they end, so that the
+    // synthesizer is taken up at once (CutLink) and the person told,
+    // instead of the host's MIDI going unsent until they click OK.
+    if (cut_ && cutWordsDepth_ >= 0 && loop->ModalDepth() == cutWordsDepth_ + 1 && link_->PortsPresent() &&
+        link_->CutPorts().empty())
+      loop->EndModalsFrom(cutWordsDepth_);
+    return;
+  }
   if (connected_) {
     if (!link_->PortsPresent()) {
       LoseLink();
@@ -570,7 +580,13 @@ void CRemoteSynthImpl::CutLink(const std::vector<std::string>& ports) {
   for (const std::string& p : ports) names += (names.empty() ? "" : ", ") + p;
   std::fprintf(stderr, "vesk: the MIDI connection to the synthesizer was removed at %s; its ports are still there\n",
                names.c_str());
+  os::MainLoop* loop = os::MainLoop::Current();
+  cutWordsDepth_ = loop ? loop->ModalDepth() : -1;
   AskWithoutProgress(text.c_str(), 0, 3);
+  cutWordsDepth_ = -1;
+  // What changed while the words showed (they may have ended for it) is
+  // taken up now.
+  if (cut_) CutLinkWatch();
 }
 
 void CRemoteSynthImpl::CutLinkWatch() {

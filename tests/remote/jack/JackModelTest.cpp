@@ -682,5 +682,112 @@ TEST_F(JackModelTest, AConnectionRemovedInAPatchbayIsToldCountedAndTakenUpOnceMa
   EXPECT_TRUE(synth->Stop());
 }
 
+// An alert a person leaves on the screen: the words of a removed
+// connection stay until the program ends them or the person clicks OK,
+// 30 s after they showed; any other words are answered at once. Main
+// thread.
+class LeftOnScreen : public os::Alert {
+ public:
+  struct Seen {
+    std::vector<std::string> told;
+    bool showing = false;
+    bool clicked = false;  // the person ended the removal's words
+    std::chrono::steady_clock::time_point endedAt{};
+  };
+  explicit LeftOnScreen(Seen* seen) : seen_(seen) {}
+  int Run(const Request& request) override {
+    seen_->told.push_back(request.explanation);
+    if (request.explanation.find("was removed") == std::string::npos) return 1;
+    os::MainLoop* loop = os::MainLoop::Current();
+    Seen* seen = seen_;
+    const os::MainLoop::TimerId click = loop->AddTimer(30'000, 0, [loop, seen, this] {
+      seen->clicked = true;
+      loop->QuitModal(this);
+    });
+    seen_->showing = true;
+    loop->RunModal(this);
+    seen_->showing = false;
+    seen_->endedAt = std::chrono::steady_clock::now();
+    loop->RemoveTimer(click);
+    return 1;
+  }
+
+ private:
+  Seen* seen_;
+};
+
+// The connection removed in a patchbay is made again while its words still
+// show (the person has not clicked OK): the words end at once, the
+// synthesizer is taken up, the person is told that the connection was
+// made again, and the host's notes reach the synthesizer, all without a
+// click (within a second of the connection, however long the machine kept
+// the server or this process from running added).
+TEST_F(JackModelTest, AConnectionMadeAgainWhileItsWordsShowIsTakenUpWithoutAClick) {
+  const std::string log = config.File("short.txt");
+  auto synth = Synth({"--short-out", log});
+  NewModel();
+  ASSERT_TRUE(model->Connect(false, false));
+  const std::string synthPort = client + ":in";
+  const auto wired = WiredTo(client);
+  ASSERT_EQ(wired.count(synthPort), 1u) << "needs jack_lsp (package jackd2)";
+  const std::string linkPort = *wired.at(synthPort).begin();
+  LeftOnScreen::Seen seen;
+  os::Alert::SetFactory([&seen] { return std::make_unique<LeftOnScreen>(&seen); });
+  struct Back {
+    ~Back() { os::Alert::SetFactory(nullptr); }
+  } back;
+  int given = 0;
+  auto heard = [&] {
+    int n = 0;
+    for (const auto& l : SynthRecord::Only(SynthRecord::Read(log), "short"))
+      n += l.bytes.size() == 3 && l.bytes[0] == 0x90;
+    return n;
+  };
+  // The host plays every 5 ms, also while the words show; a second after
+  // they showed the patchbay makes the connection again.
+  std::chrono::steady_clock::time_point shownAt{}, madeAt{};
+  std::unique_ptr<MachineDelay> delay;
+  const os::MainLoop::TimerId host = loop.AddTimer(5, 5, [&] {
+    const uint8_t note[3] = {0x90, uint8_t(given % 128), uint8_t(1 + (given / 128) % 127)};
+    ++given;
+    model->RTMIDIOut(static_cast<long long>(os::NowUs()), note, 3, eChgSource_HostMIDI);
+    const auto now = std::chrono::steady_clock::now();
+    if (seen.showing && shownAt == std::chrono::steady_clock::time_point{}) shownAt = now;
+    if (shownAt != std::chrono::steady_clock::time_point{} && madeAt == std::chrono::steady_clock::time_point{} &&
+        now - shownAt >= std::chrono::seconds(1)) {
+      delay = std::make_unique<MachineDelay>(JackServers());
+      madeAt = std::chrono::steady_clock::now();
+      EXPECT_EQ(std::system(("jack_connect '" + linkPort + "' '" + synthPort + "' >/dev/null 2>&1").c_str()), 0);
+    }
+  });
+  ASSERT_EQ(std::system(("jack_disconnect '" + linkPort + "' '" + synthPort + "' >/dev/null 2>&1").c_str()), 0);
+  const bool up = loop.RunUntil(
+      [&] { return madeAt != std::chrono::steady_clock::time_point{} && model->GetConnected() && !model->IsConnecting(); },
+      60'000);
+  loop.RemoveTimer(host);
+  ASSERT_NE(shownAt, std::chrono::steady_clock::time_point{}) << "the removal's words never showed";
+  ASSERT_TRUE(up) << "the connection made again was not taken up";
+  EXPECT_FALSE(seen.clicked) << "the words of the removal stayed until the person's OK";
+  const long long endedMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(seen.endedAt - madeAt).count();
+  const long long waitedMs = delay ? delay->Ms() : 0;
+  EXPECT_LE(endedMs, 1000 + std::min(waitedMs, 4000LL))
+      << "the words ended " << endedMs << " ms after the connection was made again; " << (delay ? delay->Told() : "");
+  ASSERT_EQ(seen.told.size(), 2u);
+  EXPECT_NE(seen.told[1].find("was made again"), std::string::npos) << seen.told[1];
+  // The host's notes reach the synthesizer again.
+  const int heardAgain = heard();
+  for (int i = 0; i < 20; ++i) {
+    const uint8_t note[3] = {0x90, uint8_t(given % 128), uint8_t(1 + (given / 128) % 127)};
+    ++given;
+    model->RTMIDIOut(static_cast<long long>(os::NowUs()), note, 3, eChgSource_HostMIDI);
+    loop.RunFor(5);
+  }
+  EXPECT_TRUE(loop.RunUntil([&] { return heard() >= heardAgain + 20; }, 10'000))
+      << "the host's notes did not reach the synthesizer after the connection came back";
+  model.reset();
+  EXPECT_TRUE(synth->Stop());
+}
+
 }  // namespace
 }  // namespace vesk::test
