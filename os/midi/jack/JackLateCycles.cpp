@@ -80,11 +80,16 @@ void JackLateCycles::CycleEnded(uint64_t endUs, std::optional<uint32_t> serverFr
   if (longDue != 0 && endUs > longDue) {
     any_.fetch_add(1);
     Count(skipped_, began, began, to);
-  } else if (nextDue != 0 && endUs > nextDue && serverFrameStart.value_or(frameStart_ + 1) != frameStart_) {
+  } else if (serverFrameStart ? *serverFrameStart != frameStart_ : nextDue != 0 && endUs > nextDue) {
     // Into the next cycle, begun, for less than a cycle: an asynchronous
     // server drove the writers this cycle reads again meanwhile, and found
     // this client not done. Seen here, in order: it counts now, whether or
-    // not the server's notice of it ever comes.
+    // not the server's notice of it ever comes. The server's own word on
+    // which cycle it is in decides, not when it expected the next to begin:
+    // after a late wake-up that estimate runs behind (seen: 11 ms after the
+    // cycle the server had begun, at 21-ms cycles with every core busy), and
+    // a cycle that ended before it had met the next all the same. Only
+    // where the server does not say is the estimate the bound.
     any_.fetch_add(1);
     Count(skipped_, began, began, to);
   }

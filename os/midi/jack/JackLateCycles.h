@@ -13,15 +13,14 @@
 //     read twice or not at all. Either way bytes in the two cycles after
 //     may be spoiled too. Bytes read are judged by the cycle that read
 //     them, bytes written by the one after.
-//   - a cycle of this client's that ends after the next cycle was due to
-//     begin (the machine held it up in the middle, however late in its
-//     period it began) and after the server began it: a writer's next
-//     cycle may have rewritten what it was reading meanwhile, and a
-//     reader's read what it was writing. The cycle itself sees it, in
-//     order, as it ends: the server began the next one meanwhile (and
-//     found this client not done). A server that had not begun the next
-//     cycle by its end (a synchronous one waits for every client, and any
-//     may wake late) spoiled nothing.
+//   - a cycle of this client's that ends after the server began the next
+//     one (the machine held it up in the middle, however late in its
+//     period it began): a writer's next cycle may have rewritten what it
+//     was reading meanwhile, and a reader's read what it was writing. The
+//     cycle itself sees it, in order, as it ends, by the cycle the server
+//     says it is in (not by when the server expected the next to begin).
+//     A server that had not begun the next cycle by its end (a synchronous
+//     one waits for every client, and any may wake late) spoiled nothing.
 //   - the server's notice of a client not done in time. It comes a cycle
 //     later, on a thread that may wait its turn without bound (seen: a
 //     second on a busy machine), and counts only while a port of this

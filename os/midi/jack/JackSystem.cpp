@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -316,7 +317,28 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     const int64_t t = int64_t(us) + ClockOffset();
     return t > 0 ? uint64_t(t) : 1;
   }
-  static int64_t ClockOffset() { return int64_t(NowUs()) - int64_t(jack_get_time()); }
+  // Any thread: how far os::NowUs() time is ahead of the JACK clock. The
+  // JACK clock is read between two readings of ours, a few times, and the
+  // pair read closest together counts: a thread held up between the two
+  // clocks (seen: over a millisecond with every core busy, and a loaded
+  // machine may hold one up far longer) would otherwise shift the times it
+  // converts by as much, and bytes that crossed in a late cycle's span
+  // could be asked about outside it.
+  static int64_t ClockOffset() {
+    constexpr uint64_t kCloseUs = 20;
+    int64_t offset = 0;
+    uint64_t gap = UINT64_MAX;
+    for (int i = 0; i < 8 && gap > kCloseUs; ++i) {
+      const uint64_t before = NowUs();
+      const uint64_t jack = jack_get_time();
+      const uint64_t after = NowUs();
+      if (after - before < gap) {
+        gap = after - before;
+        offset = int64_t(before + gap / 2) - int64_t(jack);
+      }
+    }
+    return offset;
+  }
 
   // Notification thread: a connection was made or ended.
   static void PortConnected(jack_port_id_t a, jack_port_id_t b, int connect, void* arg) {
@@ -821,7 +843,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
           uint64_t t;
           // The JACK clock and ours both run on the monotonic clock, from
           // different origins.
-          const int64_t offset = int64_t(NowUs()) - int64_t(jack_get_time());
+          const int64_t offset = ClockOffset();
           while (list.size() < kPacketsPerList && p->pipe->Pop(&t, &bytes)) {
             // The offset wobbles by microseconds; times never go back.
             p->lastTimeUs = std::max(p->lastTimeUs, uint64_t(int64_t(t) + offset));

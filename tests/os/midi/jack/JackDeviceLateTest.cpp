@@ -96,7 +96,21 @@ class JackDeviceLate : public ::testing::TestWithParam<bool> {
       ASSERT_NO_FATAL_FAILURE(greet());
       ASSERT_EQ(in_->ConnectSource(src), kOk);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The wiring is as the test means it once the backend knows it: the
+    // server's connect notices came (a loaded machine hands them over late,
+    // seen: a second) and, wired writing first, the backend has made its
+    // connections with the device anew, the way back first. Then no port
+    // of the backend's is exposed, so the verdict on what it reads is due
+    // by its own cycles, and its output is connected to the device again.
+    // A stream sent before would cross while the connections are made anew
+    // (and may arrive not at all). 10 s at most.
+    bool settled = false;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !settled && std::chrono::steady_clock::now() < until;) {
+      settled = sys_->LateNoticeDueUs(System::Way::kIn, 0) == 0 && device_->Writers() == 1;
+      if (!settled) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(settled) << "the backend never knew its connections with the device in their order";
   }
 
   // Sends the stream from the instrument and waits until whatever will
@@ -119,8 +133,14 @@ class JackDeviceLate : public ::testing::TestWithParam<bool> {
         break;
     }
     if (lastUs == 0) return false;
-    while (sys_->LateNoticeDueUs(System::Way::kIn, lastUs) > 0)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Due a cycle after the last bytes were read; 5 s at most.
+    bool due = false;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         !due && std::chrono::steady_clock::now() < until;) {
+      due = sys_->LateNoticeDueUs(System::Way::kIn, lastUs) == 0;
+      if (!due) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(due) << "the verdict on what arrived never came due";
     return true;
   }
 

@@ -42,6 +42,14 @@ using Clock = std::chrono::steady_clock;
 
 // Data bytes with no period, so that a piece delivered twice in place of
 // another (same length, other bytes) shows.
+// One note-on (middle C), as a port sends it.
+PacketList NoteOn() {
+  static const Bytes on = {0x90, 0x3C, 0x40};
+  PacketList note;
+  note.Add(0, on.data(), on.size());
+  return note;
+}
+
 Bytes SysexOf(size_t total) {
   Bytes b(total);
   b.front() = 0xF0;
@@ -267,9 +275,7 @@ class JackBackend : public ::testing::Test {
       // Held until the marker sees its connection, then left.
       std::unique_ptr<OutputPort> port;
       if (c.CreateOutputPort("Output Port", &port) != kOk) return false;
-      PacketList note;
-      const Bytes on = {0x90, 0x3C, 0x40};
-      note.Add(0, on.data(), on.size());
+      const PacketList note = NoteOn();
       if (port->Send(dst, note) != kOk || !writersReach(1)) return false;
     }
     return writersReach(0);
@@ -354,9 +360,7 @@ TEST_F(JackBackend, AnotherMIDISystemOfThisProgramIsNoDevice) {
     if (!dst2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_NE(dst2, 0u);
-  PacketList note;
-  const Bytes on = {0x90, 0x3C, 0x40};
-  note.Add(0, on.data(), on.size());
+  const PacketList note = NoteOn();
   ASSERT_EQ(out->Send(dst2, note), kOk);
   ASSERT_TRUE(atDevice.WaitBytes(3, 2000));
   // The first system has ports of its own as well.
@@ -564,9 +568,7 @@ TEST_F(JackBackend, AConnectionToADestinationEndsWithThePortThatWroteToIt) {
   std::unique_ptr<OutputPort> probe, kept;
   ASSERT_EQ(c->CreateOutputPort("Output Port", &probe), kOk);
   ASSERT_EQ(c->CreateOutputPort("Output Port", &kept), kOk);
-  PacketList note;
-  const Bytes on = {0x90, 0x3C, 0x40};
-  note.Add(0, on.data(), on.size());
+  const PacketList note = NoteOn();
   ASSERT_EQ(probe->Send(destination, note), kOk);
   ASSERT_EQ(device->Writers(), 1u);
   // What was written before the port went still arrives.
@@ -648,9 +650,7 @@ TEST_F(JackBackend, APortMadeAgainHasTheNameItHadAndTwoOpenAtOnceDiffer) {
   other->SetReceiver([](const uint8_t*, size_t) {});
   EndpointId otherSource = 0, otherDestination = 0;
   ASSERT_TRUE(FindEndpoints(other->SourceKey(), &otherSource, &otherDestination));
-  PacketList note;
-  const Bytes on = {0x90, 0x3C, 0x40};
-  note.Add(0, on.data(), on.size());
+  const PacketList note = NoteOn();
   // Until the connections that wrote to the devices have ended, 3 s at most.
   auto unwired = [&] {
     for (int i = 0; i < 300 && (device->Writers() || other->Writers()); ++i)
@@ -718,9 +718,7 @@ TEST_F(JackBackend, AConnectionAPatchbayRemovesIsWatchedAndRefusedUntilMadeAgain
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500)) << "the send waited for the connection";
   std::unique_ptr<OutputPort> out;
   ASSERT_EQ(c->CreateOutputPort("Output Port", &out), kOk);
-  PacketList note;
-  const Bytes on = {0x90, 0x3C, 0x40};
-  note.Add(0, on.data(), on.size());
+  const PacketList note = NoteOn();
   EXPECT_EQ(out->Send(destination, note), kErrConnectionRemoved);
   EXPECT_EQ(device->Writers(), 0u) << "the connection was made again behind the patchbay's back";
 
@@ -780,14 +778,12 @@ TEST_F(JackBackend, NoThreadOfTheBackendAsksWhetherAPortIsConnected) {
   auto c = NewClient();
   std::unique_ptr<OutputPort> out;
   ASSERT_EQ(c->CreateOutputPort("Output Port", &out), kOk);
-  const Bytes on = {0x90, 0x3C, 0x40};
+  const PacketList note = NoteOn();
   for (int i = 0; i < 20; ++i) {
-    PacketList note;
-    note.Add(0, on.data(), on.size());
     ASSERT_EQ(out->Send(destination, note), kOk);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ASSERT_TRUE(atDevice.WaitBytes(20 * on.size(), 3000));
+  ASSERT_TRUE(atDevice.WaitBytes(20 * note.TotalBytes(), 3000));
   EXPECT_EQ(g_portConnectedAsked.load(), 0u);
 }
 
@@ -836,9 +832,7 @@ TEST_F(JackBackend, AVerdictOnBytesIsDueSoonAfterThemWhateverElseCrosses) {
   // Clock bytes in and notes out every 5 ms, for up to two seconds; a
   // failed assertion below stops them as the thread goes out of scope.
   std::jthread traffic([&](std::stop_token stop) {
-    PacketList note;
-    const Bytes on = {0x90, 0x3C, 0x40};
-    note.Add(0, on.data(), on.size());
+    const PacketList note = NoteOn();
     const Bytes clock = {0xF8};
     for (int i = 0; i < 400 && !stop.stop_requested(); ++i) {
       device->Emit(clock);
@@ -1024,9 +1018,7 @@ TEST_F(JackBackend, WhatIsWrittenJustBeforeTheSystemClosesArrivesOrIsTold) {
   auto in = Listen(*c);
   std::unique_ptr<OutputPort> out;
   ASSERT_EQ(c->CreateOutputPort("Output Port", &out), kOk);
-  PacketList note;
-  const Bytes on = {0x90, 0x3C, 0x40};
-  note.Add(0, on.data(), on.size());
+  const PacketList note = NoteOn();
   ASSERT_EQ(out->Send(destination, note), kOk);
   ASSERT_TRUE(atDevice.WaitBytes(3, 3000)) << "the connection never carried";
   atDevice.Clear();
