@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -35,6 +36,12 @@ namespace os::midi {
 
 const char* const kJackManufacturerKey = "urn:vesk:midi:manufacturer";
 const char* const kJackModelKey = "urn:vesk:midi:model";
+
+namespace {
+// A property of the backend's own client, set anew as a mark whose notice
+// follows whatever the server told before it (see Core::Ended).
+const char* const kMarkKey = "urn:vesk:midi:mark";
+}  // namespace
 
 namespace {
 
@@ -231,6 +238,30 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   std::map<std::pair<jack_port_id_t, jack_port_id_t>, Link> links;
   std::map<std::string, int> directInto, directFrom;
   std::vector<Made> made;
+  // A connection this system made ended while this system holds it: either
+  // someone removed it (both its ports stay) or the client at its other end
+  // is leaving. The server ends a leaving client's connections first and
+  // tells its ports gone next, in one step (they stay listed until it
+  // closes), so the notice of the end alone cannot tell. It is judged once
+  // the server has told all of that step: when the notice of a mark comes,
+  // a property of this system's own client set anew after the end's notice
+  // (the output thread's SetMark), which the server sends only behind what
+  // it told before. No time is taken for it.
+  struct Ended {
+    const jack_port_t* ours;
+    std::string other;
+    jack_port_id_t otherId;
+    uint64_t mark;  // the mark whose notice judges it
+  };
+  std::vector<Ended> ended;
+  uint64_t marksAsked = 0;  // the marks the ends noted so far wait for
+  uint64_t marksSet = 0;  // the latest mark set (or being set)
+  std::deque<uint64_t> marksInFlight;  // set, their notices not come yet
+  // Ports the server told were unregistered (or those of a client that
+  // deactivated), until told registered again.
+  std::set<jack_port_id_t> portsGone;
+  jack_uuid_t selfUuid = 0;
+  bool markEverSet = false;  // the output thread's
   ConnectionWatchers watchers;
   // The peers whose connections with this client the output thread makes
   // anew (RemakeLinksLocked), those it did while their links last, how
@@ -344,16 +375,19 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   static void PortConnected(jack_port_id_t a, jack_port_id_t b, int connect, void* arg) {
     Core* self = static_cast<Core*>(arg);
     if (!connect) {
-      bool changed = false;
+      bool judge = false;
       {
         // Known by its ports' ids: one of them may be gone already.
         std::lock_guard<std::mutex> g(self->connectLock);
         auto it = self->links.find({a, b});
-        if (it != self->links.end() && !self->remaking.count({it->second.ours, it->second.other}))
-          changed = self->MarkMadeLocked(it->second.ours, it->second.other, true);
+        if (it != self->links.end() && !self->remaking.count({it->second.ours, it->second.other}) &&
+            self->IsMadeLocked(it->second.ours, it->second.other)) {
+          self->ended.push_back({it->second.ours, it->second.other, it->second.intoUs ? a : b, ++self->marksAsked});
+          judge = true;
+        }
         self->EndLinkLocked(it);
       }
-      if (changed) self->watchers.Changed();
+      if (judge) self->outWake.Give();
       return;
     }
     const jack_port_t* src = jack_port_by_id(self->client, a);
@@ -388,6 +422,68 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
         changed = true;
       }
     return changed;
+  }
+
+  // Under connectLock: whether this system made that connection.
+  bool IsMadeLocked(const jack_port_t* ours, const std::string& other) const {
+    return std::any_of(made.begin(), made.end(), [&](const Made& m) { return m.ours == ours && m.other == other; });
+  }
+
+  // Under connectLock: the ends noted before `mark` was set, judged now
+  // that the server has told everything before it: a removal where the
+  // other port stays and the connection was not made again meanwhile.
+  // True when that changes one this system made.
+  bool JudgeEndedLocked(uint64_t mark) {
+    bool changed = false;
+    std::erase_if(ended, [&](const Ended& e) {
+      if (e.mark > mark) return false;
+      const bool again = std::any_of(links.begin(), links.end(), [&](const auto& l) {
+        return l.second.ours == e.ours && l.second.other == e.other;
+      });
+      if (!portsGone.count(e.otherId) && !again) changed |= MarkMadeLocked(e.ours, e.other, true);
+      return true;
+    });
+    return changed;
+  }
+
+  // Output thread, holding no lock of this system's: sets the mark the
+  // ends noted so far wait for. Where the server keeps no properties, the
+  // ends are judged at once, by what it has told so far.
+  void SetMark() {
+    uint64_t mark;
+    {
+      std::lock_guard<std::mutex> g(connectLock);
+      if (marksAsked == marksSet) return;
+      mark = marksSet = marksAsked;
+      marksInFlight.push_back(mark);
+    }
+    bool set;
+    {
+      const JackProcess::MetadataLock lock;
+      set = jack_set_property(client, selfUuid, kMarkKey, std::to_string(mark).c_str(), nullptr) == 0;
+    }
+    markEverSet |= set;
+    if (set) return;
+    bool changed;
+    {
+      std::lock_guard<std::mutex> g(connectLock);
+      std::erase(marksInFlight, mark);
+      changed = JudgeEndedLocked(mark);
+    }
+    if (changed) watchers.Changed();
+  }
+
+  // Notification thread: the notice of a mark came.
+  void MarkSeen() {
+    bool changed = false;
+    {
+      std::lock_guard<std::mutex> g(connectLock);
+      if (marksInFlight.empty()) return;
+      const uint64_t mark = marksInFlight.front();
+      marksInFlight.pop_front();
+      changed = JudgeEndedLocked(mark);
+    }
+    if (changed) watchers.Changed();
   }
 
   // Under connectLock: this system makes the connection between its port
@@ -436,6 +532,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     outByPort.erase(port);
     inByPort.erase(port);
     made.erase(std::remove_if(made.begin(), made.end(), [&](const Made& m) { return m.ours == port; }), made.end());
+    std::erase_if(ended, [&](const Ended& e) { return e.ours == port; });
     std::erase_if(remaking, [&](const auto& r) { return r.first == port; });
     for (auto it = links.begin(); it != links.end();) {
       auto next = std::next(it);
@@ -508,22 +605,38 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     ForgetPortLocked(port);
   }
 
-  static void PortRegistered(jack_port_id_t, int, void* arg) {
+  // Notification thread: the server's ports changed; the listing is read
+  // again.
+  static void PortsChanged(void* arg) {
     Core* self = static_cast<Core*>(arg);
     self->dirty.store(true);
     self->outWake.Give();
   }
 
-  static void ClientRegistered(const char*, int, void* arg) { PortRegistered(0, 0, arg); }
-
-  static void PortRenamed(jack_port_id_t, const char*, const char*, void* arg) {
-    PortRegistered(0, 0, arg);
+  static void PortRegistered(jack_port_id_t id, int registered, void* arg) {
+    Core* self = static_cast<Core*>(arg);
+    {
+      std::lock_guard<std::mutex> g(self->connectLock);
+      if (registered)
+        self->portsGone.erase(id);
+      else
+        self->portsGone.insert(id);
+    }
+    PortsChanged(arg);
   }
 
-  static void PropertyChanged(jack_uuid_t, const char*, jack_property_change_t, void* arg) {
+  static void ClientRegistered(const char*, int, void* arg) { PortsChanged(arg); }
+
+  static void PortRenamed(jack_port_id_t, const char*, const char*, void* arg) { PortsChanged(arg); }
+
+  static void PropertyChanged(jack_uuid_t subject, const char* key, jack_property_change_t, void* arg) {
     Core* self = static_cast<Core*>(arg);
+    if (key && std::strcmp(key, kMarkKey) == 0 && jack_uuid_compare(subject, self->selfUuid) == 0) {
+      self->MarkSeen();
+      return;
+    }
     self->makersStale.store(true);
-    PortRegistered(0, 0, arg);
+    PortsChanged(arg);
   }
 
   static void ServerGone(void* arg) {
@@ -784,6 +897,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     }
     while (!stop.load()) {
       outWake.Wait(kIdleWaitMs);
+      if (ServerAlive()) SetMark();
       std::vector<SysexId> ok, failed;
       {
         Monitor::Hold hold(monitor.mutex());
@@ -958,6 +1072,10 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     if (inThread.joinable()) inThread.join();
     if (outThread.joinable()) outThread.join();
     if (client) {
+      if (markEverSet && !serverGone.load()) {
+        const JackProcess::MetadataLock lock;
+        jack_remove_property(client, selfUuid, kMarkKey);
+      }
       jack_deactivate(client);
       jack_client_close(client);
       // Only once its ports are gone: until then the process's other
@@ -1145,6 +1263,10 @@ std::unique_ptr<JackSystem> JackSystem::Open(const std::string& clientName, std:
   // Noted before any port of it exists, so that the process's other MIDI
   // systems never list its ports.
   JackProcess::AddClient(core->name);
+  if (char* uuid = jack_get_uuid_for_client_name(client, core->name.c_str())) {
+    jack_uuid_parse(uuid, &core->selfUuid);
+    jack_free(uuid);
+  }
   core->rt.store(new Core::RtSet);
   jack_set_process_callback(client, &Core::Process, core.get());
   jack_set_port_registration_callback(client, &Core::PortRegistered, core.get());

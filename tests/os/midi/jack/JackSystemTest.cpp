@@ -755,6 +755,47 @@ TEST_F(JackBackend, AConnectionAPatchbayRemovesIsWatchedAndRefusedUntilMadeAgain
   EXPECT_EQ(changes.load(), ended);
 }
 
+// A device on its way out (it deactivates before it closes) has its
+// connections ended by the server, which tells its ports gone next, though
+// they stay listed until it closes: that is no connection someone removed,
+// and nothing of it is told as such; a connection a patchbay removes from
+// another device meanwhile still is. The ends are judged in the order the
+// server told them, so once the later removal is told, the device's ends
+// were judged. Each wait for a notice is bounded at 10 s.
+TEST_F(JackBackend, ADeviceOnItsWayOutIsNoConnectionSomeoneRemoved) {
+  auto c = NewClient();
+  auto in = Listen(*c);
+  std::atomic<int> changes{0};
+  auto watch = sys->WatchConnections([&] { ++changes; });
+  auto until = [&](const std::function<bool()>& what) {
+    for (const auto end = Clock::now() + std::chrono::seconds(10); !what() && Clock::now() < end;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return what();
+  };
+  std::unique_ptr<OutputPort> out;
+  ASSERT_EQ(c->CreateOutputPort("Output Port", &out), kOk);
+  auto other = OpenDevice("VeskOther");
+  ASSERT_TRUE(other);
+  EndpointId otherSource = 0, otherDestination = 0;
+  ASSERT_TRUE(FindEndpoints(other->SourceKey(), &otherSource, &otherDestination));
+  const PacketList note = NoteOn();
+  ASSERT_EQ(out->Send(destination, note), kOk);
+  ASSERT_EQ(out->Send(otherDestination, note), kOk);
+  ASSERT_TRUE(atDevice.WaitBytes(2 * note.TotalBytes(), 3000)) << "the connections never carried";
+  ASSERT_TRUE(until([&] { return JackConnectionsOf(device->SourceKey()).size() == 1; }));
+
+  device->Deactivate();
+  ASSERT_TRUE(until([&] { return device->Writers() == 0 && JackConnectionsOf(device->SourceKey()).empty(); }))
+      << "the server kept the leaving device's connections";
+  const std::vector<std::string> writers = JackConnectionsOf(other->DestinationKey());
+  ASSERT_EQ(writers.size(), 1u);
+  ASSERT_TRUE(JackTool("jack_disconnect '" + writers[0] + "' '" + other->DestinationKey() + "'"));
+  ASSERT_TRUE(until([&] { return sys->ConnectionRemoved(otherDestination); })) << "the removal was never told";
+  EXPECT_FALSE(sys->ConnectionRemoved(destination)) << "the leaving device's input was told as removed";
+  EXPECT_FALSE(sys->ConnectionRemoved(source)) << "the leaving device's output was told as removed";
+  EXPECT_EQ(changes.load(), 1) << "the watch was called for more than the one removal";
+}
+
 // The process callback learns of a connection from the server's notice:
 // asking the server whether a port is connected takes a lock, under some
 // JACK libraries, that a real-time thread must not wait for.
