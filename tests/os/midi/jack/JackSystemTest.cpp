@@ -570,7 +570,9 @@ TEST_F(JackBackend, AConnectionToADestinationEndsWithThePortThatWroteToIt) {
   ASSERT_EQ(c->CreateOutputPort("Output Port", &kept), kOk);
   const PacketList note = NoteOn();
   ASSERT_EQ(probe->Send(destination, note), kOk);
-  ASSERT_EQ(device->Writers(), 1u);
+  // The server uses a connection from its next cycle on, which a loaded
+  // machine may run late: its count shows the connection from then.
+  ASSERT_TRUE(waitWriters(1)) << "the send made no connection";
   // What was written before the port went still arrives.
   probe.reset();
   ASSERT_TRUE(atDevice.WaitBytes(3, 2000));
