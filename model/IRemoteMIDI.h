@@ -105,6 +105,13 @@ class IRemoteMIDI {
   // switched off or unplugged takes its ports away; one that comes back
   // brings new ones, which a connection by the ports' names finds.
   virtual bool PortsPresent() { return GetConnectionState(nullptr, nullptr, nullptr, nullptr); }
+  // Any thread but the host's audio thread. The names of the connected
+  // ports whose connection, made by the link, someone else removed while
+  // the port stayed (a patchbay on a JACK server), and that nobody has
+  // made again: nothing crosses it. Empty when none was, or when not
+  // connected. The MIDI system's connection watch
+  // (os::midi::System::WatchConnections) tells when it may have changed.
+  virtual std::vector<std::string> CutPorts() { return {}; }
   // Any thread but the host's audio thread; never waits. The program
   // change (with its bank select) as the synthesizer takes it in `mode`,
   // due at timeUs (os::NowUs time) instead of now: a program change that

@@ -164,6 +164,18 @@ bool CRemoteMIDIImpl::PortsPresent() {
   return true;
 }
 
+std::vector<std::string> CRemoteMIDIImpl::CutPorts() {
+  std::vector<std::string> cut;
+  if (!connected_) return cut;
+  os::midi::System& sys = os::midi::System::Current();
+  try {
+    for (const MIDIDevKey* key : {&inKey_, &outKey_})
+      if (sys.ConnectionRemoved(CoreMIDIEndpoint::EndpointFromKey(key))) cut.push_back(key->name);
+  } catch (const NRXException&) {
+  }
+  return cut;
+}
+
 bool CRemoteMIDIImpl::GetConnectionState(MIDIDevKey* out, MIDIDevKey* in,
                                          DEVICEINQUIRYDATA* inquiry, MODEANDSTATE* state) {
   if (out) *out = outKey_;

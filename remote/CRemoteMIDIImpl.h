@@ -158,6 +158,7 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   int SendSongDeleteDump(int) override { return 0; }
   int SendSysEXFilter(int op, bool on) override;
   bool PortsPresent() override;
+  std::vector<std::string> CutPorts() override;
 
   // Main thread: the look for something to ask for again, once a dialog
   // that held it back is down.

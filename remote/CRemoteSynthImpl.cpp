@@ -519,6 +519,13 @@ bool CRemoteSynthImpl::RTMIDIOut(long long timeUs, const void* bytes, unsigned l
   }
   // Losses not told yet, a second after the last line.
   duringTransfer_.Tell();
+  // A connection of the link's someone removed: what is sent reaches
+  // nobody, and is counted as while the synthesizer is away.
+  if (cut_) {
+    if (source == eChgSource_HostMIDI && length > 0) notConnected_.Count();
+    notConnected_.Tell();
+    return false;
+  }
   const auto* d = static_cast<const std::uint8_t*>(bytes);
   // From another thread (the plug-in's worker) the knob follows on the main
   // thread, while the message leaves at its time from here.

@@ -23,6 +23,7 @@
 #include "model/OskendCProgPlaySectionImpl.h"
 #include "model/OskendCRTCSectionImpl.h"
 #include "os/DropReport.h"
+#include "os/midi/System.h"
 #include "platform/CHfcCriticalSection.h"
 #include "platform/CHfcListenerList.h"
 #include "platform/IAsyncDispatch.h"
@@ -75,6 +76,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
     // 8..15 and 0..7 the sound before it.
     kNoticeSelectionWithdrawn = 0x106,
     kNoticeRcvDump = 0x107,  // takes what handedDumps_ holds
+    // The MIDI system told of a connection removed or made again.
+    kNoticeLinkConnections = 0x108,
   };
 
   static constexpr unsigned kMaxVolume = 16383;
@@ -489,6 +492,19 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // connection once they are there.
   void WatchLink();
   void LoseLink();
+  // Main thread. Someone removed a connection the link made to the
+  // synthesizer's ports (`ports`, whose connection it is) while the ports
+  // stayed: the synthesizer is away, told in words, and its ports stay
+  // open for the connection to be made again (CutLinkWatch).
+  void CutLink(const std::vector<std::string>& ports);
+  // Main thread, while cut: ports that went end it as a loss; the
+  // connections made again (by anyone) take the synthesizer up again over
+  // the ports that stayed open, and say so.
+  void CutLinkWatch();
+  // Main thread: watches the MIDI system's connections for the link's
+  // (each change reaches WatchLink within the notice's own time), or ends
+  // the watch.
+  void WatchConnections(bool on);
   bool Reattach();
   // With no ports stored: any of the synthesizer's kind, when they are new
   // (or at most every ten seconds).
@@ -764,6 +780,17 @@ class CRemoteSynthImpl : public IRemoteSynth,
   std::atomic<bool> connecting_{false};
   // The owner ended the connection for good (AbortConnection, any thread).
   std::atomic<bool> aborted_{false};
+  // A connection of the link's was removed while its ports stayed
+  // (CutLink): written on the main thread, read by the host's threads,
+  // whose MIDI is then counted as not sent.
+  std::atomic<bool> cut_{false};
+  // Main thread: the modal depth the words of a cut connection show at
+  // (-1: they do not show), so that a connection made again while they
+  // show ends them (WatchLink) rather than wait for the person's OK.
+  int cutWordsDepth_ = -1;
+  // Made while a connection is up or cut; posts kNoticeLinkConnections
+  // from the MIDI system's thread. Ended before the dispatcher goes.
+  std::unique_ptr<os::midi::System::ConnectionWatch> connectionWatch_;
   unsigned pacing_ = 100;
   // The model's pauses are timed waits on it, which only the owner's close
   // sets (AbortConnection). One per model, so that it waits on the clock

@@ -2,6 +2,7 @@
 #include "remote/CRemoteSynthImpl.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -77,6 +78,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool recall) {
   awaitingPorts_ = false;
   unasked_ = Unasked::kNone;
   askAgain_ = false;
+  cut_ = false;
   ReleaseHeldPorts();
   ForgetImageWhenAway();
   return Attempt("CRemoteSynthImpl::Connect",
@@ -256,6 +258,7 @@ void CRemoteSynthImpl::CompleteConnection(bool standalone, bool recall) {
   // again with the global block: off once more.
   if (recall && RecallAll() && switchedOff) SwitchLocalControl(LocalControlRestore::kOn);
   dispatch_->SetTimerPeriod(connectionTimer_, kConnectionTimerMs);
+  WatchConnections(true);
   PostConnectionState();
   OnAsyncTimer(connectionTimer_);
 }
@@ -513,6 +516,8 @@ void CRemoteSynthImpl::Disconnect() {
   unasked_ = Unasked::kNone;
   askAgain_ = false;
   heldForMidi_ = false;
+  cut_ = false;
+  WatchConnections(false);
   ForgetImageWhenAway();
   if (localControlRestore_ != LocalControlRestore::kNothing)
     SendLocalControl(localControlRestore_ == LocalControlRestore::kOn);
@@ -537,9 +542,28 @@ void CRemoteSynthImpl::WatchLink() {
   // Never under a session, a dialog or a connection in progress: the link
   // cannot be closed under a running exchange, and one window at a time.
   os::MainLoop* loop = os::MainLoop::Current();
-  if (connecting_ || link_->UIIsActive() || (loop && loop->ModalDepth() > 0)) return;
+  if (connecting_ || link_->UIIsActive()) return;
+  if (loop && loop->ModalDepth() > 0) {
+    // The words of a cut connection, alone on the screen, no longer hold
+    // once the connection is made again: they end, so that the
+    // synthesizer is taken up at once (CutLink) and the person told,
+    // instead of the host's MIDI going unsent until they click OK.
+    if (cut_ && cutWordsDepth_ >= 0 && loop->ModalDepth() == cutWordsDepth_ + 1 && link_->PortsPresent() &&
+        link_->CutPorts().empty())
+      loop->EndModalsFrom(cutWordsDepth_);
+    return;
+  }
   if (connected_) {
-    if (!link_->PortsPresent()) LoseLink();
+    if (!link_->PortsPresent()) {
+      LoseLink();
+    } else {
+      const std::vector<std::string> cut = link_->CutPorts();
+      if (!cut.empty()) CutLink(cut);
+    }
+    return;
+  }
+  if (cut_) {
+    CutLinkWatch();
     return;
   }
   // Ports held for MIDI that went are closed, and awaited again.
@@ -548,6 +572,62 @@ void CRemoteSynthImpl::WatchLink() {
     AskAgain();
   else if (awaitingPorts_ && !heldForMidi_)
     Reattach();
+}
+
+void CRemoteSynthImpl::WatchConnections(bool on) {
+  if (!on) {
+    // Waits for a call in progress, which only posts.
+    connectionWatch_.reset();
+    return;
+  }
+  if (!connectionWatch_)
+    connectionWatch_ = os::midi::System::Current().WatchConnections([this] { Post(kNoticeLinkConnections, 0); });
+}
+
+void CRemoteSynthImpl::CutLink(const std::vector<std::string>& ports) {
+  // As when the synthesizer goes away, but the link stays open: its ports
+  // are the connection's ends, which whoever removed it connects again.
+  cut_ = true;
+  connected_ = false;
+  NoteImageWhenAway();
+  PostConnectionState();
+  const std::string text = ConnectionRemovedText(ports);
+  std::string names;
+  for (const std::string& p : ports) names += (names.empty() ? "" : ", ") + p;
+  std::fprintf(stderr, "vesk: the MIDI connection to the synthesizer was removed at %s; its ports are still there\n",
+               names.c_str());
+  os::MainLoop* loop = os::MainLoop::Current();
+  cutWordsDepth_ = loop ? loop->ModalDepth() : -1;
+  AskWithoutProgress(text.c_str(), 0, 3);
+  cutWordsDepth_ = -1;
+  // What changed while the words showed (they may have ended for it) is
+  // taken up now.
+  if (cut_) CutLinkWatch();
+}
+
+void CRemoteSynthImpl::CutLinkWatch() {
+  if (!link_->PortsPresent()) {
+    // Its ports went too: away, as any synthesizer that goes.
+    cut_ = false;
+    link_->Disconnect();
+    awaitingPorts_ = true;
+    PostConnectionState();
+    return;
+  }
+  if (!link_->CutPorts().empty()) return;
+  // Made again: taken up over the ports that stayed open, as a connection
+  // takes one up (the synthesizer may have changed meanwhile, and edits
+  // made meanwhile are asked about).
+  cut_ = false;
+  heldForMidi_ = true;
+  const std::string inName = SetupGetS(kSetupMIDIInName), outName = SetupGetS(kSetupMIDIOutName);
+  // (Only should the ports go meanwhile: a connection anew.)
+  const bool up = TakeUp([&] {
+    return inName.empty() ? link_->Connect(this, standalone_) : link_->Connect(this, standalone_, inName, outName);
+  });
+  if (!up) return;
+  std::fprintf(stderr, "vesk: the MIDI connection to the synthesizer was made again\n");
+  AskWithoutProgress(kConnectionMadeAgain, 0, 2);
 }
 
 bool CRemoteSynthImpl::HoldForMidi() {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <ios>
 #include <string>
+#include <vector>
 
 #include "model/ChunkRemoteSynth.h"
 
@@ -42,6 +43,20 @@ inline constexpr char kNotFound[] = "Vesk Hardware not found.\nRescan all the MI
 // its ports but the connection's exchange failed (its reason follows).
 inline constexpr char kFoundButFailed[] =
     "The Vesk was found, but the connection failed. The editor keeps trying.";
+// Told when someone removed a connection the link made to the
+// synthesizer's ports while the ports stayed (a patchbay), and when it was
+// made again.
+inline std::string ConnectionRemovedText(const std::vector<std::string>& ports) {
+  std::string names;
+  for (const std::string& p : ports) names += (names.empty() ? "\"" : " and \"") + p + "\"";
+  return "The MIDI connection between the editor and the Vesk was removed (at " + names +
+         "), although the Vesk's ports are still there.\n\nNothing reaches the Vesk and nothing comes "
+         "from it until the connection is made again; MIDI from the host is not sent meanwhile. Once "
+         "the connection is made again, the editor connects to the Vesk again.";
+}
+inline constexpr char kConnectionMadeAgain[] =
+    "The MIDI connection between the editor and the Vesk was made again: the editor is connected "
+    "to the Vesk again.";
 // The question a connection asks about the edits made while the
 // synthesizer was away; `writes` when keeping them writes some into its
 // memory.

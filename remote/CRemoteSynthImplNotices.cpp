@@ -97,6 +97,9 @@ void CRemoteSynthImpl::OnAsyncEvent(long event, long a) {
     case kNoticeRcvDump:
       TakeHandedDumps();
       return;
+    case kNoticeLinkConnections:
+      WatchLink();
+      return;
     case kNoticeRcvMasterVolume:
       OnRcvMasterVolumeChange(link_.get(), static_cast<unsigned>(a));
       return;

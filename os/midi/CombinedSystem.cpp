@@ -250,4 +250,27 @@ uint64_t CombinedSystem::LateNoticeDueUs(Way way, uint64_t lastUs) {
   return due;
 }
 
+bool CombinedSystem::ConnectionRemoved(EndpointId endpoint) {
+  size_t b;
+  EndpointId inner;
+  if (!Split(endpoint, &b, &inner) || b >= backends_.size()) return false;
+  return backends_[b]->ConnectionRemoved(inner);
+}
+
+namespace {
+
+// One watch of each backend's, ended together.
+class CombinedWatch : public System::ConnectionWatch {
+ public:
+  std::vector<std::unique_ptr<System::ConnectionWatch>> watches;
+};
+
+}  // namespace
+
+std::unique_ptr<System::ConnectionWatch> CombinedSystem::WatchConnections(std::function<void()> changed) {
+  auto all = std::make_unique<CombinedWatch>();
+  for (auto& b : backends_) all->watches.push_back(b->WatchConnections(changed));
+  return all;
+}
+
 }  // namespace os::midi

@@ -33,6 +33,8 @@ class CombinedSystem : public System {
   uint64_t LateNoticeDueUs(Way way, uint64_t lastUs) override;
   uint64_t LateCyclesAny() override;
   uint64_t LateSpansEndUs() override;
+  bool ConnectionRemoved(EndpointId endpoint) override;
+  std::unique_ptr<ConnectionWatch> WatchConnections(std::function<void()> changed) override;
 
   // The backend that owns an id of the combination, and its own id there.
   static bool Split(EndpointId combined, size_t* backend, EndpointId* inner);

@@ -21,6 +21,10 @@ std::atomic<System*> g_installed{nullptr};
 
 }  // namespace
 
+std::unique_ptr<System::ConnectionWatch> System::WatchConnections(std::function<void()>) {
+  return std::make_unique<ConnectionWatch>();
+}
+
 System& System::Current() {
   static EmptySystem empty;
   System* s = g_installed.load(std::memory_order_acquire);

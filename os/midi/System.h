@@ -5,6 +5,7 @@
 // and refuses clients.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,27 @@ class System {
   // time; 0 when none was noticed. Bytes that cross before then may be
   // met: what must go whole waits for it.
   virtual uint64_t LateSpansEndUs() { return 0; }
+
+  // Connections others can take away. On a system with a patchbay (JACK)
+  // someone may remove a connection this process's ports made while both
+  // ports stay: nothing crosses it then, and nothing tells a sender so.
+  //
+  // Any thread; never waits. Whether a connection this system made between
+  // one of this process's ports and `endpoint` was removed by someone else
+  // while both ports stayed, and has not been made again (by anyone). False
+  // on systems where nobody else can remove connections.
+  virtual bool ConnectionRemoved(EndpointId endpoint) { return false; }
+  // While it lives, a watch calls its procedure on a system thread each
+  // time ConnectionRemoved may have changed (the server told of a
+  // connection removed or made). The procedure must not wait, nor destroy
+  // the watch; destroying the watch elsewhere waits for a call in progress.
+  class ConnectionWatch {
+   public:
+    virtual ~ConnectionWatch() = default;
+  };
+  // Any thread. Never null; on systems where nobody else can remove
+  // connections the procedure is never called.
+  virtual std::unique_ptr<ConnectionWatch> WatchConnections(std::function<void()> changed);
 
   static System& Current();
   // Installs a backend (null: none); returns the one installed before. The

@@ -18,6 +18,7 @@ constexpr Status kErrNoProperty = -10833;      // the endpoint lacks that proper
 constexpr Status kErrNoDevice = -10834;        // the endpoint belongs to no device
 constexpr Status kErrInvalidPort = -10835;     // the port or its client is gone
 constexpr Status kErrEndpointGone = -10836;    // unplugged during a transfer
+constexpr Status kErrConnectionRemoved = -10837;  // someone else removed the connection to it
 
 enum class Property {
   kName,          // the endpoint's own name

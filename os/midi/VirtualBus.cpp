@@ -13,6 +13,7 @@
 #include "os/Monitor.h"
 #include "os/midi/DeliveryThread.h"
 #include "os/midi/EndpointUniqueId.h"
+#include "os/midi/ExposedVerdict.h"
 #include "os/midi/PacketSplitter.h"
 
 namespace os::midi {
@@ -84,6 +85,7 @@ struct VirtualBus::Core : std::enable_shared_from_this<Core> {
   std::atomic<uint64_t> noticesUntilUs{0};
   std::atomic<uint64_t> noticeDelayUs{0};
   std::atomic<bool> noticesStopped{false};
+  std::atomic<uint64_t> exposedPeriodUs{0};  // 0: not exposed
   std::atomic<uint64_t> noticeQueries{0};
   std::mutex lateLock;          // held for no wait
   // When late cycles that met bytes were noted, and until when each spoils
@@ -456,9 +458,13 @@ uint64_t VirtualBus::LateNoticeDueUs(Way, uint64_t lastUs) {
   core_->noticeQueries.fetch_add(1);
   if (core_->noticesStopped.load()) return 1000;
   const uint64_t now = NowUs();
+  if (const uint64_t period = core_->exposedPeriodUs.load())
+    return ExposedVerdict::DueUs(lastUs, now, period);
   const uint64_t until = std::max(core_->noticesUntilUs.load(), lastUs + 1 + core_->noticeDelayUs.load());
   return now < until ? until - now : 0;
 }
+
+void VirtualBus::ExposeToLateNotices(uint64_t periodUs) { core_->exposedPeriodUs.store(periodUs); }
 
 void VirtualBus::HoldLateNoticesUntil(uint64_t us) { core_->noticesUntilUs.store(us); }
 

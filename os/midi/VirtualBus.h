@@ -86,6 +86,13 @@ class VirtualBus : public System {
   // From now on a notice is always a millisecond away and never comes, as
   // with a JACK server that stopped its cycles.
   void StopLateNotices();
+  // From now on the bus is as a JACK server whose cycles last periodUs,
+  // with the program's ports exposed to the devices' late cycles: only the
+  // server's notice tells of them (it comes DelayLateNotices' delay after
+  // each), and the verdict on what crossed is due as the JACK backend
+  // says for an exposed port (os/midi/ExposedVerdict), not when the bus
+  // knows its notices come.
+  void ExposeToLateNotices(uint64_t periodUs);
   // How often LateNoticeDueUs was asked so far.
   uint64_t LateNoticeQueries() const;
 

@@ -197,6 +197,27 @@ bool EditorJourney::AnswerQuestion(bool accept, int ms, const std::function<bool
   return stage_.Answer(question, accept);
 }
 
+bool EditorJourney::RewireWritingFirst(std::string* why) {
+  const size_t removed = stage_.EditorSaid("was removed at"), again = stage_.EditorSaid("was made again");
+  const bool rewired = stage_.RewireEditorWritingFirst([&] {
+    return WaitUntil([&] { return stage_.EditorSaid("was removed at") > removed; }, 10000);
+  });
+  if (!rewired) {
+    *why = "the connections could not be made anew, or their removal was not told:" + stage_.EditorErrors();
+    return false;
+  }
+  if (!WaitUntil([&] { return stage_.EditorSaid("was made again") > again; }, 10000)) {
+    *why = "the connection made again was not taken up:" + stage_.EditorErrors() + stage_.ScreenList();
+    return false;
+  }
+  // (Its words come as the link has taken the synthesizer up again.)
+  if (!AcceptQuestion(10000) || !WaitForOnlyTheEditorWindow(10000)) {
+    *why = "the words of the connection made again did not show, or stayed:" + stage_.ScreenList();
+    return false;
+  }
+  return true;
+}
+
 bool EditorJourney::AcceptTheTransfer(std::chrono::steady_clock::time_point* answered) {
   TopWindow question;
   if (!AnswerQuestion(true, 5000, {}, &question)) return false;

@@ -68,6 +68,13 @@ class EditorJourney : public testing::Test {
   bool WaitForOnlyTheEditorWindow(int ms) {
     return WaitUntil([&] { return OtherWindows().empty() && !stage_.EditorShielded(); }, ms);
   }
+  // The editor's connections with the synthesizer made anew writing first,
+  // as a patchbay that wires outputs before inputs does while the editor is
+  // connected and idle: the editor tells that the connection was removed
+  // (awaited before it is made again), then that it was made again, whose
+  // words the person accepts. False, with what did not come in *why, when
+  // any of that did not come: 10 s for each.
+  bool RewireWritingFirst(std::string* why);
   bool Key(const std::string& name) { return stage_.x().Tap(name); }
   // A question (any window but the editor's, or the one `isQuestion` tells
   // from others, such as a progress window before it) answered with its

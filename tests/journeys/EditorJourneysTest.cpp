@@ -850,7 +850,8 @@ class LateTransfersJourney : public EditorJourney, public ::testing::WithParamIn
 TEST_P(LateTransfersJourney, TransmitAllAndLoadAllDataEndRightOrFailInWords) {
   ASSERT_NO_FATAL_FAILURE(StartConnected());
   if (GetParam().editorWritesFirst) {
-    ASSERT_TRUE(stage_.RewireEditorWritingFirst()) << "the connections could not be made anew";
+    std::string why;
+    ASSERT_TRUE(RewireWritingFirst(&why)) << why;
   }
   // What the editor holds, which Transmit All sends.
   std::vector<uint8_t> holds = stage_.SynthMemory();

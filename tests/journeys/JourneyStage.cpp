@@ -214,13 +214,19 @@ bool JourneyStage::Jack(const std::vector<std::string>& argv, std::string* out) 
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool JourneyStage::RewireEditorWritingFirst() {
+bool JourneyStage::RewireEditorWritingFirst(const std::function<bool()>& whileApart) {
   std::string listing;
   if (!Jack({"jack_lsp", "-c"}, &listing)) return false;
   const auto commands = vesk::test::WritingFirst::Commands(listing, kSynthClient);
   if (commands.empty()) return false;
-  for (const auto& command : commands)
+  bool apart = false;
+  for (const auto& command : commands) {
+    if (whileApart && !apart && command.front() == "jack_connect") {
+      apart = true;
+      if (!whileApart()) return false;
+    }
     if (!Jack(command)) return false;
+  }
   return true;
 }
 
@@ -432,6 +438,13 @@ std::string JourneyStage::RecordTail(size_t lines) const {
     for (const auto& w : all[i].words) out += " " + w;
   }
   return out.empty() ? "\n  (nothing)" : out;
+}
+
+size_t JourneyStage::EditorSaid(const std::string& words) const {
+  const std::string text = editor_ ? ReadFile(editor_->spec().err) : std::string();
+  size_t n = 0;
+  for (size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + words.size())) ++n;
+  return n;
 }
 
 std::string JourneyStage::EditorErrors() const {

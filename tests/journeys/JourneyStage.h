@@ -118,7 +118,9 @@ class JourneyStage {
   // after the editor in each cycle, and reads what it wrote in the same
   // one), as a patchbay restoring them may; false when they were not found
   // or not made.
-  bool RewireEditorWritingFirst();
+  // `whileApart`, when given, runs once both are ended and before they are
+  // made again (false from it: false, and they stay ended).
+  bool RewireEditorWritingFirst(const std::function<bool()>& whileApart = {});
 
   // Starts the display and the JACK server; false (and why()) when one of
   // them does not come up.
@@ -203,6 +205,8 @@ class JourneyStage {
   std::string RecordTail(size_t lines = 30) const;
   // The last lines the editor wrote to its errors (for a failure message).
   std::string EditorErrors() const;
+  // How many times the editor has written `words` to its errors so far.
+  size_t EditorSaid(const std::string& words) const;
 
  private:
   std::map<std::string, std::string> Env() const;

@@ -136,8 +136,8 @@ class LateReceivesJourney : public EditorJourney, public ::testing::WithParamInt
   // its question accepted.
   LateTry ReceiveAll() {
     if (stage_.ChangeSynthMemory().empty()) return {LateOutcome::kHang, 0, "the synthesizer did not change its memory"};
-    if (GetParam().editorWritesFirst && !stage_.RewireEditorWritingFirst())
-      return {LateOutcome::kHang, 0, "the connections could not be made anew"};
+    std::string why;
+    if (GetParam().editorWritesFirst && !RewireWritingFirst(&why)) return {LateOutcome::kHang, 0, why};
     if (!ChooseUtility("Receive All")) return {LateOutcome::kHang, 0, "the UTILITY menu did not open"};
     Clock::time_point start;
     if (!AcceptTheTransfer(&start)) return {LateOutcome::kHang, 0, "no question before Receive All, or it stayed"};

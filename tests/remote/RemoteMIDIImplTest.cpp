@@ -1045,6 +1045,38 @@ INSTANTIATE_TEST_SUITE_P(Words, AnAnswerWhoseVerdictComesTooLate,
                                            LateWordCase{"NeverInTime", 0, Oskend::kRemoteLateUnjudged}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A JACK server whose graph runs the synthesizer after the program: its
+// late cycles show only in the server's notice, which a busy machine hands
+// over late without bound. A late cycle spoils a bank as it comes, and its
+// notice comes 0.1, 0.3, 0.6 or 1.0 s later: past the two cycles and the
+// slack a notice used to be given, some of them inside the link's wait for
+// its word. No time that passes vouches for the bank: it is never taken as
+// whole; the model gets the synthesizer's own bank or nothing, and a
+// receive that ends without it says so in words.
+class AVerdictOnlyANoticeGives : public RemoteMIDIImplTest, public ::testing::WithParamInterface<uint64_t> {};
+
+TEST_P(AVerdictOnlyANoticeGives, IsNeverTakenAsWholeByTime) {
+  SimSynthDevice& dev = Connected(AtJackSpeed());
+  bus.ExposeToLateNotices(5'333);
+  bus.DelayLateNotices(GetParam() * 1000);
+  dev.RunLateAfterSending(kBankAnswerBytes - 20'000, true);
+  ASSERT_TRUE(link->UIActivate());
+  const int r = link->SendProgDumpReq(1, -1);
+  link->UIDeactivate();
+  const auto calls = model.Calls("prog");
+  for (const auto& call : calls)
+    EXPECT_EQ(call.data, Region(dev.Memory(), SimSynth::ProgOffset(1, 0), S::kProgBankSize))
+        << "a spoiled bank whose notice came " << GetParam() << " ms late was taken as whole";
+  if (r == 0) {
+    EXPECT_EQ(calls.size(), 1u);
+  } else {
+    EXPECT_TRUE(calls.empty()) << Oskend::RemoteStatusReason(r);
+    EXPECT_NE(Oskend::RemoteStatusReason(r), "") << "a receive that failed without words: " << r;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(NoticeLateMs, AVerdictOnlyANoticeGives, ::testing::Values(100u, 300u, 600u, 1000u));
+
 // The same for a program the panel sends, which no exchange takes: spoiled
 // on its way, told of only 700 ms later, it is asked for again, and the
 // model ends with the synthesizer's own.

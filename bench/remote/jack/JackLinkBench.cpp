@@ -1059,6 +1059,120 @@ void BM_JackConnectAfterSilence(benchmark::State& state) {
 }
 BENCHMARK(BM_JackConnectAfterSilence)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
+// The link's output to the synthesizer removed in a patchbay while both
+// ports stay (jack_disconnect), the host playing a note every 2 ms; 1 s
+// later the connection made again (jack_connect). How soon the plug-in
+// noticed (5 s: never), how soon it was connected again once the
+// connection was back, and how many of the host's notes were neither
+// heard by the synthesizer nor told on the standard error.
+void BM_JackConnectionRemoved(benchmark::State& state) {
+  if (!JackRunning()) {
+    state.SkipWithError("no JACK server is running");
+    return;
+  }
+  PrivateSettingsFolder();
+  const std::string stem = "/tmp/vesk-bench-removed-" + std::to_string(getpid());
+  const std::string record = stem + "-record.txt";
+  std::remove(record.c_str());
+  os::MainLoop loop;
+  auto midi = os::midi::MachineMidi::Open("vesk-bench");
+  os::midi::System::Install(midi.get());
+  std::vector<std::string> options = SynthOptions(false);
+  options.insert(options.end(), {"--short-out", record});
+  vesk::test::JackSynthProcess synth(options);
+  auto model = std::make_unique<Oskend::CRemoteSynthImpl>(nullptr);
+  model->SetPacing(0);
+  if (!synth.ok() || !model->Connect(false, false) || !InTheAskedOrder()) {
+    state.SkipWithError("no connection");
+    return;
+  }
+  const std::string synthIn = SynthClient() + ":in";
+  auto writer = [&] {
+    std::string listing, port, found;
+    if (FILE* lsp = popen("jack_lsp -c", "r")) {
+      char line[512];
+      while (fgets(line, sizeof line, lsp)) {
+        std::string l(line);
+        while (!l.empty() && (l.back() == '\n' || l.back() == ' ')) l.pop_back();
+        if (l.compare(0, 3, "   ") != 0) port = l;
+        else if (port == synthIn) found = l.substr(3);
+      }
+      pclose(lsp);
+    }
+    return found;
+  };
+  auto heard = [&] {
+    int n = 0;
+    for (const auto& l : vesk::test::SynthRecord::Only(vesk::test::SynthRecord::Read(record), "short"))
+      n += l.bytes.size() == 3 && l.bytes[0] == 0x90;
+    return n;
+  };
+  int given = 0;
+  auto playFor = [&](const std::function<bool()>& done, double ms) {
+    const auto start = Clock::now();
+    while (MsSince(start) < ms && !done()) {
+      const uint8_t note[3] = {0x90, uint8_t(given % 128), uint8_t(1 + (given / 128) % 127)};
+      ++given;
+      model->RTMIDIOut(static_cast<long long>(os::NowUs()), note, 3, eChgSource_HostMIDI);
+      loop.RunFor(2);
+    }
+    return done();
+  };
+  std::vector<double> noticed, restored;
+  long long untold = 0, notNoticed = 0, notRestored = 0;
+  for (auto _ : state) {
+    const std::string from = writer();
+    if (from.empty()) {
+      state.SkipWithError("the link's output is not connected to the synthesizer");
+      break;
+    }
+    const int givenBefore = given, heardBefore = heard();
+    long long told = 0;
+    {
+      ToldWords words(stem + "-stderr.txt");
+      playFor([] { return false; }, 200);
+      if (std::system(("jack_disconnect " + Quoted(from) + " " + Quoted(synthIn)).c_str()) != 0) break;
+      auto start = Clock::now();
+      if (playFor([&] { return !model->GetConnected(); }, 5000))
+        noticed.push_back(MsSince(start));
+      else
+        noticed.push_back(5000), ++notNoticed;
+      playFor([] { return false; }, 1000);
+      if (std::system(("jack_connect " + Quoted(from) + " " + Quoted(synthIn)).c_str()) != 0) break;
+      start = Clock::now();
+      if (playFor([&] { return model->GetConnected() && !model->IsConnecting(); }, 10000))
+        restored.push_back(MsSince(start));
+      else
+        restored.push_back(10000), ++notRestored;
+      playFor([] { return false; }, 200);
+      loop.RunFor(1500);
+      // A message of no length, which fails whatever is connected, tells
+      // what losses are still untold.
+      model->RTMIDIOut(0, nullptr, 0, eChgSource_HostMIDI);
+      // ("1 message was not sent", "2 messages were not sent").
+      for (const std::string& line : words.Words()) {
+        const size_t at = line.find(": ", line.find(": ") + 1);
+        const bool losses = line.find(" messages were ") != std::string::npos ||
+                            line.find(" message was ") != std::string::npos;
+        if (losses && at != std::string::npos) told += std::atoll(line.c_str() + at + 2);
+      }
+    }
+    const long long missing = (given - givenBefore) - (heard() - heardBefore) - told;
+    untold += std::max(0LL, missing);
+  }
+  model.reset();
+  std::remove(record.c_str());
+  const Spread n = SpreadOf(noticed), r = SpreadOf(restored);
+  state.counters["noticed_ms"] = n.median;
+  state.counters["noticed_max_ms"] = n.max;
+  state.counters["restored_ms"] = r.median;
+  state.counters["restored_max_ms"] = r.max;
+  state.counters["not_noticed"] = static_cast<double>(notNoticed);
+  state.counters["not_restored"] = static_cast<double>(notRestored);
+  state.counters["untold"] = static_cast<double>(untold);
+}
+BENCHMARK(BM_JackConnectionRemoved)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 void BM_JackCloseAfterAskingAgain(benchmark::State& state, int cableOutMs) {
   if (!JackRunning()) {
     state.SkipWithError("no JACK server is running");

@@ -23,8 +23,9 @@
 # and built in Release with the benchmarks on and the tests off (the
 # benchmark builds the stand-in synthesizer itself). A commit whose
 # benchmark file lacks these benchmarks (the panel's dump inside a request
-# the newest) gets this checkout's benchmark file, the stand-in's main, the stand-in's
-# message assembler and instrument, its JACK device and the rewiring helper it needs,
+# and a connection removed in a patchbay the newest) gets this checkout's
+# benchmark file, the stand-in's main, the stand-in's message assembler and
+# instrument, its JACK device and the rewiring helper it needs,
 # nothing else: its link and the MIDI code the link uses stay as they were. Then for each
 # round and each server configuration a JACK server of its own (dummy
 # driver, 48 kHz) starts, the old build's benchmarks run, the server ends,
@@ -90,7 +91,8 @@ prepare() {
   else
     git -C "$src" worktree add -q --detach "$wt" "$sha"
   fi
-  if ! grep -q BM_JackPanelInsideARequest "$wt/$bench_file" 2>/dev/null; then
+  if ! grep -q BM_JackPanelInsideARequest "$wt/$bench_file" 2>/dev/null ||
+     ! grep -q BM_JackConnectionRemoved "$wt/$bench_file" 2>/dev/null; then
     echo "$role ($sha): the benchmark and the stand-in's files copied from $src" >&2
     for f in "${support[@]}"; do
       # Only when they differ, so that a second run rebuilds nothing.

@@ -188,6 +188,8 @@ void JackDevice::LateAtNextOutput(unsigned ms) { state_->lateOutMs.store(ms); }
 
 uint64_t JackDevice::Dropped() const { return state_->in->Dropped(); }
 
+void JackDevice::Deactivate() { jack_deactivate(state_->client); }
+
 size_t JackDevice::Writers() const {
   const int n = jack_port_connected(state_->in->port());
   return n > 0 ? static_cast<size_t>(n) : 0;

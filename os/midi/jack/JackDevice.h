@@ -59,6 +59,11 @@ class JackDevice {
   void LateAtNextOutput(unsigned ms);
   // Ports connected to the destination now.
   size_t Writers() const;
+  // Any thread. The device stops taking part in the server's cycles, as a
+  // client on its way out does before it closes: the server ends its
+  // connections and tells its ports gone, though they stay listed until it
+  // closes. For tests of what a leaving device's connections tell.
+  void Deactivate();
 
   struct State;
 

@@ -1,5 +1,7 @@
 #include "os/midi/jack/JackLateCycles.h"
 
+#include "os/midi/ExposedVerdict.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -22,18 +24,6 @@ void JackLateCycles::Spans::Add(uint64_t fromUs, uint64_t inFromUs, uint64_t toU
   slot.inFrom.store(inFromUs);
   slot.to.store(std::max<uint64_t>(toUs, 1));
   added_.fetch_add(1);
-}
-
-uint64_t JackLateCycles::Spans::CopyEnded(uint64_t afterUs, uint64_t extendUs, Spans* into) const {
-  uint64_t latest = afterUs;
-  for (const Slot& slot : slots_) {
-    const uint64_t to = slot.to.load();
-    const uint64_t from = slot.from.load(), inFrom = slot.inFrom.load();
-    if (to == 0 || slot.to.load() != to || to <= afterUs) continue;
-    into->Add(from, inFrom, to + extendUs);
-    latest = std::max(latest, to);
-  }
-  return latest;
 }
 
 bool JackLateCycles::Spans::Meet(bool in, uint64_t fromUs, uint64_t toUs) const {
@@ -90,16 +80,18 @@ void JackLateCycles::CycleEnded(uint64_t endUs, std::optional<uint32_t> serverFr
   if (longDue != 0 && endUs > longDue) {
     any_.fetch_add(1);
     Count(skipped_, began, began, to);
-  } else if (nextDue != 0 && endUs > nextDue && serverFrameStart.value_or(frameStart_ + 1) != frameStart_) {
-    // Into the next cycle, begun, for less than a cycle. An asynchronous
-    // server drives the writers this cycle reads again meanwhile, and
-    // tells of a client not done in time. So it counts once the notice is
-    // there: come while it ran (here), or after it (ServerNotice). Of the
-    // stores of the notice and of the overrun, each side reads the other's
-    // after its own.
-    overran_.Add(began, began, endUs);
-    overrunEndUs_.store(endUs);
-    if (noticeUs_.load() >= began) Count(skipped_, began, began, to);
+  } else if (serverFrameStart ? *serverFrameStart != frameStart_ : nextDue != 0 && endUs > nextDue) {
+    // Into the next cycle, begun, for less than a cycle: an asynchronous
+    // server drove the writers this cycle reads again meanwhile, and found
+    // this client not done. Seen here, in order: it counts now, whether or
+    // not the server's notice of it ever comes. The server's own word on
+    // which cycle it is in decides, not when it expected the next to begin:
+    // after a late wake-up that estimate runs behind (seen: 11 ms after the
+    // cycle the server had begun, at 21-ms cycles with every core busy), and
+    // a cycle that ended before it had met the next all the same. Only
+    // where the server does not say is the estimate the bound.
+    any_.fetch_add(1);
+    Count(skipped_, began, began, to);
   }
   runningSince_.store(0);
 }
@@ -107,18 +99,10 @@ void JackLateCycles::CycleEnded(uint64_t endUs, std::optional<uint32_t> serverFr
 void JackLateCycles::ServerNotice(uint64_t nowUs, float driverDelay, bool exposed) {
   if (driverDelay != driverDelay_.exchange(driverDelay)) return;
   any_.fetch_add(1);
-  noticeUs_.store(nowUs);
   const uint64_t period = std::max<uint64_t>(Period(), 1);
   // The late cycle began a cycle before the one the server noticed it in,
   // and the notice may have waited its turn.
   const uint64_t back = 2 * period + kNoticeSlackUs;
-  // This client's own cycles that ran into the next one (CycleEnded) and
-  // ended since the notice before, as late as a busy machine hands a
-  // notice over.
-  const uint64_t window = 2 * period + kCatchUpUs;
-  const uint64_t after = std::max(overrunsSeenUs_, nowUs > window ? nowUs - window : 0);
-  overrunsSeenUs_ = overran_.CopyEnded(after, 2 * period, &noticed_);
-  if (overrunsSeenUs_ > after) RaiseSpansEnd(overrunsSeenUs_ + 2 * period);
   // A client this one waits for in each cycle makes its cycles late too,
   // which CycleBegan sees; only a port whose peer runs after it needs the
   // notice.
@@ -129,7 +113,8 @@ void JackLateCycles::ServerNotice(uint64_t nowUs, float driverDelay, bool expose
 }
 
 bool JackLateCycles::Met(bool in, uint64_t fromUs, uint64_t toUs) const {
-  return skipped_.Meet(in, fromUs, toUs) || noticed_.Meet(in, fromUs, toUs);
+  return skipped_.Meet(in, fromUs, toUs) || noticed_.Meet(in, fromUs, toUs) ||
+         interrupted_.Meet(in, fromUs, toUs);
 }
 
 uint64_t JackLateCycles::DueUs(bool in, uint64_t lastUs, uint64_t nowUs, bool exposed) const {
@@ -147,13 +132,13 @@ uint64_t JackLateCycles::DueUs(bool in, uint64_t lastUs, uint64_t nowUs, bool ex
   } else if (lastRun <= lastUs + kWobbleUs) {
     due = std::max(lastRun + period + kPollUs / 2, nowUs + kPollUs);
   }
-  if (exposed) due = std::max(due, lastUs + 2 * period + kNoticeSlackUs);
-  // The cycle that took the bytes, or the one after it, ran into the next
-  // cycle: whether that spoiled anything only the server's notice tells.
-  const uint64_t overrun = overrunEndUs_.load();
-  if (overrun != 0 && lastUs <= overrun + kWobbleUs && overrun <= lastUs + 2 * period + kWobbleUs)
-    due = std::max(due, overrun + 2 * period + kNoticeSlackUs);
+  if (exposed) due = std::max(due, nowUs + ExposedVerdict::DueUs(lastUs, nowUs, period));
   return due > nowUs ? due - nowUs : 0;
+}
+
+void JackLateCycles::Interrupted(uint64_t fromUs, uint64_t toUs) {
+  any_.fetch_add(1);
+  Count(interrupted_, fromUs, fromUs, toUs + 2 * std::max<uint64_t>(Period(), 1));
 }
 
 }  // namespace os::midi

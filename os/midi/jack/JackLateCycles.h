@@ -13,23 +13,30 @@
 //     read twice or not at all. Either way bytes in the two cycles after
 //     may be spoiled too. Bytes read are judged by the cycle that read
 //     them, bytes written by the one after.
-//   - a cycle of this client's that ends after the next cycle was due to
-//     begin (the machine held it up in the middle, however late in its
-//     period it began) and after the server began it: a writer's next
-//     cycle may have rewritten what it was reading meanwhile, and a
-//     reader's read what it was writing. One that lasted less than a cycle
-//     counts only with the server's notice (below) of a client not done in
-//     time, whether or not a port is exposed. A server that had not begun
-//     the next cycle by its end (a synchronous one waits for every client,
-//     and any may wake late) spoiled nothing, and sends no notice of it.
+//   - a cycle of this client's that ends after the server began the next
+//     one (the machine held it up in the middle, however late in its
+//     period it began): a writer's next cycle may have rewritten what it
+//     was reading meanwhile, and a reader's read what it was writing. The
+//     cycle itself sees it, in order, as it ends, by the cycle the server
+//     says it is in (not by when the server expected the next to begin).
+//     A server that had not begun the next cycle by its end (a synchronous
+//     one waits for every client, and any may wake late) spoiled nothing.
 //   - the server's notice of a client not done in time. It comes a cycle
-//     later, on a thread that may wait its turn, and counts only while a
-//     port of this client's is exposed: connected to a client that runs
-//     after it (it then never waits for that one, and only the notice
-//     tells). The late client's missed cycles run after it catches up, so
-//     bytes may be spoiled for a while after the notice. The dummy driver
-//     tells its own late wake-ups the same way, which spoil nothing; it
-//     alone sets a new delay with its notice.
+//     later, on a thread that may wait its turn without bound (seen: a
+//     second on a busy machine), and counts only while a port of this
+//     client's is exposed: connected to a client that runs after it (it
+//     then never waits for that one, and only the notice tells). The late
+//     client's missed cycles run after it catches up, so bytes may be
+//     spoiled for a while after the notice. The dummy driver tells its own
+//     late wake-ups the same way, which spoil nothing; it alone sets a new
+//     delay with its notice.
+// The first two are ordered signs: a cycle that began after the bytes
+// crossed (read: the cycle that read them ended) has judged them. The
+// notice is not: however long it has not come, it may still. So the
+// verdict on bytes that crossed while a port was exposed is never due:
+// whoever waits for it counts them as spoiled when its wait ends (the
+// backend makes its own connections so that no port of its is exposed,
+// see JackSystem).
 // Each sign becomes a span of JACK time (microseconds) in which crossing
 // bytes may be spoiled; a caller asks about the times its own bytes
 // crossed, so that other traffic never counts. Times are the JACK clock's
@@ -44,9 +51,11 @@ namespace os::midi {
 
 class JackLateCycles {
  public:
-  // Beyond the cycle the server takes to notice, how late its notice may
-  // reach the notification thread on a busy machine (seen: 22-27 ms after
-  // the bytes, at 5-ms cycles): that thread is no real-time one.
+  // Beyond the cycle the server takes to notice, how long before its
+  // notice a late cycle may have begun: the notice reaches the
+  // notification thread late on a busy machine (seen: 22-27 ms after the
+  // bytes at 5-ms cycles; with every core busy, a second), and the span it
+  // marks reaches back this far.
   static constexpr uint64_t kNoticeSlackUs = 30'000;
   // How long after its notice a late client may still be catching up
   // (seen: 85 ms after the notice of a client 100 ms late at 21-ms cycles;
@@ -74,9 +83,14 @@ class JackLateCycles {
   bool Met(bool in, uint64_t fromUs, uint64_t toUs) const;
   // Any thread; never waits. Microseconds from nowUs until a late cycle
   // that spoiled bytes read (`in`) or written at lastUs is sure to be known
-  // to Met. Bytes read are judged by then, unless a port is exposed (the
-  // server's notice may still come).
+  // to Met, by the cycles that ran since. While a port is exposed
+  // (`exposed`) that is never: only the server's notice would tell, which
+  // has no bound; the answer is then a poll's time, asked again.
   uint64_t DueUs(bool in, uint64_t lastUs, uint64_t nowUs, bool exposed) const;
+  // The backend's output thread: bytes crossing between fromUs and toUs,
+  // and in the two cycles after, may be spoiled for a reason of the
+  // backend's own (its connections were made anew).
+  void Interrupted(uint64_t fromUs, uint64_t toUs);
   // Any thread: every late cycle noticed so far, also those in a pause.
   uint64_t Any() const { return any_.load(); }
   // Any thread: when the latest span Met counts ends (0: none yet).
@@ -90,9 +104,6 @@ class JackLateCycles {
     // Bytes written from fromUs, and read from inFromUs, to toUs.
     void Add(uint64_t fromUs, uint64_t inFromUs, uint64_t toUs);
     bool Meet(bool in, uint64_t fromUs, uint64_t toUs) const;
-    // Adds to `into` each span that ended after afterUs, extendUs longer;
-    // returns the latest end (afterUs when none did).
-    uint64_t CopyEnded(uint64_t afterUs, uint64_t extendUs, Spans* into) const;
 
    private:
     static constexpr size_t kSize = 64;
@@ -109,21 +120,14 @@ class JackLateCycles {
   void RaiseSpansEnd(uint64_t toUs);
 
   Spans skipped_, noticed_;
-  // Cycles of this client's that ran into the next one for less than a
-  // cycle, to their ends, waiting for a notice (the process callback's).
-  Spans overran_;
+  // The backend's own (Interrupted: the output thread's).
+  Spans interrupted_;
   std::atomic<uint64_t> any_{0};
   std::atomic<uint64_t> spansEnd_{0};
   std::atomic<uint64_t> period_{0};
   std::atomic<uint64_t> lastRunUs_{0};  // when the latest cycle's callback began
   std::atomic<uint64_t> runningSince_{0};  // the same while it runs, else 0
   std::atomic<float> driverDelay_{0};
-  // When the latest of overran_ ended, and when the latest notice came
-  // (0: never).
-  std::atomic<uint64_t> overrunEndUs_{0};
-  std::atomic<uint64_t> noticeUs_{0};
-  // The notification thread's: the latest end of overran_ a notice counted.
-  uint64_t overrunsSeenUs_ = 0;
   // The process callback's own.
   uint32_t frameStart_ = 0;  // the running cycle's first frame
   uint32_t nextFrame_ = 0;

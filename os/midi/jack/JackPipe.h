@@ -54,9 +54,10 @@ class JackOutPipe {
   // port's first connection is in use, for up to that many frames: a
   // connection just made is used only from a later cycle of the server's,
   // and what the port writes before goes nowhere. Once the port has been
-  // connected (or the hold has run out) nothing is held: a connection that
-  // a patchbay takes away later loses what goes meanwhile, as a pulled
-  // cable does, and no send waits for it.
+  // connected (or the hold has run out) nothing is held: what goes while a
+  // patchbay has taken the connection away goes nowhere (the backend
+  // counts it, see JackSystem), and no send waits for the connection to
+  // come back.
   JackOutPipe(jack_port_t* port, size_t ringBytes, jack_nframes_t holdFrames = 0);
   ~JackOutPipe();
   JackOutPipe(const JackOutPipe&) = delete;
@@ -75,6 +76,8 @@ class JackOutPipe {
   // `written` (8 bytes each). True when any piece went out.
   bool Flush(jack_nframes_t frames, uint64_t cycle, JackRing* written);
   bool Empty() const;
+  // Any thread: the pieces gone out (or skipped) so far.
+  uint64_t Taken() const { return taken_.load(std::memory_order_acquire); }
   // Any thread: the pieces written and not yet gone out (nor skipped).
   uint64_t Pieces() const {
     return pushed_.load(std::memory_order_acquire) - taken_.load(std::memory_order_acquire);

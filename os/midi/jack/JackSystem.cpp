@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -21,6 +23,7 @@
 #include "os/DropReport.h"
 #include "os/Monitor.h"
 #include "os/midi/BackendCalls.h"
+#include "os/midi/ConnectionWatchers.h"
 #include "os/midi/EndpointTable.h"
 #include "os/midi/OutputPieces.h"
 #include "os/midi/jack/JackLateCycles.h"
@@ -35,6 +38,12 @@ const char* const kJackManufacturerKey = "urn:vesk:midi:manufacturer";
 const char* const kJackModelKey = "urn:vesk:midi:model";
 
 namespace {
+// A property of the backend's own client, set anew as a mark whose notice
+// follows whatever the server told before it (see Core::Ended).
+const char* const kMarkKey = "urn:vesk:midi:mark";
+}  // namespace
+
+namespace {
 
 // A piece is one JACK event; SysEx messages are cut to this size so that a
 // long dump spreads over cycles instead of needing one huge buffer.
@@ -45,10 +54,6 @@ constexpr size_t kOutRingBytes = 64 * 1024;
 // connection made to it, or one a patchbay removed to come back.
 constexpr jack_nframes_t kConnectionWaitSeconds = 2;
 constexpr size_t kDoneRingBytes = 64 * 1024;
-// How long a send whose destination is still listed but no longer
-// connected waits to be told: a device that leaves is first taken out of
-// the graph, and its ports go a moment later.
-constexpr std::chrono::milliseconds kDepartureGrace{100};
 constexpr size_t kPacketsPerList = 64;
 constexpr unsigned kIdleWaitMs = 20;
 constexpr std::chrono::milliseconds kDrainGrace{50};
@@ -61,6 +66,9 @@ constexpr std::chrono::milliseconds kCloseDrain{500};
 // input port's name has a space before its number, so none is taken for
 // another's.
 const char* const kOutBase = "out-";
+// How often the connections with one peer are made anew to order the
+// server's graph (see UpdateExposedLocked).
+constexpr int kRemakesPerPeer = 3;
 
 void Quiet(const char*) {}
 
@@ -112,6 +120,12 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     // once none is left and what they wrote has gone out.
     std::set<uint64_t> holders;
     std::chrono::steady_clock::time_point idleSince{};
+    // The output thread's looks at the connection (LookAtConnectionsLocked):
+    // the pieces gone out by the last look, and whether the last look found
+    // it connected to nothing after it had been connected.
+    uint64_t sentConnected = 0;
+    bool wasConnected = false;
+    bool cutSeen = false;
   };
   struct Send {
     uint64_t client;
@@ -149,6 +163,33 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   std::atomic<bool> stop{false};
   // What the close could not send.
   DropReport unsentAtClose{"the MIDI system closed before they went out"};
+  // What went to an output port connected to nothing.
+  DropReport unconnected{"the MIDI port they went to was connected to nothing (its connection was removed, "
+                         "or its device was leaving)",
+                         "lost, or sent just before"};
+
+  // Output thread, under the monitor, on each of its turns (at least every
+  // kIdleWaitMs, and after each cycle that wrote): whether each output port
+  // is still connected to its destination, as the graph the server runs now
+  // says (the process callback cannot ask, and the server's notice may come
+  // late). What went out since the last look, to a port connected to
+  // nothing now, went nowhere (or some of it just before): it is counted
+  // as not sent, and told at most once a second. What is sent to it from
+  // then on is refused until it is connected again.
+  void LookAtConnectionsLocked() {
+    for (auto& [id, d] : dests) {
+      const uint64_t taken = d->pipe->Taken();
+      if (jack_port_connected_to(d->pipe->port(), d->key.c_str())) {
+        d->wasConnected = true;
+        d->cutSeen = false;
+      } else {
+        unconnected.Count(taken - d->sentConnected);
+        d->cutSeen = d->wasConnected;
+      }
+      d->sentConnected = taken;
+    }
+    unconnected.Tell();
+  }
   std::atomic<bool> serverGone{false};
   std::atomic<RtSet*> rt{nullptr};
   std::atomic<bool> inProcess{false};
@@ -173,6 +214,17 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     std::string peer;  // the other client's name
     bool intoUs;
     bool direct;  // not closing a loop when it was made
+    std::string other;  // the other port's full name
+  };
+  // A connection this system made itself (an input port's source, a
+  // destination's output port), by its port of ours and the other port's
+  // full name; `removed` once the server told that it ended while this
+  // system still held it (someone else removed it), until it is made again.
+  // Those of a port go when the port goes.
+  struct Made {
+    const jack_port_t* ours;
+    std::string other;
+    bool removed = false;
   };
   // The pipes by port, the links, and the direct links each peer has into
   // this client and from it; under a lock of their own, held for no call
@@ -185,6 +237,40 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   std::map<const jack_port_t*, JackInPipe*> inByPort;
   std::map<std::pair<jack_port_id_t, jack_port_id_t>, Link> links;
   std::map<std::string, int> directInto, directFrom;
+  std::vector<Made> made;
+  // A connection this system made ended while this system holds it: either
+  // someone removed it (both its ports stay) or the client at its other end
+  // is leaving. The server ends a leaving client's connections first and
+  // tells its ports gone next, in one step (they stay listed until it
+  // closes), so the notice of the end alone cannot tell. It is judged once
+  // the server has told all of that step: when the notice of a mark comes,
+  // a property of this system's own client set anew after the end's notice
+  // (the output thread's SetMark), which the server sends only behind what
+  // it told before. No time is taken for it.
+  struct Ended {
+    const jack_port_t* ours;
+    std::string other;
+    jack_port_id_t otherId;
+    uint64_t mark;  // the mark whose notice judges it
+  };
+  std::vector<Ended> ended;
+  uint64_t marksAsked = 0;  // the marks the ends noted so far wait for
+  uint64_t marksSet = 0;  // the latest mark set (or being set)
+  std::deque<uint64_t> marksInFlight;  // set, their notices not come yet
+  // Ports the server told were unregistered (or those of a client that
+  // deactivated), until told registered again.
+  std::set<jack_port_id_t> portsGone;
+  jack_uuid_t selfUuid = 0;
+  bool markEverSet = false;  // the output thread's
+  ConnectionWatchers watchers;
+  // The peers whose connections with this client the output thread makes
+  // anew (RemakeLinksLocked), those it did while their links last, how
+  // often it did for each (a bound, should the server order them
+  // otherwise than expected), and the links it ends meanwhile, whose ends
+  // are no removal.
+  std::set<std::string> toRemake, remade;
+  std::map<std::string, int> remakes;
+  std::set<std::pair<const jack_port_t*, std::string>> remaking;
   // Sets the process callback may still read, freed once it is past the
   // last publish (stamped with the cycles ended then).
   std::vector<RtSet*> retired;
@@ -262,15 +348,46 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     const int64_t t = int64_t(us) + ClockOffset();
     return t > 0 ? uint64_t(t) : 1;
   }
-  static int64_t ClockOffset() { return int64_t(NowUs()) - int64_t(jack_get_time()); }
+  // Any thread: how far os::NowUs() time is ahead of the JACK clock. The
+  // JACK clock is read between two readings of ours, a few times, and the
+  // pair read closest together counts: a thread held up between the two
+  // clocks (seen: over a millisecond with every core busy, and a loaded
+  // machine may hold one up far longer) would otherwise shift the times it
+  // converts by as much, and bytes that crossed in a late cycle's span
+  // could be asked about outside it.
+  static int64_t ClockOffset() {
+    constexpr uint64_t kCloseUs = 20;
+    int64_t offset = 0;
+    uint64_t gap = UINT64_MAX;
+    for (int i = 0; i < 8 && gap > kCloseUs; ++i) {
+      const uint64_t before = NowUs();
+      const uint64_t jack = jack_get_time();
+      const uint64_t after = NowUs();
+      if (after - before < gap) {
+        gap = after - before;
+        offset = int64_t(before + gap / 2) - int64_t(jack);
+      }
+    }
+    return offset;
+  }
 
   // Notification thread: a connection was made or ended.
   static void PortConnected(jack_port_id_t a, jack_port_id_t b, int connect, void* arg) {
     Core* self = static_cast<Core*>(arg);
     if (!connect) {
-      // Known by its ports' ids: one of them may be gone already.
-      std::lock_guard<std::mutex> g(self->connectLock);
-      self->EndLinkLocked(self->links.find({a, b}));
+      bool judge = false;
+      {
+        // Known by its ports' ids: one of them may be gone already.
+        std::lock_guard<std::mutex> g(self->connectLock);
+        auto it = self->links.find({a, b});
+        if (it != self->links.end() && !self->remaking.count({it->second.ours, it->second.other}) &&
+            self->IsMadeLocked(it->second.ours, it->second.other)) {
+          self->ended.push_back({it->second.ours, it->second.other, it->second.intoUs ? a : b, ++self->marksAsked});
+          judge = true;
+        }
+        self->EndLinkLocked(it);
+      }
+      if (judge) self->outWake.Give();
       return;
     }
     const jack_port_t* src = jack_port_by_id(self->client, a);
@@ -280,12 +397,111 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     if (ourSrc == ourDst) return;
     const std::string other = jack_port_name(ourSrc ? dst : src);
     const std::string peer = other.substr(0, other.find(':'));
-    std::lock_guard<std::mutex> g(self->connectLock);
-    self->NoteLinkLocked({a, b}, Link{ourSrc ? src : dst, peer, ourDst, false});
-    if (ourSrc) {
-      auto it = self->outByPort.find(src);
-      if (it != self->outByPort.end()) it->second->NoteConnected(self->cycles.load());
+    bool changed = false;
+    {
+      std::lock_guard<std::mutex> g(self->connectLock);
+      self->NoteLinkLocked({a, b}, Link{ourSrc ? src : dst, peer, ourDst, false, other});
+      if (ourSrc) {
+        auto it = self->outByPort.find(src);
+        if (it != self->outByPort.end()) it->second->NoteConnected(self->cycles.load());
+      }
+      changed = self->MarkMadeLocked(ourSrc ? src : dst, other, false);
+      self->remaking.erase({ourSrc ? src : dst, other});
     }
+    if (changed) self->watchers.Changed();
+  }
+
+  // Under connectLock: the server told that a connection between `ours`
+  // and `other` ended (removed) or was made; true when that changes one
+  // this system made.
+  bool MarkMadeLocked(const jack_port_t* ours, const std::string& other, bool removed) {
+    bool changed = false;
+    for (Made& m : made)
+      if (m.ours == ours && m.other == other && m.removed != removed) {
+        m.removed = removed;
+        changed = true;
+      }
+    return changed;
+  }
+
+  // Under connectLock: whether this system made that connection.
+  bool IsMadeLocked(const jack_port_t* ours, const std::string& other) const {
+    return std::any_of(made.begin(), made.end(), [&](const Made& m) { return m.ours == ours && m.other == other; });
+  }
+
+  // Under connectLock: the ends noted before `mark` was set, judged now
+  // that the server has told everything before it: a removal where the
+  // other port stays and the connection was not made again meanwhile.
+  // True when that changes one this system made.
+  bool JudgeEndedLocked(uint64_t mark) {
+    bool changed = false;
+    std::erase_if(ended, [&](const Ended& e) {
+      if (e.mark > mark) return false;
+      const bool again = std::any_of(links.begin(), links.end(), [&](const auto& l) {
+        return l.second.ours == e.ours && l.second.other == e.other;
+      });
+      if (!portsGone.count(e.otherId) && !again) changed |= MarkMadeLocked(e.ours, e.other, true);
+      return true;
+    });
+    return changed;
+  }
+
+  // Output thread, holding no lock of this system's: sets the mark the
+  // ends noted so far wait for. Where the server keeps no properties, the
+  // ends are judged at once, by what it has told so far.
+  void SetMark() {
+    uint64_t mark;
+    {
+      std::lock_guard<std::mutex> g(connectLock);
+      if (marksAsked == marksSet) return;
+      mark = marksSet = marksAsked;
+      marksInFlight.push_back(mark);
+    }
+    bool set;
+    {
+      const JackProcess::MetadataLock lock;
+      set = jack_set_property(client, selfUuid, kMarkKey, std::to_string(mark).c_str(), nullptr) == 0;
+    }
+    markEverSet |= set;
+    if (set) return;
+    bool changed;
+    {
+      std::lock_guard<std::mutex> g(connectLock);
+      std::erase(marksInFlight, mark);
+      changed = JudgeEndedLocked(mark);
+    }
+    if (changed) watchers.Changed();
+  }
+
+  // Notification thread: the notice of a mark came.
+  void MarkSeen() {
+    bool changed = false;
+    {
+      std::lock_guard<std::mutex> g(connectLock);
+      if (marksInFlight.empty()) return;
+      const uint64_t mark = marksInFlight.front();
+      marksInFlight.pop_front();
+      changed = JudgeEndedLocked(mark);
+    }
+    if (changed) watchers.Changed();
+  }
+
+  // Under connectLock: this system makes the connection between its port
+  // and `other` (again: a removal noted before is over).
+  void NoteMadeLocked(const jack_port_t* ours, const std::string& other) {
+    for (Made& m : made)
+      if (m.ours == ours && m.other == other) {
+        m.removed = false;
+        return;
+      }
+    made.push_back({ours, other, false});
+  }
+
+  // Any thread but the notification thread, under the monitor: whether a
+  // connection made with the endpoint keyed `key` was removed.
+  bool RemovedLocked(const std::string& key) {
+    std::lock_guard<std::mutex> g(connectLock);
+    return std::any_of(made.begin(), made.end(), [&](const Made& m) { return m.removed && m.other == key; });
   }
 
   // Under connectLock.
@@ -303,7 +519,10 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   void EndLinkLocked(std::map<std::pair<jack_port_id_t, jack_port_id_t>, Link>::iterator it) {
     if (it == links.end()) return;
     if (it->second.direct) --(it->second.intoUs ? directInto : directFrom)[it->second.peer];
+    const std::string peer = it->second.peer;
     links.erase(it);
+    if (std::none_of(links.begin(), links.end(), [&](const auto& l) { return l.second.peer == peer; }))
+      remade.erase(peer);
     UpdateExposedLocked();
   }
 
@@ -312,6 +531,9 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   void ForgetPortLocked(const jack_port_t* port) {
     outByPort.erase(port);
     inByPort.erase(port);
+    made.erase(std::remove_if(made.begin(), made.end(), [&](const Made& m) { return m.ours == port; }), made.end());
+    std::erase_if(ended, [&](const Ended& e) { return e.ours == port; });
+    std::erase_if(remaking, [&](const auto& r) { return r.first == port; });
     for (auto it = links.begin(); it != links.end();) {
       auto next = std::next(it);
       if (it->second.ours == port) EndLinkLocked(it);
@@ -320,18 +542,52 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     UpdateExposedLocked();
   }
 
-  // Under connectLock.
+  // Under connectLock. A port exposed to a peer that also feeds this
+  // client (a patchbay wired this client's output to it before the way
+  // back) has its connections with that peer made anew by the output
+  // thread, the way back first: the server then runs the peer first, and
+  // its late cycles show in this client's own, in order, where otherwise
+  // only its notice, which has no bound, would tell.
   void UpdateExposedLocked() {
     bool any = false;
-    for (auto& [port, pipe] : inByPort) {
+    auto look = [&](const jack_port_t* port, auto* pipe) {
       pipe->SetExposed(ExposedLocked(port));
       any |= pipe->Exposed();
-    }
-    for (auto& [port, pipe] : outByPort) {
-      pipe->SetExposed(ExposedLocked(port));
-      any |= pipe->Exposed();
-    }
+    };
+    for (auto& [port, pipe] : inByPort) look(port, pipe);
+    for (auto& [port, pipe] : outByPort) look(port, pipe);
     anyExposed.store(any);
+    for (const auto& [key, link] : links) {
+      if (link.intoUs || !link.direct || remade.count(link.peer) || remakes[link.peer] >= kRemakesPerPeer) continue;
+      const bool feedsUs = std::any_of(links.begin(), links.end(), [&](const auto& l) {
+        return l.second.intoUs && l.second.peer == link.peer;
+      });
+      if (feedsUs && toRemake.insert(link.peer).second) outWake.Give();
+    }
+  }
+
+  // Output thread, under the monitor: makes anew the connections between
+  // this client's ports and `peer`'s, those into this client first. What
+  // crosses meanwhile counts as spoiled.
+  void RemakeLinksLocked(const std::string& peer) {
+    std::vector<std::pair<std::string, std::string>> into, from;  // source, destination
+    {
+      std::lock_guard<std::mutex> g(connectLock);
+      for (const auto& [key, link] : links) {
+        if (link.peer != peer) continue;
+        const std::string ours = jack_port_name(link.ours);
+        (link.intoUs ? into : from).emplace_back(link.intoUs ? link.other : ours, link.intoUs ? ours : link.other);
+        remaking.insert({link.ours, link.other});
+      }
+      remade.insert(peer);
+      ++remakes[peer];
+    }
+    const uint64_t begun = jack_get_time();
+    for (auto* list : {&from, &into})
+      for (const auto& [a, b] : *list) jack_disconnect(client, a.c_str(), b.c_str());
+    for (auto* list : {&into, &from})
+      for (const auto& [a, b] : *list) jack_connect(client, a.c_str(), b.c_str());
+    lateCycles.Interrupted(begun, jack_get_time());
   }
 
   // Under connectLock: a peer connected to the port runs late unseen.
@@ -349,22 +605,38 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     ForgetPortLocked(port);
   }
 
-  static void PortRegistered(jack_port_id_t, int, void* arg) {
+  // Notification thread: the server's ports changed; the listing is read
+  // again.
+  static void PortsChanged(void* arg) {
     Core* self = static_cast<Core*>(arg);
     self->dirty.store(true);
     self->outWake.Give();
   }
 
-  static void ClientRegistered(const char*, int, void* arg) { PortRegistered(0, 0, arg); }
-
-  static void PortRenamed(jack_port_id_t, const char*, const char*, void* arg) {
-    PortRegistered(0, 0, arg);
+  static void PortRegistered(jack_port_id_t id, int registered, void* arg) {
+    Core* self = static_cast<Core*>(arg);
+    {
+      std::lock_guard<std::mutex> g(self->connectLock);
+      if (registered)
+        self->portsGone.erase(id);
+      else
+        self->portsGone.insert(id);
+    }
+    PortsChanged(arg);
   }
 
-  static void PropertyChanged(jack_uuid_t, const char*, jack_property_change_t, void* arg) {
+  static void ClientRegistered(const char*, int, void* arg) { PortsChanged(arg); }
+
+  static void PortRenamed(jack_port_id_t, const char*, const char*, void* arg) { PortsChanged(arg); }
+
+  static void PropertyChanged(jack_uuid_t subject, const char* key, jack_property_change_t, void* arg) {
     Core* self = static_cast<Core*>(arg);
+    if (key && std::strcmp(key, kMarkKey) == 0 && jack_uuid_compare(subject, self->selfUuid) == 0) {
+      self->MarkSeen();
+      return;
+    }
     self->makersStale.store(true);
-    PortRegistered(0, 0, arg);
+    PortsChanged(arg);
   }
 
   static void ServerGone(void* arg) {
@@ -481,6 +753,13 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     }
     auto it = dests.find(destination);
     if (it != dests.end()) {
+      // What goes to a connection someone removed reaches nobody: the
+      // sender is told, and the connection is not made again behind the
+      // back of whoever removed it.
+      if (it->second->cutSeen || RemovedLocked(it->second->key)) {
+        *status = kErrConnectionRemoved;
+        return nullptr;
+      }
       it->second->holders.insert(holder);
       return it->second.get();
     }
@@ -505,6 +784,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
       outByPort[port] = d->pipe.get();
       // Exposed until the server tells of its connection.
       anyExposed.store(true);
+      NoteMadeLocked(port, e->key);
     }
     const int r = jack_connect(client, jack_port_name(port), e->key.c_str());
     if (r != 0 && r != EEXIST) {
@@ -588,38 +868,27 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   // A send's last piece written is no proof that it reached its port: a
   // device that leaves is taken out of the server's graph before its ports
   // go, and the notice of either may still be on its way while the cycles
-  // after it write into nothing. So a send is told as sent only when, after
-  // its last piece was written, its destination is still there (the caller
-  // refreshed the ports; one gone by then has failed) and still connected
-  // to its port. One not connected waits, looked at again on each turn of
-  // the output thread, for its destination to go (failed) or to be
-  // connected again; after kDepartureGrace with the destination still
-  // there but unconnected (a patchbay took the connection: a pulled cable,
-  // which no sender can see, and no send waits for) it is told as sent.
-  // Output thread.
+  // after it write into nothing; a patchbay may have taken the connection
+  // away. So a send is told as sent only when, after its last piece was
+  // written, its destination is still there (the caller refreshed the
+  // ports; one gone by then has failed) and still connected to its port.
+  // One not connected failed: its destination is leaving, or someone
+  // removed the connection (the send may have gone whole just before: it
+  // is judged lost, never taken as sent by the time that passed). Output
+  // thread.
   std::vector<SysexId> ConfirmLocked(const std::vector<SysexId>& written, std::vector<SysexId>& failed) {
-    const auto now = std::chrono::steady_clock::now();
-    for (SysexId id : written) unconfirmed.emplace_back(id, now);
     std::vector<SysexId> ok;
-    std::vector<std::pair<SysexId, std::chrono::steady_clock::time_point>> waiting;
-    for (auto& [id, since] : unconfirmed) {
+    for (SysexId id : written) {
       auto s = sends.find(id);
       if (s == sends.end() || std::find(failed.begin(), failed.end(), id) != failed.end()) continue;
       auto d = dests.find(s->second.destination);
-      if (d == dests.end()) {
-        failed.push_back(id);
-      } else if (jack_port_connected_to(d->second->pipe->port(), d->second->key.c_str()) ||
-                 now - since >= kDepartureGrace) {
+      if (d != dests.end() && jack_port_connected_to(d->second->pipe->port(), d->second->key.c_str()))
         ok.push_back(id);
-      } else {
-        waiting.emplace_back(id, since);
-      }
+      else
+        failed.push_back(id);
     }
-    unconfirmed.swap(waiting);
     return ok;
   }
-  // Sends whose last piece is written, not yet told (see ConfirmLocked).
-  std::vector<std::pair<SysexId, std::chrono::steady_clock::time_point>> unconfirmed;
 
   void OutputLoop() {
     {
@@ -628,9 +897,17 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     }
     while (!stop.load()) {
       outWake.Wait(kIdleWaitMs);
+      if (ServerAlive()) SetMark();
       std::vector<SysexId> ok, failed;
       {
         Monitor::Hold hold(monitor.mutex());
+        std::set<std::string> remake;
+        {
+          std::lock_guard<std::mutex> g(connectLock);
+          remake.swap(toRemake);
+        }
+        if (ServerAlive())
+          for (const std::string& peer : remake) RemakeLinksLocked(peer);
         uint64_t tag;
         while (doneRing.ReadSpace() >= sizeof tag) {
           doneRing.Read(&tag, sizeof tag);
@@ -650,6 +927,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
           DropDestLocked(hold, id);
         }
         ok = ConfirmLocked(ok, failed);
+        LookAtConnectionsLocked();
         FeedLocked();
         DropUnheldLocked(hold);
         ReclaimLocked();
@@ -679,7 +957,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
           uint64_t t;
           // The JACK clock and ours both run on the monotonic clock, from
           // different origins.
-          const int64_t offset = int64_t(NowUs()) - int64_t(jack_get_time());
+          const int64_t offset = ClockOffset();
           while (list.size() < kPacketsPerList && p->pipe->Pop(&t, &bytes)) {
             // The offset wobbles by microseconds; times never go back.
             p->lastTimeUs = std::max(p->lastTimeUs, uint64_t(int64_t(t) + offset));
@@ -767,6 +1045,11 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     }
     unsentAtClose.Count(left);
     unsentAtClose.Tell(true);
+    {
+      Monitor::Hold hold(monitor.mutex());
+      if (ServerAlive()) LookAtConnectionsLocked();
+    }
+    unconnected.Tell(true);
   }
 
   void Shutdown() {
@@ -789,6 +1072,10 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     if (inThread.joinable()) inThread.join();
     if (outThread.joinable()) outThread.join();
     if (client) {
+      if (markEverSet && !serverGone.load()) {
+        const JackProcess::MetadataLock lock;
+        jack_remove_property(client, selfUuid, kMarkKey);
+      }
       jack_deactivate(client);
       jack_client_close(client);
       // Only once its ports are gone: until then the process's other
@@ -831,8 +1118,12 @@ class JackInputPort : public InputPort {
     core_->FreshLocked();
     const EndpointTable::Entry* e = core_->table.Find(source);
     if (!e || !e->source) return kErrNoSuchEndpoint;
-    const int r =
-        jack_connect(core_->client, e->key.c_str(), jack_port_name(it->second->pipe->port()));
+    jack_port_t* ours = it->second->pipe->port();
+    {
+      std::lock_guard<std::mutex> g(core_->connectLock);
+      core_->NoteMadeLocked(ours, e->key);
+    }
+    const int r = jack_connect(core_->client, e->key.c_str(), jack_port_name(ours));
     return r == 0 || r == EEXIST ? kOk : kErrNoSuchEndpoint;
   }
 
@@ -972,6 +1263,10 @@ std::unique_ptr<JackSystem> JackSystem::Open(const std::string& clientName, std:
   // Noted before any port of it exists, so that the process's other MIDI
   // systems never list its ports.
   JackProcess::AddClient(core->name);
+  if (char* uuid = jack_get_uuid_for_client_name(client, core->name.c_str())) {
+    jack_uuid_parse(uuid, &core->selfUuid);
+    jack_free(uuid);
+  }
   core->rt.store(new Core::RtSet);
   jack_set_process_callback(client, &Core::Process, core.get());
   jack_set_port_registration_callback(client, &Core::PortRegistered, core.get());
@@ -1014,6 +1309,16 @@ uint64_t JackSystem::LateNoticeDueUs(Way way, uint64_t lastUs) {
 }
 
 uint64_t JackSystem::LateCyclesAny() { return core_->lateCycles.Any(); }
+
+bool JackSystem::ConnectionRemoved(EndpointId endpoint) {
+  Monitor::Hold hold(core_->monitor.mutex());
+  const EndpointTable::Entry* e = core_->table.Find(endpoint);
+  return e && core_->RemovedLocked(e->key);
+}
+
+std::unique_ptr<System::ConnectionWatch> JackSystem::WatchConnections(std::function<void()> changed) {
+  return core_->watchers.Add(std::move(changed));
+}
 
 uint64_t JackSystem::LateSpansEndUs() {
   const uint64_t end = core_->lateCycles.SpansEndUs();

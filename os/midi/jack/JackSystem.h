@@ -53,6 +53,13 @@ class JackSystem : public System {
   uint64_t LateNoticeDueUs(Way way, uint64_t lastUs) override;
   uint64_t LateCyclesAny() override;
   uint64_t LateSpansEndUs() override;
+  // The connections this system made (an input port's source, the output
+  // port it makes for a destination) are watched through the server's
+  // connect notices; what is sent to a destination whose connection was
+  // removed is refused with kErrConnectionRemoved, and the connection is
+  // not made again but by someone else.
+  bool ConnectionRemoved(EndpointId endpoint) override;
+  std::unique_ptr<ConnectionWatch> WatchConnections(std::function<void()> changed) override;
   // Any thread. For tests of what a writer's next cycle does to a reader
   // held up while it reads: the next process cycle that finds events at an
   // input port stops `us` microseconds after counting them, before it

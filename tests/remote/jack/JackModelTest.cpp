@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <dirent.h>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +33,7 @@
 #include "remote/RemoteStatus.h"
 #include "tests/support/jacksynth/JackSynthProcess.h"
 #include "tests/support/jacksynth/SynthRecord.h"
+#include "tests/support/MachineDelay.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/simsynth/SimSynth.h"
 
@@ -534,6 +538,255 @@ TEST_F(JackModelTest, AfterTheSynthesizerRestartsAnEditArrives) {
   ASSERT_TRUE(synth->Stop());
   EXPECT_EQ(StoredOsc1Volume(), value);
   EXPECT_TRUE(os::HeadlessAlert::Transcript().empty());
+}
+
+
+// The JACK servers' processes running now, whose waits for a core delay
+// the server's notices as much as this process's own.
+std::vector<int> JackServers() {
+  std::vector<int> pids;
+  DIR* d = opendir("/proc");
+  if (!d) return pids;
+  while (dirent* e = readdir(d)) {
+    const int pid = std::atoi(e->d_name);
+    if (pid <= 0) continue;
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    if (std::getline(comm, name) && (name == "jackd" || name == "jackdmp")) pids.push_back(pid);
+  }
+  closedir(d);
+  return pids;
+}
+
+// How many messages the standard error's lines say went unsent for
+// `where` ("vesk: <where>: N messages were not sent").
+long long ToldUnsent(const std::string& told, const std::string& where) {
+  const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+  const std::regex line("vesk: " + std::regex_replace(where, special, R"(\$&)") +
+                        ": ([0-9]+) messages? (was|were) (not sent|lost, or sent just before)");
+  long long sum = 0;
+  for (auto it = std::sregex_iterator(told.begin(), told.end(), line); it != std::sregex_iterator(); ++it)
+    sum += std::stoll((*it)[1].str());
+  return sum;
+}
+
+// A patchbay removes one of the link's two connections to the synthesizer
+// while both keep their ports (jack_disconnect), then makes it again
+// (jack_connect). The removal is noticed from the server's notice, within
+// a second (however long the machine kept the server or this process from
+// running is added), and told in words naming the port; the host's notes
+// meanwhile are each heard by the synthesizer or counted as not sent,
+// none lost untold; once the connection is made again the editor is
+// connected again, says so, and the host's notes reach the synthesizer.
+TEST_F(JackModelTest, AConnectionRemovedInAPatchbayIsToldCountedAndTakenUpOnceMadeAgain) {
+  struct Row {
+    const char* what;
+    bool output;  // the link's output to the synthesizer's input, or the way back
+  };
+  const Row rows[] = {{"the link's output to the synthesizer", true}, {"the synthesizer's output to the link", false}};
+  const std::string log = config.File("short.txt");
+  auto synth = Synth({"--short-out", log});
+  NewModel();
+  ASSERT_TRUE(model->Connect(false, false));
+  // Host notes on channel 1, each of its own key and velocity.
+  int given = 0;
+  auto play = [&] {
+    const Bytes note{0x90, uint8_t(given % 128), uint8_t(1 + (given / 128) % 127)};
+    ++given;
+    model->RTMIDIOut(static_cast<long long>(os::NowUs()), note.data(), 3, eChgSource_HostMIDI);
+  };
+  auto heard = [&] {
+    int n = 0;
+    for (const auto& l : SynthRecord::Only(SynthRecord::Read(log), "short"))
+      n += l.bytes.size() == 3 && l.bytes[0] == 0x90;
+    return n;
+  };
+  // Plays every 2 ms until `done` or `ms` have passed; true when done.
+  auto playUntil = [&](const std::function<bool()>& done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      play();
+      loop.RunFor(2);
+      if (done()) return true;
+    }
+    return done();
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto wired = WiredTo(client);
+    const std::string synthPort = client + (row.output ? ":in" : ":out");
+    ASSERT_EQ(wired.count(synthPort), 1u) << "needs jack_lsp (package jackd2)";
+    ASSERT_EQ(wired.at(synthPort).size(), 1u);
+    const std::string linkPort = *wired.at(synthPort).begin();
+    const std::string from = row.output ? linkPort : synthPort, to = row.output ? synthPort : linkPort;
+    os::HeadlessAlert::Reset();
+    testing::internal::CaptureStderr();
+    const int givenBefore = given, heardBefore = heard();
+    playUntil([] { return false; }, 200);
+    MachineDelay delay(JackServers());
+    // (The loop runs no notice meanwhile: the time runs from the removal.)
+    ASSERT_EQ(std::system(("jack_disconnect '" + from + "' '" + to + "' >/dev/null 2>&1").c_str()), 0);
+    const auto removed = std::chrono::steady_clock::now();
+    const bool noticed = playUntil([&] { return !model->GetConnected(); }, 10000);
+    const long long tookMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - removed).count();
+    const long long waitedMs = delay.Ms();
+    ASSERT_TRUE(noticed) << "the removed connection was not noticed in 10 s";
+    EXPECT_LE(tookMs, 1000 + std::min(waitedMs, 4000LL)) << "noticed " << tookMs << " ms after it was removed; "
+                                                         << delay.Told();
+    const auto shown = os::HeadlessAlert::Transcript();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].request.explanation.find("was removed (at \"" + synthPort + "\")"), std::string::npos)
+        << shown[0].request.explanation;
+    // Cut for a while, as a person at a patchbay leaves it.
+    playUntil([] { return false; }, 1500);
+    EXPECT_FALSE(model->GetConnected());
+    ASSERT_EQ(std::system(("jack_connect '" + from + "' '" + to + "' >/dev/null 2>&1").c_str()), 0);
+    ASSERT_TRUE(playUntil([&] { return model->GetConnected() && !model->IsConnecting(); }, 15000))
+        << "the connection made again was not taken up";
+    const auto after = os::HeadlessAlert::Transcript();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NE(after[1].request.explanation.find("was made again"), std::string::npos) << after[1].request.explanation;
+    // The host's notes reach the synthesizer again.
+    const int heardAgain = heard();
+    for (int i = 0; i < 20; ++i) {
+      play();
+      loop.RunFor(5);
+    }
+    // What is left to tell goes within the second.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (heard() < heardAgain + 20 && std::chrono::steady_clock::now() < end) loop.RunFor(10);
+    loop.RunFor(1500);
+    model->RTMIDIOut(0, nullptr, 0, eChgSource_HostMIDI);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_GE(heard(), heardAgain + 20) << "the host's notes did not reach the synthesizer after the connection came back";
+    long long lost = 0;
+    for (const char* where : {"the synthesizer was not connected",
+                              "the MIDI system refused them, as when the synthesizer's port has gone",
+                              "the MIDI port they went to was connected to nothing (its connection was removed, or "
+                              "its device was leaving)",
+                              "a transfer with the synthesizer was under way",
+                              "a transfer with the synthesizer began before they were due"})
+      lost += ToldUnsent(told, where);
+    const int thisRow = given - givenBefore, heardNow = heard() - heardBefore;
+    EXPECT_GT(lost, 100) << told;
+    // Each note heard or told; some told may have gone just before the
+    // removal (what went since the backend last found the connection
+    // there), a few of its looks' worth at most.
+    EXPECT_GE(heardNow + lost, thisRow) << told;
+    EXPECT_LE(heardNow + lost, thisRow + std::max(20, thisRow / 5)) << told;
+    std::printf("%s removed: noticed in %lld ms; %d host notes, %d heard, %lld told as not sent\n", row.what,
+                tookMs, thisRow, heardNow, lost);
+  }
+  model.reset();
+  EXPECT_TRUE(synth->Stop());
+}
+
+// An alert a person leaves on the screen: the words of a removed
+// connection stay until the program ends them or the person clicks OK,
+// 30 s after they showed; any other words are answered at once. Main
+// thread.
+class LeftOnScreen : public os::Alert {
+ public:
+  struct Seen {
+    std::vector<std::string> told;
+    bool showing = false;
+    bool clicked = false;  // the person ended the removal's words
+    std::chrono::steady_clock::time_point endedAt{};
+  };
+  explicit LeftOnScreen(Seen* seen) : seen_(seen) {}
+  int Run(const Request& request) override {
+    seen_->told.push_back(request.explanation);
+    if (request.explanation.find("was removed") == std::string::npos) return 1;
+    os::MainLoop* loop = os::MainLoop::Current();
+    Seen* seen = seen_;
+    const os::MainLoop::TimerId click = loop->AddTimer(30'000, 0, [loop, seen, this] {
+      seen->clicked = true;
+      loop->QuitModal(this);
+    });
+    seen_->showing = true;
+    loop->RunModal(this);
+    seen_->showing = false;
+    seen_->endedAt = std::chrono::steady_clock::now();
+    loop->RemoveTimer(click);
+    return 1;
+  }
+
+ private:
+  Seen* seen_;
+};
+
+// The connection removed in a patchbay is made again while its words still
+// show (the person has not clicked OK): the words end at once, the
+// synthesizer is taken up, the person is told that the connection was
+// made again, and the host's notes reach the synthesizer, all without a
+// click (within a second of the connection, however long the machine kept
+// the server or this process from running added).
+TEST_F(JackModelTest, AConnectionMadeAgainWhileItsWordsShowIsTakenUpWithoutAClick) {
+  const std::string log = config.File("short.txt");
+  auto synth = Synth({"--short-out", log});
+  NewModel();
+  ASSERT_TRUE(model->Connect(false, false));
+  const std::string synthPort = client + ":in";
+  const auto wired = WiredTo(client);
+  ASSERT_EQ(wired.count(synthPort), 1u) << "needs jack_lsp (package jackd2)";
+  const std::string linkPort = *wired.at(synthPort).begin();
+  LeftOnScreen::Seen seen;
+  os::Alert::SetFactory([&seen] { return std::make_unique<LeftOnScreen>(&seen); });
+  struct Back {
+    ~Back() { os::Alert::SetFactory(nullptr); }
+  } back;
+  int given = 0;
+  auto heard = [&] {
+    int n = 0;
+    for (const auto& l : SynthRecord::Only(SynthRecord::Read(log), "short"))
+      n += l.bytes.size() == 3 && l.bytes[0] == 0x90;
+    return n;
+  };
+  // The host plays every 5 ms, also while the words show; a second after
+  // they showed the patchbay makes the connection again.
+  std::chrono::steady_clock::time_point shownAt{}, madeAt{};
+  std::unique_ptr<MachineDelay> delay;
+  const os::MainLoop::TimerId host = loop.AddTimer(5, 5, [&] {
+    const uint8_t note[3] = {0x90, uint8_t(given % 128), uint8_t(1 + (given / 128) % 127)};
+    ++given;
+    model->RTMIDIOut(static_cast<long long>(os::NowUs()), note, 3, eChgSource_HostMIDI);
+    const auto now = std::chrono::steady_clock::now();
+    if (seen.showing && shownAt == std::chrono::steady_clock::time_point{}) shownAt = now;
+    if (shownAt != std::chrono::steady_clock::time_point{} && madeAt == std::chrono::steady_clock::time_point{} &&
+        now - shownAt >= std::chrono::seconds(1)) {
+      delay = std::make_unique<MachineDelay>(JackServers());
+      madeAt = std::chrono::steady_clock::now();
+      EXPECT_EQ(std::system(("jack_connect '" + linkPort + "' '" + synthPort + "' >/dev/null 2>&1").c_str()), 0);
+    }
+  });
+  ASSERT_EQ(std::system(("jack_disconnect '" + linkPort + "' '" + synthPort + "' >/dev/null 2>&1").c_str()), 0);
+  const bool up = loop.RunUntil(
+      [&] { return madeAt != std::chrono::steady_clock::time_point{} && model->GetConnected() && !model->IsConnecting(); },
+      60'000);
+  loop.RemoveTimer(host);
+  ASSERT_NE(shownAt, std::chrono::steady_clock::time_point{}) << "the removal's words never showed";
+  ASSERT_TRUE(up) << "the connection made again was not taken up";
+  EXPECT_FALSE(seen.clicked) << "the words of the removal stayed until the person's OK";
+  const long long endedMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(seen.endedAt - madeAt).count();
+  const long long waitedMs = delay ? delay->Ms() : 0;
+  EXPECT_LE(endedMs, 1000 + std::min(waitedMs, 4000LL))
+      << "the words ended " << endedMs << " ms after the connection was made again; " << (delay ? delay->Told() : "");
+  ASSERT_EQ(seen.told.size(), 2u);
+  EXPECT_NE(seen.told[1].find("was made again"), std::string::npos) << seen.told[1];
+  // The host's notes reach the synthesizer again.
+  const int heardAgain = heard();
+  for (int i = 0; i < 20; ++i) {
+    const uint8_t note[3] = {0x90, uint8_t(given % 128), uint8_t(1 + (given / 128) % 127)};
+    ++given;
+    model->RTMIDIOut(static_cast<long long>(os::NowUs()), note, 3, eChgSource_HostMIDI);
+    loop.RunFor(5);
+  }
+  EXPECT_TRUE(loop.RunUntil([&] { return heard() >= heardAgain + 20; }, 10'000))
+      << "the host's notes did not reach the synthesizer after the connection came back";
+  model.reset();
+  EXPECT_TRUE(synth->Stop());
 }
 
 }  // namespace

@@ -96,7 +96,21 @@ class JackDeviceLate : public ::testing::TestWithParam<bool> {
       ASSERT_NO_FATAL_FAILURE(greet());
       ASSERT_EQ(in_->ConnectSource(src), kOk);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The wiring is as the test means it once the backend knows it: the
+    // server's connect notices came (a loaded machine hands them over late,
+    // seen: a second) and, wired writing first, the backend has made its
+    // connections with the device anew, the way back first. Then no port
+    // of the backend's is exposed, so the verdict on what it reads is due
+    // by its own cycles, and its output is connected to the device again.
+    // A stream sent before would cross while the connections are made anew
+    // (and may arrive not at all). 10 s at most.
+    bool settled = false;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !settled && std::chrono::steady_clock::now() < until;) {
+      settled = sys_->LateNoticeDueUs(System::Way::kIn, 0) == 0 && device_->Writers() == 1;
+      if (!settled) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(settled) << "the backend never knew its connections with the device in their order";
   }
 
   // Sends the stream from the instrument and waits until whatever will
@@ -119,8 +133,14 @@ class JackDeviceLate : public ::testing::TestWithParam<bool> {
         break;
     }
     if (lastUs == 0) return false;
-    while (sys_->LateNoticeDueUs(System::Way::kIn, lastUs) > 0)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Due a cycle after the last bytes were read; 5 s at most.
+    bool due = false;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         !due && std::chrono::steady_clock::now() < until;) {
+      due = sys_->LateNoticeDueUs(System::Way::kIn, lastUs) == 0;
+      if (!due) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(due) << "the verdict on what arrived never came due";
     return true;
   }
 
@@ -180,12 +200,14 @@ TEST_P(JackDeviceLate, TheLateCycleIsTheFirstThatSendsAndMeetsWhatItSends) {
 
 // A backend cycle that begins late in its period (the device takes 14 ms
 // of the 21.3 before it writes) and is held 12 ms while it reads: less than
-// a cycle, yet past the start of the next. Reading first, the server drives
-// the device's next cycle then, which rewrites the buffer the backend is
-// still copying: the stream arrives spoiled, and must be said to be met.
-// Writing first, the device waits for the backend, and the stream arrives
-// whole: a hold that ends in time is no late cycle. Three tries, as a loaded
-// machine shifts the cycles by itself; in every one spoiled bytes are met.
+// a cycle, yet past the start of the next. The server drives the device's
+// next cycle then, which rewrites the buffer the backend is still copying:
+// the stream arrives spoiled, and must be said to be met. Wired writing
+// first too: the backend makes its connections with the device anew, the
+// way back first, so that the device runs first (where it ran after the
+// backend, only the server's notice, which has no bound, would tell of its
+// late cycles). Three tries, as a loaded machine shifts the cycles by
+// itself; in every one spoiled bytes are met.
 TEST_P(JackDeviceLate, AReaderHeldPastTheNextCycleSaysSoOfWhatItRead) {
   const bool readsFirst = GetParam();
   std::vector<uint8_t> dump(128 * 1024);
@@ -194,7 +216,7 @@ TEST_P(JackDeviceLate, AReaderHeldPastTheNextCycleSaysSoOfWhatItRead) {
   for (size_t i = 0; i < dump.size(); ++i) dump[i] = static_cast<uint8_t>(i % 127);
   dump.front() = 0xF0;
   dump.back() = 0xF7;
-  bool spoiledSeen = false, wholeUnmetSeen = false;
+  bool spoiledSeen = false;
   for (int i = 0; i < 3; ++i) {
     device_->LateAtNextOutput(14);
     sys_->HoldNextRead(12'000);
@@ -204,13 +226,10 @@ TEST_P(JackDeviceLate, AReaderHeldPastTheNextCycleSaysSoOfWhatItRead) {
     EXPECT_TRUE(whole || met) << "stream " << i << " arrived spoiled (" << arrived.size() << " of "
                               << dump.size() << " bytes) and no late cycle was said to meet it";
     spoiledSeen |= !whole;
-    wholeUnmetSeen |= whole && !met;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
-  if (readsFirst)
-    EXPECT_TRUE(spoiledSeen) << "the device's next cycle never rewrote what the held backend read";
-  else
-    EXPECT_TRUE(wholeUnmetSeen) << "every stream read in time by a held backend was spoiled or said to be met";
+  EXPECT_TRUE(spoiledSeen) << "the device's next cycle never rewrote what the held backend read"
+                           << (readsFirst ? "" : ": the backend did not make its connections anew, the way back first");
 }
 
 std::string OrderName(const ::testing::TestParamInfo<bool>& i) {

@@ -42,6 +42,14 @@ using Clock = std::chrono::steady_clock;
 
 // Data bytes with no period, so that a piece delivered twice in place of
 // another (same length, other bytes) shows.
+// One note-on (middle C), as a port sends it.
+PacketList NoteOn() {
+  static const Bytes on = {0x90, 0x3C, 0x40};
+  PacketList note;
+  note.Add(0, on.data(), on.size());
+  return note;
+}
+
 Bytes SysexOf(size_t total) {
   Bytes b(total);
   b.front() = 0xF0;
@@ -267,9 +275,7 @@ class JackBackend : public ::testing::Test {
       // Held until the marker sees its connection, then left.
       std::unique_ptr<OutputPort> port;
       if (c.CreateOutputPort("Output Port", &port) != kOk) return false;
-      PacketList note;
-      const Bytes on = {0x90, 0x3C, 0x40};
-      note.Add(0, on.data(), on.size());
+      const PacketList note = NoteOn();
       if (port->Send(dst, note) != kOk || !writersReach(1)) return false;
     }
     return writersReach(0);
@@ -354,9 +360,7 @@ TEST_F(JackBackend, AnotherMIDISystemOfThisProgramIsNoDevice) {
     if (!dst2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_NE(dst2, 0u);
-  PacketList note;
-  const Bytes on = {0x90, 0x3C, 0x40};
-  note.Add(0, on.data(), on.size());
+  const PacketList note = NoteOn();
   ASSERT_EQ(out->Send(dst2, note), kOk);
   ASSERT_TRUE(atDevice.WaitBytes(3, 2000));
   // The first system has ports of its own as well.
@@ -564,11 +568,11 @@ TEST_F(JackBackend, AConnectionToADestinationEndsWithThePortThatWroteToIt) {
   std::unique_ptr<OutputPort> probe, kept;
   ASSERT_EQ(c->CreateOutputPort("Output Port", &probe), kOk);
   ASSERT_EQ(c->CreateOutputPort("Output Port", &kept), kOk);
-  PacketList note;
-  const Bytes on = {0x90, 0x3C, 0x40};
-  note.Add(0, on.data(), on.size());
+  const PacketList note = NoteOn();
   ASSERT_EQ(probe->Send(destination, note), kOk);
-  ASSERT_EQ(device->Writers(), 1u);
+  // The server uses a connection from its next cycle on, which a loaded
+  // machine may run late: its count shows the connection from then.
+  ASSERT_TRUE(waitWriters(1)) << "the send made no connection";
   // What was written before the port went still arrives.
   probe.reset();
   ASSERT_TRUE(atDevice.WaitBytes(3, 2000));
@@ -648,9 +652,7 @@ TEST_F(JackBackend, APortMadeAgainHasTheNameItHadAndTwoOpenAtOnceDiffer) {
   other->SetReceiver([](const uint8_t*, size_t) {});
   EndpointId otherSource = 0, otherDestination = 0;
   ASSERT_TRUE(FindEndpoints(other->SourceKey(), &otherSource, &otherDestination));
-  PacketList note;
-  const Bytes on = {0x90, 0x3C, 0x40};
-  note.Add(0, on.data(), on.size());
+  const PacketList note = NoteOn();
   // Until the connections that wrote to the devices have ended, 3 s at most.
   auto unwired = [&] {
     for (int i = 0; i < 300 && (device->Writers() || other->Writers()); ++i)
@@ -674,38 +676,126 @@ TEST_F(JackBackend, APortMadeAgainHasTheNameItHadAndTwoOpenAtOnceDiffer) {
 
 // What a destination's first connection carries waits until the server
 // uses it (a later cycle than the one jack_connect returns in). Once it has
-// been in use, nothing waits for it: a SysEx sent after a patchbay took the
-// connection away ends at once, as over a pulled cable, and the thread that
-// sent it (the editor's, for a parameter change) is not held up; what went
-// meanwhile does not arrive when the connection comes back.
-TEST_F(JackBackend, ASendAfterAPatchbayTookTheConnectionAwayEndsAtOnce) {
+// been in use, nothing waits for it, and nothing sent to it while a
+// patchbay took it away (both ports staying) passes as sent: the backend
+// follows the server's notices of the connections it made, calls its
+// watches, and refuses what is sent to the destination (a SysEx sent ends
+// at once in failure: the thread that sent it, the editor's for a parameter
+// change, is not held up); nothing is made again behind the patchbay's
+// back, and once the connection is made again (by anyone) sends go as
+// before. The same for the source an input port was connected to. Each
+// wait for a notice is bounded at 10 s.
+TEST_F(JackBackend, AConnectionAPatchbayRemovesIsWatchedAndRefusedUntilMadeAgain) {
   auto c = NewClient();
+  auto in = Listen(*c);
+  std::atomic<int> changes{0};
+  auto watch = sys->WatchConnections([&] { ++changes; });
   const Bytes first = SysexOf(20), second = SysexOf(30), third = SysexOf(40);
   auto send = [&](const Bytes& b, int ms) {
     DoneBox done;
     SysexId id = 0;
-    EXPECT_EQ(c->SendSysex(destination, b.data(), b.size(), done.Fn(), &id), kOk);
-    return done.Wait(ms) && done.calls == std::vector<Status>{kOk};
+    const Status s = c->SendSysex(destination, b.data(), b.size(), done.Fn(), &id);
+    if (s != kOk) return s;
+    if (!done.Wait(ms)) return Status(1);
+    return done.calls.size() == 1 ? done.calls[0] : Status(2);
   };
-  ASSERT_TRUE(send(first, 2000));
+  auto until = [&](const std::function<bool()>& what) {
+    for (int i = 0; i < 1000 && !what(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return what();
+  };
+  ASSERT_EQ(send(first, 2000), kOk);
   ASSERT_TRUE(atDevice.WaitBytes(first.size(), 2000));
+  EXPECT_FALSE(sys->ConnectionRemoved(destination));
   const std::vector<std::string> writers = JackConnectionsOf(device->DestinationKey());
   ASSERT_EQ(writers.size(), 1u);
   const std::string unplug = "'" + writers[0] + "' '" + device->DestinationKey() + "'";
   ASSERT_TRUE(JackTool("jack_disconnect " + unplug));
-  for (int i = 0; i < 300 && device->Writers() != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(device->Writers(), 0u);
+  ASSERT_TRUE(until([&] { return device->Writers() == 0; }));
+  ASSERT_TRUE(until([&] { return sys->ConnectionRemoved(destination) && changes.load() > 0; }))
+      << "the removal was never told";
+  EXPECT_FALSE(sys->ConnectionRemoved(source));
 
   const auto start = Clock::now();
-  EXPECT_TRUE(send(second, 2000));
+  EXPECT_EQ(send(second, 2000), kErrConnectionRemoved);
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500)) << "the send waited for the connection";
+  std::unique_ptr<OutputPort> out;
+  ASSERT_EQ(c->CreateOutputPort("Output Port", &out), kOk);
+  const PacketList note = NoteOn();
+  EXPECT_EQ(out->Send(destination, note), kErrConnectionRemoved);
+  EXPECT_EQ(device->Writers(), 0u) << "the connection was made again behind the patchbay's back";
+
+  const int told = changes.load();
   ASSERT_TRUE(JackTool("jack_connect " + unplug));
-  ASSERT_TRUE(send(third, 2000));
+  ASSERT_TRUE(until([&] { return !sys->ConnectionRemoved(destination) && changes.load() > told; }))
+      << "the connection made again was never told";
+  ASSERT_TRUE(until([&] { return send(third, 2000) == kOk; }));
   ASSERT_TRUE(atDevice.WaitBytes(first.size() + third.size(), 2000));
-  Bytes expected = first;
-  expected.insert(expected.end(), third.begin(), third.end());
-  std::lock_guard<std::mutex> g(atDevice.m);
-  EXPECT_EQ(atDevice.bytes, expected);
+  {
+    Bytes expected = first;
+    expected.insert(expected.end(), third.begin(), third.end());
+    std::lock_guard<std::mutex> g(atDevice.m);
+    EXPECT_EQ(Bytes(atDevice.bytes.begin(), atDevice.bytes.begin() + std::min(atDevice.bytes.size(), expected.size())),
+              expected);
+  }
+
+  // The way back: the input port's connection to the device's source.
+  ASSERT_EQ(in->ConnectSource(source), kOk);
+  ASSERT_TRUE(until([&] { return JackConnectionsOf(device->SourceKey()).size() == 1; }));
+  const std::string unhear = "'" + device->SourceKey() + "' '" + JackConnectionsOf(device->SourceKey())[0] + "'";
+  const int before = changes.load();
+  ASSERT_TRUE(JackTool("jack_disconnect " + unhear));
+  ASSERT_TRUE(until([&] { return sys->ConnectionRemoved(source) && changes.load() > before; }));
+  EXPECT_FALSE(sys->ConnectionRemoved(destination));
+  ASSERT_TRUE(JackTool("jack_connect " + unhear));
+  ASSERT_TRUE(until([&] { return !sys->ConnectionRemoved(source); }));
+  // A port the system ends itself takes its connections with it: no
+  // removal to tell.
+  const int ended = changes.load();
+  in.reset();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(sys->ConnectionRemoved(source));
+  EXPECT_EQ(changes.load(), ended);
+}
+
+// A device on its way out (it deactivates before it closes) has its
+// connections ended by the server, which tells its ports gone next, though
+// they stay listed until it closes: that is no connection someone removed,
+// and nothing of it is told as such; a connection a patchbay removes from
+// another device meanwhile still is. The ends are judged in the order the
+// server told them, so once the later removal is told, the device's ends
+// were judged. Each wait for a notice is bounded at 10 s.
+TEST_F(JackBackend, ADeviceOnItsWayOutIsNoConnectionSomeoneRemoved) {
+  auto c = NewClient();
+  auto in = Listen(*c);
+  std::atomic<int> changes{0};
+  auto watch = sys->WatchConnections([&] { ++changes; });
+  auto until = [&](const std::function<bool()>& what) {
+    for (const auto end = Clock::now() + std::chrono::seconds(10); !what() && Clock::now() < end;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return what();
+  };
+  std::unique_ptr<OutputPort> out;
+  ASSERT_EQ(c->CreateOutputPort("Output Port", &out), kOk);
+  auto other = OpenDevice("VeskOther");
+  ASSERT_TRUE(other);
+  EndpointId otherSource = 0, otherDestination = 0;
+  ASSERT_TRUE(FindEndpoints(other->SourceKey(), &otherSource, &otherDestination));
+  const PacketList note = NoteOn();
+  ASSERT_EQ(out->Send(destination, note), kOk);
+  ASSERT_EQ(out->Send(otherDestination, note), kOk);
+  ASSERT_TRUE(atDevice.WaitBytes(2 * note.TotalBytes(), 3000)) << "the connections never carried";
+  ASSERT_TRUE(until([&] { return JackConnectionsOf(device->SourceKey()).size() == 1; }));
+
+  device->Deactivate();
+  ASSERT_TRUE(until([&] { return device->Writers() == 0 && JackConnectionsOf(device->SourceKey()).empty(); }))
+      << "the server kept the leaving device's connections";
+  const std::vector<std::string> writers = JackConnectionsOf(other->DestinationKey());
+  ASSERT_EQ(writers.size(), 1u);
+  ASSERT_TRUE(JackTool("jack_disconnect '" + writers[0] + "' '" + other->DestinationKey() + "'"));
+  ASSERT_TRUE(until([&] { return sys->ConnectionRemoved(otherDestination); })) << "the removal was never told";
+  EXPECT_FALSE(sys->ConnectionRemoved(destination)) << "the leaving device's input was told as removed";
+  EXPECT_FALSE(sys->ConnectionRemoved(source)) << "the leaving device's output was told as removed";
+  EXPECT_EQ(changes.load(), 1) << "the watch was called for more than the one removal";
 }
 
 // The process callback learns of a connection from the server's notice:
@@ -731,14 +821,12 @@ TEST_F(JackBackend, NoThreadOfTheBackendAsksWhetherAPortIsConnected) {
   auto c = NewClient();
   std::unique_ptr<OutputPort> out;
   ASSERT_EQ(c->CreateOutputPort("Output Port", &out), kOk);
-  const Bytes on = {0x90, 0x3C, 0x40};
+  const PacketList note = NoteOn();
   for (int i = 0; i < 20; ++i) {
-    PacketList note;
-    note.Add(0, on.data(), on.size());
     ASSERT_EQ(out->Send(destination, note), kOk);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ASSERT_TRUE(atDevice.WaitBytes(20 * on.size(), 3000));
+  ASSERT_TRUE(atDevice.WaitBytes(20 * note.TotalBytes(), 3000));
   EXPECT_EQ(g_portConnectedAsked.load(), 0u);
 }
 
@@ -787,9 +875,7 @@ TEST_F(JackBackend, AVerdictOnBytesIsDueSoonAfterThemWhateverElseCrosses) {
   // Clock bytes in and notes out every 5 ms, for up to two seconds; a
   // failed assertion below stops them as the thread goes out of scope.
   std::jthread traffic([&](std::stop_token stop) {
-    PacketList note;
-    const Bytes on = {0x90, 0x3C, 0x40};
-    note.Add(0, on.data(), on.size());
+    const PacketList note = NoteOn();
     const Bytes clock = {0xF8};
     for (int i = 0; i < 400 && !stop.stop_requested(); ++i) {
       device->Emit(clock);
@@ -975,9 +1061,7 @@ TEST_F(JackBackend, WhatIsWrittenJustBeforeTheSystemClosesArrivesOrIsTold) {
   auto in = Listen(*c);
   std::unique_ptr<OutputPort> out;
   ASSERT_EQ(c->CreateOutputPort("Output Port", &out), kOk);
-  PacketList note;
-  const Bytes on = {0x90, 0x3C, 0x40};
-  note.Add(0, on.data(), on.size());
+  const PacketList note = NoteOn();
   ASSERT_EQ(out->Send(destination, note), kOk);
   ASSERT_TRUE(atDevice.WaitBytes(3, 3000)) << "the connection never carried";
   atDevice.Clear();
