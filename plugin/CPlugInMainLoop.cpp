@@ -79,6 +79,7 @@ CPlugInMainLoop::CPlugInMainLoop(ModalNotice notice) {
   Handshake ready = std::make_shared<os::WakeSignal>();
   thread_ = std::make_unique<os::Thread>();
   const bool started = thread_->Start([this, ready, notice] {
+    os::Thread::NameCurrent(kThreadName);
     os::MainLoop loop;
     loop_ = &loop;
     const int listener = notice ? os::Window::AddModalListener(notice) : 0;

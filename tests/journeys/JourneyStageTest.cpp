@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,6 +86,29 @@ TEST(JourneyJackServer, AClientLateForSomeCyclesStillGetsEveryByteOnce) {
   size_t first = 0;
   while (first < dump.size() && got[first] == dump[first]) ++first;
   EXPECT_EQ(first, dump.size()) << "the bytes from here on differ";
+}
+
+// A server that does not come up is told in its own words, read while the
+// stage's folder still holds them: the folder goes with the stage, so a
+// failure that named a file of it would name nothing.
+TEST(JourneyStage, AJackServerThatDoesNotStartIsToldInItsOwnWords) {
+  std::string why, said;
+  {
+    JourneyStage stage;
+    JackServerMode mode;
+    mode.driver = "no-such-driver";
+    stage.SetServerMode(mode);
+    ASSERT_FALSE(stage.Open()) << "a JACK server with a driver that does not exist started";
+    if (stage.why().find("need") != std::string::npos) GTEST_SKIP() << stage.why();
+    why = stage.why();
+    std::ifstream err(stage.files().File("jackd.err"));
+    for (std::string line; std::getline(err, line);)
+      if (!line.empty()) said = line;
+  }
+  RecordProperty("told", why);
+  ASSERT_FALSE(said.empty()) << "the server said nothing to its errors";
+  EXPECT_NE(why.find("JACK server"), std::string::npos) << why;
+  EXPECT_NE(why.find(said), std::string::npos) << "the server's last words \"" << said << "\" are not told:\n" << why;
 }
 
 }  // namespace
