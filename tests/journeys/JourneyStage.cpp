@@ -124,11 +124,12 @@ bool WaitUntil(const std::function<bool()>& done, int ms) {
     const long long lookMs = ThreadCpuMs() - lookFrom, waited = since(start);
     const long long bound = std::min(most, ms + delay.Ms());
     if (waited >= bound) return false;
-    // Looks again after 20 ms, or after four times the processor time the
+    // Looks again after 20 ms, or after six times the processor time the
     // look took (a screen grabbed and compared, a record read whole): the
-    // journey's thread then takes at most a fifth of a core from the
-    // programs it waits for. Never past the bound, and then once more.
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(4 * lookMs, 20LL, std::max(bound - waited, 20LL))));
+    // looks then take at most a seventh of a core from the programs the
+    // journey waits for, and with the wait's own counting less than a
+    // fifth. Never past the bound, and then once more.
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(6 * lookMs, 20LL, std::max(bound - waited, 20LL))));
   }
 }
 

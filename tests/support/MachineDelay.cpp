@@ -1,11 +1,11 @@
 #include "tests/support/MachineDelay.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -14,16 +14,23 @@
 namespace vesk::test {
 namespace {
 
-// The thread's time ready to run and not running (ns), or false.
+// The thread's time ready to run and not running (ns), or false. Read
+// every few milliseconds while a test waits, so with plain system calls.
 bool RunQueueWaitNs(const std::string& process, long tid, uint64_t* ns) {
   const std::string path = process + "/task/" + std::to_string(tid) + "/schedstat";
-  FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return false;
-  unsigned long long onCpu = 0, waiting = 0;
-  const bool read = std::fscanf(f, "%llu %llu", &onCpu, &waiting) == 2;
-  std::fclose(f);
-  if (read) *ns = waiting;
-  return read;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[96];
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return false;
+  text[n] = 0;
+  // "<on a core> <waiting for one> <time slices>"
+  char* end = nullptr;
+  std::strtoull(text, &end, 10);
+  if (end == text || *end != ' ') return false;
+  *ns = std::strtoull(end + 1, nullptr, 10);
+  return true;
 }
 
 std::vector<long> Threads(const std::string& process) {
