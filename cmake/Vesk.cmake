@@ -130,32 +130,76 @@ function(vesk_add_configure_checks)
   endforeach()
 endfunction()
 
-# vesk_test(<name> [SERIAL | SERIAL_FILTER <gtest filter>] [DIRS <dir>...] [DEPS <target>...]
-#           [LABELS <label>...] [ALONE <file>...])
+# The order ctest starts tests in on a clean build (it has no times of
+# its own yet; its COST, highest first): the tests that run alone first,
+# then the long ones, then the rest. While one runs alone, the cores it
+# leaves go to whatever runs beside the tests (.ci/run's other builds),
+# rather than standing idle at the end, when nothing else is left.
+set(VESK_ALONE_COST 1000)
+set(VESK_LONG_COST 100)
+
+# vesk_add_suites(<program> [PROPERTIES <name> <value>...]): one CTest test
+# per GoogleTest suite of the program (named <program>/<suite>), found once
+# it is built, running the suite's cases in one process (TIMEOUT 300 s a
+# case, 1500 s at most). A
+# process of a sanitizer build takes some 0.5 s of processor time to start
+# and end (relocations, the sanitizers' tables, the leak check), which a
+# test of its own per case paid some 2,000 times, more than most cases
+# take; a suite's cases share one.
+function(vesk_add_suites name)
+  cmake_parse_arguments(A "" "" "PROPERTIES" ${ARGN})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  string(REPLACE ";" "|" props "${A_PROPERTIES}")
+  add_custom_command(TARGET ${name} POST_BUILD BYPRODUCTS ${out}
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DPROGRAM=${name} -DOUT=${out} -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}
+            -DPROPS=${props} -DPER_CASE_TIMEOUT=300 -DMOST_TIMEOUT=1500
+            -P ${PROJECT_SOURCE_DIR}/cmake/VeskSuites.cmake
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${out})
+endfunction()
+
+# vesk_test(<name> [SERIAL | SERIAL_FILTER <gtest filter>] [EACH_CASE] [DIRS <dir>...]
+#           [DEPS <target>...] [LABELS <label>...] [ALONE <file>...])
 # One GoogleTest executable from every .cpp of the listed folders (default:
-# the calling folder); each test case becomes a CTest test.
+# the calling folder); each suite becomes a CTest test (vesk_add_suites),
+# or with EACH_CASE each test case, for programs whose cases each take long
+# (seconds of real time) and gain from running side by side.
 function(vesk_test name)
-  cmake_parse_arguments(A "SERIAL" "SERIAL_FILTER" "DIRS;DEPS;LABELS;ALONE" ${ARGN})
+  cmake_parse_arguments(A "SERIAL;EACH_CASE" "SERIAL_FILTER" "DIRS;DEPS;LABELS;ALONE" ${ARGN})
   vesk_sources(srcs ${A_DIRS})
   add_executable(${name} ${srcs})
   vesk_unity(${name} ALONE ${A_ALONE})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  set(props TIMEOUT 300)
+  set(props)
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
   endif()
   # SERIAL: each test runs alone, for tests that keep real-time bounds;
-  # SERIAL_FILTER: only the tests the filter names.
+  # SERIAL_FILTER: only the tests the filter names. They go first
+  # (vesk_first_costs).
   if(A_SERIAL)
-    list(APPEND props RUN_SERIAL TRUE)
+    list(APPEND props RUN_SERIAL TRUE COST ${VESK_ALONE_COST})
+  endif()
+  if(NOT A_EACH_CASE)
+    if(A_SERIAL_FILTER)
+      message(FATAL_ERROR "vesk_test(${name}): SERIAL_FILTER needs EACH_CASE")
+    endif()
+    vesk_add_suites(${name} PROPERTIES ${props})
+    return()
+  endif()
+  # A case of its own is long: before the suites, after the tests alone.
+  list(APPEND props TIMEOUT 300)
+  set(long)
+  if(NOT A_SERIAL)
+    set(long COST ${VESK_LONG_COST})
   endif()
   if(A_SERIAL_FILTER)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${A_SERIAL_FILTER}" PROPERTIES ${props})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${A_SERIAL_FILTER}" PROPERTIES ${props} ${long})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${A_SERIAL_FILTER}"
-                         PROPERTIES ${props} RUN_SERIAL TRUE)
+                         PROPERTIES ${props} RUN_SERIAL TRUE COST ${VESK_ALONE_COST})
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props} ${long})
   endif()
 endfunction()
 

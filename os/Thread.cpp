@@ -1,5 +1,8 @@
 #include "os/Thread.h"
 
+#include <pthread.h>
+
+#include <cstdio>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -100,6 +103,13 @@ bool Thread::Finished() const {
 
 bool Thread::IsCurrent() const {
   return state_ && std::this_thread::get_id() == state_->id;
+}
+
+void Thread::NameCurrent(const char* name) {
+  // The system keeps 15 bytes and refuses a longer name whole.
+  char kept[16];
+  std::snprintf(kept, sizeof kept, "%s", name);
+  pthread_setname_np(pthread_self(), kept);
 }
 
 }  // namespace os

@@ -24,6 +24,10 @@ class Thread {
   bool Finished() const;
   // True on the thread that this object started.
   bool IsCurrent() const;
+  // Names the calling thread as the system shows it (at most 15 bytes are
+  // kept): in a debugger, in the process's thread list, and for the tests
+  // that time a call, which find the thread that does its work by name.
+  static void NameCurrent(const char* name);
 
  private:
   struct State;

@@ -112,6 +112,7 @@ CPlugInMainLoop::CPlugInMainLoop(ModalNotice notice) {
   ending_ = std::make_shared<Ending>();
   thread_ = std::make_unique<os::Thread>();
   const bool started = thread_->Start([this, ready, notice, ending = ending_] {
+    os::Thread::NameCurrent(kThreadName);
     {
       os::MainLoop loop;
       loop_ = &loop;

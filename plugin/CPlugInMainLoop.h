@@ -28,6 +28,9 @@ class CPlugInMainLoop {
   // runs, while it runs a loop of its own (a lent loop shares them with the
   // program already).
   using ModalNotice = std::function<void(const os::Window::ModalState&)>;
+  // The name of the loop's thread when the plug-in runs one of its own, as
+  // the system shows it (and the tests that time a host's call find it).
+  static constexpr const char* kThreadName = "vesk loop";
 
   // The host's threads that make and destroy the plug-in object.
   explicit CPlugInMainLoop(ModalNotice notice = {});

@@ -21,7 +21,7 @@ void EditorJourney::TearDown() {
 }
 
 void EditorJourney::StartConnected(eMode mode) {
-  ASSERT_TRUE(stage_.StartSynth()) << "the simulated synthesizer did not start";
+  ASSERT_TRUE(stage_.StartSynth()) << stage_.why();
   ASSERT_TRUE(StartEditor(mode)) << "no editor window; on the screen:" << stage_.ScreenList() << "\n" << stage_.EditorErrors();
   // Taking in the instrument's memory ends with the request for the
   // current performance (the instrument starts in performance mode).

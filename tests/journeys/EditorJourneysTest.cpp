@@ -80,7 +80,7 @@ TEST_F(Journey, ClosingSettingsWithCancelOkOrItsCloseBoxLeavesTheWindowWorking) 
 // then takes clicks.
 TEST_F(Journey, TheStartUpAlertAboutAShortSettingsFileClosesWithOkAndWithReturn) {
   stage_.StoreSettingsFile(std::string(5000, '\0'));
-  ASSERT_TRUE(stage_.StartSynth()) << "the simulated synthesizer did not start";
+  ASSERT_TRUE(stage_.StartSynth()) << stage_.why();
   for (const std::string how : {"OK", "Return"}) {
     SCOPED_TRACE("the alert answered with " + how);
     stage_.StopEditor();
@@ -119,7 +119,7 @@ TEST_F(Journey, TheStartUpAlertAboutAShortSettingsFileClosesWithOkAndWithReturn)
 // progress window of the connection at start, which the plug-in the
 // program hosts opens before it learns in which program it runs.
 TEST_F(Journey, EveryWindowOfTheProgramBearsItsNameFromItsFirstShowing) {
-  ASSERT_TRUE(stage_.StartSynth()) << "the simulated synthesizer did not start";
+  ASSERT_TRUE(stage_.StartSynth()) << stage_.why();
   stage_.LaunchEditor();
   std::set<std::string> names;
   bool progressShown = false;
@@ -231,7 +231,7 @@ bool IsParam(const SynthRecordLine& l) { return l.what == "param"; }
 // The synthesizer, started after the program, is taken up (asked what it
 // holds) within `ms`, and an edit then reaches it.
 void ExpectTheSynthesizerStartedNowIsTakenUp(EditorJourney& j, int ms) {
-  ASSERT_TRUE(j.stage_.StartSynth());
+  ASSERT_TRUE(j.stage_.StartSynth()) << j.stage_.why();
   EXPECT_TRUE(j.WaitForReceived(EndsTheReception, ms))
       << "the synthesizer started was not taken up; it received:" << j.stage_.RecordTail();
   ASSERT_TRUE(j.WaitForOnlyTheEditorWindow(15000)) << "a window stayed open:" << j.stage_.ScreenList();
@@ -272,7 +272,7 @@ TEST_F(Journey, ASynthesizerThatRestartsIsShownWithItsOwnValuesAgain) {
   ASSERT_TRUE(WaitForChange(held, 0, kTop, width, kHeight, 5000)) << "the edit did not show";
   stage_.StopSynth();
   const size_t restart = Received().size();
-  ASSERT_TRUE(stage_.StartSynth());
+  ASSERT_TRUE(stage_.StartSynth()) << stage_.why();
   EXPECT_TRUE(WaitForReceived([](const SynthRecordLine& l) { return l.what == "request-current"; }, 20000, restart))
       << "the restarted synthesizer was not asked what it holds; it received:" << stage_.RecordTail();
   EXPECT_TRUE(WaitUntil([&] { return Shot(0, kTop, width, kHeight).pixels == held.pixels; }, 10000))
@@ -346,7 +346,7 @@ TEST_F(Journey, ASynthesizerThatRestartsPlaysTheSoundTheEditorShowsInEveryMode) 
 
     stage_.StopSynth();
     const size_t restart = Received().size();
-    ASSERT_TRUE(stage_.StartSynth());
+    ASSERT_TRUE(stage_.StartSynth()) << stage_.why();
     ASSERT_TRUE(WaitForReceived(EndsTheReception, 30000, restart))
         << "the restarted synthesizer was not asked what it holds; it received:" << stage_.RecordTail();
     ASSERT_TRUE(WaitForOnlyTheEditorWindow(15000)) << "a window stayed open:" << stage_.ScreenList();
@@ -389,7 +389,7 @@ TEST_F(Journey, ASynthesizerThatRestartsAfterAnEditMadeWhileItWasAwayAsksWhichSi
     ASSERT_TRUE(WaitForChange(before, 0, kTop, width, kHeight, 5000)) << "the edit did not show";
     const Picture edited = Settled(0, kTop, width, kHeight);
     const size_t restart = Received().size();
-    ASSERT_TRUE(stage_.StartSynth());
+    ASSERT_TRUE(stage_.StartSynth()) << stage_.why();
     // (The connection's progress window, which may show first, has one line
     // of words; the question has several.)
     const auto isQuestion = [](const TopWindow& w) { return w.rect.height > DrawnProgressWindow::kHeight; };
@@ -447,7 +447,7 @@ TEST_F(Journey, TheAnswerAboutAnEditMadeWhileTheSynthesizerWasAwayGoesToTheOneRu
   const Point knob = DragTimbre1Volume(*this);
   ASSERT_TRUE(WaitForChange(before, 0, kTop, width, kHeight, 5000)) << "the edit did not show";
   const Picture edited = Settled(0, kTop, width, kHeight);
-  ASSERT_TRUE(stage_.StartSynth());
+  ASSERT_TRUE(stage_.StartSynth()) << stage_.why();
   // (The connection's progress window, which may show first, has one line
   // of words; the question has several.)
   const auto isQuestion = [](const TopWindow& w) { return w.rect.height > DrawnProgressWindow::kHeight; };
@@ -466,7 +466,7 @@ TEST_F(Journey, TheAnswerAboutAnEditMadeWhileTheSynthesizerWasAwayGoesToTheOneRu
     stage_.StopSynth();
     std::this_thread::sleep_for(std::chrono::seconds(3));
     restart = Received().size();
-    ASSERT_TRUE(stage_.StartSynth());
+    ASSERT_TRUE(stage_.StartSynth()) << stage_.why();
   }
   const Picture asked = SettledOnScreen(question.rect, 3000);
   Key("Return");
@@ -514,7 +514,7 @@ TEST_F(Journey, TheQuestionAboutAnEditMadeWhileTheSynthesizerWasAwayTakesTheKeys
     ASSERT_TRUE(WaitForOneOtherWindow(&about, 5000)) << "no About box:" << stage_.ScreenList();
     SettledOnScreen(about.rect, 3000);
     const size_t restart = Received().size();
-    ASSERT_TRUE(stage_.StartSynth());
+    ASSERT_TRUE(stage_.StartSynth()) << stage_.why();
     // (The connection's progress window, which may show first, has one line
     // of words; the question has several.)
     TopWindow question;

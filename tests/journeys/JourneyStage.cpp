@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,22 +71,65 @@ std::string FirstReportIn(const std::string& text) {
   return out;
 }
 
+// The last lines a program wrote to its output and its errors, each file's
+// under its name; "(nothing)" when it wrote none.
+std::string Said(const JourneyProcess& p) {
+  constexpr size_t kLines = 15, kLineBytes = 300;
+  std::string out;
+  for (const std::string& file : {p.spec().out, p.spec().err}) {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFile(file));
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) lines.push_back(line.size() > kLineBytes ? line.substr(0, kLineBytes) + "..." : line);
+    if (lines.empty()) continue;
+    out += "\n  " + file.substr(file.rfind('/') + 1) + ":";
+    for (size_t i = lines.size() > kLines ? lines.size() - kLines : 0; i < lines.size(); ++i)
+      out += "\n    " + lines[i];
+  }
+  return out.empty() ? " (nothing)" : out;
+}
+
+// A process's wait status in words.
+std::string HowItEnded(int status) {
+  return WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                             : "status " + std::to_string(WEXITSTATUS(status));
+}
+
+// The processor time the calling thread has used.
+long long ThreadCpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+}
+
 }  // namespace
 
 bool WaitUntil(const std::function<bool()>& done, int ms) {
   // The bound counts the time the programs could run: it is widened by the
-  // time the machine kept their threads (and the journey's) from running
-  // meanwhile, up to four times the bound again, so that a condition that
-  // never comes still ends the wait on a machine however loaded.
-  vesk::test::MachineDelay delay(JourneyProcess::RunningPids());
-  const auto start = std::chrono::steady_clock::now();
+  // time the machine kept the path from running meanwhile (the journey's
+  // thread that looks, the programs' main threads that bring the condition
+  // about; never more than the time that passed), up to four times the
+  // bound again, so that a condition that never comes still ends the wait
+  // on a machine however loaded.
+  vesk::test::MachineDelay delay(vesk::test::MachineDelay::AndMainsOf(JourneyProcess::RunningPids()));
+  using Clock = std::chrono::steady_clock;
+  const auto since = [](Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+  };
+  const auto start = Clock::now();
   const long long most = 5LL * ms;
   for (;;) {
+    const long long lookFrom = ThreadCpuMs();
     if (done()) return true;
-    const long long waited =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    if (waited >= std::min(most, ms + delay.Ms())) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const long long lookMs = ThreadCpuMs() - lookFrom, waited = since(start);
+    const long long bound = std::min(most, ms + delay.Ms());
+    if (waited >= bound) return false;
+    // Looks again after 20 ms, or after six times the processor time the
+    // look took (a screen grabbed and compared, a record read whole): the
+    // looks then take at most a seventh of a core from the programs the
+    // journey waits for, and with the wait's own counting less than a
+    // fifth. Never past the bound, and then once more.
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(6 * lookMs, 20LL, std::max(bound - waited, 20LL))));
   }
 }
 
@@ -119,7 +163,7 @@ std::vector<std::string> JourneyStage::JackServerArgv(const std::string& jackd, 
   // the server up once, for some two seconds (ten times the time-out).
   std::vector<std::string> argv{jackd, "-n", name};
   if (mode.synchronous) argv.push_back("-S");
-  argv.insert(argv.end(), {"-t", std::to_string(mode.timeoutMs), "-d", "dummy", "-r", "48000", "-p",
+  argv.insert(argv.end(), {"-t", std::to_string(mode.timeoutMs), "-d", mode.driver, "-r", "48000", "-p",
                            std::to_string(mode.periodFrames)});
   return argv;
 }
@@ -163,25 +207,34 @@ bool JourneyStage::Open() {
   // Xvfb writes its display number once it takes connections.
   xvfb_ = Start({xvfb, "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}, "xvfb");
   const std::string number = files_.File("xvfb.out");
-  if (!WaitUntil([&] { return ReadFile(number).find('\n') != std::string::npos; }, 15000)) {
-    why_ = "Xvfb did not start";
+  if (!WaitForStart(*xvfb_, "Xvfb", [&] { return ReadFile(number).find('\n') != std::string::npos; }, 15000))
     return false;
-  }
   display_ = ":" + ReadFile(number).substr(0, ReadFile(number).find('\n'));
   x_ = os::XDisplayDriver::Open(display_, &why_);
   if (!x_) return false;
   jackName_ = "journey-" + std::to_string(getpid()) + "-" + std::to_string(++started_);
   jackd_ = Start(JackServerArgv(jackd, jackName_, serverMode_), "jackd");
-  const bool up = WaitUntil(
-      [&] {
-        auto probe = Start({lsp}, "jack_lsp");
-        WaitUntil([&] { return !probe->Running(); }, 5000);
-        const int status = probe->Stop();
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-      },
-      10000);
-  if (!up) why_ = "the JACK server did not start (see " + files_.File("jackd.err") + ")";
-  return up;
+  // Up within a second or two; a client that asks meanwhile is refused at
+  // once (JACK_NO_START_SERVER), and one that never ends is ended after
+  // 5 s.
+  return WaitForStart(*jackd_, "the JACK server",
+                      [&] {
+                        auto probe = Start({lsp}, "jack_lsp");
+                        WaitUntil([&] { return !probe->Running(); }, 5000);
+                        const int status = probe->Stop();
+                        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+                      },
+                      10000);
+}
+
+bool JourneyStage::WaitForStart(JourneyProcess& p, const std::string& what, const std::function<bool()>& ready,
+                                int ms) {
+  bool ended = false;
+  if (WaitUntil([&] { return (ended = !p.Running()) || ready(); }, ms) && !ended) return true;
+  why_ = what + (ended ? " ended before it was up (" + HowItEnded(p.Stop()) + ")"
+                       : " did not start within " + std::to_string(ms / 1000) + " s") +
+         "; it said:" + Said(p);
+  return false;
 }
 
 bool JourneyStage::StartSynth() {
@@ -192,7 +245,8 @@ bool JourneyStage::StartSynth() {
   argv.insert(argv.end(), synthLate_.begin(), synthLate_.end());
   synth_ = Start(argv, "synth");
   const std::string out = synth_->spec().out;
-  return WaitUntil([&] { return ReadFile(out).rfind("ready", 0) == 0; }, 10000);
+  return WaitForStart(*synth_, "the simulated synthesizer", [&] { return ReadFile(out).rfind("ready", 0) == 0; },
+                      10000);
 }
 
 void JourneyStage::SynthLateFromNow() {
@@ -242,10 +296,7 @@ void JourneyStage::End(std::unique_ptr<JourneyProcess>& p) {
     // It ended before anyone asked it to.
     const int status = p->Stop();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      crashes_ += p->spec().argv[0] + " ended by itself (" +
-                  (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
-                                       : "status " + std::to_string(WEXITSTATUS(status))) +
-                  ")\n";
+      crashes_ += p->spec().argv[0] + " ended by itself (" + HowItEnded(status) + ")\n";
   }
   p.reset();
 }

@@ -50,6 +50,7 @@ struct JackServerMode {
   bool synchronous = true;
   unsigned periodFrames = 256;
   unsigned timeoutMs = 200;
+  std::string driver = "dummy";  // without a sound card
 };
 
 class JourneyStage {
@@ -122,8 +123,9 @@ class JourneyStage {
   // made again (false from it: false, and they stay ended).
   bool RewireEditorWritingFirst(const std::function<bool()>& whileApart = {});
 
-  // Starts the display and the JACK server; false (and why()) when one of
-  // them does not come up.
+  // Starts the display and the JACK server; false (and why(), with what
+  // the one that did not come up said) when one of them does not come up
+  // within its bound.
   bool Open();
   const std::string& why() const { return why_; }
   const std::string& display() const { return display_; }
@@ -134,8 +136,8 @@ class JourneyStage {
   const TempDir& files() const { return files_; }
 
   // The simulated synthesizer: started (or started again with its memory as
-  // the last one left it) and ready, or stopped as a switched-off instrument
-  // is. Its record of what it received and its memory on request.
+  // the last one left it) and ready (false, and why(), when it is not within
+  // 10 s), or stopped as a switched-off instrument is. Its record of what it received and its memory on request.
   bool StartSynth();
   void StopSynth();
   bool SynthRunning();
@@ -215,6 +217,11 @@ class JourneyStage {
   // Ends a process; one that ended by itself other than with status 0 is
   // noted among the reports.
   void End(std::unique_ptr<JourneyProcess>& p);
+  // Waits up to `ms` (widened as WaitUntil's) for `ready`, or until the
+  // process `p` ends; when it is not ready, why() says so in `what`'s words
+  // and in the program's own: the last lines it wrote, read now, while the
+  // stage's folder still holds them.
+  bool WaitForStart(JourneyProcess& p, const std::string& what, const std::function<bool()>& ready, int ms);
   // The memory the synthesizer writes on that signal.
   std::vector<uint8_t> SynthMemoryOn(int sig);
   TempDir files_;

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,6 +88,66 @@ TEST(JourneyJackServer, AClientLateForSomeCyclesStillGetsEveryByteOnce) {
   size_t first = 0;
   while (first < dump.size() && got[first] == dump[first]) ++first;
   EXPECT_EQ(first, dump.size()) << "the bytes from here on differ";
+}
+
+long long ProcessCpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+}
+
+// A journey's wait leaves the cores to the programs it waits for, however
+// much a look costs (a screen grabbed and compared, a record read whole):
+// here a look of 30 ms of processor time, for a condition that never
+// comes, over a 2 s bound.
+TEST(JourneyWait, TakesAtMostAFifthOfACoreHoweverCostlyALookIs) {
+  const auto burn = [] {
+    timespec from, now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &from);
+    do clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    while ((now.tv_sec - from.tv_sec) * 1000 + (now.tv_nsec - from.tv_nsec) / 1'000'000 < 30);
+  };
+  int looks = 0;
+  const long long cpuFrom = ProcessCpuMs();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(WaitUntil([&] {
+    ++looks;
+    burn();
+    return false;
+  }, 2000));
+  const long long ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  const long long cpu = ProcessCpuMs() - cpuFrom;
+  RecordProperty("cpu_ms", std::to_string(cpu));
+  RecordProperty("ms", std::to_string(ms));
+  EXPECT_GE(ms, 2000);
+  EXPECT_GE(looks, 2);
+  // A seventh for the looks, and a little for the wait's own counting:
+  // less than a fifth in all.
+  EXPECT_LT(cpu * 100, ms * 20) << cpu << " ms of processor time in " << ms << " ms, " << looks << " looks";
+}
+
+// A server that does not come up is told in its own words, read while the
+// stage's folder still holds them: the folder goes with the stage, so a
+// failure that named a file of it would name nothing.
+TEST(JourneyStage, AJackServerThatDoesNotStartIsToldInItsOwnWords) {
+  std::string why, said;
+  {
+    JourneyStage stage;
+    JackServerMode mode;
+    mode.driver = "no-such-driver";
+    stage.SetServerMode(mode);
+    ASSERT_FALSE(stage.Open()) << "a JACK server with a driver that does not exist started";
+    if (stage.why().find("need") != std::string::npos) GTEST_SKIP() << stage.why();
+    why = stage.why();
+    std::ifstream err(stage.files().File("jackd.err"));
+    for (std::string line; std::getline(err, line);)
+      if (!line.empty()) said = line;
+  }
+  RecordProperty("told", why);
+  ASSERT_FALSE(said.empty()) << "the server said nothing to its errors";
+  EXPECT_NE(why.find("JACK server"), std::string::npos) << why;
+  EXPECT_NE(why.find(said), std::string::npos) << "the server's last words \"" << said << "\" are not told:\n" << why;
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ class LateReceivesJourney : public EditorJourney, public ::testing::WithParamInt
     if (!StopTheSynthesizerUntilNoticed()) return {LateOutcome::kHang, 0, "the lost synthesizer was not noticed"};
     if (!EditTimbre1Volume()) return {LateOutcome::kHang, 0, "the edit did not show"};
     stage_.SetSynthSeed(seed);
-    if (!stage_.StartSynth()) return {LateOutcome::kHang, 0, "the synthesizer did not start again"};
+    if (!stage_.StartSynth()) return {LateOutcome::kHang, 0, stage_.why()};
     // (The connection's progress window, which may show first, has one line
     // of words; the question has several.)
     TopWindow question;
@@ -186,7 +186,7 @@ class LateReceivesJourney : public EditorJourney, public ::testing::WithParamInt
     if (!StopTheSynthesizerUntilNoticed()) return {LateOutcome::kHang, 0, "the lost synthesizer was not noticed"};
     stage_.SetSynthSeed(seed);
     stage_.MakeSynthLateFromItsStart();
-    if (!stage_.StartSynth()) return {LateOutcome::kHang, 0, "the synthesizer did not start again"};
+    if (!stage_.StartSynth()) return {LateOutcome::kHang, 0, stage_.why()};
     // (The program looks for the synthesizer every few seconds.)
     return Judged(Ended(Clock::now(), 20000));
   }
@@ -257,7 +257,7 @@ class LatePlugInReceivesJourney : public PlugInJourney, public ::testing::WithPa
     stage_.StopSynth();
     stage_.SetSynthSeed(seed);
     stage_.MakeSynthLateFromItsStart();
-    if (!stage_.StartSynth()) return {LateOutcome::kHang, 0, "the synthesizer did not start"};
+    if (!stage_.StartSynth()) return {LateOutcome::kHang, 0, stage_.why()};
     if (!StartHostAlone()) return {LateOutcome::kHang, 0, "the host did not show the plug-in's editor"};
     const Clock::time_point start = Clock::now();
     LateTry t = AwaitTheEnd(stage_, {[&] { return PlugInWindows(); }, [] { return false; }}, start, 20000);

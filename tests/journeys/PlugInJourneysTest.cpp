@@ -309,7 +309,7 @@ TEST_F(PlugIn, AChunkRestoredWhileThePlugInAsksReachesTheSynthesizerOnceItIsConn
   EXPECT_LT(took, 1000) << "effSetChunk took " << took << " ms";
   EXPECT_EQ(result, 1) << "the plug-in refused its own chunk";
 
-  ASSERT_TRUE(stage_.StartSynth());
+  ASSERT_TRUE(stage_.StartSynth()) << stage_.why();
   ASSERT_NE(editBuffer(stage_.SynthMemory()), saved) << "the synthesizer switched on holds the edited performance";
   from = stage_.Record().size();
   ASSERT_TRUE(AnswerQuestion(true, 5000)) << "the question could not be answered:" << stage_.ScreenList();
@@ -338,7 +338,7 @@ TEST_F(PlugIn, ASessionSavedDuringTheFirstReceptionReopensWithoutOverwritingTheS
     s.insert(s.end(), combis.begin(), combis.end());
     return s;
   };
-  ASSERT_TRUE(stage_.StartSynth());
+  ASSERT_TRUE(stage_.StartSynth()) << stage_.why();
   const size_t from = stage_.Record().size();
   ASSERT_TRUE(StartHostAlone()) << "the host did not show the plug-in's editor";
   // Bank B asked for: bank A has come or is on its way, C and D not.
@@ -421,7 +421,7 @@ TEST_F(PlugIn, APerformanceRestoredWhileTheSynthesizerWasAwayIsNotWrittenIntoIts
   EXPECT_EQ(result, 1) << "the plug-in refused its own preset";
 
   from = stage_.Record().size();
-  ASSERT_TRUE(stage_.StartSynth());
+  ASSERT_TRUE(stage_.StartSynth()) << stage_.why();
   ASSERT_TRUE(AnswerQuestion(true, 30000)) << "no question about the performance restored while the synthesizer was away:"
                                            << stage_.RecordTail() << "\non the screen:" << stage_.ScreenList();
   ASSERT_TRUE(WaitUntil([&] { return PlugInWindows().empty(); }, 30000))
@@ -452,7 +452,7 @@ TEST_F(PlugIn, ClosingThePlugInWhileItAsksAboutAnEditMadeWhileTheSynthesizerWasA
   const Point at = Map().OnPage(0, 0, kTimbre1Volume);
   Drag(at, {at.x, at.y - 40});
   CallsAfter(*this, 0);
-  ASSERT_TRUE(stage_.StartSynth());
+  ASSERT_TRUE(stage_.StartSynth()) << stage_.why();
   ASSERT_TRUE(WaitForQuestion(30000)) << "no question about the edit made while the synthesizer was away:"
                                       << stage_.ScreenList();
   const size_t from = stage_.Record().size();

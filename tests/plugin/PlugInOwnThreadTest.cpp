@@ -2,8 +2,6 @@
 // real clock: a connection that scans silent ports for seconds must not
 // hold the host's thread when the host closes the instance.
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -54,6 +52,13 @@ using Bytes = std::vector<uint8_t>;
 
 long long ElapsedMs(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// The path of a host's call into the plug-in, for the time the machine kept
+// it from running: the host's thread that makes the call, and the plug-in's
+// loop thread, to which the call may hand work.
+std::vector<MachineDelay::Thread> OnTheLoop() {
+  return {MachineDelay::Current(), MachineDelay::Named(CPlugInMainLoop::kThreadName)};
 }
 
 constexpr size_t kBanksSize = Oskend::RemoteSynthLayout::kProgBanksSize;
@@ -183,7 +188,7 @@ TEST_F(PlugInOwnThread, AnInstanceClosedWhileItsConnectionScansEndsPromptly) {
   // seconds of scan) and leave room for a sanitizer build; each is widened
   // by the time the machine kept the threads from running meanwhile.
   std::optional<MachineDelay> delay;
-  delay.emplace();
+  delay.emplace(OnTheLoop());
   const auto start = Clock::now();
   AEffect* e = host.Instantiate(&VSTPluginMain);
   const long long madeMs = ElapsedMs(start);
@@ -196,14 +201,14 @@ TEST_F(PlugInOwnThread, AnInstanceClosedWhileItsConnectionScansEndsPromptly) {
   const auto until = Clock::now() + std::chrono::seconds(10);
   while (!plugin->IsConnecting() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_TRUE(plugin->IsConnecting());
-  delay.emplace();
+  delay.emplace(OnTheLoop());
   const auto queried = Clock::now();
   EXPECT_EQ(host.Text(effGetEffectName), "Vesk Plug-In Editor");
   EXPECT_EQ(host.Text(effGetParamName, 0), "APiano Vol(M)   ");
   const long long queriedMs = ElapsedMs(queried);
   EXPECT_LT(queriedMs, 500 + delay->Ms()) << delay->Told();
 
-  delay.emplace();
+  delay.emplace(OnTheLoop());
   const auto closing = Clock::now();
   EXPECT_EQ(host.Close(), 1);
   const long long closeMs = ElapsedMs(closing);
@@ -243,7 +248,7 @@ TEST_F(PlugInOwnThread, AScanningHostsCycleStaysQuickWhileSilentPortsExist) {
   SimSynthDevice device(bus, quiet, "Vesk");
   TestHost host;
   for (int round = 0; round < 5; ++round) {
-    MachineDelay delay;
+    MachineDelay delay(OnTheLoop());
     const auto start = Clock::now();
     ASSERT_NE(host.Instantiate(&VSTPluginMain), nullptr);
     EXPECT_EQ(host.Close(), 1);
@@ -337,7 +342,7 @@ TEST_F(PlugInOwnThread, HostThreadsCallThroughTheConnectionAndItsReceiveAll) {
       void* chunk = nullptr;
       if (i % 20 == 19) {
         const bool during = plugin->IsConnecting();
-        MachineDelay delay;
+        MachineDelay delay(OnTheLoop());
         const auto start = Clock::now();
         if (host.Dispatch(effGetChunk, 0, 0, &chunk) <= 0) ++wrong;
         const long long ms = ElapsedMs(start), late = delay.Ms();
@@ -441,12 +446,14 @@ TEST_F(PlugInOwnThread, AChunkGotDuringTheReconnectionsExchangeDoesNotWaitForIt)
   };
   ASSERT_TRUE(until(stepped, 10000)) << "no reconnection";
   ASSERT_TRUE(model->IsExchanging());
+  // The call's path is the host's thread alone: it must not wait for the
+  // loop thread, whose steps hold it for 2 s.
   MachineDelay delay;
   const auto start = Clock::now();
   const std::string during = host.Chunk(0);
   const long long ms = ElapsedMs(start);
   // Room for a sanitizer build, and for the time the machine kept the
-  // threads from running; the steps hold the loop thread for 2 s.
+  // host's thread from running.
   EXPECT_LT(ms, 1000 + delay.Ms()) << "effGetChunk waited for the reconnection's steps " << delay.Told();
   EXPECT_TRUE(during == saved) << "the chunk got during the exchange is not the one got before";
 
@@ -1156,7 +1163,7 @@ TEST_F(PlugInOwnThread, AHostsCloseWhileAnAnswerAskedAgainAwaitsItsVerdictReturn
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   for (const Bytes& p : programs) dev.Emit(p);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  MachineDelay delay;
+  MachineDelay delay(OnTheLoop());
   const auto closing = Clock::now();
   EXPECT_EQ(host.Close(), 1);
   const long long closeMs = ElapsedMs(closing), lateMs = delay.Ms();
@@ -1168,53 +1175,6 @@ TEST_F(PlugInOwnThread, AHostsCloseWhileAnAnswerAskedAgainAwaitsItsVerdictReturn
     std::snprintf(name, sizeof name, "program D%03d", 20 + n);
     EXPECT_NE(told.find(name), std::string::npos) << "not told: " << name << "\n" << told;
   }
-}
-
-// The measure the bounds above are widened by: the time the machine kept
-// the process's threads from running, and only that.
-
-// Spins on one core for `ms` of the real clock.
-void SpinOnCore(int cpu, int ms) {
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(cpu, &one);
-  pthread_setaffinity_np(pthread_self(), sizeof one, &one);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-  }
-}
-
-int FirstAllowedCore() {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return -1;
-  for (int c = 0; c < CPU_SETSIZE; ++c)
-    if (CPU_ISSET(c, &allowed)) return c;
-  return -1;
-}
-
-TEST(MachineDelay, CountsTheTimeThreadsWaitedForACoreEvenWhenTheyHaveEnded) {
-  if (!MachineDelay::Counted()) GTEST_SKIP() << "the kernel counts no run-queue wait here";
-  const int cpu = FirstAllowedCore();
-  ASSERT_GE(cpu, 0);
-  MachineDelay delay;
-  // Two threads on one core for 400 ms: each waits for the other about
-  // half the time, 400 ms between them.
-  std::thread a(SpinOnCore, cpu, 400), b(SpinOnCore, cpu, 400);
-  a.join();
-  b.join();
-  EXPECT_GE(delay.Ms(), 150) << delay.Told();
-}
-
-TEST(MachineDelay, ThreadThatWaitsForSomethingAddsNothing) {
-  if (!MachineDelay::Counted()) GTEST_SKIP() << "the kernel counts no run-queue wait here";
-  MachineDelay delay;
-  // A wait of 400 ms, as a call that hangs on something that never comes:
-  // the thread is not ready to run meanwhile.
-  std::thread sleeper([] { std::this_thread::sleep_for(std::chrono::milliseconds(400)); });
-  sleeper.join();
-  // (Only its wake-ups and the test thread's may wait for a core.)
-  EXPECT_LT(delay.Ms(), 150) << delay.Told();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "os/window/X11Window.h"
+#include "plugin/CPlugInMainLoop.h"
 #include "tests/plugin/PlugInTestHost.h"
 #include "tests/support/MachineDelay.h"
 #include "tests/support/PngTestFile.h"
@@ -211,7 +212,9 @@ TEST_F(SharedObject, OnlyOneInstanceWorksAtATimeAndCloseReleasesIt) {
 TEST_F(SharedObject, AScanningHostsInstantiateQueryCloseCycleIsQuick) {
   using Clock = std::chrono::steady_clock;
   for (int round = 0; round < 3; ++round) {
-    MachineDelay delay;
+    // The host's thread, and the loop thread of the plug-in (its own copy,
+    // loaded from the shared object) which the calls may hand work to.
+    MachineDelay delay({MachineDelay::Current(), MachineDelay::Named(CPlugInMainLoop::kThreadName)});
     const auto start = Clock::now();
     AEffect* e = Make();
     ASSERT_NE(e, nullptr);

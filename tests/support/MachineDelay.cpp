@@ -1,28 +1,36 @@
 #include "tests/support/MachineDelay.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace vesk::test {
 namespace {
 
-// The thread's time ready to run and not running (ns), or false.
+// The thread's time ready to run and not running (ns), or false. Read
+// every few milliseconds while a test waits, so with plain system calls.
 bool RunQueueWaitNs(const std::string& process, long tid, uint64_t* ns) {
   const std::string path = process + "/task/" + std::to_string(tid) + "/schedstat";
-  FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return false;
-  unsigned long long onCpu = 0, waiting = 0;
-  const bool read = std::fscanf(f, "%llu %llu", &onCpu, &waiting) == 2;
-  std::fclose(f);
-  if (read) *ns = waiting;
-  return read;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[96];
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return false;
+  text[n] = 0;
+  // "<on a core> <waiting for one> <time slices>"
+  char* end = nullptr;
+  std::strtoull(text, &end, 10);
+  if (end == text || *end != ' ') return false;
+  *ns = std::strtoull(end + 1, nullptr, 10);
+  return true;
 }
 
 std::vector<long> Threads(const std::string& process) {
@@ -35,30 +43,49 @@ std::vector<long> Threads(const std::string& process) {
   return tids;
 }
 
+std::string ThreadName(const std::string& process, long tid) {
+  std::ifstream in(process + "/task/" + std::to_string(tid) + "/comm");
+  std::string name;
+  std::getline(in, name);
+  return name;
+}
+
+std::string Folder(int pid) { return pid > 0 ? "/proc/" + std::to_string(pid) : std::string("/proc/self"); }
+
+long long MsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count();
+}
+
 }  // namespace
+
+MachineDelay::Thread MachineDelay::Current() {
+  return {static_cast<int>(getpid()), static_cast<long>(syscall(SYS_gettid)), {}};
+}
+
+MachineDelay::Thread MachineDelay::MainOf(int pid) { return {pid, pid, {}}; }
+
+MachineDelay::Thread MachineDelay::Named(const std::string& name, int pid) { return {pid, 0, name}; }
+
+std::vector<MachineDelay::Thread> MachineDelay::AndMainsOf(const std::vector<int>& programs) {
+  std::vector<Thread> path{Current()};
+  for (int pid : programs)
+    if (pid > 0) path.push_back(MainOf(pid));
+  return path;
+}
 
 bool MachineDelay::Counted() {
   uint64_t ns = 0;
   return RunQueueWaitNs("/proc/self", static_cast<long>(syscall(SYS_gettid)), &ns);
 }
 
-MachineDelay::MachineDelay(std::vector<int> others) {
-  processes_.push_back("/proc/self");
-  for (int pid : others)
-    if (pid > 0) processes_.push_back("/proc/" + std::to_string(pid));
+MachineDelay::MachineDelay(std::vector<Thread> path) : path_(std::move(path)), start_(std::chrono::steady_clock::now()) {
   // What the threads there now waited before the stretch is not counted;
-  // a thread that starts later waits all of its life in it.
-  for (const std::string& process : processes_)
-    for (long tid : Threads(process)) {
-      uint64_t ns = 0;
-      if (RunQueueWaitNs(process, tid, &ns)) seenNs_[tid] = ns;
-    }
-  std::unique_lock<std::mutex> hold(lock_);
+  // a named thread that starts later waits all of its life in it.
+  for (const auto& [process, tid] : Resolve()) {
+    uint64_t ns = 0;
+    if (RunQueueWaitNs(process, tid, &ns)) seenNs_[{process, tid}] = ns;
+  }
   sampler_ = std::thread([this] { Run(); });
-  // Waits for the sampler to name itself: a thread's start, which takes
-  // no time of its own; if it never came the test would hang here, which
-  // only a machine that starts no thread could cause.
-  stop_.wait(hold, [this] { return self_ != 0; });
 }
 
 MachineDelay::~MachineDelay() {
@@ -70,22 +97,37 @@ MachineDelay::~MachineDelay() {
   sampler_.join();
 }
 
-void MachineDelay::Sample() {
-  for (const std::string& process : processes_)
-    for (long tid : Threads(process)) {
-      uint64_t ns = 0;
-      if (tid == self_ || !RunQueueWaitNs(process, tid, &ns)) continue;
-      auto [at, fresh] = seenNs_.try_emplace(tid, 0);
-      if (ns > at->second) waitedNs_ += ns - at->second;
-      at->second = ns;
+std::vector<std::pair<std::string, long>> MachineDelay::Resolve() const {
+  std::vector<std::pair<std::string, long>> out;
+  for (const Thread& t : path_) {
+    const std::string process = Folder(t.pid);
+    if (t.name.empty()) {
+      if (t.tid > 0) out.emplace_back(process, t.tid);
+      continue;
     }
+    for (long tid : Threads(process))
+      if (ThreadName(process, tid) == t.name) out.emplace_back(process, tid);
+  }
+  return out;
+}
+
+void MachineDelay::Sample() {
+  // The threads of a path take turns (one waits while another works), so
+  // over a stretch as short as this the largest wait of any of them is
+  // what held the path; two that waited at once held it once.
+  uint64_t most = 0;
+  for (const auto& key : Resolve()) {
+    uint64_t ns = 0;
+    if (!RunQueueWaitNs(key.first, key.second, &ns)) continue;
+    auto [at, fresh] = seenNs_.try_emplace(key, 0);
+    if (ns > at->second) most = std::max(most, ns - at->second);
+    at->second = ns;
+  }
+  waitedNs_ += most;
 }
 
 void MachineDelay::Run() {
   std::unique_lock<std::mutex> hold(lock_);
-  self_ = static_cast<long>(syscall(SYS_gettid));
-  seenNs_.erase(self_);
-  stop_.notify_all();
   // Waits for the end of the stretch, 10 ms at most between two readings.
   while (!stop_.wait_for(hold, std::chrono::milliseconds(10), [this] { return stopping_; })) Sample();
 }
@@ -93,12 +135,16 @@ void MachineDelay::Run() {
 long long MachineDelay::Ms() {
   std::lock_guard<std::mutex> hold(lock_);
   Sample();
-  return static_cast<long long>(waitedNs_ / 1'000'000);
+  // Never more than the time that passed: the path cannot have been held
+  // longer than it took.
+  return std::min(static_cast<long long>(waitedNs_ / 1'000'000), MsSince(start_));
 }
 
 std::string MachineDelay::Told() {
-  return "(the machine kept the threads from running for " + std::to_string(Ms()) +
-         " ms in all meanwhile" + (Counted() ? "" : "; not counted here") + ")";
+  const long long ms = Ms();
+  return "(the machine kept the timed path's " + std::to_string(path_.size()) + " thread" +
+         (path_.size() == 1 ? "" : "s") + " from running for " + std::to_string(ms) + " ms of the " +
+         std::to_string(MsSince(start_)) + " ms meanwhile" + (Counted() ? "" : "; not counted here") + ")";
 }
 
 }  // namespace vesk::test
