@@ -541,21 +541,28 @@ TEST_F(JackModelTest, AfterTheSynthesizerRestartsAnEditArrives) {
 }
 
 
-// The JACK servers' processes running now, whose waits for a core delay
-// the server's notices as much as this process's own.
-std::vector<int> JackServers() {
-  std::vector<int> pids;
+// The path a connection's notice takes: this thread, which runs the loop
+// the notice reaches; the JACK servers' threads, which tell the change;
+// and the threads the JACK library starts here to hear them, which keep
+// the program's own name (the JACK servers' and this process's other
+// threads beside them add nothing: one wait counts at a time).
+std::vector<MachineDelay::Thread> NoticePath() {
+  std::vector<MachineDelay::Thread> path{MachineDelay::Current()};
+  std::string own;
+  std::ifstream self("/proc/self/comm");
+  if (std::getline(self, own)) path.push_back(MachineDelay::Named(own));
   DIR* d = opendir("/proc");
-  if (!d) return pids;
+  if (!d) return path;
   while (dirent* e = readdir(d)) {
     const int pid = std::atoi(e->d_name);
     if (pid <= 0) continue;
     std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
     std::string name;
-    if (std::getline(comm, name) && (name == "jackd" || name == "jackdmp")) pids.push_back(pid);
+    if (std::getline(comm, name) && (name == "jackd" || name == "jackdmp"))
+      path.push_back(MachineDelay::Named(name, pid));
   }
   closedir(d);
-  return pids;
+  return path;
 }
 
 // How many messages the standard error's lines say went unsent for
@@ -623,7 +630,7 @@ TEST_F(JackModelTest, AConnectionRemovedInAPatchbayIsToldCountedAndTakenUpOnceMa
     testing::internal::CaptureStderr();
     const int givenBefore = given, heardBefore = heard();
     playUntil([] { return false; }, 200);
-    MachineDelay delay(JackServers());
+    MachineDelay delay(NoticePath());
     // (The loop runs no notice meanwhile: the time runs from the removal.)
     ASSERT_EQ(std::system(("jack_disconnect '" + from + "' '" + to + "' >/dev/null 2>&1").c_str()), 0);
     const auto removed = std::chrono::steady_clock::now();
@@ -755,7 +762,7 @@ TEST_F(JackModelTest, AConnectionMadeAgainWhileItsWordsShowIsTakenUpWithoutAClic
     if (seen.showing && shownAt == std::chrono::steady_clock::time_point{}) shownAt = now;
     if (shownAt != std::chrono::steady_clock::time_point{} && madeAt == std::chrono::steady_clock::time_point{} &&
         now - shownAt >= std::chrono::seconds(1)) {
-      delay = std::make_unique<MachineDelay>(JackServers());
+      delay = std::make_unique<MachineDelay>(NoticePath());
       madeAt = std::chrono::steady_clock::now();
       EXPECT_EQ(std::system(("jack_connect '" + linkPort + "' '" + synthPort + "' >/dev/null 2>&1").c_str()), 0);
     }
