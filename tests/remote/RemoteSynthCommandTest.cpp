@@ -603,19 +603,16 @@ TEST_P(AStoreWhoseOutcomeIsUnknown, IsReadBackOrToldAsMaybeStored) {
       EXPECT_EQ(image, before) << "the image claims a store that is not known";
       break;
     case Told::kNotStored:
+    case Told::kRefused: {
+      // Read back, or refused by an answer known whole.
+      const bool readBack = row.told == Told::kNotStored;
       EXPECT_FALSE(ok);
-      EXPECT_EQ(r, kRemoteNotStored) << words;
-      EXPECT_NE(words.find("not stored"), std::string::npos) << words;
+      EXPECT_EQ(r, readBack ? kRemoteNotStored : kSynthStatus2) << words;
+      EXPECT_NE(words.find(readBack ? "not stored" : "Write Protected"), std::string::npos) << words;
       EXPECT_EQ(synth, before);
       EXPECT_EQ(image, synth) << "the image claims a store the synthesizer refused";
       break;
-    case Told::kRefused:
-      EXPECT_FALSE(ok);
-      EXPECT_EQ(r, kSynthStatus2) << words;
-      EXPECT_NE(words.find("Write Protected"), std::string::npos) << words;
-      EXPECT_EQ(synth, before);
-      EXPECT_EQ(image, synth) << "the image claims a store the synthesizer refused";
-      break;
+    }
   }
 }
 

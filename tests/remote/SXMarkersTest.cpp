@@ -69,26 +69,31 @@ TEST(SXMarkers, TagsAvoidWhatMayStillComeAndSpoiledRepliesPlaceNothing) {
   EXPECT_EQ(many.Came(oldest.bank, oldest.number, 0, false, nullptr), Reply::kBefore);
 }
 
-// A store whose verdict never came raised the fence; it goes again behind
-// markers, and its outcome is then read back. However many markers go
-// meanwhile (the synthesizer silent, or each run spoiled), none asks for
-// the program stored: a dump of it is the read-back's, never a marker's
-// reply that a late cycle spoiled, doubled or lost.
-TEST(SXFence, NoMarkerAsksForTheProgramAStoreChanges) {
-  constexpr uint8_t kCh = 2;
-  const Oskend::SXRequest store = Oskend::SXRequest::ProgWriteReq(kCh, 1, 5);
+constexpr uint8_t kFenceCh = 2;
+
+// The fence as a run of `request` that was not answered in time leaves it.
+SXFence RaisedBy(const Oskend::SXRequest& request) {
   SXFence fence;
   fence.RunBegins();
   fence.RunOver();
-  SXFence::RunEnd unjudged;
-  unjudged.answered = true;
-  unjudged.judged = false;
-  unjudged.expect = &store.expect;
-  fence.Judged(unjudged);
+  SXFence::RunEnd timedOut;
+  timedOut.expect = &request.expect;
+  fence.Judged(timedOut);
+  return fence;
+}
+
+// A store that was not answered in time raised the fence; it goes again
+// behind markers, and its outcome is then read back. However many markers
+// go meanwhile (the synthesizer silent, or each run spoiled), none asks
+// for the program stored: a dump of it is the read-back's, never a
+// marker's reply that a late cycle spoiled, doubled or lost.
+TEST(SXFence, NoMarkerAsksForTheProgramAStoreChanges) {
+  const Oskend::SXRequest store = Oskend::SXRequest::ProgWriteReq(kFenceCh, 1, 5);
+  SXFence fence = RaisedBy(store);
   ASSERT_TRUE(fence.Up());
   // More markers than there are programs: every other one could be taken.
   for (unsigned i = 0; i < 2 * SXMarkers::kTags; ++i) {
-    const SXMarkers::Tag t = fence.MarkerGoes(1000u * i, kCh, i % 2 ? &store.expect : nullptr);
+    const SXMarkers::Tag t = fence.MarkerGoes(1000u * i, kFenceCh, i % 2 ? &store.expect : nullptr);
     ASSERT_FALSE(t.bank == 1 && t.number == 5) << "marker " << i << " asked for the program being stored";
   }
 }
@@ -98,16 +103,9 @@ TEST(SXFence, NoMarkerAsksForTheProgramAStoreChanges) {
 // ends. On the next connection to the same ports their replies are still
 // the markers', never a dump of the panel's for the model.
 TEST(SXFence, MarkersStillOwedAreCarriedToTheNextConnection) {
-  constexpr uint8_t kCh = 2;
-  const Oskend::SXRequest asked = Oskend::SXRequest::ProgDumpReq(kCh, 0, 0);
-  SXFence fence;
-  fence.RunBegins();
-  fence.RunOver();
-  SXFence::RunEnd timedOut;
-  timedOut.expect = &asked.expect;
-  fence.Judged(timedOut);
+  SXFence fence = RaisedBy(Oskend::SXRequest::ProgDumpReq(kFenceCh, 0, 0));
   ASSERT_TRUE(fence.Up());
-  const SXMarkers::Tag first = fence.MarkerGoes(0, kCh), second = fence.MarkerGoes(250'000, kCh);
+  const SXMarkers::Tag first = fence.MarkerGoes(0, kFenceCh), second = fence.MarkerGoes(250'000, kFenceCh);
   const auto dumpOf = [](SXMarkers::Tag t) {
     Oskend::SXMessage m;
     m.kind = Oskend::eSXKind::kProgDump;
