@@ -26,10 +26,13 @@ void SXFence::Reset() { *this = SXFence(); }
 
 SXFence SXFence::Carried() const {
   SXFence f;
+  // (Also with the fence down: a busy synthesizer may still answer markers
+  // sent after the one whose reply lowered it, and each such reply is a
+  // snapshot the model must not take for the panel's dump.)
+  f.markers_ = markers_;
   if (!up_) return f;
   f.up_ = true;
   f.asked_ = asked_;
-  f.markers_ = markers_;
   f.raisedSeq_ = raisedSeq_;
   f.heardUs_ = heardUs_;
   return f;
@@ -57,7 +60,8 @@ void SXFence::Judged(const RunEnd& run) {
 void SXFence::Raise(const RunEnd& run) {
   // (Runs of one request raise it again and again.)
   const auto same = [&](const SXExpect& e) {
-    return e.Replies() == run.expect->Replies() && e.Status() == run.expect->Status();
+    return e.Replies() == run.expect->Replies() && e.Status() == run.expect->Status() &&
+           e.Changes() == run.expect->Changes();
   };
   if (run.expect && std::none_of(asked_.begin(), asked_.end(), same)) asked_.push_back(*run.expect);
   // The replies of markers sent before say nothing of this run's answers.
@@ -70,8 +74,8 @@ SXMarkers::Tag SXFence::MarkerGoes(uint64_t goUs, uint8_t ch, const SXExpect* ru
   const SXMarkers::Tag tag = markers_.Goes(goUs, [&](SXMarkers::Tag t) {
     const std::vector<uint8_t> reply = Oskend::SynthSysEx::DumpHeader(ch, Oskend::SynthSysEx::kKindProg, t.bank, t.number);
     const auto n = static_cast<unsigned>(reply.size());
-    if (running && running->Concerns(reply.data(), n)) return true;
-    return std::any_of(asked_.begin(), asked_.end(), [&](const SXExpect& e) { return e.Concerns(reply.data(), n); });
+    if (running && running->Touches(reply.data(), n)) return true;
+    return std::any_of(asked_.begin(), asked_.end(), [&](const SXExpect& e) { return e.Touches(reply.data(), n); });
   });
   if (up_) {
     if (markerUs_ == 0) markerUs_ = goUs;

@@ -115,8 +115,8 @@ class SXFence {
   // Forgets everything (a new connection, or none).
   void Reset();
   // What a new connection to the same ports keeps of this one's: the fence,
-  // if it is up, and what it keeps from the model, with the markers whose
-  // replies may still come; nothing held back. (The synthesizer may still
+  // if it is up, and what it keeps from the model; the markers whose
+  // replies may still come, up or not; nothing held back. (The synthesizer may still
   // answer what the last connection asked: switched off and on, it answers
   // nothing more, and the new connection's first marker lowers the fence.)
   SXFence Carried() const;
@@ -133,7 +133,7 @@ class SXFence {
   // Caller's or session thread: a marker goes at goUs, on channel ch: its
   // program, one whose dump no answer that may still come of the runs that
   // raised the fence could be, nor the answer of `running` (the request it
-  // goes right before).
+  // goes right before), and none of theirs stores (SXExpect::Changes).
   SXMarkers::Tag MarkerGoes(uint64_t goUs, uint8_t ch, const SXExpect* running = nullptr);
   // Any thread: a marker went since the fence went up.
   bool MarkerSent() const { return up_ && markerUs_ != 0; }

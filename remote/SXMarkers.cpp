@@ -10,7 +10,7 @@ SXMarkers::Tag SXMarkers::Goes(uint64_t goUs, const std::function<bool(Tag)>& av
   for (int pass = 0; pass < 2 && !found; ++pass)
     for (unsigned k = 0; k < kTags; ++k) {
       const Tag t = TagAt((nextTag_ + kTags - k) % kTags);
-      if ((avoid && avoid(t)) || (pass == 0 && OwedTag(t))) continue;
+      if ((pass == 0 && OwedTag(t)) || (avoid && avoid(t))) continue;
       chosen = t;
       found = true;
       break;

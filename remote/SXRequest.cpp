@@ -104,7 +104,11 @@ SXRequest SXRequest::GlobalDumpReq(uint8_t ch) {
 }
 
 SXRequest SXRequest::ProgWriteReq(uint8_t ch, int bank, int prog) {
-  return StatusReply(S::WriteReq(ch, S::kKindProg, uint8_t(bank), uint8_t(prog)), ch);
+  SXRequest r = StatusReply(S::WriteReq(ch, S::kKindProg, uint8_t(bank), uint8_t(prog)), ch);
+  // (Markers ask for stored programs: a combination's store is read back
+  // as nothing a marker's reply could be.)
+  r.expect.Changing(S::Sig(ch, {S::kFnDump, S::kKindProg, uint8_t(bank), 0xFF, uint8_t(prog)}));
+  return r;
 }
 
 SXRequest SXRequest::CombiWriteReq(uint8_t ch, int bank, int num) {

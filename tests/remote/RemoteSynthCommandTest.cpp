@@ -14,6 +14,7 @@
 #include "platform/XEvent.h"
 #include "remote/RemoteStatus.h"
 #include "remote/RemoteSynthCommand.h"
+#include "remote/SynthSysEx.h"
 #include "tests/remote/ModelTestSupport.h"
 
 namespace vesk::test {
@@ -466,10 +467,22 @@ namespace {
 // asked what it holds there (read back) and the store is told as that says;
 // where nothing can be learnt, it is told that it may have been stored,
 // never that it failed. The image's stored sound is the edit only once the
-// synthesizer is known to hold it.
-enum class Verdicts { kAlwaysLate, kLateWhileStoring };
+// synthesizer is known to hold it. A store that went again behind a marker
+// and whose own answer then came in time is told as that answer says.
+enum class Verdicts {
+  kAlwaysLate,
+  // From the first store on, until the link asks for the stored program or
+  // an edit buffer: the read-back, or the write dialog's next step. (The
+  // markers that go meanwhile ask for other programs.)
+  kLateWhileStoring,
+  // The same, and the first read-back too: it goes again behind a marker.
+  kLateThroughTheFirstReadBack,
+  // Only until the store goes again: the answer of the one that went again
+  // is known whole.
+  kLateForTheFirstStore,
+};
 enum class Store { kWriteDialog, kTransmitCurrent, kRemoveFromCategory };
-enum class Told { kStored, kMayHaveStored, kNotStored };
+enum class Told { kStored, kMayHaveStored, kNotStored, kRefused };
 
 struct StoreRow {
   const char* name;
@@ -505,28 +518,37 @@ TEST_P(AStoreWhoseOutcomeIsUnknown, IsReadBackOrToldAsMaybeStored) {
   os::Thread watcher;
   watcher.Start([&] {
     bool refusing = false, late = false, inTime = false;
-    size_t requests = 0;
+    size_t asked = 0;
     XEvent tick;
     tick.Create();
-    while (!over.load() && row.verdicts == Verdicts::kLateWhileStoring) {
-      bool dumped = false, wrote = false;
+    // Requests of the stored program or of an edit buffer: never a
+    // marker's.
+    const auto askedFor = [&](SimSynth& s) {
+      return s.DumpRequestsOf(SynthSysEx::kKindProg, bank, number) + s.DumpRequestsOf(SynthSysEx::kKindProg, 0, 0, true);
+    };
+    while (!over.load() && row.verdicts != Verdicts::kAlwaysLate) {
+      bool dumped = false;
+      size_t writes = 0;
       for (const auto& e : dev.Log()) {
         dumped |= e.kind == SimSynthEvent::kDumpReceived;
-        wrote |= e.kind == SimSynthEvent::kWrite;
+        writes += e.kind == SimSynthEvent::kWrite;
       }
       // Refused: the store, not the edit buffer sent before it.
       if (row.refuses && !refusing && (dumped || row.store == Store::kWriteDialog)) {
         dev.With([](SimSynth& s) { s.Settings().statusByte = 2; });
         refusing = true;
       }
-      if (wrote && !late) {
-        dev.With([&](SimSynth& s) { requests = s.DumpRequests(); });
+      if (writes > 0 && !late) {
+        dev.With([&](SimSynth& s) { asked = askedFor(s); });
         bus.DelayLateNotices(700'000);
         late = true;
       }
       size_t now = 0;
-      dev.With([&](SimSynth& s) { now = s.DumpRequests(); });
-      if (late && !inTime && now > requests) {
+      dev.With([&](SimSynth& s) { now = askedFor(s); });
+      const bool pastIt = row.verdicts == Verdicts::kLateForTheFirstStore            ? writes > 1
+                          : row.verdicts == Verdicts::kLateThroughTheFirstReadBack ? now > asked + 1
+                                                                                  : now > asked;
+      if (late && !inTime && pastIt) {
         bus.DelayLateNotices(0);
         inTime = true;
       }
@@ -549,6 +571,19 @@ TEST_P(AStoreWhoseOutcomeIsUnknown, IsReadBackOrToldAsMaybeStored) {
   for (const auto& e : dev.Log()) writes += e.kind == SimSynthEvent::kWrite && e.bank == bank && e.number == number;
   // (A store whose verdict came too late went again.)
   ASSERT_GT(writes, 1u) << "the store's verdict was never late";
+  size_t readBacks = 0;
+  dev.With([&](SimSynth& s) { readBacks = s.DumpRequestsOf(SynthSysEx::kKindProg, bank, number); });
+  switch (row.verdicts) {
+    case Verdicts::kAlwaysLate: break;
+    case Verdicts::kLateWhileStoring:
+      // (The write dialog asks for the edit buffer first, and then knows.)
+      if (row.store != Store::kWriteDialog) {
+        EXPECT_GE(readBacks, 1u) << "it was never read back";
+      }
+      break;
+    case Verdicts::kLateThroughTheFirstReadBack: EXPECT_GE(readBacks, 2u) << "it was read back once only"; break;
+    case Verdicts::kLateForTheFirstStore: EXPECT_EQ(readBacks, 0u) << "an answer known whole was read back"; break;
+  }
   const Bytes image = Region(Image(), place, kProg), synth = Region(dev.Memory().data(), place, kProg);
   switch (row.told) {
     case Told::kStored:
@@ -568,12 +603,16 @@ TEST_P(AStoreWhoseOutcomeIsUnknown, IsReadBackOrToldAsMaybeStored) {
       EXPECT_EQ(image, before) << "the image claims a store that is not known";
       break;
     case Told::kNotStored:
+    case Told::kRefused: {
+      // Read back, or refused by an answer known whole.
+      const bool readBack = row.told == Told::kNotStored;
       EXPECT_FALSE(ok);
-      EXPECT_EQ(r, kRemoteNotStored) << words;
-      EXPECT_NE(words.find("not stored"), std::string::npos) << words;
+      EXPECT_EQ(r, readBack ? kRemoteNotStored : kSynthStatus2) << words;
+      EXPECT_NE(words.find(readBack ? "not stored" : "Write Protected"), std::string::npos) << words;
       EXPECT_EQ(synth, before);
       EXPECT_EQ(image, synth) << "the image claims a store the synthesizer refused";
       break;
+    }
   }
 }
 
@@ -587,6 +626,12 @@ INSTANTIATE_TEST_SUITE_P(
                  false, Told::kStored},
         StoreRow{"TransmitCurrentRefusedVerdictsLateWhileStoring", Store::kTransmitCurrent,
                  Verdicts::kLateWhileStoring, true, Told::kNotStored},
+        StoreRow{"TransmitCurrentVerdictsLateThroughTheFirstReadBack", Store::kTransmitCurrent,
+                 Verdicts::kLateThroughTheFirstReadBack, false, Told::kStored},
+        StoreRow{"TransmitCurrentRefusedVerdictsLateThroughTheFirstReadBack", Store::kTransmitCurrent,
+                 Verdicts::kLateThroughTheFirstReadBack, true, Told::kNotStored},
+        StoreRow{"TransmitCurrentRefusedVerdictLateForTheFirstStore", Store::kTransmitCurrent,
+                 Verdicts::kLateForTheFirstStore, true, Told::kRefused},
         StoreRow{"RemoveFromCategoryVerdictsLateWhileStoring", Store::kRemoveFromCategory,
                  Verdicts::kLateWhileStoring, false, Told::kStored}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "remote/SXFence.h"
+#include "remote/SXRequest.h"
+
 namespace {
 
 using Reply = SXMarkers::Reply;
@@ -64,6 +67,58 @@ TEST(SXMarkers, TagsAvoidWhatMayStillComeAndSpoiledRepliesPlaceNothing) {
   for (size_t i = 0; i < SXMarkers::kMaxOut; ++i) many.Goes(i + 1, [&](SXMarkers::Tag t) { return t == oldest; });
   EXPECT_EQ(many.OutCount(), SXMarkers::kMaxOut);
   EXPECT_EQ(many.Came(oldest.bank, oldest.number, 0, false, nullptr), Reply::kBefore);
+}
+
+constexpr uint8_t kFenceCh = 2;
+
+// The fence as a run of `request` that was not answered in time leaves it.
+SXFence RaisedBy(const Oskend::SXRequest& request) {
+  SXFence fence;
+  fence.RunBegins();
+  fence.RunOver();
+  SXFence::RunEnd timedOut;
+  timedOut.expect = &request.expect;
+  fence.Judged(timedOut);
+  return fence;
+}
+
+// A store that was not answered in time raised the fence; it goes again
+// behind markers, and its outcome is then read back. However many markers
+// go meanwhile (the synthesizer silent, or each run spoiled), none asks
+// for the program stored: a dump of it is the read-back's, never a
+// marker's reply that a late cycle spoiled, doubled or lost.
+TEST(SXFence, NoMarkerAsksForTheProgramAStoreChanges) {
+  const Oskend::SXRequest store = Oskend::SXRequest::ProgWriteReq(kFenceCh, 1, 5);
+  SXFence fence = RaisedBy(store);
+  ASSERT_TRUE(fence.Up());
+  // More markers than there are programs: every other one could be taken.
+  for (unsigned i = 0; i < 2 * SXMarkers::kTags; ++i) {
+    const SXMarkers::Tag t = fence.MarkerGoes(1000u * i, kFenceCh, i % 2 ? &store.expect : nullptr);
+    ASSERT_FALSE(t.bank == 1 && t.number == 5) << "marker " << i << " asked for the program being stored";
+  }
+}
+
+// A busy synthesizer answers markers late: the reply of the first lowers
+// the fence, and those sent after it are still owed when the connection
+// ends. On the next connection to the same ports their replies are still
+// the markers', never a dump of the panel's for the model.
+TEST(SXFence, MarkersStillOwedAreCarriedToTheNextConnection) {
+  SXFence fence = RaisedBy(Oskend::SXRequest::ProgDumpReq(kFenceCh, 0, 0));
+  ASSERT_TRUE(fence.Up());
+  const SXMarkers::Tag first = fence.MarkerGoes(0, kFenceCh), second = fence.MarkerGoes(250'000, kFenceCh);
+  const auto dumpOf = [](SXMarkers::Tag t) {
+    Oskend::SXMessage m;
+    m.kind = Oskend::eSXKind::kProgDump;
+    m.bank = t.bank;
+    m.number = t.number;
+    return m;
+  };
+  ASSERT_EQ(fence.MarkerReplyCame(dumpOf(first), false, nullptr), SXFence::Reply::kLowered);
+  for (SXFence next : {fence, fence.Carried()}) {
+    EXPECT_TRUE(next.MarkerOwed(dumpOf(second)));
+    EXPECT_EQ(next.MarkerReplyCame(dumpOf(second), false, nullptr), SXFence::Reply::kMarkers);
+    EXPECT_FALSE(next.MarkerOwed(dumpOf(second)));
+  }
 }
 
 }  // namespace
