@@ -13,6 +13,7 @@
 #include "host/VstAudioComponent.h"
 #include "os/Alert.h"
 #include "os/MainLoop.h"
+#include "os/ProgramLocale.h"
 #include "os/audio/AudioSystem.h"
 #include "os/midi/machine/MachineMidi.h"
 
@@ -40,6 +41,8 @@ std::string FindPlugIn() {
 }  // namespace
 
 int main() {
+  // Before any thread starts: the keys' input method opens under it.
+  os::ProgramLocale::ChooseUtf8CharacterType();
   os::MainLoop loop;
   const char* display = std::getenv("DISPLAY");
   if (display && *display)

@@ -2,48 +2,13 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <langinfo.h>
-#include <locale.h>
 
-#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace os {
 
 namespace {
-
-// Whether a locale (a name setlocale takes, "" for the person's) has UTF-8
-// for its characters.
-bool IsUtf8(const char* name) {
-  locale_t l = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
-  if (!l) return false;
-  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, l), "UTF-8") == 0;
-  freelocale(l);
-  return utf8;
-}
-
-// The process's character type made UTF-8 while the method opens, and put
-// back after. Xlib reads the locale of the whole process (setlocale), not
-// the thread's; a host's other threads that read the character type in
-// these few milliseconds read UTF-8, which for ASCII is what "C" gives.
-class Utf8CharacterType {
- public:
-  Utf8CharacterType() {
-    const char* now = setlocale(LC_CTYPE, nullptr);
-    if (now && IsUtf8(now)) return;
-    previous_ = now ? now : "C";
-    if (!IsUtf8("") || !setlocale(LC_CTYPE, "")) setlocale(LC_CTYPE, "C.UTF-8");
-  }
-  ~Utf8CharacterType() {
-    if (!previous_.empty()) setlocale(LC_CTYPE, previous_.c_str());
-  }
-  Utf8CharacterType(const Utf8CharacterType&) = delete;
-  Utf8CharacterType& operator=(const Utf8CharacterType&) = delete;
-
- private:
-  std::string previous_;
-};
 
 // Xlib keeps the modifiers (which method XOpenIM opens) for each locale
 // of the process, which a host's own windows share: what the host had is
@@ -70,7 +35,9 @@ class LocaleModifiers {
 }  // namespace
 
 std::shared_ptr<X11InputMethod> X11InputMethod::Open(Display* display) {
-  Utf8CharacterType utf8;
+  // Opened under the process's locale as it stands: its owner (a host, for
+  // the plug-in) chose it, and changing it here would free the name Xlib
+  // reads on the owner's threads as they open methods of their own.
   if (!XSupportsLocale()) return nullptr;
   LocaleModifiers kept;
   // "" takes XMODIFIERS: the desktop's method. Where that is not running

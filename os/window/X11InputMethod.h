@@ -33,7 +33,8 @@ namespace os {
 class X11InputMethod : public std::enable_shared_from_this<X11InputMethod> {
  public:
   // The desktop's method, else the built-in one; null when neither opens
-  // (Xlib has no support for any locale to hand). Main thread.
+  // (Xlib has no support for the process's locale). The thread of the loop
+  // that owns `display`.
   static std::shared_ptr<X11InputMethod> Open(_XDisplay* display);
   ~X11InputMethod();
   X11InputMethod(const X11InputMethod&) = delete;

@@ -297,6 +297,7 @@ TEST_F(LayoutsUnderXvfb, EveryLetterOfEveryLayoutAndEveryDeadKeySequenceReachesT
   // The compose tables of a UTF-8 locale, for the window layer and for
   // libxkbcommon alike; the person's own locale might have another.
   vesk::test::ScopedEnv locale("LC_ALL", "C.UTF-8");
+  vesk::test::ScopedCharacterType characterType("C.UTF-8");
   vesk::test::TestEnvironment env;
   auto top = os::X11Window::CreateTopLevel(display(), 0, 0, 160, 60, "layouts");
   ASSERT_NE(top, nullptr);

@@ -1,5 +1,7 @@
 #include "tests/support/TempDir.h"
 
+#include <locale.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
@@ -42,6 +44,14 @@ ScopedEnv::~ScopedEnv() {
   else
     ::unsetenv(name_.c_str());
 }
+
+ScopedCharacterType::ScopedCharacterType(const char* name) {
+  const char* now = setlocale(LC_CTYPE, nullptr);
+  old_ = now ? now : "C";
+  if (!setlocale(LC_CTYPE, name)) throw std::runtime_error(std::string("no locale ") + name + " here");
+}
+
+ScopedCharacterType::~ScopedCharacterType() { setlocale(LC_CTYPE, old_.c_str()); }
 
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -36,6 +36,20 @@ class ScopedEnv {
   std::string old_;
 };
 
+// Makes the process's character type (LC_CTYPE) `name` for the life of
+// the object, as a program's main chooses it; on the test's main thread
+// before any window opens.
+class ScopedCharacterType {
+ public:
+  explicit ScopedCharacterType(const char* name);
+  ~ScopedCharacterType();
+  ScopedCharacterType(const ScopedCharacterType&) = delete;
+  ScopedCharacterType& operator=(const ScopedCharacterType&) = delete;
+
+ private:
+  std::string old_;
+};
+
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& data);
 

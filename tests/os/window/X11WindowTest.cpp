@@ -8,6 +8,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <locale.h>
+
+#include <optional>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "os/window/X11DropTarget.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XvfbServer.h"
 
@@ -125,6 +128,8 @@ struct ShownAndPressing : UnderXvfb {
   void SetUp() override {
     UnderXvfb::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    // As `Vesk Editor` chooses it at start, and a host on a desktop does.
+    characterType.emplace("C.UTF-8");
     shown = std::make_unique<ShownTop>(display(), "pressed", env);
     ASSERT_NE(shown->top, nullptr);
     shown->Settle();
@@ -133,6 +138,7 @@ struct ShownAndPressing : UnderXvfb {
     if (!PressesKeys(client->d)) GTEST_SKIP() << "no XTest extension";
     other = client->d;
   }
+  std::optional<vesk::test::ScopedCharacterType> characterType;
   TestEnvironment env;
   std::unique_ptr<ShownTop> shown;
   std::unique_ptr<OtherClient> client;
@@ -479,7 +485,8 @@ KeyCode KeyOf(Display* other, KeySym sym) {
 // composes é, which comes as a character of no key (the dead key's press
 // reaches nothing); then c, ć by the compose tables of UTF-8 (those of the
 // "C" locale, Latin-1's, make it ç), while the program's own locale stays
-// "C"; Lithuanian's ė, Turkish's ğ and Hebrew's alef come from their keys.
+// as it chose it; Lithuanian's ė, Turkish's ğ and Hebrew's alef come from
+// their keys.
 TEST_F(ShownAndPressing, ADeadKeyAndTheLettersOfALayoutChosenWhileTheWindowIsOpenArriveAsTyped) {
   ASSERT_TRUE(shown->top->RequestFocus());
   shown->Settle();
@@ -505,7 +512,7 @@ TEST_F(ShownAndPressing, ADeadKeyAndTheLettersOfALayoutChosenWhileTheWindowIsOpe
     if (k.kind == os::KeyEvent::Kind::kDown) typed.emplace_back(k.chr, k.code != 0);
   EXPECT_EQ(typed, (std::vector<std::pair<int, bool>>{
                        {0xE9, false}, {0x107, false}, {0x117, true}, {0x11F, true}, {0x5D0, true}}));
-  EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "C") << "the window layer changed the program's locale";
+  EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "C.UTF-8") << "the window layer changed the program's locale";
 }
 
 // A plug-in's editor inside a host's window (the host another client) and
