@@ -253,9 +253,17 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // went up; its reply lowers the fence whenever it comes (and the session
   // thread sends another while no reply has come).
   void SendMarkerAhead();
-  // The caller's thread: the request of the next marker (SXFence::MarkerGoes),
-  // which is taken to go now; `before`: the request it clears the way for.
-  SXRequest NextMarker(const SXRequest* before);
+  // The caller's thread: the next marker (SXFence::MarkerGoes), taken to
+  // go now; `before`: the request it clears the way for. RunMarker runs it,
+  // and withdraws it when its run could not begin.
+  struct Marker {
+    SXRequest request;
+    SXMarkers::Tag tag;
+    uint64_t goUs = 0;
+    uint64_t opened = 0;  // runsOpened_ when it was chosen
+  };
+  Marker NextMarker(const SXRequest* before);
+  int RunMarker(const Marker& marker);
   // Any thread: the fence is up.
   bool FenceUp();
   // The caller's thread: a run begins (nothing held), or ends (nothing
@@ -540,6 +548,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // lowers the fence).
   bool awaitsMarkerReply_ = false;
   bool markerAhead_ = false;
+  // Under gate_: runs opened so far (a marker whose run never opened never
+  // went).
+  uint64_t runsOpened_ = 0;
   // Under gate_: the running run is a marker that awaits a reply
   // (AwaitEndedRunsAnswers).
   bool markerRun_ = false;

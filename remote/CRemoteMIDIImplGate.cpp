@@ -46,10 +46,25 @@ bool CRemoteMIDIImpl::FenceUp() {
   return fence_.Up();
 }
 
-SXRequest CRemoteMIDIImpl::NextMarker(const SXRequest* before) {
+CRemoteMIDIImpl::Marker CRemoteMIDIImpl::NextMarker(const SXRequest* before) {
   std::lock_guard<os::Lock> g(gate_);
-  markerTag_ = fence_.MarkerGoes(os::NowUs(), Ch(), before ? &before->expect : nullptr);
-  return SXRequest::ProgDumpReq(Ch(), markerTag_.bank, markerTag_.number);
+  Marker m;
+  m.goUs = os::NowUs();
+  m.opened = runsOpened_;
+  m.tag = markerTag_ = fence_.MarkerGoes(m.goUs, Ch(), before ? &before->expect : nullptr);
+  m.request = SXRequest::ProgDumpReq(Ch(), m.tag.bank, m.tag.number);
+  return m;
+}
+
+int CRemoteMIDIImpl::RunMarker(const Marker& marker) {
+  const int r = RunSessionOnce(marker.request, true);
+  // A run that could not begin (a progress window's Cancel still held, an
+  // exchange running) sent nothing: were the marker taken as sent, the
+  // fence would wait for its reply for ever and nothing would be asked
+  // for again behind it.
+  std::lock_guard<os::Lock> g(gate_);
+  if (runsOpened_ == marker.opened) fence_.MarkerNotSent(marker.tag, marker.goUs);
+  return r;
 }
 
 void CRemoteMIDIImpl::SendMarkerAhead() {
@@ -57,9 +72,9 @@ void CRemoteMIDIImpl::SendMarkerAhead() {
     std::lock_guard<os::Lock> g(gate_);
     if (!fence_.Up() || fence_.MarkerSent()) return;
   }
-  SXRequest marker = NextMarker(nullptr);
-  marker.flags = SXRequest::kSend;
-  RunSessionOnce(marker, true);
+  Marker marker = NextMarker(nullptr);
+  marker.request.flags = SXRequest::kSend;
+  RunMarker(marker);
 }
 
 int CRemoteMIDIImpl::AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns& runs) {
@@ -67,12 +82,12 @@ int CRemoteMIDIImpl::AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns&
   // brings comes before the reply to a marker sent after it, and the fence
   // drops every such answer that arrives meanwhile.
   for (;;) {
-    SXRequest marker = NextMarker(&request);
+    Marker marker = NextMarker(&request);
     if (request.flags & (SXRequest::kSendProgress | SXRequest::kRecvProgress))
-      marker.flags |= SXRequest::kRecvProgress;
-    marker.timeoutMs = std::max(SXSessionCtx::TimeoutFor(marker), SXSessionCtx::TimeoutFor(request));
+      marker.request.flags |= SXRequest::kRecvProgress;
+    marker.request.timeoutMs = std::max(SXSessionCtx::TimeoutFor(marker.request), SXSessionCtx::TimeoutFor(request));
     const uint64_t start = os::NowUs();
-    int r = RunSessionOnce(marker, true);
+    int r = RunMarker(marker);
     // (A late cycle found since the reply to have met the marker raised the
     // fence again.)
     if (r >= 0 && FenceUp()) r = kRemoteLate;
@@ -92,6 +107,7 @@ int CRemoteMIDIImpl::AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns&
 void CRemoteMIDIImpl::OpenRun(const SXRequest& request, uint64_t lateAny, bool marker, bool markerFirst) {
   const bool sends = request.flags & SXRequest::kSend, waits = request.flags & SXRequest::kWait;
   std::lock_guard<os::Lock> g(gate_);
+  ++runsOpened_;
   fence_.RunBegins();
   markerFirst_ = markerFirst && sends && fence_.Up();
   // (A marker run's own marker is the request, chosen by NextMarker.)

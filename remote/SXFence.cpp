@@ -84,6 +84,11 @@ SXMarkers::Tag SXFence::MarkerGoes(uint64_t goUs, uint8_t ch, const SXExpect* ru
   return tag;
 }
 
+void SXFence::MarkerNotSent(SXMarkers::Tag t, uint64_t goUs) {
+  markers_.Withdraw(t, goUs);
+  if (markerUs_ == goUs) markerUs_ = 0;
+}
+
 bool SXFence::MarkerOwed(const SXMessage& m) const {
   return m.kind == eSXKind::kProgDump && m.number >= 0 && markers_.Owed(m.bank, m.number);
 }

@@ -137,6 +137,10 @@ class SXFence {
   SXMarkers::Tag MarkerGoes(uint64_t goUs, uint8_t ch, const SXExpect* running = nullptr);
   // Any thread: a marker went since the fence went up.
   bool MarkerSent() const { return up_ && markerUs_ != 0; }
+  // Caller's thread: the marker MarkerGoes gave as `t` for goUs did not go
+  // (its run could not begin), so that the next one is sent in its place
+  // and its reply is owed by nobody.
+  void MarkerNotSent(SXMarkers::Tag t, uint64_t goUs);
   // Input thread: a whole message came. kNone: no marker's reply (a dump of
   // a program no marker owes, or no dump of a stored program at all);
   // kMarkers: a marker's reply, which reaches nobody; kLowered: one that

@@ -61,6 +61,12 @@ SXMarkers::Reply SXMarkers::Came(int bank, int number, uint64_t since, bool spoi
   return Reply::kBefore;
 }
 
+void SXMarkers::Withdraw(Tag t, uint64_t goUs) {
+  if (out_.empty() || !(out_.back().tag == t) || out_.back().goUs != goUs) return;
+  --outOf_[Index(t)];
+  out_.pop_back();
+}
+
 void SXMarkers::AllAnswered() {
   out_.clear();
   outOf_.fill(0);

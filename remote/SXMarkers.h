@@ -64,6 +64,10 @@ class SXMarkers {
   // A run took its own answer cleanly: every marker sent before its request
   // has been answered, or never will be.
   void AllAnswered();
+  // The marker Goes gave as `t` at goUs never went (its run could not
+  // begin): nothing is owed for it. Only while it is still the last one
+  // chosen; one chosen after it keeps it owed.
+  void Withdraw(Tag t, uint64_t goUs);
   size_t OutCount() const { return out_.size(); }
 
  private:

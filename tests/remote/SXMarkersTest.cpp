@@ -102,23 +102,47 @@ TEST(SXFence, NoMarkerAsksForTheProgramAStoreChanges) {
 // the fence, and those sent after it are still owed when the connection
 // ends. On the next connection to the same ports their replies are still
 // the markers', never a dump of the panel's for the model.
+Oskend::SXMessage DumpOf(SXMarkers::Tag t) {
+  Oskend::SXMessage m;
+  m.kind = Oskend::eSXKind::kProgDump;
+  m.bank = t.bank;
+  m.number = t.number;
+  return m;
+}
+
 TEST(SXFence, MarkersStillOwedAreCarriedToTheNextConnection) {
   SXFence fence = RaisedBy(Oskend::SXRequest::ProgDumpReq(kFenceCh, 0, 0));
   ASSERT_TRUE(fence.Up());
   const SXMarkers::Tag first = fence.MarkerGoes(0, kFenceCh), second = fence.MarkerGoes(250'000, kFenceCh);
-  const auto dumpOf = [](SXMarkers::Tag t) {
-    Oskend::SXMessage m;
-    m.kind = Oskend::eSXKind::kProgDump;
-    m.bank = t.bank;
-    m.number = t.number;
-    return m;
-  };
+  const auto dumpOf = DumpOf;
   ASSERT_EQ(fence.MarkerReplyCame(dumpOf(first), false, nullptr), SXFence::Reply::kLowered);
   for (SXFence next : {fence, fence.Carried()}) {
     EXPECT_TRUE(next.MarkerOwed(dumpOf(second)));
     EXPECT_EQ(next.MarkerReplyCame(dumpOf(second), false, nullptr), SXFence::Reply::kMarkers);
     EXPECT_FALSE(next.MarkerOwed(dumpOf(second)));
   }
+}
+
+// A marker chosen whose run could not begin (a window's Cancel still held)
+// never went: the fence then waits for no reply of it, so the next marker
+// goes in its place and lowers it; a dump of its program is nobody's
+// marker reply. One chosen after it keeps it owed.
+TEST(SXFence, AMarkerThatDidNotGoIsOwedNothingAndTheNextGoesInItsPlace) {
+  SXFence fence = RaisedBy(Oskend::SXRequest::ProgDumpReq(kFenceCh, 0, 0));
+  const SXMarkers::Tag unsent = fence.MarkerGoes(1000, kFenceCh);
+  ASSERT_TRUE(fence.MarkerSent());
+  fence.MarkerNotSent(unsent, 1000);
+  EXPECT_FALSE(fence.MarkerSent()) << "no marker would go again, and nothing be asked behind the fence";
+  EXPECT_FALSE(fence.MarkerOwed(DumpOf(unsent)));
+  EXPECT_EQ(fence.MarkerReplyCame(DumpOf(unsent), false, nullptr), SXFence::Reply::kNone);
+  const SXMarkers::Tag sent = fence.MarkerGoes(2000, kFenceCh);
+  EXPECT_EQ(fence.MarkerReplyCame(DumpOf(sent), false, nullptr), SXFence::Reply::kLowered);
+
+  SXFence later = RaisedBy(Oskend::SXRequest::ProgDumpReq(kFenceCh, 0, 0));
+  const SXMarkers::Tag a = later.MarkerGoes(1000, kFenceCh), b = later.MarkerGoes(2000, kFenceCh);
+  later.MarkerNotSent(a, 1000);
+  EXPECT_TRUE(later.MarkerOwed(DumpOf(a))) << "a marker with one chosen after it went";
+  EXPECT_TRUE(later.MarkerOwed(DumpOf(b)));
 }
 
 }  // namespace
