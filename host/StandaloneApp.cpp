@@ -541,9 +541,15 @@ void StandaloneApp::beforeExit() {
     FailureReporter::Log("The MIDI manager could not be closed. " + TalvikHostMIDIManager_LastError());
   TalvikHostMIDIManager::SetCpuLoadProbe({});
   stage("closing Vesk Plug-In Editor, which gives the synthesizer back its Local Control");
-  step("The editor's view could not be closed.", [this] { editorWindow_.CloseView(); });
   RemoveHardwareNotificationListener();
-  if (!cyclesMayRun) step("The editor component could not be closed.", [this] { graph_.finishAudio(); });
+  // The component's close ends its connection at once and closes its view
+  // with it; a view closed first would let the connection run on meanwhile.
+  if (!cyclesMayRun) {
+    editorWindow_.LeaveViewToUnit();
+    step("The editor component could not be closed.", [this] { graph_.finishAudio(); });
+  } else {
+    step("The editor's view could not be closed.", [this] { editorWindow_.CloseView(); });
+  }
   stage("closing the program's MIDI ports");
   releaseMidiEntry();
   midiClient_.reset();

@@ -95,10 +95,13 @@ class QuitJourney : public EditorJourney {
 
   // What the synthesizer heard after `afterUs` but the close's Local
   // Control; and the Local Control it heard last before and after.
-  std::vector<std::string> HeardAfter(long long afterUs) const {
+  // Each line with when it came, in ms from `originUs`.
+  std::vector<std::string> HeardAfter(long long afterUs, long long originUs) const {
     std::vector<std::string> lines;
     for (const SynthRecordLine& l : vesk::test::SynthRecord::ReadHeard(heard_))
-      if (l.us > afterUs && !IsLocalControl(l)) lines.push_back(l.what + " " + ::testing::PrintToString(l.words));
+      if (l.us > afterUs && !IsLocalControl(l))
+        lines.push_back(std::to_string((l.us - originUs) / 1000) + " ms: " + l.what + " " +
+                        ::testing::PrintToString(l.words));
     return lines;
   }
   // The Local Control value (0 or 127) the synthesizer heard last up to
@@ -131,10 +134,10 @@ TEST_F(QuitJourney, QuittingEndsTheProgramWithinASecondAtAnyMomentOfItsConnectio
     EXPECT_TRUE(WIFEXITED(q.status) && WEXITSTATUS(q.status) == 0)
         << "quitting " << afterMs << " ms after the window showed, the program did not end in order (status "
         << q.status << "):\n" << q.errors;
-    const std::vector<std::string> after = HeardAfter(q.beganUs + kCyclesSlackUs + q.lateMs * 1000);
+    const std::vector<std::string> after = HeardAfter(q.beganUs + kCyclesSlackUs + q.lateMs * 1000, q.beganUs);
     EXPECT_TRUE(after.empty()) << "quitting " << afterMs
                                << " ms after the window showed, the synthesizer heard after the quit began:"
-                               << ::testing::PrintToString(after);
+                               << ::testing::PrintToString(after) << "\n" << Told(q);
   }
 }
 
