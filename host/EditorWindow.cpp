@@ -119,6 +119,11 @@ void EditorWindow::CloseView() {
   viewOpen_ = false;
 }
 
+void EditorWindow::LeaveViewToUnit() {
+  viewOpen_ = false;
+  unit_ = nullptr;
+}
+
 void EditorWindow::editSynth() {
   if (!window_) throw NRXNullException("carbonWindow", nullptr);
   if (!unit_) throw NRXNullException("editUnit", nullptr);

@@ -52,6 +52,10 @@ class EditorWindow : public os::WindowSink {
   bool editing() const { return editing_; }
   // Closes the view (the window stays).
   void CloseView();
+  // Main thread: the unit is about to close, and its view with it (a
+  // plug-in closes its editor at its own close): the window forgets both,
+  // asking the unit nothing.
+  void LeaveViewToUnit();
   void Idle();
   // What closing the window does (the program's exit).
   void SetCloseHandler(std::function<void()> handler) { onClose_ = std::move(handler); }

@@ -83,19 +83,25 @@ StandaloneApp::StandaloneApp(const AudioComponentRegistry& registry, Options opt
   hooks.hideWindow = [this] { settingsWindow_.Hide(); };
   hooks.changed = [this] { settingsWindow_.Refresh(); };
   dialog_.SetHooks(hooks);
-  editorWindow_.SetCloseHandler([this] {
-    beforeExit();
-    if (options_.exit)
-      options_.exit(0);
-    else
-      std::exit(0);
-  });
+  editorWindow_.SetCloseHandler([this] { Quit(); });
 }
 
 StandaloneApp::~StandaloneApp() {
   beforeExit();
+  // The windows go after this.
+  if (options_.quitBound) options_.quitBound->Step("closing the program's windows");
   FailureReporter::SetLog({});
   if (gApp == this) gApp = nullptr;
+}
+
+void StandaloneApp::Quit() {
+  if (options_.quitBound) options_.quitBound->Begin();
+  beforeExit();
+  if (options_.quitBound) options_.quitBound->Step("closing the program's windows");
+  if (options_.exit)
+    options_.exit(0);
+  else
+    std::exit(0);
 }
 
 int StandaloneApp::Fail(const std::string& what, const std::string& why) {
@@ -499,6 +505,12 @@ bool StandaloneApp::StopAudio() {
 void StandaloneApp::beforeExit() {
   if (exited_) return;
   exited_ = true;
+  // What must not be lost comes first, the windows (and with them the
+  // display server, which may not answer) last: the quit's bound names
+  // the step it ended in.
+  auto stage = [this](const char* what) {
+    if (options_.quitBound) options_.quitBound->Step(what);
+  };
   // Each step runs whatever the one before did; at exit nobody could
   // answer an alert, so failures go to the log.
   auto step = [](const char* what, const std::function<void()>& fn) {
@@ -514,6 +526,7 @@ void StandaloneApp::beforeExit() {
   }
   idleTimer_ = midiPoll_ = 0;
   CalcCPULoad_SetStopHandler(nullptr);
+  stage("stopping the audio");
   // Audio first: the audio thread reads the MIDI manager in every cycle,
   // so the manager goes only once no cycle can run any more.
   step("Audio could not be stopped.", [this] { graph_.stopGraph(); });
@@ -521,14 +534,24 @@ void StandaloneApp::beforeExit() {
   // A device that refused to stop may still run cycles: what they read is
   // left to the end of the process.
   const bool cyclesMayRun = graph_.cyclesMayRun();
+  stage("closing the MIDI controllers' manager");
   if (cyclesMayRun)
     FailureReporter::Log("The audio device did not stop; the MIDI manager and the editor component are left open.");
   else if (TalvikHostMIDIManager_Finalize() != 0)
     FailureReporter::Log("The MIDI manager could not be closed. " + TalvikHostMIDIManager_LastError());
   TalvikHostMIDIManager::SetCpuLoadProbe({});
-  step("The editor's view could not be closed.", [this] { editorWindow_.CloseView(); });
+  stage("closing Vesk Plug-In Editor, which gives the synthesizer back its Local Control");
   RemoveHardwareNotificationListener();
-  if (!cyclesMayRun) step("The editor component could not be closed.", [this] { graph_.finishAudio(); });
+  // The component's close ends its connection at once and closes its view
+  // with it; a view closed first would let the connection run on meanwhile.
+  if (!cyclesMayRun) {
+    editorWindow_.LeaveViewToUnit();
+    step("The editor component could not be closed.", [this] { graph_.finishAudio(); });
+  } else {
+    step("The editor's view could not be closed.", [this] { editorWindow_.CloseView(); });
+  }
+  stage("closing the program's MIDI ports");
   releaseMidiEntry();
   midiClient_.reset();
+  if (options_.closeMidiSystem) step("The MIDI system could not be closed.", options_.closeMidiSystem);
 }

@@ -15,6 +15,7 @@
 #include "host/AudioComponentRegistry.h"
 #include "host/AudioGraph.h"
 #include "host/EditorWindow.h"
+#include "host/QuitBound.h"
 #include "host/SettingsDialog.h"
 #include "host/SettingsWindow.h"
 #include "os/MainLoop.h"
@@ -36,6 +37,14 @@ class StandaloneApp {
     std::function<void(int status)> exit;
     // Where failures are told besides the alert; default stderr.
     std::function<void(const std::string&)> report;
+    // The quit's bound, begun as the person quits and told its steps; null:
+    // quitting is not bounded (a test that runs the program inside its own
+    // process). The program's own, which outlives the object.
+    QuitBound* quitBound = nullptr;
+    // Closes the program's MIDI system (its clients of the JACK server and
+    // the ALSA sequencer), as the quit ends the MIDI manager and before it
+    // closes the windows; empty: nothing.
+    std::function<void()> closeMidiSystem;
   };
 
   StandaloneApp(const AudioComponentRegistry& registry, Options options);
@@ -64,6 +73,9 @@ class StandaloneApp {
   void HardwareDevicesChanged();
   void MIDIDeviceChanged();
   void InternalAudioStop();
+  // The quit (closing the editor window, or File → Quit): its bound begun
+  // when the options give one, then beforeExit and the exit.
+  void Quit();
   void beforeExit();
 
   AudioGraph& graph() { return graph_; }

@@ -59,7 +59,11 @@ VstAudioComponent::~VstAudioComponent() {
     if (os::MainLoop* loop = os::MainLoop::Current()) loop->RemoveTimer(mirrorCallTimer_);
   mirrorCallTimer_ = 0;
   if (effect_) {
-    if (viewOpen_) Dispatch(effEditClose);
+    // An open editor goes with the instance, which closes it first: an
+    // effEditClose before effClose would hold the close (up to its own
+    // bound while the plug-in's thread is in a step of its connection),
+    // and that step would still reach the synthesizer meanwhile.
+    viewOpen_ = false;
     if (initialized_) Uninitialize();
     Dispatch(effClose);
     effect_ = nullptr;

@@ -51,6 +51,21 @@ struct MainLoop::Impl {
   bool gesture = false;  // main thread only
   uint64_t gestureSeenUs = 0;  // main thread only
   std::string waitingOn;  // guarded by monitor; written on the main thread
+  // Halt: asked once, never taken back; the rest guarded by
+  // haltMonitor (of the real clock: the process's end is no simulation's).
+  std::atomic<bool> haltAsked{false};
+  Monitor haltMonitor{Monitor::kRealTime};
+  bool halted = false;
+  int outsideWaits = 0;  // the main thread's Waitings now
+
+  // Main thread, holding no lock: the end of the thread's work.
+  void StopForGood() {
+    Monitor::Hold hold(haltMonitor.mutex());
+    halted = true;
+    haltMonitor.NotifyAll();
+    // Until the process ends: nothing ever wakes it.
+    haltMonitor.Wait(hold, [] { return false; });
+  }
 
   uint64_t NextTimerDue() const {
     uint64_t due = kNoDeadline;
@@ -65,7 +80,11 @@ struct MainLoop::Impl {
     Monitor::Hold lock(monitor.mutex());
     const uint64_t timerDue = NextTimerDue();
     const uint64_t until = timerDue < deadline ? timerDue : deadline;
-    monitor.WaitUntil(lock, until, [&] { return !queue.empty() || stop(); });
+    monitor.WaitUntil(lock, until, [&] { return !queue.empty() || stop() || haltAsked; });
+    if (haltAsked) {
+      lock.unlock();
+      StopForGood();
+    }
     if (!queue.empty()) {
       Posted p = std::move(queue.front());
       queue.pop_front();
@@ -81,7 +100,15 @@ struct MainLoop::Impl {
   }
 
   void AfterItem() {
+    if (haltAsked) StopForGood();
     if (std::shared_ptr<Fn> after = afterEachItem) (*after)();
+  }
+
+  // Main thread: an outside wait begins (+1) or ends (-1).
+  void NoteOutside(int step) {
+    if (haltAsked) StopForGood();
+    Monitor::Hold hold(haltMonitor.mutex());
+    outsideWaits += step;
   }
 
   bool FireDueTimer() {
@@ -132,20 +159,39 @@ MainLoop::Waiting::Waiting(std::string what) {
   MainLoop* loop = Current();
   if (!loop || !loop->IsMainThread()) return;
   loop_ = loop;
+  loop->impl_->NoteOutside(+1);
   Monitor::Hold lock(loop->impl_->monitor.mutex());
   before_ = std::exchange(loop->impl_->waitingOn, std::move(what));
 }
 
 MainLoop::Waiting::~Waiting() {
   if (!loop_) return;
-  Monitor::Hold lock(loop_->impl_->monitor.mutex());
-  loop_->impl_->waitingOn = std::move(before_);
+  {
+    Monitor::Hold lock(loop_->impl_->monitor.mutex());
+    loop_->impl_->waitingOn = std::move(before_);
+  }
+  loop_->impl_->NoteOutside(-1);
 }
 
 std::string MainLoop::WaitingOn() const {
   Monitor::Hold lock(impl_->monitor.mutex());
   return impl_->waitingOn;
 }
+
+void MainLoop::Halt() {
+  impl_->haltAsked = true;
+  // A main thread that waits for work wakes to stop.
+  Monitor::Hold lock(impl_->monitor.mutex());
+  impl_->monitor.NotifyAll();
+}
+
+bool MainLoop::AwaitHalted(unsigned ms) {
+  Monitor::Hold hold(impl_->haltMonitor.mutex());
+  // At most ms; a thread still busy then is past the caller's help.
+  return impl_->haltMonitor.WaitFor(hold, ms, [this] { return impl_->halted || impl_->outsideWaits > 0; });
+}
+
+void MainLoop::StopForGood() { impl_->StopForGood(); }
 
 bool MainLoop::IsMainThread() const {
   return std::this_thread::get_id() == impl_->mainThread;

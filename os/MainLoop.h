@@ -109,6 +109,19 @@ class MainLoop {
   // empty.
   std::string WaitingOn() const;
 
+  // For a process that ends while the loop's own thread goes on (a
+  // plug-in's, left to finish closing by itself). Halt, any thread: from
+  // now on the main thread runs nothing more; it stops for good (until the
+  // process ends) before its next item, at the end of the item it runs, or
+  // at the start or end of an outside wait (a Waiting), holding nothing of
+  // the loop's. AwaitHalted, any thread: waits at most ms; whether it has
+  // stopped, or is inside an outside wait, where it stops once that ends.
+  // StopForGood, main thread: stops it there. The loop must outlive those
+  // calls (a stopped thread never destroys it).
+  void Halt();
+  bool AwaitHalted(unsigned ms);
+  void StopForGood();
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -1,8 +1,12 @@
 #include "plugin/CPlugInMainLoop.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "os/Bundle.h"
 #include "os/Monitor.h"
@@ -85,12 +89,28 @@ struct TimedCall {
   }
 };
 
+}  // namespace
+
+struct CPlugInMainLoop::Ending {
+  bool ended = false;  // guarded by LetGoCount().monitor
+  bool letGo = false;  // guarded by LetGoCount().monitor
+  // The thread's loop while it lives, and whether the process's end has
+  // halted it (then the loop is never destroyed); guarded by
+  // LetGoCount().monitor.
+  os::MainLoop* loop = nullptr;
+  bool halted = false;
+};
+
+namespace {
+
 // The loops of the plug-in's own whose thread was let go to end by itself
 // and has not ended. Never destroyed, and of the real clock: such a thread
 // may count itself out while the process exits, under any clock.
 struct LetGoLoops {
   os::Monitor monitor{os::Monitor::kRealTime};
   int count = 0;  // guarded by monitor
+  std::vector<std::shared_ptr<CPlugInMainLoop::Ending>> endings;  // guarded by monitor
+  bool atExit = false;  // guarded by monitor: HaltAtExit is registered
 };
 
 LetGoLoops& LetGoCount() {
@@ -98,12 +118,40 @@ LetGoLoops& LetGoCount() {
   return *loops;
 }
 
-}  // namespace
+// The process ends (exit, or the return from main) while a thread let go
+// still closes its instance: the process's static objects go next, which
+// that thread may use. It is halted first, with nothing more of it run
+// (CPlugInMainLoop::kExitHaltMs), and what it had left undone is named.
+void HaltAtExit() {
+  std::vector<os::MainLoop*> halted;
+  {
+    LetGoLoops& loops = LetGoCount();
+    const os::Monitor::Hold hold(loops.monitor.mutex());
+    for (const auto& ending : loops.endings)
+      if (!ending->ended && ending->loop) {
+        ending->halted = true;
+        ending->loop->Halt();
+        halted.push_back(ending->loop);
+      }
+  }
+  for (os::MainLoop* loop : halted) {
+    // (Halted, the loop is never destroyed: no lock is needed to use it.)
+    const bool stopped = loop->AwaitHalted(CPlugInMainLoop::kExitHaltMs);
+    const std::string on = loop->WaitingOn();
+    const std::string state = !on.empty() ? "was stopped while it waited for " + on + " to answer"
+                              : stopped   ? "was stopped between two of its steps"
+                                          : "was still in a step of its own after " +
+                                              std::to_string(CPlugInMainLoop::kExitHaltMs) + " ms";
+    std::fprintf(stderr,
+                 "vesk: the process ended before the plug-in finished closing: its thread %s, so what was left of "
+                 "its close (giving the synthesizer back its Local Control, closing its MIDI ports) may not have "
+                 "been done\n",
+                 state.c_str());
+  }
+  std::fflush(stderr);
+}
 
-struct CPlugInMainLoop::Ending {
-  bool ended = false;  // guarded by LetGoCount().monitor
-  bool letGo = false;  // guarded by LetGoCount().monitor
-};
+}  // namespace
 
 CPlugInMainLoop::CPlugInMainLoop(ModalNotice notice) {
   loop_ = os::MainLoop::Current();
@@ -116,10 +164,22 @@ CPlugInMainLoop::CPlugInMainLoop(ModalNotice notice) {
     {
       os::MainLoop loop;
       loop_ = &loop;
+      {
+        const os::Monitor::Hold hold(LetGoCount().monitor.mutex());
+        ending->loop = &loop;
+      }
       const int listener = notice ? os::Window::AddModalListener(notice) : 0;
       ready->Signal();
       loop.Run();
       if (listener) os::Window::RemoveModalListener(listener);
+      bool halted;
+      {
+        const os::Monitor::Hold hold(LetGoCount().monitor.mutex());
+        halted = ending->halted;
+        if (!halted) ending->loop = nullptr;
+      }
+      // The process ends: its objects are going, and so may the loop's.
+      if (halted) loop.StopForGood();
       // Whatever is still posted is dropped with the loop.
     }
     // The loop is gone: a loop made from now on is a loop of its own.
@@ -161,7 +221,8 @@ void CPlugInMainLoop::CallWhen(const std::function<bool()>& ready, const std::fu
 
 bool CPlugInMainLoop::CallWhenWithin(const std::function<bool()>& ready, const std::function<void()>& fn,
                                      unsigned ms, std::function<void()> afterLeft,
-                                     const std::function<void()>& leaving) {
+                                     const std::function<void()>& leaving, const std::function<bool()>& nudge,
+                                     unsigned nudgeMs) {
   if (!loop_ || loop_->IsMainThread()) {
     fn();
     return true;
@@ -181,7 +242,13 @@ bool CPlugInMainLoop::CallWhenWithin(const std::function<bool()>& ready, const s
     // what follows fn to afterLeft.
     if (ms == kNoBound) {
       attempt->monitor.Wait(hold, ran);
-    } else if (!attempt->monitor.WaitFor(hold, ms, ran)) {
+    } else if (nudge && nudgeMs < ms && !attempt->monitor.WaitFor(hold, nudgeMs, ran)) {
+      hold.unlock();
+      const bool waitOn = nudge();
+      hold.lock();
+      ms = waitOn ? ms - nudgeMs : 0;
+    }
+    if (ms != kNoBound && !attempt->monitor.WaitFor(hold, ms, ran)) {
       // Held, the main thread cannot get past fn to afterLeft meanwhile.
       if (leaving) leaving();
       attempt->state = State::kLeft;
@@ -214,7 +281,11 @@ void CPlugInMainLoop::LetGo() {
     if (!ending_->ended && !ending_->letGo) {
       ending_->letGo = true;
       ++loops.count;
+      std::erase_if(loops.endings, [](const auto& e) { return e->ended; });
+      loops.endings.push_back(ending_);
     }
+    // Registered after the objects made so far, so it runs before they go.
+    if (!loops.atExit) loops.atExit = std::atexit(&HaltAtExit) == 0;
   }
   // The host may unload the shared object once its call returns; the code
   // the thread runs (to its very end, after it counted itself out) stays.

@@ -62,9 +62,14 @@ class CPlugInMainLoop {
   // begin (it must wait for nothing), then fn still runs once ready()
   // holds, and afterLeft right after it on the main thread, in the
   // caller's place; the caller touches nothing they use any more.
+  // A `nudge` runs on the caller's thread, holding nothing, once fn has
+  // not run within nudgeMs (< ms) of the wait: it may let the main thread
+  // get to fn sooner, and says whether waiting on is any use (false: the
+  // caller leaves at once).
   static constexpr unsigned kNoBound = ~0u;
   bool CallWhenWithin(const std::function<bool()>& ready, const std::function<void()>& fn, unsigned ms,
-                      std::function<void()> afterLeft, const std::function<void()>& leaving);
+                      std::function<void()> afterLeft, const std::function<void()>& leaving,
+                      const std::function<bool()>& nudge = nullptr, unsigned nudgeMs = 0);
   // A thread that is not the loop's: ends the loop's own thread, waiting at
   // most ms for it; whether it ended. One that did not goes on by itself
   // (its loop is its own; the code it runs stays loaded). Afterwards there
@@ -72,15 +77,23 @@ class CPlugInMainLoop {
   bool EndWithin(unsigned ms);
   // Any thread, while the loop's own thread runs: it will end by itself,
   // the owner not waiting for it; the code it runs stays loaded, and it
-  // counts among the loops let go until it has ended (its loop gone).
+  // counts among the loops let go until it has ended (its loop gone). A
+  // process that ends first halts it before its static objects go (it
+  // runs nothing more), waiting kExitHaltMs at most, and says what it
+  // left undone.
   void LetGo();
+  // How long the process's end waits at most for a loop let go to stop
+  // (halted: it runs nothing more) before the process's objects go.
+  static constexpr unsigned kExitHaltMs = 200;
   // Any thread: waits at most ms until no loop let go is left; whether
   // none is. The process has one main loop: a loop made before that has
   // ended would take the one still going for a program's.
   static bool AwaitLoopsLetGo(unsigned ms);
 
- private:
+ // Shared by the loop's own thread and the owner (private to both).
   struct Ending;
+
+ private:
   os::MainLoop* loop_ = nullptr;
   std::unique_ptr<os::Thread> thread_;
   // Shared with the loop's own thread, which outlives the object when let go.

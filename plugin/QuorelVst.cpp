@@ -17,6 +17,7 @@
 #include "model/eMode.h"
 #include "os/Clock.h"
 #include "os/midi/machine/MachineMidi.h"
+#include "os/window/X11Connection.h"
 #include "platform/HfcBundle.h"
 #include "plugin/CPlugInAlert.h"
 #include "plugin/CPlugInMainLoop.h"
@@ -159,7 +160,7 @@ void QuorelVst::Dispose() {
   }
   const uint64_t deadlineUs = os::NowUs() + kCloseWaitMs * 1000ull;
   bool left = false;
-  std::string told;
+  std::string told, cut;
   Guarded("teardown", [&] {
     BeginClosing();
     // As the destructor's, but the host waits at most kCloseWaitMs for
@@ -173,8 +174,17 @@ void QuorelVst::Dispose() {
         [&] {
           left = true;
           told = LeaveClosingToLoop();
-        });
+        },
+        [&] {
+          cut = CutDisplayForClose();
+          return true;
+        },
+        kCutDisplayAfterMs);
   });
+  if (!cut.empty()) {
+    std::fputs(cut.c_str(), stderr);
+    std::fflush(stderr);
+  }
   if (left) {
     // From here on the loop thread owns the instance: nothing of it is
     // touched on this thread.
@@ -187,6 +197,19 @@ void QuorelVst::Dispose() {
   const uint64_t nowUs = os::NowUs();
   mainLoop_->EndWithin(nowUs < deadlineUs ? static_cast<unsigned>((deadlineUs - nowUs) / 1000) : 0);
   delete this;
+}
+
+std::string QuorelVst::CutDisplayForClose() {
+  const std::string on = mainLoop_->Loop()->WaitingOn();
+  // Only a thread held by the display server: one busy with a step of its
+  // own gets there by itself.
+  if (on.empty() || os::X11Connection::CutAll() == 0) return {};
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "vesk: %s did not answer the plug-in's thread within %u ms of the close: the plug-in's "
+                "windows were left to it (their connection ended), and the close went on without them\n",
+                on.c_str(), kCutDisplayAfterMs);
+  return line;
 }
 
 std::string QuorelVst::LeaveClosingToLoop() {
@@ -512,23 +535,37 @@ intptr_t QuorelVst::dispatcher(int32_t opcode, int32_t index, intptr_t value, vo
 
 intptr_t QuorelVst::LoopCall(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
   // The window, its timers, the model and its image belong to the loop.
-  intptr_t result = 0;
-  auto call = [&] {
-    result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
-    if (opcode == effEditOpen && result != 0) session_.OnEditorOpened();
+  // (The result by value: the call may run after the host's has returned.)
+  auto result = std::make_shared<intptr_t>(0);
+  auto call = [this, result, opcode, index, value, ptr, opt] {
+    *result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+    if (opcode == effEditOpen && *result != 0) session_.OnEditorOpened();
   };
-  // Waits for the loop thread to take the call and run it. It takes it
-  // between two of its items (inside a question, a menu or a transfer too),
-  // so the wait lasts as long as the item it is in: no bound of its own.
-  // The longest are the paced steps of a connection or reconnection (1.1 s
-  // at the usual pacing), a port probe waiting for its time-out, a long
-  // redraw on a loaded machine; a loop thread that never turns again holds
-  // the host's GUI thread with it.
-  if (mainLoop_)
-    mainLoop_->Call(call);
-  else
+  if (!mainLoop_) {
     call();
-  return result;
+    return *result;
+  }
+  // The loop thread takes it between two of its items (inside a question,
+  // a menu or a transfer too): the longest are the paced steps of a
+  // connection or reconnection (1.1 s at the usual pacing), a port probe
+  // waiting for its time-out, a long redraw on a loaded machine. The host
+  // waits at most kEditCallWaitMs: a loop thread that does not get there
+  // (held by a display server that answers nothing) does the call when it
+  // does, in order with the host's later calls; an editor opened then,
+  // which the host was told did not open, is closed again at once.
+  auto undo = [this, result, opcode] {
+    if (opcode == effEditOpen && *result != 0) CloseEditorWindow();
+  };
+  if (mainLoop_->CallWhenWithin(nullptr, call, kEditCallWaitMs, undo, nullptr)) return *result;
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "vesk: the plug-in's thread did not take the host's %s within %.1f s; it is done once the thread "
+                "gets to it%s\n",
+                opcode == effEditOpen ? "opening of the editor" : "call to its editor", kEditCallWaitMs / 1000.0,
+                opcode == effEditOpen ? ", and the editor closed again (the host was told it did not open)" : "");
+  std::fputs(line, stderr);
+  std::fflush(stderr);
+  return 0;
 }
 
 void QuorelVst::CloseEditorForHost(int32_t index, intptr_t value, float opt) {
@@ -547,7 +584,10 @@ void QuorelVst::CloseEditorForHost(int32_t index, intptr_t value, float opt) {
   // server that does not answer may outlast; the window then closes when
   // the loop thread gets there, before any later call of the host's is
   // taken (and before the instance's shutdown, which closes it anyway).
-  mainLoop_->CallWhenWithin(nullptr, close, kEditCloseWaitMs, nullptr, nullptr);
+  // A loop thread found waiting for the display server is not waited for
+  // longer: the server may not answer at all.
+  mainLoop_->CallWhenWithin(nullptr, close, kEditCloseWaitMs, nullptr, nullptr,
+                            [this] { return mainLoop_->Loop()->WaitingOn().empty(); }, kEditCloseLookMs);
 }
 
 // ------------------------------------------------------------ the loop's events

@@ -87,10 +87,23 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // plug-in's own to shut the instance down and end; past that the host is
   // let go and the loop thread finishes closing by itself (Dispose).
   static constexpr unsigned kCloseWaitMs = 700;
+  // How long into that wait a loop thread held by the display server (its
+  // windows' requests unanswered) has its connection to it cut, so that it
+  // gets on with the close: the synthesizer is given back its Local
+  // Control and the MIDI ports close, whatever the display does.
+  static constexpr unsigned kCutDisplayAfterMs = 150;
+  // How long a host's effEditOpen, effEditTop and effEditSleep wait at
+  // most for such a loop thread to take and run them (past the paced
+  // steps of a connection, a second or so); past that the host is told the
+  // call did nothing (LoopCall).
+  static constexpr unsigned kEditCallWaitMs = 3000;
   // How long a host's effEditClose waits at most for such a loop thread to
   // close the editor's window; past that the window closes when the loop
   // thread gets to it, in order with the host's later calls.
   static constexpr unsigned kEditCloseWaitMs = 200;
+  // How far into that wait a loop thread found waiting for the display
+  // server is no longer waited for.
+  static constexpr unsigned kEditCloseLookMs = 50;
   // How long the entry waits at most for an instance of this process that
   // is still closing by itself (CPlugInMainLoop::AwaitLoopsLetGo): the
   // instances share the process's image, font and form managers, its MIDI
@@ -251,6 +264,10 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // shut it down in time (while it cannot go on to delete it): keeps the
   // code loaded for it, and the words that say so.
   std::string LeaveClosingToLoop();
+  // The host's thread that closes the instance, kCutDisplayAfterMs into
+  // its wait: a loop thread that waits for the display server has its
+  // connections to it cut; the words that say so, or empty.
+  std::string CutDisplayForClose();
   // Host threads but the audio thread, at the end of each dispatcher call:
   // the calls for the host that wait go to it if this is the call they
   // wait for.

@@ -2,6 +2,7 @@
 // installed where VST 2 hosts find it (or the one of this build) through
 // the machine's ALSA output, with the machine's MIDI ports as its inputs.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "editor/controls/HfcDrawnForms.h"
 #include "host/AudioComponentRegistry.h"
+#include "host/QuitBound.h"
 #include "host/StandaloneApp.h"
 #include "host/VstAudioComponent.h"
 #include "os/Alert.h"
@@ -16,6 +18,7 @@
 #include "os/ProgramLocale.h"
 #include "os/audio/AudioSystem.h"
 #include "os/midi/machine/MachineMidi.h"
+#include "os/window/X11Connection.h"
 
 namespace {
 
@@ -68,13 +71,41 @@ int main() {
                         return VstAudioComponent::OpenSharedObject(plugIn, &error);
                       });
 
+  // Never destroyed: once the person quits, it watches the quit until the
+  // process ends, which it brings about itself when the quit overruns.
+  QuitBound::Hooks hooks;
+  hooks.waitingOn = [&loop] { return loop.WaitingOn(); };
+  hooks.cutDisplay = [] { return os::X11Connection::CutAll(); };
+  hooks.tell = [](const std::string& line) {
+    // Straight to the descriptor: the main thread may hold the stream.
+    const std::string text = "Vesk Editor: " + line + "\n";
+    (void)!::write(STDERR_FILENO, text.data(), text.size());
+  };
+  hooks.end = [] {
+    // The quit's own steps that matter are done or named: the process ends
+    // as a quit does.
+    ::_exit(0);
+  };
+  static QuitBound* const quitBound = new QuitBound(std::move(hooks));
+
   int status;
   {
     StandaloneApp::Options options;
     options.exit = [&loop](int) { loop.Quit(); };
+    options.quitBound = quitBound;
+    // Before the windows go: the JACK server and the sequencer see the
+    // program's clients end whatever the display does.
+    options.closeMidiSystem = [&midi] {
+      if (!midi) return;
+      os::midi::System::Uninstall(midi.get());
+      midi.reset();
+    };
     StandaloneApp app(registry, options);
     status = app.Run();
   }
+  // The loop it reads goes with this function.
+  quitBound->StopWatchingDisplay();
+  quitBound->Step("ending the process");
   os::audio::AudioSystem::Uninstall(audio.get());
   if (midi) os::midi::System::Uninstall(midi.get());
   return status;

@@ -2,6 +2,9 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -119,7 +122,32 @@ Registry& TheRegistry() {
   return *registry;
 }
 
+// A duplicate of each open connection's socket, closed only once Xlib has
+// closed its own: a cut from another thread then never reaches a
+// descriptor number the process has given to something else meanwhile.
+struct Cuts {
+  os::Lock mutex;
+  std::map<const X11Connection*, int> sockets;
+};
+
+Cuts& TheCuts() {
+  // Never destroyed: a cut may come as the process exits.
+  static Cuts* cuts = new Cuts;
+  return *cuts;
+}
+
 }  // namespace
+
+int X11Connection::CutAll() {
+  Cuts& c = TheCuts();
+  std::lock_guard<os::Lock> g(c.mutex);
+  // Reading ends: a thread waiting to read a reply, or to write into a
+  // full socket (Xlib reads while it waits to write), finds the end of the
+  // stream and gives the connection up, writing nothing more (a write on
+  // a socket shut both ways would raise SIGPIPE in the process).
+  for (const auto& entry : c.sockets) ::shutdown(entry.second, SHUT_RD);
+  return static_cast<int>(c.sockets.size());
+}
 
 std::shared_ptr<X11Connection> X11Connection::To(const char* displayName) {
   const char* resolved = displayName ? displayName : std::getenv("DISPLAY");
@@ -150,6 +178,10 @@ std::shared_ptr<X11Connection> X11Connection::To(const char* displayName) {
   // Held keys then repeat as presses without releases in between.
   XkbSetDetectableAutoRepeat(display, True, nullptr);
   std::shared_ptr<X11Connection> made(new X11Connection(display, name));
+  if (const int socket = ::fcntl(ConnectionNumber(display), F_DUPFD_CLOEXEC, 0); socket >= 0) {
+    std::lock_guard<os::Lock> g(TheCuts().mutex);
+    TheCuts().sockets[made.get()] = socket;
+  }
   MainLoop::SetPressWaitingProbe(&X11Connection::AnyPressWaiting);
   std::lock_guard<os::Lock> g(r.mutex);
   r.open[name] = made;
@@ -216,14 +248,35 @@ X11Connection::~X11Connection() {
   inputMethod_.reset();
   // Errors of the windows' last requests are still answered while closing.
   {
-    const MainLoop::Waiting waiting("the display server " + name_);
+    const MainLoop::Waiting waiting = Answering();
     XCloseDisplay(display_);
+  }
+  {
+    std::lock_guard<os::Lock> g(TheCuts().mutex);
+    if (auto it = TheCuts().sockets.find(this); it != TheCuts().sockets.end()) {
+      ::close(it->second);
+      TheCuts().sockets.erase(it);
+    }
   }
   UnwatchErrors(display_);
   Registry& r = TheRegistry();
   std::lock_guard<os::Lock> g(r.mutex);
   auto it = r.open.find(name_);
   if (it != r.open.end() && it->second.expired()) r.open.erase(it);
+}
+
+MainLoop::Waiting X11Connection::Answering() const { return MainLoop::Waiting("the display server " + name_); }
+
+void X11Connection::Sync() {
+  if (Broken()) return;
+  const MainLoop::Waiting waiting = Answering();
+  XSync(display_, False);
+}
+
+void X11Connection::Flush() {
+  if (Broken()) return;
+  const MainLoop::Waiting waiting = Answering();
+  XFlush(display_);
 }
 
 bool X11Connection::Broken() const {

@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 
+#include "os/MainLoop.h"
+
 struct _XDisplay;
 
 namespace os {
@@ -37,6 +39,13 @@ class X11Connection : public std::enable_shared_from_this<X11Connection> {
   static std::shared_ptr<X11Connection> To(const char* displayName);
   // The connections open now (tests).
   static int OpenCount();
+  // Any thread: every connection open now stops waiting for its server
+  // for good: a thread held in Xlib on one (a server that answers nothing)
+  // returns, the connection counts as broken and no request goes over it
+  // any more. For the end of the program or plug-in, whose windows go
+  // anyway, when the server has not answered in the time it has; the
+  // server sees the connection end once it is closed. How many there were.
+  static int CutAll();
   // Main thread: whether a press of a button or key has come on an open
   // connection and waits for Pump. Takes in what the server has sent, and
   // hands nothing over.
@@ -57,6 +66,17 @@ class X11Connection : public std::enable_shared_from_this<X11Connection> {
   X11Connection& operator=(const X11Connection&) = delete;
 
   _XDisplay* display() const { return display_; }
+  // Main thread: waits for the server to have taken every request sent so
+  // far (XSync), or to have room for them (XFlush): outside waits, noted
+  // as such (Answering), without bound of their own while the server
+  // lives and answers nothing; at once on a broken connection, and at a
+  // cut (CutAll).
+  void Sync();
+  void Flush();
+  // Main thread: a call into Xlib that may wait for the server (one that
+  // sends much, or asks) is noted while this lives, with the server's
+  // name: a close that cannot get the thread can say why, and cut.
+  MainLoop::Waiting Answering() const;
   // The server broke the connection.
   bool Broken() const;
 

@@ -165,7 +165,7 @@ struct X11Window::Impl {
     if (backing) XFreePixmap(display, backing);
     // Errors of the requests above are answered while the window is still
     // known to the connection (and they are ignored).
-    XSync(display, False);
+    connection->Sync();
   }
 };
 
@@ -235,7 +235,7 @@ std::unique_ptr<X11Window> X11Window::Make(const char* displayName, uint64_t par
     impl->deleteAtom = XInternAtom(d, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(d, impl->window, &impl->deleteAtom, 1);
   }
-  XSync(d, False);
+  impl->connection->Sync();
   std::unique_ptr<X11Window> made(new X11Window(std::move(impl), width, height));
   if (topLevel) {
     made->SetTitle(title);
@@ -273,7 +273,7 @@ bool X11Window::Resize(int width, int height) {
   XResizeWindow(impl_->display, impl_->window, width, height);
   width_ = width;
   height_ = height;
-  XFlush(impl_->display);
+  impl_->connection->Flush();
   return true;
 }
 
@@ -281,7 +281,7 @@ bool X11Window::MoveTo(int x, int y) {
   XMoveWindow(impl_->display, impl_->window, x, y);
   // The program's own move is no move by the user.
   if (impl_->topLevel) origin_ = {x, y};
-  XFlush(impl_->display);
+  impl_->connection->Flush();
   return true;
 }
 
@@ -296,7 +296,7 @@ void X11Window::Show() {
     XQueryKeymap(impl_->display, held.key_vector);
     impl_->TakeHeldKeys(held);
   }
-  XFlush(impl_->display);
+  impl_->connection->Flush();
   visible_ = true;
 }
 
@@ -304,7 +304,7 @@ void X11Window::Hide() {
   // The server ends a grab of a window that is no longer viewable.
   impl_->grabbed = false;
   XUnmapWindow(impl_->display, impl_->window);
-  XFlush(impl_->display);
+  impl_->connection->Flush();
   visible_ = false;
 }
 
@@ -320,6 +320,8 @@ bool X11Window::Present(const uint32_t* picture, int pictureWidth, int pictureHe
                                pictureWidth, pictureHeight, 32, pictureWidth * 4);
   if (!image) return false;
   image->byte_order = LSBFirst;
+  // A picture fills the socket to the server many times over.
+  const MainLoop::Waiting waiting = impl_->connection->Answering();
   // A new background takes the whole picture; the window then shows the
   // area from it, so that what the server redraws by itself and what the
   // window shows are one. It covers the window too (a window may be larger
@@ -337,7 +339,7 @@ bool X11Window::Present(const uint32_t* picture, int pictureWidth, int pictureHe
               r.right - r.left, r.bottom - r.top);
   image->data = nullptr;  // the picture is not ours to free
   XDestroyImage(image);
-  XFlush(impl_->display);
+  impl_->connection->Flush();
   return true;
 }
 
@@ -368,7 +370,7 @@ void X11Window::SetCursor(CursorId id) {
   if (i < 0 || i >= kCursorCount) return;
   if (!impl_->cursors[i]) impl_->cursors[i] = XCreateFontCursor(impl_->display, kCursorShapes[i]);
   XDefineCursor(impl_->display, impl_->window, impl_->cursors[i]);
-  XFlush(impl_->display);
+  impl_->connection->Flush();
 }
 
 bool X11Window::Viewable() const {
@@ -383,7 +385,7 @@ bool X11Window::RequestFocus() {
   // host's window may well be unmapped still.
   if (!visible_ || !Viewable()) return false;
   XSetInputFocus(impl_->display, impl_->window, RevertToParent, CurrentTime);
-  XFlush(impl_->display);
+  impl_->connection->Flush();
   return true;
 }
 
@@ -394,7 +396,7 @@ void X11Window::CapturePointer(bool capture) {
   } else if (impl_->grabbed) {
     impl_->grabbed = false;
     XUngrabPointer(impl_->display, CurrentTime);
-    XFlush(impl_->display);
+    impl_->connection->Flush();
   }
 }
 
@@ -407,7 +409,7 @@ void X11Window::TryGrab() {
   constexpr unsigned int kMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
   impl_->grabbed = XGrabPointer(impl_->display, impl_->window, False, kMask, GrabModeAsync, GrabModeAsync, None,
                                 None, CurrentTime) == GrabSuccess;
-  XFlush(impl_->display);
+  impl_->connection->Flush();
 }
 
 uint64_t X11Window::NativeId() const { return impl_->window; }
@@ -419,7 +421,7 @@ bool X11Window::SetCollapsed(bool collapsed) {
   if (!impl_->topLevel) return false;
   const bool sent = collapsed ? XIconifyWindow(d, impl_->window, DefaultScreen(d)) != 0
                               : (XMapWindow(d, impl_->window), true);
-  XFlush(d);
+  impl_->connection->Flush();
   return sent;
 }
 
@@ -437,7 +439,7 @@ void X11Window::ApplyInputShield(bool on) {
   } else if (impl_->shield) {
     XUnmapWindow(d, impl_->shield);
   }
-  XFlush(d);
+  impl_->connection->Flush();
 }
 
 void X11Window::ApplyTitle() {
@@ -450,7 +452,7 @@ void X11Window::ApplyTitle() {
                   XInternAtom(d, "UTF8_STRING", False), 8, PropModeReplace, bytes, length);
   XChangeProperty(d, impl_->window, XA_WM_NAME, XInternAtom(d, "UTF8_STRING", False), 8,
                   PropModeReplace, bytes, length);
-  XFlush(d);
+  impl_->connection->Flush();
 }
 
 void X11Window::ApplySizeLimits() {
@@ -474,7 +476,7 @@ void X11Window::ApplySizeLimits() {
     hints.max_height = l.maxHeight > 0 ? l.maxHeight : 32767;
   }
   XSetWMNormalHints(impl_->display, impl_->window, &hints);
-  XFlush(impl_->display);
+  impl_->connection->Flush();
 }
 
 void X11Window::OnConfigured(int width, int height) {
@@ -506,7 +508,7 @@ void X11Window::OnStateChanged() {
   DeliverCollapse(iconic);
 }
 
-void X11Window::Sync() { XSync(impl_->display, False); }
+void X11Window::Sync() { impl_->connection->Sync(); }
 
 void X11Window::Pump() {
   // The other windows' events are handed to them on the way.

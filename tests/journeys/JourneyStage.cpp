@@ -381,6 +381,12 @@ bool JourneyStage::WaitForEditorWindow() {
 bool JourneyStage::EditorRunning() { return editor_ && editor_->Running(); }
 void JourneyStage::StopEditor() { End(editor_); }
 
+int JourneyStage::EndEditor() {
+  const int status = editor_ ? editor_->Stop() : -1;
+  editor_.reset();
+  return status;
+}
+
 bool JourneyStage::EditorWindow(os::XDisplayDriver::Rect* window, os::XDisplayDriver::Rect* view,
                                 os::XDisplayDriver::WindowId* id) {
   // The program's questions bear its name too: the editor's window is the

@@ -170,6 +170,13 @@ class JourneyStage {
   bool WaitForEditorWindow();
   bool EditorRunning();
   void StopEditor();
+  // The editor's and the synthesizer's processes (null when none was
+  // started), and the editor's end: asked
+  // to end if it still runs (as Stop does), its wait status (-1 without
+  // one).
+  JourneyProcess* Editor() { return editor_.get(); }
+  JourneyProcess* Synth() { return synth_.get(); }
+  int EndEditor();
   // A program of the build (or any) started on the stage, with the
   // stage's display and JACK server.
   std::unique_ptr<JourneyProcess> Start(std::vector<std::string> argv, const std::string& name,

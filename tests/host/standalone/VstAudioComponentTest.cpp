@@ -154,11 +154,14 @@ TEST_F(VstComponent, TheHandshakeTableCarriesTheKnobModeAndTheViewOpensInTheGive
   ASSERT_TRUE(c->GetInfo(&name, &version));
   EXPECT_EQ(name, "Stand-in Plug-In");
   EXPECT_EQ(version, "1.0.3");
+  const size_t beforeClose = gRec.opcodes.size();
   c.reset();
-  // Closing closes the view first, then the instance.
-  ASSERT_GE(gRec.opcodes.size(), 2u);
-  EXPECT_EQ(gRec.opcodes[gRec.opcodes.size() - 2], effEditClose);
+  // Closing closes the instance with its view open (the plug-in closes it
+  // first): an effEditClose before it would hold the close back.
+  ASSERT_GT(gRec.opcodes.size(), beforeClose);
   EXPECT_EQ(gRec.opcodes.back(), effClose);
+  for (size_t i = beforeClose; i < gRec.opcodes.size(); ++i)
+    EXPECT_NE(gRec.opcodes[i], effEditClose) << "the view was closed before the instance";
 }
 
 // A plug-in on a loop of its own tells the program of its modal runs from

@@ -5,9 +5,13 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +131,60 @@ TEST(X11ConnectionAloneOnAServer, AWindowOpenedRightAfterTheLastOneClosedIsMadeE
   }
   EXPECT_EQ(made, kRounds);
   EXPECT_EQ(os::X11Connection::OpenCount(), 1);
+}
+
+// The server stops answering (its process stopped) while the program sends
+// it pictures and waits for its answer. The main thread's wait is named as
+// one for that display server, and a cut from another thread (as a quit or
+// a close that cannot wait any longer makes) lets it return; the
+// connection is broken from then on, and the window's calls and its close
+// return at once.
+TEST_F(UnderXvfb, AWaitForAServerThatAnswersNothingIsNamedAndEndsAtACut) {
+  os::MainLoop loop;
+  auto window = os::X11Window::CreateTopLevel(display(), 0, 0, 640, 480, "held");
+  ASSERT_NE(window, nullptr);
+  window->Show();
+  window->Sync();
+  const std::vector<uint32_t> picture(640 * 480, 0xFF336699u);
+  const std::string named = std::string("the display server ") + display();
+  ASSERT_EQ(::kill(server->pid(), SIGSTOP), 0);
+  std::atomic<bool> returned{false};
+  std::string seen;
+  int cut = -1;
+  std::thread cutter([&] {
+    // Until the main thread waits on the server (a few ms), then the cut;
+    // a wait that never ends after it has the server go on (at most 10 s)
+    // so that the test ends and fails.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (loop.WaitingOn().empty() && !returned && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    seen = loop.WaitingOn();
+    // (Held a moment longer: the wait is the server's, not the start's.)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    cut = os::X11Connection::CutAll();
+    while (!returned && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ::kill(server->pid(), SIGCONT);
+  });
+  // Megabytes the stopped server never reads, then a question it never
+  // answers.
+  for (int i = 0; i < 8; ++i) window->Present(picture.data(), 640, 480, {0, 0, 640, 480});
+  window->Sync();
+  returned = true;
+  cutter.join();
+  ::kill(server->pid(), SIGCONT);
+  EXPECT_EQ(seen, named) << "the main thread's wait was not named as one for the display server";
+  EXPECT_EQ(cut, 1) << "the open connection was not cut";
+  const auto before = std::chrono::steady_clock::now();
+  ::kill(server->pid(), SIGSTOP);
+  window->Present(picture.data(), 640, 480, {0, 0, 640, 480});
+  window->Sync();
+  window.reset();
+  ::kill(server->pid(), SIGCONT);
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2))
+      << "a cut connection still waited for the server";
+  EXPECT_EQ(os::X11Connection::OpenCount(), 0);
+  EXPECT_TRUE(loop.WaitingOn().empty());
 }
 
 // The server goes away under a kept connection and a window (the program
