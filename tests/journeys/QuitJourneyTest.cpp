@@ -23,6 +23,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The threads a quit waits on: the editor's main thread, which runs it;
+// the display server's; and the JACK server's, which close its clients.
+std::vector<vesk::test::MachineDelay::Thread> QuitPath(const std::vector<int>& programs) {
+  std::vector<vesk::test::MachineDelay::Thread> path = vesk::test::MachineDelay::AndMainsOf(programs);
+  for (const auto& t : vesk::test::MachineDelay::ServersNamed({"jackd", "jackdmp"})) path.push_back(t);
+  return path;
+}
+
 long long UsOf(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
 }
@@ -69,9 +77,9 @@ class QuitJourney : public EditorJourney {
     // The quit waits on the editor's own threads, the JACK server (its
     // clients' close) and the display server; the synthesizer's time is no
     // part of it.
-    std::vector<int> path = JourneyProcess::RunningPids();
-    if (JourneyProcess* synth = stage_.Synth()) std::erase(path, synth->pid());
-    vesk::test::MachineDelay delay(path);
+    std::vector<int> programs = JourneyProcess::RunningPids();
+    if (JourneyProcess* synth = stage_.Synth()) std::erase(programs, synth->pid());
+    vesk::test::MachineDelay delay(QuitPath(programs));
     const Clock::time_point began = Clock::now();
     q.beganUs = UsOf(began);
     // (The driver waits for the server to have sent the request on: the

@@ -73,6 +73,22 @@ std::vector<MachineDelay::Thread> MachineDelay::AndMainsOf(const std::vector<int
   return path;
 }
 
+std::vector<MachineDelay::Thread> MachineDelay::ServersNamed(const std::vector<std::string>& names) {
+  std::vector<Thread> threads;
+  DIR* d = opendir("/proc");
+  if (!d) return threads;
+  while (dirent* e = readdir(d)) {
+    const int pid = std::atoi(e->d_name);
+    if (pid <= 0) continue;
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    if (std::getline(comm, name) && std::find(names.begin(), names.end(), name) != names.end())
+      threads.push_back(Named(name, pid));
+  }
+  closedir(d);
+  return threads;
+}
+
 bool MachineDelay::Counted() {
   uint64_t ns = 0;
   return RunQueueWaitNs("/proc/self", static_cast<long>(syscall(SYS_gettid)), &ns);

@@ -44,6 +44,10 @@ class MachineDelay {
   // The calling thread and the main threads of `programs` (by pid): the
   // path of a test that waits for what other programs bring about.
   static std::vector<Thread> AndMainsOf(const std::vector<int>& programs);
+  // Every thread of each running program called `name` (its threads keep
+  // that name): a server on the path (the JACK server's threads, which
+  // carry its notices and its clients' close), whoever started it.
+  static std::vector<Thread> ServersNamed(const std::vector<std::string>& names);
 
   // Counts from now on for `path`; with none given, for the calling thread
   // alone (whose own work is then all the path there is). A thread of its

@@ -551,17 +551,7 @@ std::vector<MachineDelay::Thread> NoticePath() {
   std::string own;
   std::ifstream self("/proc/self/comm");
   if (std::getline(self, own)) path.push_back(MachineDelay::Named(own));
-  DIR* d = opendir("/proc");
-  if (!d) return path;
-  while (dirent* e = readdir(d)) {
-    const int pid = std::atoi(e->d_name);
-    if (pid <= 0) continue;
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    if (std::getline(comm, name) && (name == "jackd" || name == "jackdmp"))
-      path.push_back(MachineDelay::Named(name, pid));
-  }
-  closedir(d);
+  for (const auto& t : MachineDelay::ServersNamed({"jackd", "jackdmp"})) path.push_back(t);
   return path;
 }
 
