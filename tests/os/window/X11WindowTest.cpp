@@ -129,7 +129,7 @@ struct ShownAndPressing : UnderXvfb {
     UnderXvfb::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     // As `Vesk Editor` chooses it at start, and a host on a desktop does.
-    characterType.emplace("C.UTF-8");
+    if (const char* chosen = CharacterType()) characterType.emplace(chosen);
     shown = std::make_unique<ShownTop>(display(), "pressed", env);
     ASSERT_NE(shown->top, nullptr);
     shown->Settle();
@@ -138,6 +138,9 @@ struct ShownAndPressing : UnderXvfb {
     if (!PressesKeys(client->d)) GTEST_SKIP() << "no XTest extension";
     other = client->d;
   }
+  // The process's character type as its owner chose it before any window
+  // (null: the "C" a program that chooses none runs in).
+  virtual const char* CharacterType() const { return "C.UTF-8"; }
   std::optional<vesk::test::ScopedCharacterType> characterType;
   TestEnvironment env;
   std::unique_ptr<ShownTop> shown;
@@ -480,39 +483,59 @@ KeyCode KeyOf(Display* other, KeySym sym) {
   return found;
 }
 
-// Layouts chosen while the window is open, as a person does on the
-// desktop, type their letters there at once: Spanish's dead acute then e
-// composes é, which comes as a character of no key (the dead key's press
-// reaches nothing); then c, ć by the compose tables of UTF-8 (those of the
-// "C" locale, Latin-1's, make it ç), while the program's own locale stays
-// as it chose it; Lithuanian's ė, Turkish's ğ and Hebrew's alef come from
-// their keys.
-TEST_F(ShownAndPressing, ADeadKeyAndTheLettersOfALayoutChosenWhileTheWindowIsOpenArriveAsTyped) {
-  ASSERT_TRUE(shown->top->RequestFocus());
-  shown->Settle();
+// What the shown window got of Spanish's dead acute then e, then c, and of
+// Lithuanian's ė, Turkish's ğ and Hebrew's alef, layouts chosen while it is
+// open: each character, and whether a key of its own gave it.
+std::vector<std::pair<int, bool>> TypedAcrossLayouts(ShownAndPressing& t) {
+  std::vector<std::pair<int, bool>> typed;
+  EXPECT_TRUE(t.shown->top->RequestFocus());
+  t.shown->Settle();
   auto type = [&](const char* layout, std::vector<KeySym> syms) {
-    ASSERT_EQ(vesk::test::SetKeyboardLayout(display(), layout), "");
-    shown->Settle();
+    ASSERT_EQ(vesk::test::SetKeyboardLayout(t.display(), layout), "");
+    t.shown->Settle();
     for (KeySym sym : syms) {
-      const KeyCode key = KeyOf(other, sym);
+      const KeyCode key = KeyOf(t.other, sym);
       ASSERT_NE(key, 0) << layout << " has no key for " << XKeysymToString(sym);
-      XTestFakeKeyEvent(other, key, True, CurrentTime);
-      XTestFakeKeyEvent(other, key, False, CurrentTime);
+      XTestFakeKeyEvent(t.other, key, True, CurrentTime);
+      XTestFakeKeyEvent(t.other, key, False, CurrentTime);
     }
-    XSync(other, False);
-    shown->Settle();
+    XSync(t.other, False);
+    t.shown->Settle();
   };
   type("es", {XK_dead_acute, XK_e, XK_dead_acute, XK_c});
   type("lt", {XK_eabovedot});
   type("tr", {XK_gbreve});
   type("il", {XK_hebrew_aleph});
-  ASSERT_EQ(vesk::test::SetKeyboardLayout(display(), "us"), "");
-  std::vector<std::pair<int, bool>> typed;  // character, from a key
-  for (const os::KeyEvent& k : shown->sink.keys)
+  EXPECT_EQ(vesk::test::SetKeyboardLayout(t.display(), "us"), "");
+  for (const os::KeyEvent& k : t.shown->sink.keys)
     if (k.kind == os::KeyEvent::Kind::kDown) typed.emplace_back(k.chr, k.code != 0);
-  EXPECT_EQ(typed, (std::vector<std::pair<int, bool>>{
-                       {0xE9, false}, {0x107, false}, {0x117, true}, {0x11F, true}, {0x5D0, true}}));
+  return typed;
+}
+
+// Layouts chosen while the window is open, as a person does on the
+// desktop, type their letters there at once: Spanish's dead acute then e
+// composes é, which comes as a character of no key (the dead key's press
+// reaches nothing); then c, ć by the compose tables of UTF-8; Lithuanian's
+// ė, Turkish's ğ and Hebrew's alef come from their keys. The program's
+// locale stays as it chose it.
+TEST_F(ShownAndPressing, ADeadKeyAndTheLettersOfALayoutChosenWhileTheWindowIsOpenArriveAsTyped) {
+  EXPECT_EQ(TypedAcrossLayouts(*this), (std::vector<std::pair<int, bool>>{
+                                           {0xE9, false}, {0x107, false}, {0x117, true}, {0x11F, true}, {0x5D0, true}}));
   EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "C.UTF-8") << "the window layer changed the program's locale";
+}
+
+// A host that never chose a locale runs in "C": the window layer leaves it
+// so (changing it would free the name Xlib reads on the host's threads),
+// and still every letter comes from its key; dead keys compose by the "C"
+// locale's tables, Latin-1's (dead acute then c makes ç there).
+struct ShownAndPressingInAProgramOfNoLocale : ShownAndPressing {
+  const char* CharacterType() const override { return nullptr; }
+};
+TEST_F(ShownAndPressingInAProgramOfNoLocale, LettersComeFromTheirKeysAndDeadKeysComposeLatin1) {
+  ASSERT_STREQ(setlocale(LC_CTYPE, nullptr), "C") << "the test program chose a locale";
+  EXPECT_EQ(TypedAcrossLayouts(*this), (std::vector<std::pair<int, bool>>{
+                                           {0xE9, false}, {0xE7, false}, {0x117, true}, {0x11F, true}, {0x5D0, true}}));
+  EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "C") << "the window layer changed the host's locale";
 }
 
 // A plug-in's editor inside a host's window (the host another client) and
