@@ -9,10 +9,10 @@
 // only, as the windows are.
 //
 // The method is bound to the character type of the locale in force when
-// it opens. A process whose locale is not UTF-8 (a host that never chose
-// one runs in "C", whose compose table knows Latin-1 alone) has it opened
-// under the person's locale when that is UTF-8, else under "C.UTF-8", and
-// its own locale put back at once: the process keeps the locale it chose.
+// it opens, and that locale is the process's owner's: it is never changed
+// here (a host's threads read its name). A host that never chose one runs
+// in "C": letters still come from their keys there, and dead keys compose
+// what the "C" compose table holds (Latin-1's letters).
 //
 // Waits: a desktop's method answers over the X connection (its opening, each
 // key it takes) and Xlib waits for the answer with no bound of its own, nor
