@@ -303,18 +303,26 @@ struct LinkToSynth {
   bool Connected() { return synth.ok() && link->Connect(&model, false) && InTheAskedOrder(); }
 };
 
-void BM_JackParamRoundTrip(benchmark::State& state) {
+// The link connected to a stand-in started with `options`, or null with
+// the benchmark skipped saying why.
+std::unique_ptr<LinkToSynth> ConnectedLink(benchmark::State& state, const std::vector<std::string>& options) {
   if (!JackRunning()) {
     state.SkipWithError("no JACK server is running");
-    return;
+    return nullptr;
   }
-  LinkToSynth to(SynthOptions(true));
-  if (!to.Connected()) {
+  auto to = std::make_unique<LinkToSynth>(options);
+  if (!to->Connected()) {
     state.SkipWithError("no connection");
-    return;
+    return nullptr;
   }
-  EchoModel& model = to.model;
-  auto& link = to.link;
+  return to;
+}
+
+void BM_JackParamRoundTrip(benchmark::State& state) {
+  const auto to = ConnectedLink(state, SynthOptions(true));
+  if (!to) return;
+  EchoModel& model = to->model;
+  auto& link = to->link;
   double total = 0;
   int n = 0;
   for (auto _ : state) {
@@ -393,23 +401,16 @@ int NotesArrived(const std::string& record, int sent) {
 }
 
 void BM_JackShortExchange(benchmark::State& state, Traffic traffic) {
-  if (!JackRunning()) {
-    state.SkipWithError("no JACK server is running");
-    return;
-  }
   auto options = SynthOptions(false);
   if (traffic == Traffic::kClock) options.insert(options.end(), {"--clock-every", "20"});
   // The instrument's record of the notes, to know that they went.
   const std::string record = "/tmp/vesk-bench-notes-" + std::to_string(getpid()) + ".txt";
   std::remove(record.c_str());
   if (traffic == Traffic::kNotes) options.insert(options.end(), {"--short-out", record});
-  LinkToSynth to(options);
-  if (!to.Connected()) {
-    state.SkipWithError("no connection");
-    return;
-  }
-  EchoModel& model = to.model;
-  auto& link = to.link;
+  const auto to = ConnectedLink(state, options);
+  if (!to) return;
+  EchoModel& model = to->model;
+  auto& link = to->link;
   HostNotes notes(traffic == Traffic::kNotes ? link.get() : nullptr);
   // The traffic runs before the first exchange, as it would in a session.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -455,21 +456,14 @@ std::vector<long long> ReadArrivals(const std::string& path) {
 }
 
 void BM_JackKnobDrag(benchmark::State& state) {
-  if (!JackRunning()) {
-    state.SkipWithError("no JACK server is running");
-    return;
-  }
   const std::string arrivals = "/tmp/vesk-bench-arrivals-" + std::to_string(getpid()) + ".txt";
   std::remove(arrivals.c_str());
   auto options = SynthOptions(false);
   options.insert(options.end(), {"--clock-every", "20", "--arrivals-out", arrivals});
-  LinkToSynth to(options);
-  if (!to.Connected()) {
-    state.SkipWithError("no connection");
-    return;
-  }
-  EchoModel& model = to.model;
-  auto& link = to.link;
+  const auto to = ConnectedLink(state, options);
+  if (!to) return;
+  EchoModel& model = to->model;
+  auto& link = to->link;
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   std::vector<double> callMs;
   auto due = Clock::now();
@@ -569,25 +563,18 @@ void RunLoopFor(os::MainLoop& loop, double ms) {
 }
 
 void BM_JackEndedAnswer(benchmark::State& state, Trouble trouble) {
-  if (!JackRunning()) {
-    state.SkipWithError("no JACK server is running");
-    return;
-  }
   std::vector<std::string> options = SynthOptions(false);
   const unsigned slowMs = trouble == Trouble::kSlow1500 ? 1500 : trouble == Trouble::kSlow2500 ? 2500 : 4000;
   options.insert(options.end(), {"--slow-ms", std::to_string(slowMs), "--late-ms", "30", "--late-on-signal", "1"});
-  LinkToSynth to(options);
-  if (!to.Connected()) {
-    state.SkipWithError("no connection");
-    return;
-  }
-  EchoModel& model = to.model;
-  auto& link = to.link;
-  const pid_t synth = to.synth.pid();
+  const auto to = ConnectedLink(state, options);
+  if (!to) return;
+  EchoModel& model = to->model;
+  auto& link = to->link;
+  const pid_t synth = to->synth.pid();
   int asItCame = 0, lost = 0, silentWords = 0, askedAgain = 0;
   for (auto _ : state) {
     // A clean exchange first (the last trial's fence down).
-    for (int i = 0; i < 10 && link->SendProgDumpReq(1, 5) < 0; ++i) RunLoopFor(to.loop, 1000);
+    for (int i = 0; i < 10 && link->SendProgDumpReq(1, 5) < 0; ++i) RunLoopFor(to->loop, 1000);
     const size_t before = model.B005Count();
     const uint64_t lateBefore = os::midi::System::Current().LateCyclesAny();
     int r = 0;
@@ -600,27 +587,27 @@ void BM_JackEndedAnswer(benchmark::State& state, Trouble trouble) {
         });
         r = link->SendProgDumpReq(1, 5);
         back.join();
-        RunLoopFor(to.loop, 4000);
+        RunLoopFor(to->loop, 4000);
         break;
       }
       case Trouble::kPulledLate: {
         kill(synth, SIGTTIN);
         const auto start = Clock::now();
         r = link->SendProgDumpReq(1, 5);
-        RunLoopFor(to.loop, 1500 - MsSince(start));
+        RunLoopFor(to->loop, 1500 - MsSince(start));
         kill(synth, SIGUSR2);
-        RunLoopFor(to.loop, 3000 - MsSince(start));
+        RunLoopFor(to->loop, 3000 - MsSince(start));
         const size_t beforePanel = model.B005Count();
         kill(synth, SIGTTIN);
         kill(synth, SIGTTOU);
-        RunLoopFor(to.loop, 3000);
+        RunLoopFor(to->loop, 3000);
         if (model.B005Count() == beforePanel) ++lost;
         break;
       }
       default:
         kill(synth, SIGURG);
         r = link->SendProgDumpReq(1, 5);
-        RunLoopFor(to.loop, slowMs + 3000);
+        RunLoopFor(to->loop, slowMs + 3000);
         break;
     }
     if (r == Oskend::kRemoteSilent && os::midi::System::Current().LateCyclesAny() > lateBefore) ++silentWords;
@@ -634,7 +621,7 @@ void BM_JackEndedAnswer(benchmark::State& state, Trouble trouble) {
         }
       for (size_t i = before; i < model.b005.size(); ++i) askedAgain += model.b005[i] ? 1 : 0;
     }
-    to.loop.RunPending();
+    to->loop.RunPending();
   }
   link.reset();
   state.counters["as_it_came"] = asItCame;
@@ -914,29 +901,26 @@ BENCHMARK_CAPTURE(BM_JackCopyJudged, knob, Copy::kKnob)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_JackCopyJudged, bank, Copy::kBank)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 void BM_JackBusySynth(benchmark::State& state, unsigned lateMs) {
-  if (!JackRunning()) {
-    state.SkipWithError("no JACK server is running");
-    return;
-  }
   constexpr unsigned kBusyMs = 8000;
   std::vector<std::string> options = SynthOptions(false);
   options.insert(options.end(), {"--busy-ms", std::to_string(lateMs), "--busy-for-ms", std::to_string(kBusyMs),
                                  "--write-status", "3"});
-  LinkToSynth to(options);
-  if (!to.Connected() || to.link->SendModeChange(eMode_ProgEdit) < 0) {
+  const auto to = ConnectedLink(state, options);
+  if (!to) return;
+  if (to->link->SendModeChange(eMode_ProgEdit) < 0) {
     state.SkipWithError("no connection");
     return;
   }
-  EchoModel& model = to.model;
-  auto& link = to.link;
-  const pid_t synth = to.synth.pid();
+  EchoModel& model = to->model;
+  auto& link = to->link;
+  const pid_t synth = to->synth.pid();
   int stale = 0, storeDone = 0, storeRefused = 0, storeOther = 0, trial = 0;
   for (auto _ : state) {
-    for (int i = 0; i < 10 && link->SendCurProgDumpReq(true) < 0; ++i) RunLoopFor(to.loop, 1000);
+    for (int i = 0; i < 10 && link->SendCurProgDumpReq(true) < 0; ++i) RunLoopFor(to->loop, 1000);
     kill(synth, SIGVTALRM);
     const auto start = Clock::now();
     link->SendCurProgDumpReq(true);
-    RunLoopFor(to.loop, 2200 - MsSince(start));
+    RunLoopFor(to->loop, 2200 - MsSince(start));
     link->SendCurProgDumpReq(true);
     const auto knob = Clock::now();
     link->SendParamChange(3, 0x0102, trial % 2 ? 5 : 6);
@@ -948,14 +932,14 @@ void BM_JackBusySynth(benchmark::State& state, unsigned lateMs) {
       ++storeOther;
       std::fprintf(stderr, "BM_JackBusySynth: the refused store said %s\n", Oskend::RemoteStatusReason(stored).c_str());
     }
-    RunLoopFor(to.loop, kBusyMs + 3000 - MsSince(start));
+    RunLoopFor(to->loop, kBusyMs + 3000 - MsSince(start));
     size_t read = 0;
     for (int i = 0; i < 10 && read == 0; ++i) {
       if (link->SendCurProgDumpReq(true) >= 0) {
         std::lock_guard<std::mutex> g(model.m);
         read = model.editBuffers.size();
       } else {
-        RunLoopFor(to.loop, 1000);
+        RunLoopFor(to->loop, 1000);
       }
     }
     {
@@ -971,7 +955,7 @@ void BM_JackBusySynth(benchmark::State& state, unsigned lateMs) {
       model.editBuffers.clear();
     }
     ++trial;
-    to.loop.RunPending();
+    to->loop.RunPending();
   }
   link.reset();
   state.counters["stale"] = stale;
@@ -983,23 +967,16 @@ BENCHMARK_CAPTURE(BM_JackBusySynth, late2500, 2500u)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(BM_JackBusySynth, late3000, 3000u)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 void BM_JackPanelInsideARequest(benchmark::State& state) {
-  if (!JackRunning()) {
-    state.SkipWithError("no JACK server is running");
-    return;
-  }
   std::vector<std::string> options = SynthOptions(false);
   options.insert(options.end(), {"--slow-ms", "300"});
-  LinkToSynth to(options);
-  if (!to.Connected()) {
-    state.SkipWithError("no connection");
-    return;
-  }
-  EchoModel& model = to.model;
-  auto& link = to.link;
-  const pid_t synth = to.synth.pid();
+  const auto to = ConnectedLink(state, options);
+  if (!to) return;
+  EchoModel& model = to->model;
+  auto& link = to->link;
+  const pid_t synth = to->synth.pid();
   int endedEarly = 0, panelLost = 0, failed = 0;
   for (auto _ : state) {
-    for (int i = 0; i < 10 && link->SendProgDumpReq(1, 6) < 0; ++i) RunLoopFor(to.loop, 1000);
+    for (int i = 0; i < 10 && link->SendProgDumpReq(1, 6) < 0; ++i) RunLoopFor(to->loop, 1000);
     const size_t panelBefore = model.B005Count();
     const int before = model.b006.load();
     kill(synth, SIGURG);
@@ -1011,9 +988,9 @@ void BM_JackPanelInsideARequest(benchmark::State& state) {
     if (r < 0) ++failed;
     if (r >= 0 && model.b006.load() == before) ++endedEarly;
     panel.join();
-    RunLoopFor(to.loop, 2000);
+    RunLoopFor(to->loop, 2000);
     if (model.B005Count() == panelBefore) ++panelLost;
-    to.loop.RunPending();
+    to->loop.RunPending();
   }
   link.reset();
   state.counters["ended_early"] = endedEarly;
@@ -1023,29 +1000,22 @@ void BM_JackPanelInsideARequest(benchmark::State& state) {
 BENCHMARK(BM_JackPanelInsideARequest)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 void BM_JackConnectAfterSilence(benchmark::State& state) {
-  if (!JackRunning()) {
-    state.SkipWithError("no JACK server is running");
-    return;
-  }
-  LinkToSynth to(SynthOptions(false));
-  if (!to.Connected()) {
-    state.SkipWithError("no connection");
-    return;
-  }
-  auto& link = to.link;
-  const pid_t synth = to.synth.pid();
+  const auto to = ConnectedLink(state, SynthOptions(false));
+  if (!to) return;
+  auto& link = to->link;
+  const pid_t synth = to->synth.pid();
   int failed = 0, requestFailed = 0;
   std::vector<double> connectMs;
   for (auto _ : state) {
     kill(synth, SIGTTIN);
     link->SendProgDumpReq(1, 4);
-    RunLoopFor(to.loop, 30'000);
+    RunLoopFor(to->loop, 30'000);
     link->Disconnect();
-    link->Connect(&to.model, false);
+    link->Connect(&to->model, false);
     kill(synth, SIGTTIN);
     SleepMs(200);
     const auto start = Clock::now();
-    const bool connected = link->Connect(&to.model, false);
+    const bool connected = link->Connect(&to->model, false);
     connectMs.push_back(MsSince(start));
     if (!connected) ++failed;
     if (link->SendProgDumpReq(1, 4) < 0) ++requestFailed;
