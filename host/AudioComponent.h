@@ -15,6 +15,10 @@ class AudioComponent : public HostedComponent {
   static constexpr int32_t kErrUninitialized = -10867;
   static constexpr int32_t kErrFormatNotSupported = -10868;
   static constexpr int32_t kErrNoView = -10870;
+  // The component has a view but did not make it in time (a plug-in whose
+  // own thread was busy, as while it connects on a loaded machine):
+  // asking again later makes it.
+  static constexpr int32_t kErrViewNotYet = -10871;
   static constexpr int32_t kErrFailedInitialization = -10875;
   static constexpr uint32_t kRenderOutputIsSilence = 1u << 4;
 
@@ -32,7 +36,8 @@ class AudioComponent : public HostedComponent {
                          uint32_t frames, os::audio::AudioBufferList* output) = 0;
 
   // The editor view as a child of the window `parent` (an X11 window id);
-  // its size comes back. kErrNoView when there is none.
+  // its size comes back. kErrNoView when there is none, kErrViewNotYet
+  // when it was not made in time.
   virtual int32_t OpenView(uint64_t parent, int* width, int* height) = 0;
   virtual void CloseView() = 0;
   virtual void IdleView() = 0;

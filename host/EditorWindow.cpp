@@ -1,8 +1,10 @@
 #include "host/EditorWindow.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
+#include "os/Clock.h"
 #include "os/Menu.h"
 #include "os/window/TextRenderer.h"
 #include "os/window/TopLevelWindow.h"
@@ -117,10 +119,12 @@ void EditorWindow::setEditUnit(AudioComponent* unit) {
 void EditorWindow::CloseView() {
   if (viewOpen_ && unit_) unit_->CloseView();
   viewOpen_ = false;
+  viewPending_ = false;
 }
 
 void EditorWindow::LeaveViewToUnit() {
   viewOpen_ = false;
+  viewPending_ = false;
   unit_ = nullptr;
 }
 
@@ -138,24 +142,35 @@ void EditorWindow::editSynth() {
     viewParent_->Show();
     parent = viewParent_->NativeId();
   }
-  int width = 0, height = 0;
-  const int32_t status = unit_->OpenView(parent, &width, &height);
-  if (status == AudioComponent::kErrNoView) {
-    // A component without a view of its own: the window keeps its menus
-    // over an empty area.
-    viewParent_.reset();
-  } else {
-    if (status != 0) throw NRXMacOSException(status, "AudioUnitCarbonViewCreate");
-    viewOpen_ = true;
-    if (width > 0 && height > 0) {
-      window_->Resize(width, height + kMenuHeight);
-      if (viewParent_) viewParent_->Resize(width, height);
-    }
-  }
+  const int32_t status = OpenViewIn(parent);
+  if (status != 0 && status != AudioComponent::kErrViewNotYet)
+    throw NRXMacOSException(status, "AudioUnitCarbonViewCreate");
   window_->Show();
   Centre();
   PaintMenuStrip();
   editing_ = true;
+}
+
+int32_t EditorWindow::OpenViewIn(uint64_t parent) {
+  int width = 0, height = 0;
+  const int32_t status = unit_->OpenView(parent, &width, &height);
+  // Not made in time: the window shows its menus meanwhile, and Idle asks
+  // again until the view comes (or the unit goes).
+  viewPending_ = status == AudioComponent::kErrViewNotYet;
+  if (viewPending_) nextViewTryMs_ = os::NowMs() + kViewRetryMs;
+  if (status == AudioComponent::kErrNoView) {
+    // A component without a view of its own: the window keeps its menus
+    // over an empty area.
+    viewParent_.reset();
+    return 0;
+  }
+  if (status != 0) return status;
+  viewOpen_ = true;
+  if (width > 0 && height > 0) {
+    window_->Resize(width, height + kMenuHeight);
+    if (viewParent_) viewParent_->Resize(width, height);
+  }
+  return 0;
 }
 
 void EditorWindow::Centre() {
@@ -174,6 +189,18 @@ void EditorWindow::setEditWindowLock(bool locked) {
 }
 
 void EditorWindow::Idle() {
+  if (viewPending_ && unit_ && window_ && os::NowMs() >= nextViewTryMs_) {
+    // Each try waits for the unit at most its own bound (a plug-in's for
+    // its thread); the next comes a while after it ends, so that the
+    // window's events (a quit) are taken between them.
+    const int32_t status = OpenViewIn(viewParent_ ? viewParent_->NativeId() : 0);
+    if (viewOpen_) {
+      Centre();
+      PaintMenuStrip();
+    } else if (status != 0 && status != AudioComponent::kErrViewNotYet) {
+      std::fprintf(stderr, "Vesk Editor: the editor could not be shown (status %d)\n", static_cast<int>(status));
+    }
+  }
   if (viewOpen_ && unit_) unit_->IdleView();
 }
 

@@ -67,6 +67,9 @@ class EditorWindow : public os::WindowSink {
 
  private:
   void PaintMenuStrip();
+  // Opens the unit's view in `parent` and fits the window to it: 0 when it
+  // is open or the unit has none, else the unit's status.
+  int32_t OpenViewIn(uint64_t parent);
   // Centres the window on the main screen and remembers the place.
   void Centre();
   std::unique_ptr<os::Window> window_;
@@ -79,6 +82,10 @@ class EditorWindow : public os::WindowSink {
   std::function<void(uint32_t)> chosen_;
   AudioComponent* unit_ = nullptr;
   bool viewOpen_ = false;
+  // The unit has a view it did not make in time: Idle asks again.
+  bool viewPending_ = false;
+  static constexpr uint64_t kViewRetryMs = 500;
+  uint64_t nextViewTryMs_ = 0;
   bool editing_ = false;
   bool locked_ = false;
   std::function<void()> onClose_;

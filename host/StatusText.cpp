@@ -32,6 +32,7 @@ const StatusRow kStatuses[] = {
     {AudioComponent::kErrUninitialized, "the editor component is not started"},
     {AudioComponent::kErrFormatNotSupported, "the editor component does not support that format"},
     {AudioComponent::kErrNoView, "the editor component has no window"},
+    {AudioComponent::kErrViewNotYet, "the editor component did not open its window in time"},
     {AudioComponent::kErrFailedInitialization, "the editor component could not start"},
 };
 

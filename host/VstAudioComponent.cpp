@@ -258,8 +258,10 @@ int32_t VstAudioComponent::OpenView(uint64_t parent, int* width, int* height) {
   ERect* rect = nullptr;
   Dispatch(effEditGetRect, 0, 0, &rect);
   if (viewOpen_) CloseView();
+  // It has an editor: one that did not open was not opened in time (the
+  // plug-in's own thread did not get to it within its bound).
   if (!Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(parent))))
-    return kErrNoView;
+    return kErrViewNotYet;
   viewOpen_ = true;
   rect = nullptr;
   Dispatch(effEditGetRect, 0, 0, &rect);

@@ -94,9 +94,12 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   static constexpr unsigned kCutDisplayAfterMs = 150;
   // How long a host's effEditOpen, effEditTop and effEditSleep wait at
   // most for such a loop thread to take and run them (past the paced
-  // steps of a connection, a second or so); past that the host is told the
-  // call did nothing (LoopCall).
-  static constexpr unsigned kEditCallWaitMs = 3000;
+  // steps of a connection, a second or so, and the editor's own opening;
+  // on a loaded machine several times that: with a busy loop on each core
+  // beside a connection, over 12 s was seen); past that the host is told
+  // the call did nothing (LoopCall). A display server that answers
+  // nothing holds the host's own windows too.
+  static constexpr unsigned kEditCallWaitMs = 20000;
   // How long a host's effEditClose waits at most for such a loop thread to
   // close the editor's window; past that the window closes when the loop
   // thread gets to it, in order with the host's later calls.

@@ -630,6 +630,47 @@ TEST_F(App, CancelRestoresTheDialogFromTheFileWithoutTouchingTheAudio) {
 namespace vesk::test {
 namespace {
 
+// A plug-in whose own thread was busy past its bound (connecting on a
+// loaded machine) did not make its view in time: the window shows its
+// menus meanwhile and asks again at each idle tick until the view comes,
+// then fits it; never again after.
+TEST_F(App, AViewNotMadeInTimeIsAskedForAgainUntilItComes) {
+  AudioComponentRegistry late;
+  TestAudioComponent* unit = nullptr;
+  late.Register("Late view", EditorComponentDescription(), [&unit]() -> std::unique_ptr<AudioComponent> {
+    auto c = std::make_unique<TestAudioComponent>();
+    c->viewNotYetCalls = 2;
+    unit = c.get();
+    return c;
+  });
+  ASSERT_EQ(Make(late).Start(), 0);
+  ASSERT_NE(unit, nullptr);
+  os::Window* window = app->editorWindow().getEditWindow();
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_TRUE(AlertTexts().empty());
+  EXPECT_EQ(unit->Count("OpenView"), 1);
+  // The tries are half a second apart, so that the window's events are
+  // taken between them.
+  app->IdleTimerProc();
+  env.clock().AdvanceMs(499);
+  app->IdleTimerProc();
+  EXPECT_EQ(unit->Count("OpenView"), 1) << "tried again at once";
+  env.clock().AdvanceMs(1);
+  app->IdleTimerProc();
+  EXPECT_EQ(unit->Count("OpenView"), 2);
+  EXPECT_EQ(unit->Count("IdleView"), 0) << "a view not open was idled";
+  env.clock().AdvanceMs(500);
+  app->IdleTimerProc();
+  EXPECT_EQ(unit->Count("OpenView"), 3);
+  EXPECT_EQ(window->Width(), 320);
+  EXPECT_EQ(window->Height(), 200 + EditorWindow::kMenuHeight);
+  EXPECT_EQ(unit->Count("IdleView"), 1);
+  app->IdleTimerProc();
+  app->IdleTimerProc();
+  EXPECT_EQ(unit->Count("OpenView"), 3);
+  EXPECT_EQ(unit->Count("IdleView"), 3);
+}
+
 TEST_F(App, AComponentWithoutAViewStillGetsItsWindowButAFailingViewEndsStartUp) {
   AudioComponentRegistry noView;
   noView.Register("No view", EditorComponentDescription(), []() -> std::unique_ptr<AudioComponent> {

@@ -19,6 +19,8 @@ class TestAudioComponent : public AudioComponent {
   int32_t uninitializeStatus = 0;
   int32_t renderStatus = 0;
   int32_t viewStatus = 0;
+  // The first this many OpenView calls find the view not made in time.
+  int viewNotYetCalls = 0;
   int viewWidth = 320, viewHeight = 200;
   int knobMode = -1;
 
@@ -89,13 +91,17 @@ class TestAudioComponent : public AudioComponent {
   }
   int32_t OpenView(uint64_t, int* w, int* h) override {
     Note("OpenView");
+    if (viewNotYetCalls > 0) {
+      --viewNotYetCalls;
+      return kErrViewNotYet;
+    }
     if (viewStatus) return viewStatus;
     *w = viewWidth;
     *h = viewHeight;
     return 0;
   }
   void CloseView() override { Note("CloseView"); }
-  void IdleView() override {}
+  void IdleView() override { Note("IdleView"); }
   bool GetInfo(std::string* name, std::string* version) override {
     *name = "Test Core";
     *version = "2.5.1";

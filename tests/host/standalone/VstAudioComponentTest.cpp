@@ -28,6 +28,9 @@ struct Recorded {
   audioMasterCallback host = nullptr;
   int processed = 0;
   int32_t lastFrames = 0;
+  // effEditOpen answers 0 this many times (the plug-in's thread did not
+  // get to it in time).
+  int editOpensRefused = 0;
   // Notices of modal runs the stand-in made on its own thread: handed to
   // the host inside its next call, as the plug-in on a loop of its own
   // hands them over.
@@ -53,7 +56,7 @@ intptr_t Dispatcher(AEffect*, int32_t opcode, int32_t, intptr_t value, void* ptr
     *static_cast<ERect**>(ptr) = &rect;
     return 1;
   }
-  if (opcode == effEditOpen) return 1;
+  if (opcode == effEditOpen) return gRec.editOpensRefused-- > 0 ? 0 : 1;
   // In the standalone program the product string is the program's name;
   // the effect name is the plug-in's own.
   if (opcode == effGetProductString) std::strcpy(static_cast<char*>(ptr), "Stand-in Host");
@@ -162,6 +165,19 @@ TEST_F(VstComponent, TheHandshakeTableCarriesTheKnobModeAndTheViewOpensInTheGive
   EXPECT_EQ(gRec.opcodes.back(), effClose);
   for (size_t i = beforeClose; i < gRec.opcodes.size(); ++i)
     EXPECT_NE(gRec.opcodes[i], effEditClose) << "the view was closed before the instance";
+}
+
+// A plug-in with an editor that did not open it (its thread did not get to
+// it in time) has a view still to come: asked again, it opens.
+TEST_F(VstComponent, AnEditorNotOpenedInTimeIsToldAsNotYetAndOpensWhenAskedAgain) {
+  auto c = VstAudioComponent::Open(&Entry);
+  ASSERT_NE(c, nullptr);
+  gRec.editOpensRefused = 1;
+  int w = 0, h = 0;
+  EXPECT_EQ(c->OpenView(0x4242, &w, &h), AudioComponent::kErrViewNotYet);
+  EXPECT_EQ(c->OpenView(0x4242, &w, &h), 0);
+  EXPECT_EQ(w, 400);
+  EXPECT_EQ(h, 240);
 }
 
 // A plug-in on a loop of its own tells the program of its modal runs from
