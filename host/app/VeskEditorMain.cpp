@@ -75,7 +75,10 @@ int main() {
   // process ends, which it brings about itself when the quit overruns.
   QuitBound::Hooks hooks;
   hooks.waitingOn = [&loop] { return loop.WaitingOn(); };
-  hooks.cutDisplay = [] { return os::X11Connection::CutAll(); };
+  hooks.cutDisplay = [] {
+    os::X11Connection::RefuseNewConnections();
+    return os::X11Connection::CutAll();
+  };
   hooks.tell = [](const std::string& line) {
     // Straight to the descriptor: the main thread may hold the stream.
     const std::string text = "Vesk Editor: " + line + "\n";

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -138,6 +139,12 @@ Cuts& TheCuts() {
 
 }  // namespace
 
+namespace {
+std::atomic<bool> gRefusing{false};
+}  // namespace
+
+void X11Connection::RefuseNewConnections() { gRefusing.store(true); }
+
 int X11Connection::CutAll() {
   Cuts& c = TheCuts();
   std::lock_guard<os::Lock> g(c.mutex);
@@ -167,6 +174,7 @@ std::shared_ptr<X11Connection> X11Connection::To(const char* displayName) {
         break;
       }
   }
+  if (gRefusing.load()) return nullptr;
   Display* display;
   {
     // (A server that never answers holds the thread here without bound.)
@@ -175,13 +183,14 @@ std::shared_ptr<X11Connection> X11Connection::To(const char* displayName) {
   }
   if (!display) return nullptr;
   WatchErrors(display);
-  // Held keys then repeat as presses without releases in between.
-  XkbSetDetectableAutoRepeat(display, True, nullptr);
   std::shared_ptr<X11Connection> made(new X11Connection(display, name));
+  // Cuttable before its first question to the server.
   if (const int socket = ::fcntl(ConnectionNumber(display), F_DUPFD_CLOEXEC, 0); socket >= 0) {
     std::lock_guard<os::Lock> g(TheCuts().mutex);
     TheCuts().sockets[made.get()] = socket;
   }
+  // Held keys then repeat as presses without releases in between.
+  XkbSetDetectableAutoRepeat(display, True, nullptr);
   MainLoop::SetPressWaitingProbe(&X11Connection::AnyPressWaiting);
   std::lock_guard<os::Lock> g(r.mutex);
   r.open[name] = made;

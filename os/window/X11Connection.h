@@ -46,6 +46,12 @@ class X11Connection : public std::enable_shared_from_this<X11Connection> {
   // anyway, when the server has not answered in the time it has; the
   // server sees the connection end once it is closed. How many there were.
   static int CutAll();
+  // Any thread: the program is ending: no connection is opened any more
+  // (a window asked for then is not made). After a cut, a thread let go
+  // from a wait on a server that answers nothing would otherwise open a
+  // new connection to it for its next window, and a connection's opening
+  // cannot be cut: it would wait there for good.
+  static void RefuseNewConnections();
   // Main thread: whether a press of a button or key has come on an open
   // connection and waits for Pump. Takes in what the server has sent, and
   // hands nothing over.
