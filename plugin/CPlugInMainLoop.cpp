@@ -242,11 +242,17 @@ bool CPlugInMainLoop::CallWhenWithin(const std::function<bool()>& ready, const s
     // what follows fn to afterLeft.
     if (ms == kNoBound) {
       attempt->monitor.Wait(hold, ran);
-    } else if (nudge && nudgeMs < ms && !attempt->monitor.WaitFor(hold, nudgeMs, ran)) {
-      hold.unlock();
-      const bool waitOn = nudge();
-      hold.lock();
-      ms = waitOn ? ms - nudgeMs : 0;
+    } else if (nudge && nudgeMs > 0) {
+      // Nudged after each nudgeMs that fn has not run: the main thread may
+      // come to what a nudge ends (a wait for the display server) only
+      // later in the bound.
+      while (ms > nudgeMs && !attempt->monitor.WaitFor(hold, nudgeMs, ran)) {
+        ms -= nudgeMs;
+        hold.unlock();
+        const bool waitOn = nudge();
+        hold.lock();
+        if (!waitOn) ms = 0;
+      }
     }
     if (ms != kNoBound && !attempt->monitor.WaitFor(hold, ms, ran)) {
       // Held, the main thread cannot get past fn to afterLeft meanwhile.

@@ -62,8 +62,8 @@ class CPlugInMainLoop {
   // begin (it must wait for nothing), then fn still runs once ready()
   // holds, and afterLeft right after it on the main thread, in the
   // caller's place; the caller touches nothing they use any more.
-  // A `nudge` runs on the caller's thread, holding nothing, once fn has
-  // not run within nudgeMs (< ms) of the wait: it may let the main thread
+  // A `nudge` runs on the caller's thread, holding nothing, after each
+  // nudgeMs of the wait that fn has not run: it may let the main thread
   // get to fn sooner, and says whether waiting on is any use (false: the
   // caller leaves at once).
   static constexpr unsigned kNoBound = ~0u;

@@ -176,7 +176,8 @@ void QuorelVst::Dispose() {
           told = LeaveClosingToLoop();
         },
         [&] {
-          cut = CutDisplayForClose();
+          // (The first cut's words: later nudges find nothing to cut.)
+          if (std::string words = CutDisplayForClose(); !words.empty() && cut.empty()) cut = std::move(words);
           return true;
         },
         kCutDisplayAfterMs);
@@ -206,9 +207,9 @@ std::string QuorelVst::CutDisplayForClose() {
   if (on.empty() || os::X11Connection::CutAll() == 0) return {};
   char line[512];
   std::snprintf(line, sizeof line,
-                "vesk: %s did not answer the plug-in's thread within %u ms of the close: the plug-in's "
-                "windows were left to it (their connection ended), and the close went on without them\n",
-                on.c_str(), kCutDisplayAfterMs);
+                "vesk: %s did not answer the plug-in's thread in the close: the plug-in's windows were "
+                "left to it (their connection ended), and the close went on without them\n",
+                on.c_str());
   return line;
 }
 

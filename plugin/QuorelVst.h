@@ -267,9 +267,10 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // shut it down in time (while it cannot go on to delete it): keeps the
   // code loaded for it, and the words that say so.
   std::string LeaveClosingToLoop();
-  // The host's thread that closes the instance, kCutDisplayAfterMs into
-  // its wait: a loop thread that waits for the display server has its
-  // connections to it cut; the words that say so, or empty.
+  // The host's thread that closes the instance, after each
+  // kCutDisplayAfterMs of its wait: a loop thread that waits for the
+  // display server has its connections to it cut; the words that say so,
+  // or empty.
   std::string CutDisplayForClose();
   // Host threads but the audio thread, at the end of each dispatcher call:
   // the calls for the host that wait go to it if this is the call they
