@@ -1,11 +1,13 @@
 #include "tests/support/XvfbServer.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -63,6 +65,22 @@ Xvfb::~Xvfb() {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
+}
+
+DisplayNumberHeld::DisplayNumberHeld(const std::string& display) : path_("/tmp/.X" + display.substr(1) + "-lock") {
+  // As an X server writes it: the pid in ten columns and a line end; made
+  // only where none is (a server that took the number already holds it).
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+  if (fd < 0) return;
+  char text[16];
+  const int n = std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(::getpid()));
+  held_ = ::write(fd, text, static_cast<size_t>(n)) == n;
+  ::close(fd);
+  if (!held_) ::unlink(path_.c_str());
+}
+
+DisplayNumberHeld::~DisplayNumberHeld() {
+  if (held_) ::unlink(path_.c_str());
 }
 
 std::string SetKeyboardLayout(const std::string& display, const std::string& layout) {

@@ -34,6 +34,25 @@ class Xvfb {
   std::string display_;
 };
 
+// While it lives, no X server takes the display number `display` (":N"):
+// its lock file names this process, as a running server's names that
+// server. For a test whose server went away and that then asks for its
+// display again: a server that another test starts meanwhile takes the
+// lowest free number, which would otherwise be that one.
+class DisplayNumberHeld {
+ public:
+  explicit DisplayNumberHeld(const std::string& display);
+  ~DisplayNumberHeld();
+  DisplayNumberHeld(const DisplayNumberHeld&) = delete;
+  DisplayNumberHeld& operator=(const DisplayNumberHeld&) = delete;
+  // Whether the lock file was made.
+  bool held() const { return held_; }
+
+ private:
+  std::string path_;
+  bool held_ = false;
+};
+
 // Gives the server's keyboard a layout (its default variant, no options),
 // as a person choosing it on the desktop does (setxkbmap). Empty when it
 // did, else why not: the tool missing, failing, or still running after

@@ -202,6 +202,9 @@ TEST(X11ConnectionAloneOnAServer, AServerThatGoesAwayEndsNeitherTheProgramNorIts
   window->Show();
   window->Sync();
   server.reset();
+  // The number stays this test's: "after" must find no server there.
+  const vesk::test::DisplayNumberHeld held(display);
+  ASSERT_TRUE(held.held()) << "another server took display " << display << " as this one went";
   window->Pump();
   window->Present(nullptr, 0, 0, {0, 0, 1, 1});
   window->Sync();
