@@ -57,7 +57,11 @@ class Blocks {
     auto next = std::chrono::steady_clock::now();
     while (run_) {
       host_.Process({}, kBlockFrames);
-      if (!first_.exchange(true)) firstAt_ = next;
+      // Its time before its sign: whoever sees the sign reads the time.
+      if (!first_.load()) {
+        firstAt_ = next;
+        first_.store(true);
+      }
       next += kBlock;
       std::this_thread::sleep_until(next);
     }
