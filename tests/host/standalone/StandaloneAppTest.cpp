@@ -669,6 +669,16 @@ TEST_F(App, AViewNotMadeInTimeIsAskedForAgainUntilItComes) {
   app->IdleTimerProc();
   EXPECT_EQ(unit->Count("OpenView"), 3);
   EXPECT_EQ(unit->Count("IdleView"), 3);
+
+  // A view awaited no longer is asked for no more once the window closes
+  // it (the unit going, a lock made anew).
+  unit->viewNotYetCalls = 5;
+  app->editorWindow().editSynth();
+  EXPECT_EQ(unit->Count("OpenView"), 4);
+  app->editorWindow().CloseView();
+  env.clock().AdvanceMs(1000);
+  app->IdleTimerProc();
+  EXPECT_EQ(unit->Count("OpenView"), 4) << "a view closed was still asked for";
 }
 
 TEST_F(App, AComponentWithoutAViewStillGetsItsWindowButAFailingViewEndsStartUp) {
