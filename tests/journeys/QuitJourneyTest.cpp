@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,9 +69,14 @@ class QuitJourney : public EditorJourney {
 
   // The editor started and shown; `afterMs` after its window showed, its
   // close box; `meanwhile` right after the click (the server stopped, say).
+  // The test build's scan for leaks at the process's end is left out: it
+  // is no part of the quit a person waits for, on a loaded machine it
+  // takes hundreds of ms, and the quit's own bound cuts it there anyway.
   Quit QuitAfter(int afterMs, const std::function<void()>& meanwhile = [] {}) {
     Quit q;
-    stage_.LaunchEditor();
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    stage_.LaunchEditor(
+        {{"ASAN_OPTIONS", (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0"}});
     os::XDisplayDriver::Rect window, view;
     os::XDisplayDriver::WindowId id = 0;
     if (!WaitUntil([&] { return stage_.EditorWindow(&window, &view, &id) && view.width > 0; }, 30000)) return q;
