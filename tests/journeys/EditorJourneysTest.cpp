@@ -459,7 +459,8 @@ TEST_F(Journey, TheAnswerAboutAnEditMadeWhileTheSynthesizerWasAwayGoesToTheOneRu
         return true;
       }
     return false;
-  }, 30000)) << "no question about the edit made while the synthesizer was away:" << stage_.ScreenList();
+  }, 30000)) << "no question about the edit made while the synthesizer was away:" << stage_.ScreenList()
+      << "\nthe editor said:\n" << stage_.EditorErrors() << "\nthe synthesizer received:" << stage_.RecordTail();
   size_t restart = 0;
   for (int i = 0; i < 3; ++i) {
     std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -525,7 +526,8 @@ TEST_F(Journey, TheQuestionAboutAnEditMadeWhileTheSynthesizerWasAwayTakesTheKeys
           return true;
         }
       return false;
-    }, 30000)) << "no question about the edit made while the synthesizer was away:" << stage_.ScreenList();
+    }, 30000)) << "no question about the edit made while the synthesizer was away:" << stage_.ScreenList()
+        << "\nthe editor said:\n" << stage_.EditorErrors() << "\nthe synthesizer received:" << stage_.RecordTail();
     const Picture asked = SettledOnScreen(question.rect, 3000);
     Key(key);
     EXPECT_TRUE(WaitUntil([&] {

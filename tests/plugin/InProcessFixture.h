@@ -18,6 +18,7 @@
 #include "editor/pages/combi_global/CombiGlobalRegistration.h"
 #include "editor/pages/program/ProgramMainPages.h"
 #include "editor/shell/RootMainPages.h"
+#include "os/Alert.h"
 #include "os/Clock.h"
 #include "os/midi/System.h"
 #include "os/midi/VirtualBus.h"
@@ -207,6 +208,10 @@ class InProcess : public testing::Test {
     QuorelVst::SetModelFactory(nullptr);
     QuorelVst::SetManagersForTest(nullptr, 0);
     os::midi::System::Uninstall(&bus);
+    // The scripted answers live as long as the process: one a test left
+    // unasked would answer the next test's first question, in a run of
+    // several tests in one process (the ThreadSanitizer job's shards).
+    os::HeadlessAlert::Reset();
   }
   QuorelVst* Make() {
     AEffect* e = host.Instantiate(&VSTPluginMain);

@@ -390,8 +390,10 @@ TEST_F(ChunkMoments, APresetRestoredWhileTheSynthesizerIsAwayFollowsTheAnswerAbo
     ASSERT_TRUE(RunUntil([&] { return !model().GetConnected(); }));
 
     // The question answered as a person would (without a display the
-    // plug-in's own alert takes the default).
+    // plug-in's own alert takes the default): this case's answer alone,
+    // and only this case's questions read below.
     os::Alert::SetFactory([] { return std::make_unique<os::HeadlessAlert>(); });
+    os::HeadlessAlert::Reset();
     os::HeadlessAlert::Script(answer);
     SwitchOn();
     const Bytes held = device->Memory();
