@@ -58,6 +58,10 @@ struct VirtualBus::Device::State {
   size_t receivedBytes = 0;
   std::function<void(const Received&)> receiver;
   int delivering = 0;
+  // Packet lists put on the way to the host, and those handed to every
+  // port that reads the source (or lost with an unplug): under the monitor.
+  uint64_t upPut = 0;
+  uint64_t upHanded = 0;
 };
 
 struct VirtualBus::Core : std::enable_shared_from_this<Core> {
@@ -108,9 +112,32 @@ struct VirtualBus::Core : std::enable_shared_from_this<Core> {
 
   DeliveryThread& ThreadFor(bool toHost) { return toHost ? up : down; }
 
+  // Carried by the deliveries of one packet list to the ports: once the
+  // last of them has run (or was withdrawn with its port), the list counts
+  // as handed.
+  class HandOver {
+   public:
+    explicit HandOver(std::shared_ptr<Device> dev) : dev_(std::move(dev)) {}
+    ~HandOver() {
+      Device::State& st = *dev_->state_;
+      Monitor::Hold lock(st.monitor.mutex());
+      ++st.upHanded;
+      st.monitor.NotifyAll();
+    }
+    HandOver(const HandOver&) = delete;
+    HandOver& operator=(const HandOver&) = delete;
+
+   private:
+    std::shared_ptr<Device> dev_;
+  };
+
   void EnqueueLocked(const std::shared_ptr<Device>& dev, bool toHost,
                      std::shared_ptr<Transmission> tx) {
     WireState& w = toHost ? dev->state_->up : dev->state_->down;
+    if (toHost) {
+      Monitor::Hold lock(dev->state_->monitor.mutex());
+      dev->state_->upPut += tx->lists.size();
+    }
     w.fifo.push_back(std::move(tx));
     KickLocked(dev, toHost);
   }
@@ -147,10 +174,12 @@ struct VirtualBus::Core : std::enable_shared_from_this<Core> {
     const uint64_t at = t + latency;
     if (toHost && tx->late) up.Post(at, w.id, 0, [self = shared_from_this()] { self->NoteLate(true); });
     if (toHost) {
+      const auto handed = std::make_shared<HandOver>(dev);
       for (auto& [id, port] : inPorts) {
         if (!port.sources.count(dev->source_)) continue;
-        up.Post(at, w.id, id,
-                [self = shared_from_this(), id = id, packets] { self->DeliverToPort(id, packets); });
+        up.Post(at, w.id, id, [self = shared_from_this(), id = id, packets, handed] {
+          self->DeliverToPort(id, packets);
+        });
       }
     } else {
       down.Post(at, w.id, tx->sysex,
@@ -256,6 +285,12 @@ struct VirtualBus::Core : std::enable_shared_from_this<Core> {
       devices.erase(std::remove(devices.begin(), devices.end(), dev), devices.end());
       st.up.fifo.clear();
       st.down.fifo.clear();
+      {
+        // What was on the way to the host is lost.
+        Monitor::Hold lock(st.monitor.mutex());
+        st.upHanded = st.upPut;
+        st.monitor.NotifyAll();
+      }
       for (auto& [id, send] : sends)
         if (send.device == dev) failed.push_back(id);
       upId = st.up.id;
@@ -548,10 +583,14 @@ Status VirtualBus::GetProperty(EndpointId endpoint, Property property, std::stri
 
 Status VirtualBus::CreateClient(const std::string&, std::unique_ptr<Client>* client) {
   if (!client) return kErrBadArgument;
-  std::lock_guard<os::Lock> g(core_->m);
-  if (core_->shut) return kErrNoService;
-  const uint64_t id = core_->nextId++;
-  core_->clients.insert(id);
+  uint64_t id;
+  {
+    std::lock_guard<os::Lock> g(core_->m);
+    if (core_->shut) return kErrNoService;
+    id = core_->nextId++;
+    core_->clients.insert(id);
+  }
+  // Outside the lock: a client the pointer held goes here, and takes it.
   *client = std::make_unique<VirtualClient>(core_, id);
   return kOk;
 }
@@ -612,6 +651,11 @@ std::vector<uint8_t> VirtualBus::Device::ReceivedBytes() const {
   std::vector<uint8_t> out;
   for (const auto& r : state_->received) out.insert(out.end(), r.bytes.begin(), r.bytes.end());
   return out;
+}
+
+bool VirtualBus::Device::WaitHandedOver(uint64_t timeoutMs) const {
+  Monitor::Hold lock(state_->monitor.mutex());
+  return state_->monitor.WaitFor(lock, timeoutMs, [&] { return state_->upHanded >= state_->upPut; });
 }
 
 bool VirtualBus::Device::WaitReceivedBytes(size_t count, uint64_t timeoutMs) const {

@@ -118,6 +118,10 @@ class VirtualBus::Device : public std::enable_shared_from_this<VirtualBus::Devic
   void Emit(const std::vector<uint8_t>& bytes, uint64_t notBeforeUs = 0) {
     Emit(bytes.data(), bytes.size(), notBeforeUs);
   }
+  // Waits (on the monitor, so simulated time runs) until all it emitted so
+  // far has been handed to the host's read procedures (each has returned),
+  // or was lost with an unplug; false after timeoutMs.
+  bool WaitHandedOver(uint64_t timeoutMs) const;
   // Sends exactly these packets as one packet list; with `late`, the bus
   // notes a late cycle that spoiled them as they arrive.
   void EmitList(const std::vector<std::vector<uint8_t>>& packets, bool late = false, uint64_t notBeforeUs = 0);

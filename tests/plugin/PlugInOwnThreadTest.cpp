@@ -1162,7 +1162,9 @@ TEST_F(PlugInOwnThread, AHostsCloseWhileAnAnswerAskedAgainAwaitsItsVerdictReturn
   // (Its answer crosses the bus at once, and waits for its verdict.)
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   for (const Bytes& p : programs) dev.Emit(p);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // They wait behind it once the MIDI system has handed them over: what
+  // it still holds as the port closes never reaches the plug-in.
+  ASSERT_TRUE(dev.Device().WaitHandedOver(20'000)) << "the bus did not hand the programs over in 20 s";
   MachineDelay delay(OnTheLoop());
   const auto closing = Clock::now();
   EXPECT_EQ(host.Close(), 1);

@@ -273,6 +273,13 @@ bool ShowsAPicture(os::X11Window& window) {
 TEST_F(SharedObjectUnderXvfb, TheEditorOpensInTheHostsWindowIdlesAndCloses) {
   ScopedEnv display{"DISPLAY", server->display()};
   ASSERT_TRUE(library.Loaded()) << library.Error();
+  // The test screen is smaller than the editor: the host's window shows
+  // its top left part. It is made before the instance, as a host's window
+  // is: Xlib keeps one choice of input method for the whole process, which
+  // the instance's thread reads as it opens a window of its own (a
+  // connection's progress), so the two may not make windows at once.
+  auto parent = os::X11Window::CreateTopLevel(server->display().c_str(), 0, 0, 300, 200, "host");
+  ASSERT_NE(parent, nullptr);
   ASSERT_NE(host.Instantiate(library.Entry("VSTPluginMain")), nullptr);
   ERect* rect = nullptr;
   ASSERT_EQ(host.Dispatch(effEditGetRect, 0, 0, &rect), 1);
@@ -280,11 +287,6 @@ TEST_F(SharedObjectUnderXvfb, TheEditorOpensInTheHostsWindowIdlesAndCloses) {
   const int width = rect->right - rect->left, height = rect->bottom - rect->top;
   EXPECT_GT(width, 100);
   EXPECT_GT(height, 100);
-
-  // The test screen is smaller than the editor: the host's window shows
-  // its top left part.
-  auto parent = os::X11Window::CreateTopLevel(server->display().c_str(), 0, 0, 300, 200, "host");
-  ASSERT_NE(parent, nullptr);
   parent->Show();
   void* xid = reinterpret_cast<void*>(static_cast<uintptr_t>(parent->NativeId()));
   for (int opening = 0; opening < 2; ++opening) {
@@ -315,9 +317,10 @@ TEST_F(SharedObjectUnderXvfb, TheEditorOpensInTheHostsWindowIdlesAndCloses) {
 TEST_F(SharedObjectUnderXvfb, AHostThatDestroysItsWindowFirstDoesNotLoseItsProcess) {
   ScopedEnv display{"DISPLAY", server->display()};
   ASSERT_TRUE(library.Loaded()) << library.Error();
-  ASSERT_NE(host.Instantiate(library.Entry("VSTPluginMain")), nullptr);
+  // (Made before the instance, as above.)
   auto parent = os::X11Window::CreateTopLevel(server->display().c_str(), 0, 0, 300, 200, "host");
   ASSERT_NE(parent, nullptr);
+  ASSERT_NE(host.Instantiate(library.Entry("VSTPluginMain")), nullptr);
   parent->Show();
   void* xid = reinterpret_cast<void*>(static_cast<uintptr_t>(parent->NativeId()));
   ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, xid), 1);

@@ -52,6 +52,10 @@ struct Reader {
     std::unique_lock<std::mutex> lock(monitor.mutex());
     return lists;
   }
+  size_t Count() {
+    std::unique_lock<std::mutex> lock(monitor.mutex());
+    return bytes;
+  }
 };
 
 // Records the end of a SysEx send.
@@ -240,6 +244,31 @@ TEST_F(VirtualBusTest, UnpluggingMidTransferFailsTheSendAndDropsWhatIsInFlight) 
   // Sending to it now fails at once.
   EXPECT_EQ(client->SendSysex(dev->destination(), msg.data(), msg.size(), done.Fn(), &id),
             os::midi::kErrNoSuchEndpoint);
+}
+
+// A test that must know the host has what a device sent (not merely that
+// it was sent) waits for the hand-over: it ends once every reader has
+// returned the last list, or once nothing more can be handed.
+TEST_F(VirtualBusTest, WhatADeviceSentIsHandedOverOnceEveryReaderHasReadIt) {
+  auto dev = Plug(3125);
+  const Bytes msg = Sysex(3125);  // a second of cable
+  dev->Emit(msg);
+  EXPECT_FALSE(dev->WaitHandedOver(500)) << "half of it is still on the cable";
+  ASSERT_TRUE(dev->WaitHandedOver(2000));
+  EXPECT_EQ(reader.Count(), msg.size()) << "handed over before the reader had it all";
+
+  // With no port to read it, it is handed to nobody at once; unplugged,
+  // what was on the cable is lost and nothing more is awaited.
+  in.reset();
+  dev->Emit(msg);
+  EXPECT_TRUE(dev->WaitHandedOver(2000));
+  EXPECT_EQ(reader.Count(), msg.size());
+  auto gone = Plug(3125);
+  gone->Emit(msg);
+  gone->Emit(msg);
+  EXPECT_FALSE(gone->WaitHandedOver(300));
+  gone->Unplug();
+  EXPECT_TRUE(gone->WaitHandedOver(0));
 }
 
 TEST_F(VirtualBusTest, WithdrawnSendsAndClosedPortsHearNothingMore) {
