@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,10 @@ Xvfb::Xvfb(const std::string& binary, Reset reset) {
   if (pipe(fds) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
+    // It goes with the test however that ends (a sanitizer's report halts
+    // it without its destructors): left, it would hold the output the
+    // test's runner reads from open for ever.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     // Only the pipe it answers on, as descriptor 3: a JACK client's socket
     // of the test's that it kept would keep that client alive to the server
     // after the test ended.
