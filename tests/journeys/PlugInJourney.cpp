@@ -185,6 +185,22 @@ int PlugInJourney::RunEntries(int times) {
   return host->Stop();
 }
 
+PlugInJourney::Closed PlugInJourney::LastClose() const {
+  // The host says how long effClose took, and how long the machine kept
+  // its threads from running meanwhile.
+  Closed c;
+  std::istringstream in(hostOutput_.empty() ? std::string() : ReadFile(hostOutput_));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string word;
+    if (words >> word && word == "close") words >> c.ms >> c.beganUs >> c.lateMs;
+  }
+  if (c.ms >= 0)
+    c.lateTold = "(the machine kept the host's threads from running for " + std::to_string(c.lateMs) +
+                 " ms in all meanwhile)";
+  return c;
+}
+
 PlugInJourney::Closed PlugInJourney::CloseWhileConnecting(int afterMs, int stayMs,
                                                           const std::function<void()>& meanwhile) {
   mkdir(stage_.files().File("home").c_str(), 0755);
@@ -198,19 +214,8 @@ PlugInJourney::Closed PlugInJourney::CloseWhileConnecting(int afterMs, int stayM
   hostErrors_ = host_->spec().err;
   hostOutput_ = host_->spec().out;
   Closed c;
-  // The close comes afterMs after the host's start and the plug-in's; the
-  // host says how long effClose took, and how long the machine kept its
-  // threads from running meanwhile.
-  if (WaitForHostLine("close", afterMs + 30000) >= 0) {
-    std::istringstream in(ReadFile(hostOutput_));
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream words(line);
-      std::string word;
-      if (words >> word && word == "close") words >> c.ms >> c.beganUs >> c.lateMs;
-    }
-    c.lateTold = "(the machine kept the host's threads from running for " + std::to_string(c.lateMs) +
-                 " ms in all meanwhile)";
-  }
+  // The close comes afterMs after the host's start and the plug-in's.
+  if (WaitForHostLine("close", afterMs + 30000) >= 0) c = LastClose();
   meanwhile();
   WaitUntil([&] { return !host_->Running(); }, stayMs + 10000);
   c.status = host_->Stop();

@@ -89,6 +89,8 @@ class PlugInJourney : public testing::Test {
     std::string lateTold;
   };
   Closed CloseWhileConnecting(int afterMs, int stayMs = 0, const std::function<void()>& meanwhile = [] {});
+  // The last host's last close as it told it (ms -1: it told none).
+  Closed LastClose() const;
   std::vector<HostCall> Calls() const;
   WindowMap& Map() { return *map_; }
   // The host's window on the screen.

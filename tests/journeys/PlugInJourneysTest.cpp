@@ -232,15 +232,15 @@ void StopTheSynthesizerUntilNoticed(PlugInJourney& j) {
 }
 
 // The host ends, closing the plug-in in order, and effClose returns within
-// `ms`.
+// `ms` and the time the machine kept the host's closing thread from running.
 void ExpectTheHostClosesThePlugInWithin(PlugInJourney& j, long long ms) {
   const size_t lines = j.HostLines();
   const int status = j.EndHost(10000);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "the host did not close the plug-in and end in order (status " << status << "):\n" << j.HostErrors();
-  const long long took = j.WaitForHostLine("close", 1000, lines);
-  ASSERT_GE(took, 0) << "effClose never returned";
-  EXPECT_LT(took, ms) << "effClose took " << took << " ms";
+  ASSERT_GE(j.WaitForHostLine("close", 1000, lines), 0) << "effClose never returned";
+  const PlugInJourney::Closed c = j.LastClose();
+  EXPECT_LT(c.ms, ms + c.lateMs) << "effClose took " << c.ms << " ms " << c.lateTold;
 }
 
 // The synthesizer is switched off, so its stored ports are missing and the

@@ -174,13 +174,16 @@ class Worker {
     thread_.join();
   }
   MachineDelay::Thread tid() const { return tid_; }
-  // The call: hands the job over and waits for it, 20 s at most (then
-  // false: the measure is then not what the test is about).
+  // The call: hands the job over and waits for it, 60 s at most (then
+  // false: the measure is then not what the test is about). A starved row's
+  // 400 ms of work shares its core with the row's threads and processes
+  // and whatever else the machine runs there: 20 s was seen not to suffice
+  // with every core busy.
   bool Call(Job job) {
     std::unique_lock<std::mutex> hold(lock_);
     job_ = job;
     changed_.notify_all();
-    return changed_.wait_for(hold, std::chrono::seconds(20), [this] { return job_ == Job::kNone; });
+    return changed_.wait_for(hold, std::chrono::seconds(60), [this] { return job_ == Job::kNone; });
   }
 
   static constexpr int kWorkMs = 400;
@@ -226,7 +229,7 @@ TEST_P(WidenedBound, HoldsOnlyWhatTheMachineKeptThePathFrom) {
 
   MachineDelay delay({MachineDelay::Current(), worker.tid()});
   const auto start = Clock::now();
-  ASSERT_TRUE(worker.Call(row.job)) << "the worker did not end its job within 20 s";
+  ASSERT_TRUE(worker.Call(row.job)) << "the worker did not end its job within 60 s";
   const long long ms = MsSince(start);
   const long long widened = 900 + delay.Ms();
   RecordProperty("ms", std::to_string(ms));
