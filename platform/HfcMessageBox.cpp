@@ -2,23 +2,19 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "os/Alert.h"
 #include "platform/HfcGuiHooks.h"
-#include "platform/HfcPascalString.h"
 
 static_assert(kHfcMessageBoxNotShown == os::Alert::kNotShown);
 
 namespace {
 
-// The alert shows Pascal strings, so longer texts are cut to 255 bytes.
-std::string Counted(const char* text) {
-  unsigned char pascal[256];
-  char out[256];
-  HfcMacC2PStringCopy(pascal, text);
-  HfcMacP2CStringCopy(out, pascal);
-  return out;
-}
+// The alert takes a text of any length and wraps it: what the person is
+// told is never cut (the program's longer texts say what to do last).
+std::string Whole(const char* text) { return text ? std::string(text) : std::string(); }
 
 }  // namespace
 
@@ -26,8 +22,8 @@ long HfcMessageBoxForWindow(const char* message, const char* caption, CHfcWindow
                             long buttons, long icon) {
   using Icon = os::Alert::Icon;
   os::Alert::Request r;
-  r.mainText = Counted(caption);
-  r.explanation = Counted(message);
+  r.mainText = Whole(caption);
+  r.explanation = Whole(message);
   switch (buttons) {
     case 0:
       r.buttons = {os::Alert::kOkText};
@@ -65,10 +61,15 @@ long HfcMessageBox(const char* message, const char* caption, long buttons, long 
 }
 
 long HfcMessageBoxFormated(const char* format, const char* caption, ...) {
-  char text[512];
+  // Formatted whole, however long: a first pass measures it.
   va_list args;
   va_start(args, caption);
-  std::vsnprintf(text, sizeof text, format, args);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
   va_end(args);
-  return HfcMessageBox(text, caption, 0, 0);
+  std::vector<char> text(length > 0 ? static_cast<size_t>(length) + 1 : 1, '\0');
+  if (length > 0) std::vsnprintf(text.data(), text.size(), format, again);
+  va_end(again);
+  return HfcMessageBox(text.data(), caption, 0, 0);
 }

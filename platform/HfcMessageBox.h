@@ -7,6 +7,7 @@
 // number of the button pressed: 1 first (the default), 2 second, 3 third;
 // kHfcMessageBoxNotShown when the box could not be shown and nobody
 // answered (a question's caller then does nothing its answer decides).
+// Both texts are shown whole, whatever their length (the alert wraps them).
 class CHfcWindow;
 
 constexpr long kHfcMessageBoxNotShown = 0;
@@ -14,6 +15,6 @@ constexpr long kHfcMessageBoxNotShown = 0;
 long HfcMessageBoxForWindow(const char* message, const char* caption, CHfcWindow* window,
                             long buttons, long icon);
 long HfcMessageBox(const char* message, const char* caption, long buttons, long icon);
-// printf-style message (cut to 511 characters), OK button, default icon.
+// printf-style message, formatted whole, OK button, default icon.
 long HfcMessageBoxFormated(const char* format, const char* caption, ...)
     __attribute__((format(printf, 1, 3)));

@@ -159,6 +159,12 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   int SendSysEXFilter(int op, bool on) override;
   bool PortsPresent() override;
   std::vector<std::string> CutPorts() override;
+  // Main thread: the connection into the synthesizer was removed while
+  // its ports stayed (CutPorts), or made again. While it is removed short
+  // messages and selections are refused as when nothing is connected
+  // (their senders count and tell them, or the model follows a selection
+  // that went nowhere); what comes back from the synthesizer goes on.
+  void SetOutputCut(bool cut) { outputCut_ = cut; }
 
   // Main thread: the look for something to ask for again, once a dialog
   // that held it back is down.
@@ -485,6 +491,8 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   MIDIDevKey inKey_, outKey_;
   std::vector<MIDIDevKey> inKeys_, outKeys_;
   std::atomic<bool> connected_{false};
+  // See SetOutputCut; cleared by each connection.
+  std::atomic<bool> outputCut_{false};
   bool standalone_ = false;
   std::atomic<uint8_t> channel_{0};
   // While Connect runs: the channel is the one the identity reply gave, not

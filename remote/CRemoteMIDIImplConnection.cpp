@@ -106,6 +106,7 @@ bool CRemoteMIDIImpl::ConnectFrame(IRemoteMIDICallback* callback, bool standalon
 
 void CRemoteMIDIImpl::StartLink(IRemoteMIDICallback* callback, bool standalone) {
   Disconnect();
+  outputCut_ = false;
   callback_ = callback;
   rcv_.Reserve(kRawReserve, kDecodedReserve);
   session_.Progress().Initialize(standalone);

@@ -31,7 +31,7 @@ namespace Oskend {
 using namespace remote_midi;
 
 int CRemoteMIDIImpl::SendShortMsg(long long timeUs, const void* data, unsigned len) {
-  if (!connected_) return kRemoteFailed;
+  if (!connected_ || outputCut_) return kRemoteFailed;
   return QueueShort(timeUs, data, len, kSelectionRoom);
 }
 
@@ -63,7 +63,7 @@ int CRemoteMIDIImpl::SendProgramChange(eBankID bank, int program) {
 int CRemoteMIDIImpl::SendProgramChangeAt(eMode mode, eBankID bank, int program, long long timeUs) {
   std::vector<S::ShortMsg> msgs;
   if (int r = S::ProgramChange(mode, bank, program, Ch(), bankMap_, &msgs)) return r;
-  if (connected_) {
+  if (connected_ && !outputCut_) {
     // One time for all of them: the queue keeps their order.
     for (const S::ShortMsg& m : msgs)
       if (int r = QueueShort(timeUs, m.bytes, m.len)) return r;
@@ -74,7 +74,7 @@ int CRemoteMIDIImpl::SendProgramChangeAt(eMode mode, eBankID bank, int program, 
 }
 
 int CRemoteMIDIImpl::SendSelectionAt(const Selection& sel) {
-  if (!connected_) return kRemoteFailed;
+  if (!connected_ || outputCut_) return kRemoteFailed;
   std::vector<S::ShortMsg> msgs;
   if (int r = S::ProgramChange(sel.soundMode, sel.bank, sel.program, Ch(), bankMap_, &msgs)) return r;
   using E = EventQueue;

@@ -519,13 +519,10 @@ bool CRemoteSynthImpl::RTMIDIOut(long long timeUs, const void* bytes, unsigned l
   }
   // Losses not told yet, a second after the last line.
   duringTransfer_.Tell();
-  // A connection of the link's someone removed: what is sent reaches
-  // nobody, and is counted as while the synthesizer is away.
-  if (cut_) {
-    if (source == eChgSource_HostMIDI && length > 0) notConnected_.Count();
-    notConnected_.Tell();
-    return false;
-  }
+  // (A connection of the link's into the synthesizer that someone removed
+  // refuses what goes to it, as when nothing is connected: counted below
+  // as while the synthesizer is away. One removed only on the way back
+  // leaves this one.)
   const auto* d = static_cast<const std::uint8_t*>(bytes);
   // From another thread (the plug-in's worker) the knob follows on the main
   // thread, while the message leaves at its time from here.

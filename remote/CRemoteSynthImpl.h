@@ -494,13 +494,39 @@ class CRemoteSynthImpl : public IRemoteSynth,
   void LoseLink();
   // Main thread. Someone removed a connection the link made to the
   // synthesizer's ports (`ports`, whose connection it is) while the ports
-  // stayed: the synthesizer is away, told in words, and its ports stay
-  // open for the connection to be made again (CutLinkWatch).
+  // stayed: the synthesizer is away, told in words (also over a modal
+  // window that is open), and its ports stay open for the connection to be
+  // made again (CutLinkWatch). Only what the removed way carries is
+  // refused: with the way into the synthesizer left, the host's MIDI and
+  // the editor's changes still reach it; with the way back left, what it
+  // sends still reaches the host.
   void CutLink(const std::vector<std::string>& ports);
+  // The ways of the connection a list of cut ports names (kCutOut: into
+  // the synthesizer, kCutIn: back from it).
+  static constexpr unsigned kCutOut = 1, kCutIn = 2;
+  unsigned CutWaysOf(const std::vector<std::string>& ports);
+  // Main thread: the ways cut now are `ways`; the link refuses what goes
+  // to the synthesizer while the way into it is cut.
+  void SetCutWays(unsigned ways);
   // Main thread, while cut: ports that went end it as a loss; the
   // connections made again (by anyone) take the synthesizer up again over
-  // the ports that stayed open, and say so.
-  void CutLinkWatch();
+  // the ports that stayed open (TakeUpCut), and say so. Under a modal
+  // window (`underModal`) only the ways are followed: the host's MIDI goes
+  // on once its way is made again, and the rest waits for the window.
+  void CutLinkWatch(bool underModal = false);
+  // Main thread: the connection made again while both ports stayed, so the
+  // synthesizer is the same device and the host's MIDI resumes at once.
+  // What it may hold otherwise is asked for as single exchanges (never a
+  // whole transfer): its mode, its global settings and the edit buffer,
+  // where the way back was cut (what its panel did went unheard); where
+  // the way into it was cut, the sound the editor shows is selected again
+  // and the edits made meanwhile are asked about (kept: sent; given up:
+  // taken back, and what the synthesizer holds asked for).
+  void TakeUpCut(unsigned ways);
+  // Main thread: its mode, global settings and current edit buffer asked
+  // of the synthesizer and taken; false, told on the standard error, when
+  // an answer did not come.
+  bool AskWhatMayHaveChanged();
   // Main thread: watches the MIDI system's connections for the link's
   // (each change reaches WatchLink within the notice's own time), or ends
   // the watch.
@@ -784,6 +810,11 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // (CutLink): written on the main thread, read by the host's threads,
   // whose MIDI is then counted as not sent.
   std::atomic<bool> cut_{false};
+  // While cut: the ways cut now (kCutOut, kCutIn), and those cut since the
+  // cut began (what the take-up asks about). Main thread.
+  // (cutWays_ also read on the link's input thread.)
+  std::atomic<unsigned> cutWays_{0};
+  unsigned cutWaysSeen_ = 0;
   // Main thread: the modal depth the words of a cut connection show at
   // (-1: they do not show), so that a connection made again while they
   // show ends them (WatchLink) rather than wait for the person's OK.

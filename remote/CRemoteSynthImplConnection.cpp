@@ -539,18 +539,32 @@ void CRemoteSynthImpl::Disconnect() {
 // ------------------------------------------------------------ lost and found
 
 void CRemoteSynthImpl::WatchLink() {
-  // Never under a session, a dialog or a connection in progress: the link
-  // cannot be closed under a running exchange, and one window at a time.
+  // Never under a session or a connection in progress: the link cannot be
+  // closed under a running exchange.
   os::MainLoop* loop = os::MainLoop::Current();
   if (connecting_ || link_->UIIsActive()) return;
   if (loop && loop->ModalDepth() > 0) {
+    // A modal window is open (a question, a file dialog): one window at a
+    // time for what closes the link, asks or exchanges, but a connection
+    // removed is told over it at once, as the person expects, and the
+    // host's MIDI follows the ways as they are made again.
+    if (connected_) {
+      if (link_->PortsPresent()) {
+        const std::vector<std::string> cut = link_->CutPorts();
+        if (!cut.empty()) CutLink(cut);
+      }
+      return;
+    }
+    if (!cut_) return;
     // The words of a cut connection, alone on the screen, no longer hold
     // once the connection is made again: they end, so that the
     // synthesizer is taken up at once (CutLink) and the person told,
     // instead of the host's MIDI going unsent until they click OK.
-    if (cut_ && cutWordsDepth_ >= 0 && loop->ModalDepth() == cutWordsDepth_ + 1 && link_->PortsPresent() &&
+    if (cutWordsDepth_ >= 0 && loop->ModalDepth() == cutWordsDepth_ + 1 && link_->PortsPresent() &&
         link_->CutPorts().empty())
       loop->EndModalsFrom(cutWordsDepth_);
+    else
+      CutLinkWatch(true);
     return;
   }
   if (connected_) {
@@ -584,14 +598,35 @@ void CRemoteSynthImpl::WatchConnections(bool on) {
     connectionWatch_ = os::midi::System::Current().WatchConnections([this] { Post(kNoticeLinkConnections, 0); });
 }
 
+unsigned CRemoteSynthImpl::CutWaysOf(const std::vector<std::string>& ports) {
+  MIDIDevKey out, in;
+  link_->GetConnectionState(&out, &in, nullptr, nullptr);
+  unsigned ways = 0;
+  for (const std::string& p : ports) {
+    if (p == out.name) ways |= kCutOut;
+    if (p == in.name) ways |= kCutIn;
+  }
+  return ways;
+}
+
+void CRemoteSynthImpl::SetCutWays(unsigned ways) {
+  cutWays_ = ways;
+  cutWaysSeen_ |= ways;
+  if (auto* link = dynamic_cast<CRemoteMIDIImpl*>(link_.get())) link->SetOutputCut((ways & kCutOut) != 0);
+}
+
 void CRemoteSynthImpl::CutLink(const std::vector<std::string>& ports) {
   // As when the synthesizer goes away, but the link stays open: its ports
   // are the connection's ends, which whoever removed it connects again.
+  // What the way that stayed carries goes on.
   cut_ = true;
   connected_ = false;
+  cutWaysSeen_ = 0;
+  SetCutWays(CutWaysOf(ports));
   NoteImageWhenAway();
   PostConnectionState();
-  const std::string text = ConnectionRemovedText(ports);
+  const unsigned ways = cutWays_;
+  const std::string text = ConnectionRemovedText(ports, (ways & kCutOut) != 0, (ways & kCutIn) != 0);
   std::string names;
   for (const std::string& p : ports) names += (names.empty() ? "" : ", ") + p;
   std::fprintf(stderr, "vesk: the MIDI connection to the synthesizer was removed at %s; its ports are still there\n",
@@ -601,33 +636,106 @@ void CRemoteSynthImpl::CutLink(const std::vector<std::string>& ports) {
   AskWithoutProgress(text.c_str(), 0, 3);
   cutWordsDepth_ = -1;
   // What changed while the words showed (they may have ended for it) is
-  // taken up now.
-  if (cut_) CutLinkWatch();
+  // taken up now; over a window that was open before them, once it closes.
+  if (cut_) CutLinkWatch(loop && loop->ModalDepth() > 0);
 }
 
-void CRemoteSynthImpl::CutLinkWatch() {
+void CRemoteSynthImpl::CutLinkWatch(bool underModal) {
   if (!link_->PortsPresent()) {
+    if (underModal) return;
     // Its ports went too: away, as any synthesizer that goes.
     cut_ = false;
+    SetCutWays(0);
     link_->Disconnect();
     awaitingPorts_ = true;
     PostConnectionState();
     return;
   }
-  if (!link_->CutPorts().empty()) return;
-  // Made again: taken up over the ports that stayed open, as a connection
-  // takes one up (the synthesizer may have changed meanwhile, and edits
-  // made meanwhile are asked about).
+  const std::vector<std::string> cut = link_->CutPorts();
+  if (!cut.empty()) {
+    // One way made again, the other still removed: what the first carries
+    // goes on.
+    const unsigned ways = CutWaysOf(cut);
+    if (ways != cutWays_) SetCutWays(ways);
+    return;
+  }
+  // Made again: the host's MIDI goes on at once; the rest waits for no
+  // window of someone else's.
+  SetCutWays(0);
+  if (underModal) return;
+  const unsigned ways = std::exchange(cutWaysSeen_, 0);
   cut_ = false;
-  heldForMidi_ = true;
-  const std::string inName = SetupGetS(kSetupMIDIInName), outName = SetupGetS(kSetupMIDIOutName);
-  // (Only should the ports go meanwhile: a connection anew.)
-  const bool up = TakeUp([&] {
-    return inName.empty() ? link_->Connect(this, standalone_) : link_->Connect(this, standalone_, inName, outName);
-  });
-  if (!up) return;
+  TakeUpCut(ways);
+}
+
+void CRemoteSynthImpl::TakeUpCut(unsigned ways) {
+  connected_ = true;
+  awaitingPorts_ = false;
+  PostConnectionState();
   std::fprintf(stderr, "vesk: the MIDI connection to the synthesizer was made again\n");
+  Attempt("CRemoteSynthImpl::TakeUpCut", [&] {
+    // Where nothing reached it, the edits made meanwhile reached nobody:
+    // asked about as edits made while it was away are (with no recall
+    // they are sent as a connection's own).
+    Answer keep = Answer::kCancel;
+    if (ways & kCutOut) {
+      awayEdits_ = CImageEdits(imageWhenAway_, imageBytes_.data());
+      if (!awayEdits_.Empty()) keep = recall_ && !recallPending_ ? KeepAwayEdits() : Answer::kOk;
+      if (link_->UIIsActive()) link_->UIDeactivate();
+    }
+    if (aborted_) return false;
+    if (ways & kCutOut) {
+      // The host's program change followed while nothing reached the
+      // synthesizer: selected now, a selection's time.
+      if (hostOwed_.owed) {
+        const OwedSound owed = std::exchange(hostOwed_, OwedSound{});
+        if (owed.soundMode == soundMode_) SelectSound(owed.bank, owed.number, CSelectionSequence::Asker::kOwner);
+      }
+    }
+    const bool given = keep == Answer::kCancel && !awayEdits_.Empty();
+    if (given) {
+      // Given up: the image holds again what the synthesizer held where
+      // the edits went nowhere.
+      for (const CImageEdits::Record& r : awayEdits_.Records())
+        std::copy(imageWhenAway_.begin() + static_cast<long>(r.at),
+                  imageWhenAway_.begin() + static_cast<long>(r.at + r.size), imageBytes_.begin() + static_cast<long>(r.at));
+      OnApplyAll();
+    }
+    if (keep == Answer::kUnasked)
+      std::fprintf(stderr,
+                   "vesk: the edits made while the connection to the synthesizer was removed were not sent: "
+                   "nobody could be asked about them; they stay in the editor\n");
+    // What its panel did went unheard where the way back was removed.
+    if ((ways & kCutIn) || given) AskWhatMayHaveChanged();
+    if (keep == Answer::kOk) PutBackAwayEdits(true);
+    return true;
+  });
+  ForgetImageWhenAway();
+  if (aborted_) return;
   AskWithoutProgress(kConnectionMadeAgain, 0, 2);
+}
+
+bool CRemoteSynthImpl::AskWhatMayHaveChanged() {
+  // Its mode first: the edit buffer asked for is its mode's. Program play
+  // and program edit are one kind of sound (the synthesizer reports
+  // program edit for both), the two performance modes another.
+  auto kind = [](int mode) { return mode <= 1 ? 0 : mode <= 3 ? 2 : mode; };
+  bool all = true;
+  if (link_->SendModeAndStateReq() >= 0) {
+    const int mode = link_->GetMode();
+    if (kind(mode) != kind(image_.GetMode())) OnRcvModeChange(link_.get(), static_cast<eMode>(mode));
+  } else {
+    all = false;
+  }
+  all = link_->SendGlobalDumpReq() >= 0 && all;
+  const int sm = soundMode_;
+  if (sm == 0) all = link_->SendCurCombiDumpReq(true) >= 0 && all;
+  if (sm == 2) all = link_->SendCurProgDumpReq(true) >= 0 && all;
+  if (!all)
+    std::fprintf(stderr,
+                 "vesk: the synthesizer did not tell all of what may have changed while its connection was "
+                 "removed (its mode, global settings or edit buffer): Receive All brings the editor in step\n");
+  return all;
 }
 
 bool CRemoteSynthImpl::HoldForMidi() {
@@ -765,7 +873,9 @@ bool CRemoteSynthImpl::StayAway() {
 
 int CRemoteSynthImpl::OnRcvShortMsg(IRemoteMIDI*, long long time, const void* data, unsigned len,
                                     eChgSource source) {
-  if (!connected_) return kRefused;
+  // (A connection cut only on the way into the synthesizer still brings
+  // what it sends.)
+  if (!connected_ && !(cut_ && (cutWays_ & kCutIn) == 0)) return kRefused;
   if (protect_ >= 1) return 0;
   const auto* d = static_cast<const std::uint8_t*>(data);
   if (!d || len == 0) return 0;

@@ -45,14 +45,25 @@ inline constexpr char kFoundButFailed[] =
     "The Vesk was found, but the connection failed. The editor keeps trying.";
 // Told when someone removed a connection the link made to the
 // synthesizer's ports while the ports stayed (a patchbay), and when it was
-// made again.
-inline std::string ConnectionRemovedText(const std::vector<std::string>& ports) {
+// made again. `into`: the way into the synthesizer was removed; `back`:
+// the way back from it. Each says what still goes and what does not.
+inline std::string ConnectionRemovedText(const std::vector<std::string>& ports, bool into, bool back) {
   std::string names;
   for (const std::string& p : ports) names += (names.empty() ? "\"" : " and \"") + p + "\"";
-  return "The MIDI connection between the editor and the Vesk was removed (at " + names +
-         "), although the Vesk's ports are still there.\n\nNothing reaches the Vesk and nothing comes "
-         "from it until the connection is made again; MIDI from the host is not sent meanwhile. Once "
-         "the connection is made again, the editor connects to the Vesk again.";
+  const std::string at = " (at " + names + "), although the Vesk's ports are still there.\n\n";
+  if (into && back)
+    return "The MIDI connections between the editor and the Vesk were removed" + at +
+           "Nothing reaches the Vesk and nothing comes from it until they are made again; MIDI from the "
+           "host is not sent meanwhile. Once they are made again, the editor takes the Vesk up again at once.";
+  if (into)
+    return "The MIDI connection from the editor to the Vesk was removed" + at +
+           "Nothing reaches the Vesk until it is made again; MIDI from the host and the editor's changes are "
+           "not sent meanwhile, while what the Vesk sends still comes. Once it is made again, the editor "
+           "takes the Vesk up again at once.";
+  return "The MIDI connection from the Vesk to the editor was removed" + at +
+         "Nothing the Vesk sends reaches the editor until it is made again, so nothing that waits for its "
+         "answer (receiving, writing) can be done meanwhile. MIDI from the host and the editor's changes "
+         "still reach the Vesk. Once it is made again, the editor asks the Vesk what may have changed.";
 }
 inline constexpr char kConnectionMadeAgain[] =
     "The MIDI connection between the editor and the Vesk was made again: the editor is connected "

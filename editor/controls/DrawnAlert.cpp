@@ -29,9 +29,12 @@ int DrawnAlert::Run(const Request& request) {
   // Without a loop, or without a window, nobody can answer: the alert is
   // not shown, and that is said where a person or a host's log finds it.
   if (loop == nullptr) return NotShown(request, "no main loop");
-  // Ended from outside while waiting (the window it belongs to went away):
-  // cancelled without being shown.
-  if (!WaitForEarlierQuestions(loop)) return CancelButton();
+  // A question waits for one open before it (ended from outside while
+  // waiting, when the window it belongs to went away: cancelled without
+  // being shown). A notice, which asks nothing, is told at once, over a
+  // question that is open: what happened meanwhile (a connection removed)
+  // is not held back until that question is answered.
+  if (mRequest.buttons.size() > 1 && !WaitForEarlierQuestions(loop)) return CancelButton();
   if (!Open(placement)) return NotShown(request, "no window could be made for it");
   mAnswer = 0;
   const int focusBack = FollowHoldOffs();

@@ -3,9 +3,9 @@
 // the bold main text, the explanation and the buttons, run modally on the
 // main loop until a button is chosen. Enter chooses the default button
 // (the first unless the request names another), Escape or closing the
-// window the cancel (second) one. It is a
-// question: one asked while another is open waits for that one's answer
-// before it shows. One whose window cannot be made is not shown
+// window the cancel (second) one. A question (two or three buttons) asked
+// while another is open waits for that one's answer before it shows; a
+// notice (one button) shows at once, over it. One whose window cannot be made is not shown
 // (kNotShown): nobody answers it.
 #include "editor/controls/DrawnForm.h"
 #include "os/Alert.h"

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -160,8 +161,47 @@ TEST_F(MessageBox, FormattedMessagesAndLongTexts) {
   const std::string huge(2000, 'w');
   HfcMessageBoxFormated("%s", huge.c_str(), huge.c_str());
   t = os::HeadlessAlert::Transcript();
-  EXPECT_EQ(t[1].request.explanation.size(), 255u);
-  EXPECT_EQ(t[1].request.mainText.size(), 255u);
+  EXPECT_EQ(t[1].request.explanation, huge);
+  EXPECT_EQ(t[1].request.mainText, huge);
+}
+
+// Every message box shows its whole text, however long: the program's
+// longer texts (a removed connection's, a transfer's failure with its
+// reason) say last what the person is to do. Texts of 255 bytes and more,
+// in a caption too, through each of the three calls; the explanation of
+// no text is empty.
+TEST_F(MessageBox, ShowsTheWholeTextHoweverLong) {
+  const std::string removal =
+      "The MIDI connection between the editor and the Vesk was removed (at \"VeskSynth:in\"), although the "
+      "Vesk's ports are still there.\n\nNothing reaches the Vesk and nothing comes from it until the "
+      "connection is made again; MIDI from the host is not sent meanwhile. Once the connection is made "
+      "again, the editor connects to the Vesk again.";
+  ASSERT_GT(removal.size(), 300u);
+  const std::string caption = std::string(300, 'c') + " end";
+  struct Case {
+    const char* call;
+    std::function<long()> show;
+    std::string wantText, wantCaption;
+  } cases[] = {
+      {"HfcMessageBox", [&] { return HfcMessageBox(removal.c_str(), "Vesk Plug-In Editor", 0, 3); }, removal,
+       "Vesk Plug-In Editor"},
+      {"HfcMessageBoxForWindow", [&] { return HfcMessageBoxForWindow(removal.c_str(), caption.c_str(), nullptr, 0, 4); },
+       removal, caption},
+      {"HfcMessageBoxFormated", [&] { return HfcMessageBoxFormated("%s (%d)", "Vesk Editor", removal.c_str(), 7); },
+       removal + " (7)", "Vesk Editor"},
+      {"exactly 255", [&] { return HfcMessageBox(std::string(255, 'x').c_str(), "c", 0, 0); }, std::string(255, 'x'),
+       "c"},
+      {"256", [&] { return HfcMessageBox(std::string(256, 'y').c_str(), "c", 0, 0); }, std::string(256, 'y'), "c"},
+      {"no text", [&] { return HfcMessageBox(nullptr, "c", 0, 0); }, "", "c"},
+  };
+  for (const Case& c : cases) {
+    os::HeadlessAlert::Reset();
+    EXPECT_EQ(c.show(), 1) << c.call;
+    const auto t = os::HeadlessAlert::Transcript();
+    ASSERT_EQ(t.size(), 1u) << c.call;
+    EXPECT_EQ(t[0].request.explanation, c.wantText) << c.call;
+    EXPECT_EQ(t[0].request.mainText, c.wantCaption) << c.call;
+  }
 }
 
 class AlwaysSecond : public os::Alert {

@@ -83,6 +83,7 @@ bool JackOutPipe::Push(uint64_t tag, const uint8_t* data, size_t length) {
   std::memcpy(header + sizeof n, &tag, sizeof tag);
   ring_.Write(header, kOutHeader);
   ring_.Write(data, length);
+  if (IsShort(data, length)) shortPushed_.fetch_add(1, std::memory_order_release);
   pushed_.fetch_add(1, std::memory_order_release);
   return true;
 }
@@ -122,13 +123,16 @@ bool JackOutPipe::Flush(jack_nframes_t frames, uint64_t cycle, JackRing* written
       if (!dst) break;
     }
     ring_.Skip(kOutHeader);
+    bool isShort = false;
     if (dst) {
       ring_.Read(dst, length);
+      isShort = IsShort(dst, length);
       any = true;
     } else {
       // Larger than an empty buffer holds: it could never go out.
       ring_.Skip(length);
     }
+    if (isShort) shortTaken_.fetch_add(1, std::memory_order_release);
     taken_.fetch_add(1, std::memory_order_release);
     if (tag && written && written->WriteSpace() >= sizeof tag) written->Write(&tag, sizeof tag);
   }

@@ -82,6 +82,17 @@ class JackOutPipe {
   uint64_t Pieces() const {
     return pushed_.load(std::memory_order_acquire) - taken_.load(std::memory_order_acquire);
   }
+  // Any thread: of those, the short messages (a piece that begins with a
+  // status byte other than a SysEx's beginning or end: one message), which
+  // are what a count of messages lost counts; a SysEx send is told by its
+  // own end.
+  uint64_t ShortTaken() const { return shortTaken_.load(std::memory_order_acquire); }
+  uint64_t ShortPieces() const {
+    return shortPushed_.load(std::memory_order_acquire) - shortTaken_.load(std::memory_order_acquire);
+  }
+  static bool IsShort(const uint8_t* data, size_t length) {
+    return length > 0 && data[0] >= 0x80 && data[0] != 0xF0 && data[0] != 0xF7;
+  }
   // Any thread: whether a client the port feeds may run late unseen by
   // this one's cycles (see JackSystem); until told, it may.
   void SetExposed(bool exposed) { exposed_.store(exposed, std::memory_order_relaxed); }
@@ -98,6 +109,8 @@ class JackOutPipe {
   // Pieces written (by the writer) and taken out (by the callback).
   std::atomic<uint64_t> pushed_{0};
   std::atomic<uint64_t> taken_{0};
+  std::atomic<uint64_t> shortPushed_{0};
+  std::atomic<uint64_t> shortTaken_{0};
   // Process callback only.
   jack_nframes_t holdLeft_;
 };

@@ -121,8 +121,8 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     std::set<uint64_t> holders;
     std::chrono::steady_clock::time_point idleSince{};
     // The output thread's looks at the connection (LookAtConnectionsLocked):
-    // the pieces gone out by the last look, and whether the last look found
-    // it connected to nothing after it had been connected.
+    // the short messages gone out by the last look, and whether the last
+    // look found it connected to nothing after it had been connected.
     uint64_t sentConnected = 0;
     bool wasConnected = false;
     bool cutSeen = false;
@@ -167,6 +167,8 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   DropReport unconnected{"the MIDI port they went to was connected to nothing (its connection was removed, "
                          "or its device was leaving)",
                          "lost, or sent just before"};
+  // What was still on its way to a destination when its device went.
+  DropReport toGone{"the device they went to had gone before they could go out"};
 
   // Output thread, under the monitor, on each of its turns (at least every
   // kIdleWaitMs, and after each cycle that wrote): whether each output port
@@ -175,10 +177,11 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   // late). What went out since the last look, to a port connected to
   // nothing now, went nowhere (or some of it just before): it is counted
   // as not sent, and told at most once a second. What is sent to it from
-  // then on is refused until it is connected again.
+  // then on is refused until it is connected again. (Short messages are
+  // counted: a SysEx send is told by its own end.)
   void LookAtConnectionsLocked() {
     for (auto& [id, d] : dests) {
-      const uint64_t taken = d->pipe->Taken();
+      const uint64_t taken = d->pipe->ShortTaken();
       if (jack_port_connected_to(d->pipe->port(), d->key.c_str())) {
         d->wasConnected = true;
         d->cutSeen = false;
@@ -849,7 +852,12 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   }
 
   // Gives up the lock while the callback leaves the destination's pipe.
-  void DropDestLocked(Monitor::Hold& hold, EndpointId id) {
+  // A destination that `went` (its device's ports are gone, or the
+  // server) may go in the same turn as the look at its connection that
+  // would have found it connected to nothing: what went out since the last
+  // look is counted here, as that look would have (lost, or sent just
+  // before), and what had not gone out yet as not sent.
+  void DropDestLocked(Monitor::Hold& hold, EndpointId id, bool went = false) {
     auto it = dests.find(id);
     if (it == dests.end()) return;
     std::shared_ptr<Dest> d = it->second;
@@ -857,6 +865,15 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     ForgetPipe(d->pipe->port());
     PublishLocked();
     AwaitPastPublish(hold);
+    if (went) {
+      // The callback is past the pipe: its counts stay as they are.
+      unconnected.Count(d->pipe->ShortTaken() - d->sentConnected);
+      uint64_t left = d->pipe->ShortPieces();
+      for (const Piece& p : d->queue) left += JackOutPipe::IsShort(p.bytes.data(), p.bytes.size()) ? 1 : 0;
+      toGone.Count(left);
+      unconnected.Tell();
+      toGone.Tell();
+    }
     if (ServerAlive()) jack_port_unregister(client, d->pipe->port());
     portNames.Give(kOutBase, d->nameNumber);
   }
@@ -924,7 +941,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
         for (EndpointId id : gone) {
           for (auto& [sid, s] : sends)
             if (s.destination == id) failed.push_back(sid);
-          DropDestLocked(hold, id);
+          DropDestLocked(hold, id, true);
         }
         ok = ConfirmLocked(ok, failed);
         LookAtConnectionsLocked();
@@ -1050,6 +1067,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
       if (ServerAlive()) LookAtConnectionsLocked();
     }
     unconnected.Tell(true);
+    toGone.Tell(true);
   }
 
   void Shutdown() {

@@ -1,5 +1,10 @@
 #include "editor/controls/DrawnAlert.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/HfcMessageBox.h"
 #include "tests/editor/controls/DrawnFormFixture.h"
 
 namespace {
@@ -75,6 +80,75 @@ TEST_F(DrawnAlertTest, ClosingTheWindowCancelsAndThePictureShowsTheFormFirst) {
   });
   EXPECT_EQ(alert.Run(ThreeButtons()), 2);
   EXPECT_EQ(specs.back().title, ThreeButtons().mainText);
+}
+
+// The lowest row of text drawn above the buttons (rows of light pixels),
+// counted from the window's top.
+int LastTextRow(const os::HeadlessWindow* w, int bottom) {
+  int last = -1;
+  for (int y = 0; y < bottom; ++y)
+    for (int x = 0; x < w->Width(); ++x) {
+      const uint32_t p = w->Pixel(x, y);
+      if (((p >> 16) & 0xFF) > 0xB0 && ((p >> 8) & 0xFF) > 0xB0 && (p & 0xFF) > 0xB0) {
+        last = y;
+        break;
+      }
+    }
+  return last;
+}
+
+// A message box's text of more than 255 bytes (a removed connection's,
+// which says last what becomes of the host's MIDI and of the connection)
+// is drawn whole: the picture the message box makes is the one the alert
+// draws of the whole text, pixel for pixel, and its text goes further down
+// than the text's first 255 bytes do. (drawn_alert_whole.png shows it.)
+TEST_F(DrawnAlertTest, AMessageBoxsLongTextIsDrawnWhole) {
+  const std::string text =
+      "The MIDI connection between the editor and the Vesk was removed (at \"VeskSynth:in\"), although the "
+      "Vesk's ports are still there.\n\nNothing reaches the Vesk and nothing comes from it until the "
+      "connection is made again; MIDI from the host is not sent meanwhile. Once the connection is made "
+      "again, the editor connects to the Vesk again.";
+  ASSERT_GT(text.size(), 300u);
+  struct Picture {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0, lastRow = 0;
+  };
+  auto take = [this](Picture* p) {
+    Later([this, p] {
+      const os::HeadlessWindow* w = Last();
+      p->pixels = w->Pixels();
+      p->width = w->Width();
+      p->height = w->Height();
+      p->lastRow = LastTextRow(w, w->Height() - DrawnAlert::kMargin - DrawnAlert::kButtonHeight - 4);
+      Key(XK_Return);
+    });
+  };
+  os::Alert::Request whole;
+  whole.mainText = "Vesk Plug-In Editor";
+  whole.explanation = text;
+  whole.buttons = {os::Alert::kOkText};
+  whole.icon = os::Alert::Icon::kCaution;
+  os::Alert::Request cut = whole;
+  cut.explanation = text.substr(0, 255);
+
+  Picture drawn, boxed, first255;
+  take(&drawn);
+  EXPECT_EQ(DrawnAlert().Run(whole), 1);
+  take(&first255);
+  EXPECT_EQ(DrawnAlert().Run(cut), 1);
+  os::Alert::SetFactory([] { return std::make_unique<DrawnAlert>(); });
+  Later([this] { Snapshot("drawn_alert_whole"); });
+  take(&boxed);
+  const long answer = HfcMessageBox(text.c_str(), "Vesk Plug-In Editor", 0, 3);
+  os::Alert::SetFactory(nullptr);
+  EXPECT_EQ(answer, 1);
+  ASSERT_FALSE(drawn.pixels.empty());
+  ASSERT_FALSE(boxed.pixels.empty());
+  EXPECT_GT(drawn.lastRow, first255.lastRow) << "the whole text reaches no further than its first 255 bytes";
+  EXPECT_EQ(boxed.lastRow, drawn.lastRow) << "the message box's text ends at row " << boxed.lastRow
+                                          << ", the whole text's at " << drawn.lastRow;
+  EXPECT_EQ(boxed.height, drawn.height);
+  EXPECT_TRUE(boxed.pixels == drawn.pixels) << "the message box's picture is not the whole text's";
 }
 
 // Without a window nobody answers: no button is taken (not even the one a

@@ -14,7 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -29,6 +31,7 @@
 #include "os/MainLoop.h"
 #include "os/midi/jack/JackSystem.h"
 #include "os/midi/machine/MachineMidi.h"
+#include "platform/HfcMessageBox.h"
 #include "remote/CRemoteSynthImpl.h"
 #include "remote/RemoteStatus.h"
 #include "tests/support/jacksynth/JackSynthProcess.h"
@@ -567,42 +570,101 @@ long long ToldUnsent(const std::string& told, const std::string& where) {
   return sum;
 }
 
+// Notes as a host gives them (each of its own key and velocity, on
+// channel 1) and what the synthesizer's record heard of them.
+struct HostNotes {
+  HostNotes(Oskend::CRemoteSynthImpl* m, std::string l) : model(m), log(std::move(l)) {}
+  Oskend::CRemoteSynthImpl* model;
+  std::string log;
+  int given = 0;
+  std::vector<std::chrono::steady_clock::time_point> at;  // when each was given
+
+  void Play() {
+    const Bytes note{0x90, uint8_t(given % 128), uint8_t(1 + (given / 128) % 127)};
+    ++given;
+    at.push_back(std::chrono::steady_clock::now());
+    model->RTMIDIOut(static_cast<long long>(os::NowUs()), note.data(), 3, eChgSource_HostMIDI);
+  }
+  // The notes heard, by their number among those given from `from` on
+  // (a note's key and velocity name it among 16,256).
+  std::vector<bool> Heard(int from = 0) const {
+    std::vector<bool> heard(static_cast<size_t>(given - from), false);
+    for (const auto& l : SynthRecord::Only(SynthRecord::Read(log), "short")) {
+      if (l.bytes.size() != 3 || l.bytes[0] != 0x90) continue;
+      const int number = (l.bytes[2] - 1) * 128 + l.bytes[1];
+      for (int n = number; n < given; n += 128 * 127)
+        if (n >= from) heard[static_cast<size_t>(n - from)] = true;
+    }
+    return heard;
+  }
+  int HeardCount(int from = 0) const {
+    const auto h = Heard(from);
+    return static_cast<int>(std::count(h.begin(), h.end(), true));
+  }
+};
+
+// What the standard error's lines say of host messages: not sent, and
+// lost or sent just before (gone to a connection already removed).
+struct ToldLosses {
+  long long notSent = 0, maybe = 0;
+  explicit ToldLosses(const std::string& told) {
+    for (const char* where : {"the synthesizer was not connected",
+                              "the MIDI system refused them, as when the synthesizer's port has gone",
+                              "a transfer with the synthesizer was under way",
+                              "a transfer with the synthesizer began before they were due",
+                              "the link to the synthesizer closed before they were due",
+                              "the MIDI output to the synthesizer was full",
+                              "the device they went to had gone before they could go out"})
+      notSent += ToldUnsent(told, where);
+    maybe = ToldUnsent(told,
+                       "the MIDI port they went to was connected to nothing (its connection was removed, or its "
+                       "device was leaving)");
+  }
+};
+
 // A patchbay removes one of the link's two connections to the synthesizer
 // while both keep their ports (jack_disconnect), then makes it again
 // (jack_connect). The removal is noticed from the server's notice, within
 // a second (however long the machine kept the server or this process from
-// running is added), and told in words naming the port; the host's notes
-// meanwhile are each heard by the synthesizer or counted as not sent,
-// none lost untold; once the connection is made again the editor is
-// connected again, says so, and the host's notes reach the synthesizer.
-TEST_F(JackModelTest, AConnectionRemovedInAPatchbayIsToldCountedAndTakenUpOnceMadeAgain) {
+// running is added), and told in words naming the port and the way.
+// Only what the removed way carries is refused: with the way into the
+// synthesizer removed, the host's notes meanwhile are each heard or
+// counted, and exactly: a program change the host gives meanwhile (as the
+// plug-in's worker asks for it) counts for nothing, its selection's own
+// bytes neither (none of the "not sent" counts more than the notes
+// unheard; what the backend tells as lost or sent just before is at most
+// the notes given before the removal was noticed); with only the way back
+// removed, every note is heard and none counted. Once the connection is
+// made again the editor is connected again, says so, and the host's notes
+// reach the synthesizer again.
+TEST_F(JackModelTest, AConnectionRemovedInAPatchbayRefusesWhatItsWayCarriesExactlyTillMadeAgain) {
   struct Row {
     const char* what;
     bool output;  // the link's output to the synthesizer's input, or the way back
+    const char* words;
   };
-  const Row rows[] = {{"the link's output to the synthesizer", true}, {"the synthesizer's output to the link", false}};
+  const Row rows[] = {{"the link's output to the synthesizer", true, "from the editor to the Vesk was removed"},
+                      {"the synthesizer's output to the link", false, "from the Vesk to the editor was removed"}};
   const std::string log = config.File("short.txt");
   auto synth = Synth({"--short-out", log});
   NewModel();
   ASSERT_TRUE(model->Connect(false, false));
-  // Host notes on channel 1, each of its own key and velocity.
-  int given = 0;
-  auto play = [&] {
-    const Bytes note{0x90, uint8_t(given % 128), uint8_t(1 + (given / 128) % 127)};
-    ++given;
-    model->RTMIDIOut(static_cast<long long>(os::NowUs()), note.data(), 3, eChgSource_HostMIDI);
-  };
-  auto heard = [&] {
-    int n = 0;
-    for (const auto& l : SynthRecord::Only(SynthRecord::Read(log), "short"))
-      n += l.bytes.size() == 3 && l.bytes[0] == 0x90;
-    return n;
-  };
+  HostNotes notes(model.get(), log);
+  int changes = 0;
   // Plays every 2 ms until `done` or `ms` have passed; true when done.
-  auto playUntil = [&](const std::function<bool()>& done, int ms) {
+  // With `select`, every 50 ms also a program change on the global channel,
+  // as the plug-in's worker selects it.
+  auto playUntil = [&](const std::function<bool()>& done, int ms, bool select = false) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    auto nextChange = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() < end) {
-      play();
+      notes.Play();
+      if (select && std::chrono::steady_clock::now() >= nextChange) {
+        nextChange += std::chrono::milliseconds(50);
+        const Oskend::SSoundSelectState state = model->GetSoundSelectState();
+        model->SelectSoundAt(state.soundMode, Oskend::SSoundIndex{state.current.bank, uint8_t(changes++ % 100)},
+                             static_cast<long long>(os::NowUs()));
+      }
       loop.RunFor(2);
       if (done()) return true;
     }
@@ -618,13 +680,15 @@ TEST_F(JackModelTest, AConnectionRemovedInAPatchbayIsToldCountedAndTakenUpOnceMa
     const std::string from = row.output ? linkPort : synthPort, to = row.output ? synthPort : linkPort;
     os::HeadlessAlert::Reset();
     testing::internal::CaptureStderr();
-    const int givenBefore = given, heardBefore = heard();
+    const int givenBefore = notes.given;
     playUntil([] { return false; }, 200);
     MachineDelay delay(NoticePath());
     // (The loop runs no notice meanwhile: the time runs from the removal.)
     ASSERT_EQ(std::system(("jack_disconnect '" + from + "' '" + to + "' >/dev/null 2>&1").c_str()), 0);
     const auto removed = std::chrono::steady_clock::now();
+    const int givenAtRemoval = notes.given;
     const bool noticed = playUntil([&] { return !model->GetConnected(); }, 10000);
+    const int givenAtNotice = notes.given;
     const long long tookMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - removed).count();
     const long long waitedMs = delay.Ms();
@@ -635,9 +699,12 @@ TEST_F(JackModelTest, AConnectionRemovedInAPatchbayIsToldCountedAndTakenUpOnceMa
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].request.explanation.find("was removed (at \"" + synthPort + "\")"), std::string::npos)
         << shown[0].request.explanation;
-    // Cut for a while, as a person at a patchbay leaves it.
-    playUntil([] { return false; }, 1500);
+    EXPECT_NE(shown[0].request.explanation.find(row.words), std::string::npos) << shown[0].request.explanation;
+    // Cut for a while, as a person at a patchbay leaves it; the host
+    // changes programs meanwhile.
+    playUntil([] { return false; }, 1500, true);
     EXPECT_FALSE(model->GetConnected());
+    const int givenAtConnect = notes.given;
     ASSERT_EQ(std::system(("jack_connect '" + from + "' '" + to + "' >/dev/null 2>&1").c_str()), 0);
     ASSERT_TRUE(playUntil([&] { return model->GetConnected() && !model->IsConnecting(); }, 15000))
         << "the connection made again was not taken up";
@@ -645,38 +712,221 @@ TEST_F(JackModelTest, AConnectionRemovedInAPatchbayIsToldCountedAndTakenUpOnceMa
     ASSERT_EQ(after.size(), 2u);
     EXPECT_NE(after[1].request.explanation.find("was made again"), std::string::npos) << after[1].request.explanation;
     // The host's notes reach the synthesizer again.
-    const int heardAgain = heard();
+    const int heardAgain = notes.HeardCount(givenAtConnect);
     for (int i = 0; i < 20; ++i) {
-      play();
+      notes.Play();
       loop.RunFor(5);
     }
     // What is left to tell goes within the second.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (heard() < heardAgain + 20 && std::chrono::steady_clock::now() < end) loop.RunFor(10);
+    while (notes.HeardCount(givenAtConnect) < heardAgain + 20 && std::chrono::steady_clock::now() < end)
+      loop.RunFor(10);
     loop.RunFor(1500);
     model->RTMIDIOut(0, nullptr, 0, eChgSource_HostMIDI);
     const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_GE(heard(), heardAgain + 20) << "the host's notes did not reach the synthesizer after the connection came back";
-    long long lost = 0;
-    for (const char* where : {"the synthesizer was not connected",
-                              "the MIDI system refused them, as when the synthesizer's port has gone",
-                              "the MIDI port they went to was connected to nothing (its connection was removed, or "
-                              "its device was leaving)",
-                              "a transfer with the synthesizer was under way",
-                              "a transfer with the synthesizer began before they were due"})
-      lost += ToldUnsent(told, where);
-    const int thisRow = given - givenBefore, heardNow = heard() - heardBefore;
-    EXPECT_GT(lost, 100) << told;
-    // Each note heard or told; some told may have gone just before the
-    // removal (what went since the backend last found the connection
-    // there), a few of its looks' worth at most.
-    EXPECT_GE(heardNow + lost, thisRow) << told;
-    EXPECT_LE(heardNow + lost, thisRow + std::max(20, thisRow / 5)) << told;
-    std::printf("%s removed: noticed in %lld ms; %d host notes, %d heard, %lld told as not sent\n", row.what,
-                tookMs, thisRow, heardNow, lost);
+    EXPECT_GE(notes.HeardCount(givenAtConnect), heardAgain + 20)
+        << "the host's notes did not reach the synthesizer after the connection came back";
+    const ToldLosses lost(told);
+    const int thisRow = notes.given - givenBefore, heardNow = notes.HeardCount(givenBefore);
+    if (row.output) {
+      EXPECT_GT(lost.notSent, 100) << told;
+      // Each note heard or told, and no more told than went unheard: the
+      // program changes and their selections' bytes are not the host's
+      // notes.
+      EXPECT_GE(heardNow + lost.notSent + lost.maybe, thisRow) << told;
+      EXPECT_LE(heardNow + lost.notSent, thisRow) << told;
+      EXPECT_LE(lost.maybe, givenAtNotice - givenAtRemoval + 2) << told;
+    } else {
+      EXPECT_EQ(heardNow, thisRow) << "with only the way back removed, the host's notes still go\n" << told;
+      EXPECT_EQ(lost.notSent + lost.maybe, 0) << told;
+    }
+    std::printf("%s removed: noticed in %lld ms; %d host notes, %d heard, %lld told as not sent, %lld as lost or "
+                "sent just before\n",
+                row.what, tookMs, thisRow, heardNow, lost.notSent, lost.maybe);
   }
   model.reset();
   EXPECT_TRUE(synth->Stop());
+}
+
+// A connection made again is taken up at once, the synthesizer being the
+// same device (both its ports stayed): the host's MIDI resumes as soon as
+// the link hears of it, without a whole transfer, also where the model
+// recalls the synthesizer's memory on connecting. Ten removals of the way
+// into the synthesizer, each 0.2 s, two seconds apart, while the host
+// plays a note every 2 ms: each time, a note given after the connection
+// was made again is heard within a second (however long the machine kept
+// the server or this process from running added), and of all the notes
+// only those given while the way was removed and its return not yet heard
+// of go unheard.
+TEST_F(JackModelTest, AConnectionMadeAgainResumesTheHostsMidiAtOnce) {
+  const std::string log = config.File("short.txt");
+  auto synth = Synth({"--short-out", log});
+  NewModel();
+  ASSERT_TRUE(model->Connect(false, true));
+  HostNotes notes(model.get(), log);
+  const auto wired = WiredTo(client);
+  const std::string synthPort = client + ":in";
+  ASSERT_EQ(wired.count(synthPort), 1u) << "needs jack_lsp (package jackd2)";
+  const std::string linkPort = *wired.at(synthPort).begin();
+  const std::string pair = "'" + linkPort + "' '" + synthPort + "'";
+  auto playFor = [&](int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      notes.Play();
+      loop.RunFor(2);
+    }
+  };
+  testing::internal::CaptureStderr();
+  playFor(500);
+  const int first = notes.given;
+  std::vector<long long> resumedMs;
+  std::vector<std::pair<int, int>> madeAgain;  // the first note given after each, and the next removal's
+  for (int round = 0; round < 10; ++round) {
+    ASSERT_EQ(std::system(("jack_disconnect " + pair + " >/dev/null 2>&1").c_str()), 0);
+    playFor(200);
+    MachineDelay delay(NoticePath());
+    const auto made = std::chrono::steady_clock::now();
+    ASSERT_EQ(std::system(("jack_connect " + pair + " >/dev/null 2>&1").c_str()), 0);
+    const int after = notes.given;
+    playFor(1800);
+    madeAgain.push_back({after, notes.given});
+    // The first note given after the connection was made again that the
+    // synthesizer heard, and when it was given.
+    const auto heard = notes.Heard(after);
+    const auto it = std::find(heard.begin(), heard.end(), true);
+    ASSERT_NE(it, heard.end()) << "round " << round << ": nothing was heard after the connection was made again";
+    const size_t n = static_cast<size_t>(after + (it - heard.begin()));
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(notes.at[n] - made).count();
+    resumedMs.push_back(ms);
+    EXPECT_LE(ms, 1000 + std::min(delay.Ms(), 4000LL))
+        << "round " << round << ": the host's notes went unheard " << ms << " ms after the connection was made again; "
+        << delay.Told();
+  }
+  loop.RunFor(1500);
+  const std::string told = testing::internal::GetCapturedStderr();
+  const auto heard = notes.Heard(first);
+  const int total = notes.given - first;
+  const int heardAll = static_cast<int>(std::count(heard.begin(), heard.end(), true));
+  // Once a round's notes are heard again, all of its notes are.
+  for (size_t r = 0; r < madeAgain.size(); ++r) {
+    const auto from = std::find(heard.begin() + (madeAgain[r].first - first), heard.end(), true);
+    const long long gap = std::count(from, heard.begin() + (madeAgain[r].second - first), false);
+    EXPECT_EQ(gap, 0) << "round " << r << ": " << gap << " notes went unheard after the host's MIDI resumed\n" << told;
+  }
+  EXPECT_EQ(told.find("Synchronizing"), std::string::npos) << told;
+  std::string times;
+  for (long long ms : resumedMs) times += " " + std::to_string(ms);
+  std::printf("ten removals of 0.2 s: %d of %d host notes heard; heard again after (ms):%s\n", heardAll, total,
+              times.c_str());
+  model.reset();
+  EXPECT_TRUE(synth->Stop());
+}
+
+// A removal while a modal window of someone else's is open (a question the
+// person has not answered) is told at once, over it: the words do not wait
+// for that window to close. The question stays open all the while, and the
+// host's notes stop being sent from the moment the removal is known.
+TEST_F(JackModelTest, AConnectionRemovedWhileAModalWindowIsOpenIsToldOverIt) {
+  auto synth = Synth();
+  NewModel();
+  ASSERT_TRUE(model->Connect(false, false));
+  const std::string synthPort = client + ":in";
+  const auto wired = WiredTo(client);
+  ASSERT_EQ(wired.count(synthPort), 1u) << "needs jack_lsp (package jackd2)";
+  const std::string linkPort = *wired.at(synthPort).begin();
+  struct Seen {
+    bool questionOpen = false;
+    bool toldWhileOpen = false;
+    bool toldAfter = false;
+  } seen;
+  // The question stays open until the removal was told or 10 s have
+  // passed; the removal's words are answered at once.
+  class Question : public os::Alert {
+   public:
+    explicit Question(Seen* seen) : seen_(seen) {}
+    int Run(const Request& r) override {
+      if (r.explanation.find("was removed") != std::string::npos) {
+        (seen_->questionOpen ? seen_->toldWhileOpen : seen_->toldAfter) = true;
+        return 1;
+      }
+      os::MainLoop* loop = os::MainLoop::Current();
+      Seen* seen = seen_;
+      const os::MainLoop::TimerId look = loop->AddTimer(10, 10, [loop, seen, this] {
+        if (seen->toldWhileOpen) loop->QuitModal(this);
+      });
+      const os::MainLoop::TimerId bound = loop->AddTimer(10'000, 0, [loop, this] { loop->QuitModal(this); });
+      seen_->questionOpen = true;
+      loop->RunModal(this);
+      seen_->questionOpen = false;
+      loop->RemoveTimer(look);
+      loop->RemoveTimer(bound);
+      return 2;
+    }
+
+   private:
+    Seen* seen_;
+  };
+  os::Alert::SetFactory([&seen] { return std::make_unique<Question>(&seen); });
+  struct Back {
+    ~Back() { os::Alert::SetFactory(nullptr); }
+  } back;
+  const os::MainLoop::TimerId cut = loop.AddTimer(300, 0, [&] {
+    EXPECT_EQ(std::system(("jack_disconnect '" + linkPort + "' '" + synthPort + "' >/dev/null 2>&1").c_str()), 0);
+  });
+  EXPECT_EQ(HfcMessageBox("Save the changes to the program?", "Vesk Plug-In Editor", 1, 3), 2);
+  loop.RemoveTimer(cut);
+  EXPECT_TRUE(seen.toldWhileOpen) << (seen.toldAfter ? "the removal was told only once the question had closed"
+                                                     : "the removal was never told");
+  EXPECT_FALSE(model->GetConnected());
+  model.reset();
+  EXPECT_TRUE(synth->Stop());
+}
+
+// The synthesizer's process is killed (SIGKILL) while the host plays a
+// note every millisecond: its ports go with the connections, in the same
+// turn of the backend's output thread as its look at the connection or
+// not. Every note the host gave is heard or told, none untold but those
+// the dying process may have taken in and not yet recorded (the last few
+// milliseconds before the kill). Four rounds, each with a new process.
+TEST_F(JackModelTest, ASynthesizersProcessKilledLeavesNoHostMessageUntold) {
+  const std::string log = config.File("short.txt");
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::remove(log.c_str());
+    auto synth = Synth({"--short-out", log});
+    NewModel();
+    ASSERT_TRUE(model->Connect(false, false));
+    HostNotes notes(model.get(), log);
+    testing::internal::CaptureStderr();
+    auto playFor = [&](int ms, const std::function<bool()>& done = [] { return false; }) {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+      while (std::chrono::steady_clock::now() < end && !done()) {
+        notes.Play();
+        loop.RunFor(1);
+      }
+    };
+    playFor(300);
+    const auto killedAt = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(synth->pid(), SIGKILL), 0);
+    EXPECT_TRUE(synth->WaitKilled(5000));
+    playFor(10'000, [&] { return !model->GetConnected(); });
+    EXPECT_FALSE(model->GetConnected()) << "the killed synthesizer was not noticed in 10 s";
+    playFor(300);
+    model.reset();  // what is left to tell goes now
+    const std::string told = testing::internal::GetCapturedStderr();
+    const ToldLosses lost(told);
+    const int heard = notes.HeardCount();
+    // The notes given in the last 20 ms before the kill may have reached
+    // the process and died with it unrecorded.
+    int dying = 0;
+    for (const auto& t : notes.at) dying += t <= killedAt && killedAt - t <= std::chrono::milliseconds(20);
+    const long long untold = notes.given - heard - lost.notSent - lost.maybe;
+    EXPECT_LE(untold, dying) << notes.given << " given, " << heard << " heard, " << lost.notSent << " told as not sent, "
+                             << lost.maybe << " as lost or sent just before\n" << told;
+    std::printf("killed: %d host notes, %d heard, %lld told, %lld untold (%d given in its last 20 ms)\n", notes.given,
+                heard, lost.notSent + lost.maybe, std::max(0LL, untold), dying);
+    synth.reset();
+  }
 }
 
 // An alert a person leaves on the screen: the words of a removed
