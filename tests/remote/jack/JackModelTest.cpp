@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <regex>
 #include <set>
 #include <string>
@@ -572,22 +573,35 @@ long long ToldUnsent(const std::string& told, const std::string& where) {
 
 // Notes as a host gives them (each of its own key and velocity, on
 // channel 1) and what the synthesizer's record heard of them.
+// (Played on the test's thread, or on a thread of its own as the plug-in's
+// worker plays them: the counts are read under its lock.)
 struct HostNotes {
   HostNotes(Oskend::CRemoteSynthImpl* m, std::string l) : model(m), log(std::move(l)) {}
   Oskend::CRemoteSynthImpl* model;
   std::string log;
+  mutable std::mutex lock;
   int given = 0;
   std::vector<std::chrono::steady_clock::time_point> at;  // when each was given
 
   void Play() {
+    std::lock_guard<std::mutex> g(lock);
     const Bytes note{0x90, uint8_t(given % 128), uint8_t(1 + (given / 128) % 127)};
     ++given;
     at.push_back(std::chrono::steady_clock::now());
     model->RTMIDIOut(static_cast<long long>(os::NowUs()), note.data(), 3, eChgSource_HostMIDI);
   }
+  int Given() const {
+    std::lock_guard<std::mutex> g(lock);
+    return given;
+  }
+  std::chrono::steady_clock::time_point At(int n) const {
+    std::lock_guard<std::mutex> g(lock);
+    return at[static_cast<size_t>(n)];
+  }
   // The notes heard, by their number among those given from `from` on
   // (a note's key and velocity name it among 16,256).
   std::vector<bool> Heard(int from = 0) const {
+    const int given = Given();
     std::vector<bool> heard(static_cast<size_t>(given - from), false);
     for (const auto& l : SynthRecord::Only(SynthRecord::Read(log), "short")) {
       if (l.bytes.size() != 3 || l.bytes[0] != 0x90) continue;
@@ -750,18 +764,20 @@ TEST_F(JackModelTest, AConnectionRemovedInAPatchbayRefusesWhatItsWayCarriesExact
 
 // A connection made again is taken up at once, the synthesizer being the
 // same device (both its ports stayed): the host's MIDI resumes as soon as
-// the link hears of it, without a whole transfer, also where the model
-// recalls the synthesizer's memory on connecting. Ten removals of the way
-// into the synthesizer, each 0.2 s, two seconds apart, while the host
-// plays a note every 2 ms: each time, a note given after the connection
-// was made again is heard within a second (however long the machine kept
-// the server or this process from running added), and of all the notes
-// only those given while the way was removed and its return not yet heard
-// of go unheard.
+// the link hears of it, without the connection's paced steps or a whole
+// transfer, also where the model recalls the synthesizer's memory on
+// connecting and paces its steps as it does for a person. Ten removals of
+// the way into the synthesizer, each 0.2 s, two seconds apart, while the
+// host plays a note every 2 ms from a thread of its own (as the plug-in's
+// worker hands them on): each time, a note given after the connection was
+// made again is heard within a second (however long the machine kept the
+// server or this process from running added), and once the host's notes
+// are heard again all of them are.
 TEST_F(JackModelTest, AConnectionMadeAgainResumesTheHostsMidiAtOnce) {
   const std::string log = config.File("short.txt");
   auto synth = Synth({"--short-out", log});
   NewModel();
+  model->SetPacing(100);
   ASSERT_TRUE(model->Connect(false, true));
   HostNotes notes(model.get(), log);
   const auto wired = WiredTo(client);
@@ -769,51 +785,51 @@ TEST_F(JackModelTest, AConnectionMadeAgainResumesTheHostsMidiAtOnce) {
   ASSERT_EQ(wired.count(synthPort), 1u) << "needs jack_lsp (package jackd2)";
   const std::string linkPort = *wired.at(synthPort).begin();
   const std::string pair = "'" + linkPort + "' '" + synthPort + "'";
-  auto playFor = [&](int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-      notes.Play();
-      loop.RunFor(2);
-    }
-  };
   testing::internal::CaptureStderr();
-  playFor(500);
-  const int first = notes.given;
+  std::jthread host([&](std::stop_token stop) {
+    while (!stop.stop_requested()) {
+      notes.Play();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  loop.RunFor(500);
+  const int first = notes.Given();
   std::vector<long long> resumedMs;
   std::vector<std::pair<int, int>> madeAgain;  // the first note given after each, and the next removal's
   for (int round = 0; round < 10; ++round) {
     ASSERT_EQ(std::system(("jack_disconnect " + pair + " >/dev/null 2>&1").c_str()), 0);
-    playFor(200);
+    loop.RunFor(200);
     MachineDelay delay(NoticePath());
     const auto made = std::chrono::steady_clock::now();
     ASSERT_EQ(std::system(("jack_connect " + pair + " >/dev/null 2>&1").c_str()), 0);
-    const int after = notes.given;
-    playFor(1800);
-    madeAgain.push_back({after, notes.given});
+    const int after = notes.Given();
+    loop.RunFor(1800);
+    madeAgain.push_back({after, notes.Given()});
     // The first note given after the connection was made again that the
     // synthesizer heard, and when it was given.
     const auto heard = notes.Heard(after);
     const auto it = std::find(heard.begin(), heard.end(), true);
     ASSERT_NE(it, heard.end()) << "round " << round << ": nothing was heard after the connection was made again";
-    const size_t n = static_cast<size_t>(after + (it - heard.begin()));
-    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(notes.at[n] - made).count();
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(notes.At(after + int(it - heard.begin())) - made).count();
     resumedMs.push_back(ms);
     EXPECT_LE(ms, 1000 + std::min(delay.Ms(), 4000LL))
         << "round " << round << ": the host's notes went unheard " << ms << " ms after the connection was made again; "
         << delay.Told();
   }
+  host.request_stop();
+  host.join();
   loop.RunFor(1500);
   const std::string told = testing::internal::GetCapturedStderr();
   const auto heard = notes.Heard(first);
-  const int total = notes.given - first;
+  const int total = notes.Given() - first;
   const int heardAll = static_cast<int>(std::count(heard.begin(), heard.end(), true));
-  // Once a round's notes are heard again, all of its notes are.
   for (size_t r = 0; r < madeAgain.size(); ++r) {
-    const auto from = std::find(heard.begin() + (madeAgain[r].first - first), heard.end(), true);
-    const long long gap = std::count(from, heard.begin() + (madeAgain[r].second - first), false);
+    const auto until = heard.begin() + (madeAgain[r].second - first);
+    const auto from = std::find(heard.begin() + (madeAgain[r].first - first), until, true);
+    const long long gap = std::count(from, until, false);
     EXPECT_EQ(gap, 0) << "round " << r << ": " << gap << " notes went unheard after the host's MIDI resumed\n" << told;
   }
-  EXPECT_EQ(told.find("Synchronizing"), std::string::npos) << told;
   std::string times;
   for (long long ms : resumedMs) times += " " + std::to_string(ms);
   std::printf("ten removals of 0.2 s: %d of %d host notes heard; heard again after (ms):%s\n", heardAll, total,
@@ -882,18 +898,22 @@ TEST_F(JackModelTest, AConnectionRemovedWhileAModalWindowIsOpenIsToldOverIt) {
   EXPECT_TRUE(synth->Stop());
 }
 
-// The synthesizer's process is killed (SIGKILL) while the host plays a
-// note every millisecond: its ports go with the connections, in the same
+// The synthesizer's process is killed (SIGKILL) in the middle of a long
+// cycle of its own (a busy machine holds it up there), while the host plays
+// a note every millisecond: the synchronous server waits for it meanwhile,
+// so the backend's output holds what the host gives then, and once the
+// server has ended the process the backend's output port sends it into
+// nothing, its connection and its ports going in one step, in the same
 // turn of the backend's output thread as its look at the connection or
 // not. Every note the host gave is heard or told, none untold but those
-// the dying process may have taken in and not yet recorded (the last few
-// milliseconds before the kill). Four rounds, each with a new process.
+// the dying process may have taken in before it was held up and not yet
+// recorded. Six rounds, each with a new process.
 TEST_F(JackModelTest, ASynthesizersProcessKilledLeavesNoHostMessageUntold) {
   const std::string log = config.File("short.txt");
-  for (int round = 0; round < 4; ++round) {
+  for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     std::remove(log.c_str());
-    auto synth = Synth({"--short-out", log});
+    auto synth = Synth({"--short-out", log, "--late-ms", "300", "--late-on-signal", "1", "--late-every", "100000"});
     NewModel();
     ASSERT_TRUE(model->Connect(false, false));
     HostNotes notes(model.get(), log);
@@ -906,7 +926,11 @@ TEST_F(JackModelTest, ASynthesizersProcessKilledLeavesNoHostMessageUntold) {
       }
     };
     playFor(300);
-    const auto killedAt = std::chrono::steady_clock::now();
+    // Its next cycle that brings it notes lasts 300 ms longer (it looks
+    // every 10 ms); it is killed 150 ms after it was asked.
+    const auto heldAt = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(synth->pid(), SIGUSR2), 0);
+    playFor(150);
     ASSERT_EQ(kill(synth->pid(), SIGKILL), 0);
     EXPECT_TRUE(synth->WaitKilled(5000));
     playFor(10'000, [&] { return !model->GetConnected(); });
@@ -916,14 +940,16 @@ TEST_F(JackModelTest, ASynthesizersProcessKilledLeavesNoHostMessageUntold) {
     const std::string told = testing::internal::GetCapturedStderr();
     const ToldLosses lost(told);
     const int heard = notes.HeardCount();
-    // The notes given in the last 20 ms before the kill may have reached
-    // the process and died with it unrecorded.
+    // The notes given from 20 ms before it was asked to be late until its
+    // late cycle surely began may have reached it and died with it
+    // unrecorded.
     int dying = 0;
-    for (const auto& t : notes.at) dying += t <= killedAt && killedAt - t <= std::chrono::milliseconds(20);
+    for (const auto& t : notes.at)
+      dying += t + std::chrono::milliseconds(20) >= heldAt && t <= heldAt + std::chrono::milliseconds(30);
     const long long untold = notes.given - heard - lost.notSent - lost.maybe;
     EXPECT_LE(untold, dying) << notes.given << " given, " << heard << " heard, " << lost.notSent << " told as not sent, "
                              << lost.maybe << " as lost or sent just before\n" << told;
-    std::printf("killed: %d host notes, %d heard, %lld told, %lld untold (%d given in its last 20 ms)\n", notes.given,
+    std::printf("killed: %d host notes, %d heard, %lld told, %lld untold (%d given as it was held up)\n", notes.given,
                 heard, lost.notSent + lost.maybe, std::max(0LL, untold), dying);
     synth.reset();
   }

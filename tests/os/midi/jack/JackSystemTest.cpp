@@ -798,6 +798,63 @@ TEST_F(JackBackend, ADeviceOnItsWayOutIsNoConnectionSomeoneRemoved) {
   EXPECT_EQ(changes.load(), 1) << "the watch was called for more than the one removal";
 }
 
+// How many messages the standard error's lines say of `where`, summed
+// ("vesk: <where>: N message(s) was/were ...").
+long long ToldOf(const std::string& told, const std::string& where) {
+  long long sum = 0;
+  for (size_t at = 0; (at = told.find("vesk: " + where + ": ", at)) != std::string::npos;) {
+    at += where.size() + 8;
+    sum += std::atoll(told.c_str() + at);
+  }
+  return sum;
+}
+
+// A device's ports go (its client closes, as a killed process's does) while
+// the backend's output thread is held up, as on a loaded machine: its
+// connection ends and its ports go before the thread's next look at the
+// connection, which then finds the destination gone in the same turn.
+// What the output port sent meanwhile went nowhere, and what it still
+// held never went: every note the port took is heard or told on the
+// standard error; none untold.
+TEST_F(JackBackend, WhatWentToADeviceWhosePortsWentBeforeTheNextLookIsTold) {
+  auto c = NewClient();
+  std::unique_ptr<OutputPort> out;
+  ASSERT_EQ(c->CreateOutputPort("Output Port", &out), kOk);
+  const PacketList note = NoteOn();
+  ASSERT_EQ(out->Send(destination, note), kOk);
+  ASSERT_TRUE(atDevice.WaitBytes(note.TotalBytes(), 3000)) << "the connection never carried";
+  testing::internal::CaptureStderr();
+  int sent = 1, refused = 0;
+  auto sendFor = [&](int ms) {
+    for (const auto end = Clock::now() + std::chrono::milliseconds(ms); Clock::now() < end;) {
+      (out->Send(destination, note) == kOk ? sent : refused)++;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  // The device's next cycle that brings it notes lasts 300 ms longer, and
+  // the synchronous server waits for it: the notes sent meanwhile wait in
+  // the backend's output. The first note written wakes the output thread,
+  // which is held from then on, until well after the device has gone.
+  sys->HoldNextOutputTurn(1200);
+  device->LateAtNextInput(300);
+  sendFor(60);
+  device.reset();
+  sendFor(100);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  sys.reset();  // tells what is left to tell
+  const std::string told = testing::internal::GetCapturedStderr();
+  const long long heard = static_cast<long long>(atDevice.Size() / note.TotalBytes());
+  const long long counted =
+      ToldOf(told, "the MIDI port they went to was connected to nothing (its connection was removed, or its device "
+                   "was leaving)") +
+      ToldOf(told, "the device they went to had gone before they could go out");
+  // (What was refused as it was sent is its sender's to tell.)
+  EXPECT_GE(heard + counted, sent) << sent << " sent, " << heard << " heard, " << counted << " told (" << refused
+                                   << " refused as they were sent)\n" << told;
+  EXPECT_GT(sent - heard, 0) << "nothing was sent after the device went, which this test is about";
+  std::printf("device gone: %d sent, %lld heard, %d refused, %lld told\n", sent, heard, refused, counted);
+}
+
 // The process callback learns of a connection from the server's notice:
 // asking the server whether a port is connected takes a lock, under some
 // JACK libraries, that a real-time thread must not wait for.
