@@ -151,6 +151,38 @@ TEST_F(DrawnAlertTest, AMessageBoxsLongTextIsDrawnWhole) {
   EXPECT_TRUE(boxed.pixels == drawn.pixels) << "the message box's picture is not the whole text's";
 }
 
+// A notice (one button) asked while a question is open shows at once, over
+// it, instead of waiting for the question's answer: what happened
+// meanwhile (a connection removed) is told while the person still thinks
+// about the question, which waits below it and is answered afterwards.
+TEST_F(DrawnAlertTest, ANoticeShowsOverAnOpenQuestionAtOnce) {
+  DrawnAlert question;
+  size_t windowsAtNotice = 0;
+  int noticeAnswer = -1;
+  Later([&] {
+    // Inside the question's run: the notice.
+    os::Alert::Request notice;
+    notice.mainText = "Vesk Plug-In Editor";
+    notice.explanation = "The MIDI connection from the editor to the Vesk was removed.";
+    notice.buttons = {os::Alert::kOkText};
+    Later([&] {
+      windowsAtNotice = made.size();
+      if (windowsAtNotice == 2) {
+        made[1]->InjectKey(os::KeyEvent::Kind::kDown, XK_Return);
+      } else {
+        // Held back: the question is answered so that the notice shows.
+        made[0]->InjectKey(os::KeyEvent::Kind::kDown, XK_Return);
+        WhenMade(2, [this] { made[1]->InjectKey(os::KeyEvent::Kind::kDown, XK_Return); });
+      }
+    });
+    noticeAnswer = DrawnAlert().Run(notice);
+    if (windowsAtNotice == 2) Later([this] { made[0]->InjectKey(os::KeyEvent::Kind::kDown, XK_Escape); });
+  });
+  EXPECT_EQ(question.Run(ThreeButtons()), 2) << "the question was answered before the notice showed";
+  EXPECT_EQ(noticeAnswer, 1);
+  EXPECT_EQ(windowsAtNotice, 2u) << "the notice waited for the question's answer";
+}
+
 // Without a window nobody answers: no button is taken (not even the one a
 // test scripted for the headless form), and the standard error says so in
 // one line.
