@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "os/Lock.h"
 #include "os/MainLoop.h"
 #include "os/Menu.h"
+#include "os/window/InvisibleCharacters.h"
 #include "platform/HfcUtf8.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +47,23 @@ std::string BytesNotice() {
 std::string FacelessNote() {
   return std::string("A letter shown as ") + kHfcBmpFacelessMark +
          " has no font here to draw it; the name keeps it as typed.";
+}
+
+// The first character of the text that shows nothing, 0 for none.
+uint32_t InvisibleIn(const std::string& text) {
+  for (size_t at = 0; at < text.size();) {
+    size_t bytes = 1;
+    const uint32_t c = HfcUtf8Decode(text.data(), text.size(), at, &bytes);
+    if (c != kHfcUtf8Invalid && os::IsInvisibleCharacter(c)) return c;
+    at += bytes;
+  }
+  return 0;
+}
+
+std::string InvisibleNotice(uint32_t c) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+  return std::string("A name cannot hold an invisible character (") + code + ").";
 }
 
 os::Lock g_folderMutex;
@@ -387,6 +406,9 @@ std::string DrawnFileDialog::Refusal(const std::string& typed) const {
   if (!listed && name[0] == ' ') return kSpaceNotice;
   if (name[0] == '.') return kDotNotice;
   if (!listed && !HfcUtf8IsValid(name)) return BytesNotice();
+  // Typed, such a character is not taken; one in a listed file's name
+  // chosen, then edited into a new name, would go unseen into that.
+  if (const uint32_t invisible = !listed ? InvisibleIn(name) : 0) return InvisibleNotice(invisible);
   if (name.size() > mLongestName) {
     const std::string included = addsExtension ? ", its extension included" : "";
     // The file system counts bytes; in ASCII they are the characters.
@@ -553,7 +575,15 @@ void DrawnFileDialog::EditName(const os::KeyEvent& e) {
         mName.SetSelection(0, length);
         break;
       }
-      if (!mName.Takes(e.chr)) return;
+      if (!mName.Takes(e.chr)) {
+        // A character that shows nothing is refused in words, not lost.
+        mName.Input(e.chr);
+        if (mName.IsRefusalShown()) {
+          mNotice = mName.RefusalLine() + ".";
+          FieldInUse();
+        }
+        return;
+      }
       mName.Input(e.chr);
       NameEdited();
       return;

@@ -291,11 +291,12 @@ const std::string kFacelessLine = "A letter shown as \x7F has no font here to dr
 TEST_F(DrawnFileDialogTest, NamesInThePersonsLettersAreTypedEditedAndWrittenAsShown) {
   const std::string kGruesse = "Gr\xC3\xBC\xC3\x9F" "e.VSKall";  // listed, in UTF-8
   const std::string kLatin1 = "Caf\xE9.VSKall";                  // listed, written by another program
+  const std::string kSoft = "Soft\xC2\xADhyphen.VSKall";          // listed, with a character that shows nothing
   // In a row's keys: the next of the texts an input method gives without
   // a key, "Caf\xC3\xA9" (the é composed by a dead key) and "\xE9\x9F\xB3\xE8\x89\xB2" (a word).
   constexpr uint32_t kText = 0;
   const std::vector<std::string> texts = {"Caf\xC3\xA9", "\xE9\x9F\xB3\xE8\x89\xB2"};
-  for (const std::string& name : {kGruesse, kLatin1}) std::ofstream(root / name) << "x";
+  for (const std::string& name : {kGruesse, kLatin1, kSoft}) std::ofstream(root / name) << "x";
   struct Case {
     const char* what;
     std::string clicked;  // a listed name clicked first, or none
@@ -328,6 +329,14 @@ TEST_F(DrawnFileDialogTest, NamesInThePersonsLettersAreTypedEditedAndWrittenAsSh
       // A letter no face has is a box, and the line says it is kept, in
       // other words than those for a byte that is no letter.
       {"typed a letter no face has", "", {XK_A, kUnicodeKey | 0x0378, XK_Return}, 0, "A\xCD\xB8.VSKall", kFacelessLine},
+      // A character that shows nothing (Compose - - space gives the soft
+      // hyphen) is not typed, and the line says so; a listed name that
+      // holds one is saved over as it is, but not made into a new name.
+      {"typed a character that shows nothing", "", {XK_A, kUnicodeKey | 0x00AD, XK_B, XK_Return}, 0, "AB.VSKall",
+       "An invisible character (U+00AD) is not taken."},
+      {"a listed name with a character that shows nothing, saved over", kSoft, {XK_Return}, 1, kSoft, ""},
+      {"a listed name with a character that shows nothing, edited", kSoft, {XK_Right, XK_x, XK_Return, XK_Escape}, 0,
+       "", "A name cannot hold an invisible character (U+00AD)."},
   };
   for (const Case& row : rows) {
     SCOPED_TRACE(row.what);
