@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 #include "hfc/CHfcBmp.h"
 #include "hfc/CHfcDrawContext.h"
 #include "hfc/HfcBmpGlyphs.h"
-#include "os/window/InvisibleCharacters.h"
 #include "platform/HfcMemory.h"
 #include "platform/HfcUtf8.h"
 
@@ -73,7 +71,7 @@ const char* CHfcEditTextEngine::TakenCharacters() const {
 }
 
 bool CHfcEditTextEngine::Takes(int c) const {
-  if (!IsPrintable(c) || os::IsInvisibleCharacter(static_cast<uint32_t>(c))) return false;
+  if (!IsPrintable(c)) return false;
   const char* taken = TakenCharacters();
   // The terminator is no member of the set, nor is a code point beyond its
   // ASCII.
@@ -120,19 +118,6 @@ std::string CHfcEditTextEngine::AcceptedLetters() const {
   return taken == nullptr ? std::string() : NameCharacters(taken) + " only";
 }
 
-std::string CHfcEditTextEngine::InvisibleRefused(int c) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-  return std::string("An invisible character (") + code + ") is not taken";
-}
-
-std::string CHfcEditTextEngine::RefusalLine() const {
-  if (m_iRefused == 0) return std::string();
-  if (TakenCharacters() == nullptr && os::IsInvisibleCharacter(static_cast<uint32_t>(m_iRefused)))
-    return InvisibleRefused(m_iRefused);
-  return AcceptedLetters();
-}
-
 void CHfcEditTextEngine::Input(int c) {
   if (!IsPrintable(c)) return;
   if (!Takes(c)) {
@@ -148,7 +133,6 @@ void CHfcEditTextEngine::Input(int c) {
 
 void CHfcEditTextEngine::Refuse(int c) {
   m_iRefusalTicks = kRefusalTicks;
-  m_iRefused = c;
   if (m_pListener) m_pListener->OnHfcEditTextEngineInputRefused(this, c);
   NotifyRedraw();
 }
@@ -459,7 +443,7 @@ void CHfcEditTextEngine::Draw(CHfcDrawContext* context, int x, int y, int width,
   if (!context || !m_pFont || !m_pBuffer) return;
   if (IsRefusalShown() && !m_bRefusalShownBeside) {
     // In place of the text, for a moment: which letters the field takes.
-    DrawText(context, x, y, width, RefusalLine().c_str());
+    DrawText(context, x, y, width, AcceptedLetters().c_str());
     return;
   }
   const int tw = m_pPropFont ? std::min(HfcGetBmpTextWidth(m_pPropFont, m_pBuffer), width) : 0;

@@ -12,12 +12,9 @@
 // characters are code points. A field takes the printable ASCII
 // characters (kHfcAsciiCharacters, which the synthesizer's names hold),
 // the characters of its filter, or every letter once SetTakesAllLetters is
-// set, and never a character that shows nothing (os::IsInvisibleCharacter:
-// a soft hyphen, a zero-width space). A printable character it does not
-// take is no silent loss: the field says, for a moment, which characters
-// it takes, in words made from the very set that decides (AcceptedLetters),
-// or, in a field that takes every letter, which invisible one it refused
-// (RefusalLine).
+// set; a printable character it does not take is no silent loss: the
+// field says, for a moment, which characters it takes, in words made from
+// the very set that decides (AcceptedLetters).
 #include <cstdint>
 #include <string>
 
@@ -82,13 +79,6 @@ class CHfcEditTextEngine {
   // The line that says which characters the field takes ("0-9 only");
   // empty for a field that takes every printable character.
   std::string AcceptedLetters() const;
-  // What the field says after a refusal: AcceptedLetters for a field
-  // that takes a set of characters; in one that takes every letter, the
-  // invisible character it refused ("An invisible character (U+00AD) is
-  // not taken"). Empty before any refusal.
-  std::string RefusalLine() const;
-  // The words for an invisible character refused.
-  static std::string InvisibleRefused(int c);
   // Whether that line is said now, after a refusal.
   bool IsRefusalShown() const { return m_iRefusalTicks > 0; }
   // Set by an owner that shows the line beside the field itself (in a
@@ -209,7 +199,5 @@ class CHfcEditTextEngine {
   int32_t m_iUnused3 = 0;
   bool m_bAllLetters = false;
   int m_iRefusalTicks = 0;
-  // The last character refused.
-  int m_iRefused = 0;
   bool m_bRefusalShownBeside = false;
 };

@@ -60,10 +60,14 @@ uint32_t InvisibleIn(const std::string& text) {
   return 0;
 }
 
-std::string InvisibleNotice(uint32_t c) {
+// No refusal either: some scripts need such characters in their words
+// (Persian's zero-width non-joiner, Khmer's zero-width space, keys of
+// their layouts), but the person is told that the name holds one, and
+// where (the mark under the field), before it goes into a file's name.
+std::string InvisibleNote(uint32_t c) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-  return std::string("A name cannot hold an invisible character (") + code + ").";
+  return std::string("The name holds a character that shows nothing (") + code + ", marked under it).";
 }
 
 os::Lock g_folderMutex;
@@ -344,9 +348,22 @@ void DrawnFileDialog::PaintNameField() {
     Fill(xAt(cursor) - 1, kFieldTop + 4, 1, kFieldHeight - 8, kAmber);
   }
   Text(kNameTextLeft, textTop, name.substr(static_cast<size_t>(mFirstShown)), PlainFont(), kText, kNameTextWidth);
+  // Each character shown that shows nothing itself is marked under its
+  // place.
+  for (size_t at = static_cast<size_t>(mFirstShown); at < name.size();) {
+    size_t bytes = 1;
+    const uint32_t c = HfcUtf8Decode(name.data(), name.size(), at, &bytes);
+    const int x = xAt(static_cast<int>(at));
+    if (x > kNameTextLeft + kNameTextWidth) break;
+    if (c != kHfcUtf8Invalid && os::IsInvisibleCharacter(c)) Fill(x - 1, kFieldTop + kFieldHeight - 4, 3, 2, kAmber);
+    at += bytes;
+  }
   // The line lies above the buttons' row: it has the dialog's width.
+  const uint32_t invisible = InvisibleIn(name);
   if (!mNotice.empty()) {
     Text(kListLeft, kNoticeTop, mNotice, PlainFont(), kAmber, kListWidth);
+  } else if (invisible != 0) {
+    Text(kListLeft, kNoticeTop, InvisibleNote(invisible), PlainFont(), kText, kListWidth);
   } else if (HfcBmpTextHasFacelessLetter(PlainFont(), name.data(), name.size())) {
     Text(kListLeft, kNoticeTop, FacelessNote(), PlainFont(), kText, kListWidth);
   }
@@ -406,9 +423,6 @@ std::string DrawnFileDialog::Refusal(const std::string& typed) const {
   if (!listed && name[0] == ' ') return kSpaceNotice;
   if (name[0] == '.') return kDotNotice;
   if (!listed && !HfcUtf8IsValid(name)) return BytesNotice();
-  // Typed, such a character is not taken; one in a listed file's name
-  // chosen, then edited into a new name, would go unseen into that.
-  if (const uint32_t invisible = !listed ? InvisibleIn(name) : 0) return InvisibleNotice(invisible);
   if (name.size() > mLongestName) {
     const std::string included = addsExtension ? ", its extension included" : "";
     // The file system counts bytes; in ASCII they are the characters.
@@ -575,15 +589,7 @@ void DrawnFileDialog::EditName(const os::KeyEvent& e) {
         mName.SetSelection(0, length);
         break;
       }
-      if (!mName.Takes(e.chr)) {
-        // A character that shows nothing is refused in words, not lost.
-        mName.Input(e.chr);
-        if (mName.IsRefusalShown()) {
-          mNotice = mName.RefusalLine() + ".";
-          FieldInUse();
-        }
-        return;
-      }
+      if (!mName.Takes(e.chr)) return;
       mName.Input(e.chr);
       NameEdited();
       return;

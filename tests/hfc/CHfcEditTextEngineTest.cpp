@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -161,56 +160,6 @@ TEST(EditTextEngine, AnAsciiFieldRefusesOtherLettersAndSaysWhichItTakes) {
   EXPECT_STREQ(engine.GetText(), "Piano!");
   engine.SetInputFilter("0123456789.");
   EXPECT_EQ(engine.AcceptedLetters(), "0-9 . only");
-}
-
-// A field that takes every letter takes none that shows nothing where it
-// stands (a name holding one would look like another): each is refused in
-// sight, with words that name it; letters of every script, combining marks
-// (which show on their letter) and spaces of other widths are typed. An
-// ASCII field says what it takes, as for any other letter.
-TEST(EditTextEngine, ACharacterThatShowsNothingIsRefusedInWordsThatNameIt) {
-  struct Case {
-    int c;
-    bool taken;
-  };
-  const Case cases[] = {
-      {0xAD, false},    // soft hyphen (Compose - - space)
-      {0x200B, false},  // zero-width space
-      {0x200C, false},  // zero-width non-joiner
-      {0x200E, false},  // left-to-right mark
-      {0x2028, false},  // line separator
-      {0x2060, false},  // word joiner
-      {0xFE0F, false},  // variation selector
-      {0xFEFF, false},  // zero-width no-break space
-      {0xE0041, false},  // tag letter
-      {0xE9, true},     // é
-      {0x2014, true},   // em dash
-      {0x20AC, true},   // euro
-      {0x0E34, true},   // Thai vowel mark, a combining one
-      {0x0301, true},   // combining acute
-      {0xA0, true},     // no-break space
-      {0x3000, true},   // ideographic space
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.c);
-    Recorder r;
-    CHfcEditTextEngine engine(&r, 0);
-    engine.SetTakesAllLetters(true);
-    engine.SetText("a");
-    r.Take();
-    engine.Input(k.c);
-    EXPECT_EQ(engine.Takes(k.c), k.taken);
-    EXPECT_EQ(engine.GetLength() > 1, k.taken);
-    EXPECT_EQ(engine.IsRefusalShown(), !k.taken);
-    if (k.taken) continue;
-    EXPECT_EQ(r.Take(), (Log{"refused " + std::to_string(k.c), "redraw"}));
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", k.c);
-    EXPECT_EQ(engine.RefusalLine(), std::string("An invisible character (") + code + ") is not taken");
-    CHfcEditTextEngine ascii(nullptr, 0);
-    ascii.Input(k.c);
-    EXPECT_EQ(ascii.RefusalLine(), ascii.AcceptedLetters());
-  }
 }
 
 TEST(EditTextEngine, ReportsWhatChangedToItsListener) {

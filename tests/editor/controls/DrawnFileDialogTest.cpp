@@ -330,13 +330,13 @@ TEST_F(DrawnFileDialogTest, NamesInThePersonsLettersAreTypedEditedAndWrittenAsSh
       // other words than those for a byte that is no letter.
       {"typed a letter no face has", "", {XK_A, kUnicodeKey | 0x0378, XK_Return}, 0, "A\xCD\xB8.VSKall", kFacelessLine},
       // A character that shows nothing (Compose - - space gives the soft
-      // hyphen) is not typed, and the line says so; a listed name that
-      // holds one is saved over as it is, but not made into a new name.
-      {"typed a character that shows nothing", "", {XK_A, kUnicodeKey | 0x00AD, XK_B, XK_Return}, 0, "AB.VSKall",
-       "An invisible character (U+00AD) is not taken."},
-      {"a listed name with a character that shows nothing, saved over", kSoft, {XK_Return}, 1, kSoft, ""},
-      {"a listed name with a character that shows nothing, edited", kSoft, {XK_Right, XK_x, XK_Return, XK_Escape}, 0,
-       "", "A name cannot hold an invisible character (U+00AD)."},
+      // hyphen; Persian's layout has a key for the zero-width non-joiner)
+      // is kept as typed, and the line says that the name holds one, as
+      // it does of a listed name chosen.
+      {"typed a character that shows nothing", "", {XK_A, kUnicodeKey | 0x00AD, XK_B, XK_Return}, 0,
+       "A\xC2\xAD" "B.VSKall", "The name holds a character that shows nothing (U+00AD, marked under it)."},
+      {"a listed name with a character that shows nothing, saved over", kSoft, {XK_Return}, 1, kSoft,
+       "The name holds a character that shows nothing (U+00AD, marked under it)."},
   };
   for (const Case& row : rows) {
     SCOPED_TRACE(row.what);
@@ -432,6 +432,30 @@ TEST_F(DrawnFileDialogTest, TheSaveDialogDrawsNamesInTheirLetters) {
   TextsDrawn drawn;
   ASSERT_TRUE(dialog.Run(o, saving));
   EXPECT_EQ(drawn.texts.count("Gr\xC3\xBC\xC3\x9F" "e.VSKall"), 1u);
+}
+
+// The picture to look at: a name typed with a character that shows
+// nothing between its letters (a soft hyphen): a mark under its place in
+// the field, and the line under the field that names it.
+TEST_F(DrawnFileDialogTest, ACharacterThatShowsNothingIsMarkedUnderTheNameAndNamed) {
+  D dialog;
+  auto o = SavingAllData();
+  RecordingClient saving;
+  for (uint32_t k : std::vector<uint32_t>{XK_S, XK_o, XK_f, XK_t, kUnicodeKey | 0x00AD, XK_x}) Key(k);
+  int marked = 0;
+  Then([&] {
+    Snapshot("drawn_save_dialog_invisible");
+    // The mark: amber under the field's text, between the field's frame
+    // and the text's line.
+    const os::HeadlessWindow* w = Last();
+    for (int x = D::kNameLeft + 2; x < D::kNameLeft + D::kNameWidth - 2; ++x)
+      marked += (w->Pixel(x, D::kFieldTop + D::kFieldHeight - 4) | 0xFF000000u) == DrawnForm::kAmber;
+  });
+  Key(XK_Escape);
+  TextsDrawn drawn;
+  ASSERT_TRUE(dialog.Run(o, saving));
+  EXPECT_EQ(marked, 3) << "the place of the soft hyphen is not marked";
+  EXPECT_EQ(drawn.texts.count("The name holds a character that shows nothing (U+00AD, marked under it)."), 1u);
 }
 
 // The picture to look at: "音色" typed, letters none of the skin's faces

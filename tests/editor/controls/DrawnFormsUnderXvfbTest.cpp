@@ -324,9 +324,9 @@ TEST_F(FormsUnderXvfb, ControlASelectsTheWholeNameOnEveryLayout) {
 // A program left in "C" (a host that chose no locale) types the compose
 // sequences of the person's desktop into a file's name: Compose - - - the
 // em dash (not a soft hyphen and a -), Compose c = the euro (not lost);
-// Compose - - space, whose soft hyphen shows nothing, types nothing into
-// the name, and the dialog says so in words.
-TEST_F(FormsUnderXvfb, AProgramInCComposesAsTheDesktopAndSaysItRefusesAnInvisibleCharacter) {
+// Compose - - space types the soft hyphen the tables hold for it, which
+// shows nothing, and the dialog says that the name holds it.
+TEST_F(FormsUnderXvfb, AProgramInCComposesAsTheDesktopAndNamesACharacterThatShowsNothing) {
   ASSERT_STREQ(setlocale(LC_CTYPE, nullptr), "C") << "the test program chose a locale";
   ScopedEnv persons("LC_ALL", "C.UTF-8");
   ASSERT_EQ(vesk::test::SetKeyboardLayout(display(), "us"), "");
@@ -362,9 +362,9 @@ TEST_F(FormsUnderXvfb, AProgramInCComposesAsTheDesktopAndSaysItRefusesAnInvisibl
     Press(XK_Return);
   });
   EXPECT_EQ(hyphened.action, os::FileDialog::kActionSaveAs);
-  EXPECT_EQ(hyphened.name, "xy.VSKall");
-  EXPECT_EQ(hyphened.lines.count("An invisible character (U+00AD) is not taken."), 1u)
-      << "the soft hyphen was refused without a word";
+  EXPECT_EQ(hyphened.name, "x\xC2\xAD" "y.VSKall");
+  EXPECT_EQ(hyphened.lines.count("The name holds a character that shows nothing (U+00AD, marked under it)."), 1u)
+      << "the soft hyphen went into the name unannounced";
   KeySym none = NoSymbol;
   XChangeKeyboardMapping(user_, compose, 1, &none, 1);
   XSync(user_, False);
