@@ -653,7 +653,10 @@ int X11Window::Impl::LatinLetterOf(const XKeyEvent& k) {
     if (key == 0 && IsLatin(chr)) return chr;
   }
   // None has one: the key's on the US layout, found by the key's name, as
-  // the server's keyboard names it (one question to the server).
+  // the server's keyboard names it. One question to the server, whose
+  // answer is waited for as every other request's is (X11Connection: no
+  // bound of its own while the server lives, at once on a broken
+  // connection, ended by a cut).
   std::string name;
   {
     const MainLoop::Waiting waiting = connection->Answering();
@@ -713,8 +716,10 @@ void X11Window::OnKeyPress(void* raw) {
   const bool tableKey = TranslateTableKey(static_cast<uint32_t>(keysym), &characters[0], &e.key);
   if (!tableKey && !typed.empty()) characters = typed;
   // A shortcut is the key's Latin letter, as in other programs of the
-  // desktop: Control+A selects on a Greek keyboard too.
-  if (!tableKey && (ev.xkey.state & kShortcutMask) != 0 && !(characters.size() == 1 && IsLatin(characters[0])))
+  // desktop: Control+A selects on a Greek keyboard too. A key that types
+  // nothing (a modifier, a function key) has none.
+  if (!tableKey && !typed.empty() && (ev.xkey.state & kShortcutMask) != 0 &&
+      !(characters.size() == 1 && IsLatin(characters[0])))
     if (const int latin = impl_->LatinLetterOf(ev.xkey)) characters = {latin};
   held->second = {characters.back(), e.key};
   for (int chr : characters) {

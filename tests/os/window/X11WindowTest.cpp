@@ -437,18 +437,22 @@ TEST_F(ShownAndPressing, APressNotYetHandedToItsWindowIsAGestureGoingOn) {
   EXPECT_EQ(shown->sink.mouse.empty(), false) << "the press never reached the window";
 }
 
+// A key code the layout leaves without a symbol, 0 for none.
+KeyCode SpareKey(Display* other) {
+  int low = 0, high = 0;
+  XDisplayKeycodes(other, &low, &high);
+  for (int code = high; code >= low; --code)
+    if (XkbKeycodeToKeysym(other, static_cast<KeyCode>(code), 0, 0) == NoSymbol) return static_cast<KeyCode>(code);
+  return 0;
+}
+
 // Letters beyond ASCII typed through the server arrive as their code
 // points, also on a key given another letter while the window is open
 // (another layout chosen, a tool that types a letter the layout lacks).
 TEST_F(ShownAndPressing, LettersBeyondAsciiArriveAsCodePointsAlsoAfterTheLayoutChanges) {
   ASSERT_TRUE(shown->top->RequestFocus());
   shown->Settle();
-  // A key code the layout leaves without a symbol.
-  int low = 0, high = 0;
-  XDisplayKeycodes(other, &low, &high);
-  KeyCode spare = 0;
-  for (int code = high; code >= low && spare == 0; --code)
-    if (XkbKeycodeToKeysym(other, static_cast<KeyCode>(code), 0, 0) == NoSymbol) spare = static_cast<KeyCode>(code);
+  const KeyCode spare = SpareKey(other);
   ASSERT_NE(spare, 0);
   auto typeWith = [&](KeySym sym) {
     XChangeKeyboardMapping(other, spare, 1, &sym, 1);
@@ -548,11 +552,7 @@ TEST_F(ShownAndPressingInAProgramOfNoLocale, LettersComeFromTheirKeysAndDeadKeys
 std::vector<std::vector<int>> Composed(ShownAndPressing& t, const std::vector<std::vector<KeySym>>& sequences) {
   std::vector<std::vector<int>> typed;
   EXPECT_EQ(vesk::test::SetKeyboardLayout(t.display(), "us"), "");
-  int low = 0, high = 0;
-  XDisplayKeycodes(t.other, &low, &high);
-  KeyCode compose = 0;
-  for (int code = high; code >= low && compose == 0; --code)
-    if (XkbKeycodeToKeysym(t.other, static_cast<KeyCode>(code), 0, 0) == NoSymbol) compose = static_cast<KeyCode>(code);
+  const KeyCode compose = SpareKey(t.other);
   EXPECT_NE(compose, 0);
   KeySym multi = XK_Multi_key;
   XChangeKeyboardMapping(t.other, compose, 1, &multi, 1);
