@@ -18,7 +18,8 @@ class ProgramLocale {
   // The name of the person's locale (LC_ALL, LC_CTYPE or LANG, the first
   // set) where that has UTF-8 for its characters, else "C.UTF-8", whatever
   // the process's own: the tables of the person's desktop (compose) are
-  // found by it. Main thread (it reads the environment).
+  // found by it. Any thread (it reads the environment, which the program
+  // never changes).
   static std::string PersonsUtf8Locale();
 };
 

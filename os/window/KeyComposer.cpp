@@ -3,8 +3,10 @@
 #include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <mutex>
 #include <string>
 
+#include "os/Lock.h"
 #include "os/ProgramLocale.h"
 #include "os/window/KeyMap.h"
 
@@ -21,25 +23,43 @@ struct KeyComposer::Table {
   }
 };
 
+namespace {
+
+// The windows of a plug-in's loop and of its host's main thread share the
+// tables; libxkbcommon counts a table's users without a lock of its own.
+os::Lock g_tablesLock;
+std::weak_ptr<KeyComposer::Table> g_tables;
+
+}  // namespace
+
 std::shared_ptr<KeyComposer::Table> KeyComposer::SharedTable() {
-  // Main thread only, as the windows are.
-  static std::weak_ptr<KeyComposer::Table> shared;
-  if (std::shared_ptr<KeyComposer::Table> alive = shared.lock()) return alive;
+  {
+    std::lock_guard<os::Lock> held(g_tablesLock);
+    if (std::shared_ptr<KeyComposer::Table> alive = g_tables.lock()) return alive;
+  }
+  // Read outside the lock; a table two threads read at once is kept once.
   auto made = std::make_shared<KeyComposer::Table>();
   // The environment may name the person's own table (XCOMPOSEFILE).
   made->context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
   if (made->context)
     made->table = xkb_compose_table_new_from_locale(made->context, ProgramLocale::PersonsUtf8Locale().c_str(),
                                                     XKB_COMPOSE_COMPILE_NO_FLAGS);
-  shared = made;
+  std::lock_guard<os::Lock> held(g_tablesLock);
+  if (std::shared_ptr<KeyComposer::Table> alive = g_tables.lock()) return alive;
+  g_tables = made;
   return made;
 }
 
 KeyComposer::KeyComposer() : table_(SharedTable()) {
+  std::lock_guard<os::Lock> held(g_tablesLock);
   if (table_->table) state_ = xkb_compose_state_new(table_->table, XKB_COMPOSE_STATE_NO_FLAGS);
 }
 
-KeyComposer::~KeyComposer() { xkb_compose_state_unref(state_); }
+KeyComposer::~KeyComposer() {
+  std::lock_guard<os::Lock> held(g_tablesLock);
+  xkb_compose_state_unref(state_);
+  table_.reset();
+}
 
 void KeyComposer::Reset() {
   if (state_) xkb_compose_state_reset(state_);

@@ -10,7 +10,7 @@
 // person's UTF-8 locale (named by LC_ALL, LC_CTYPE or LANG, else C.UTF-8),
 // and the person's own (XCOMPOSEFILE, ~/.XCompose), the program's locale
 // left as its owner chose it. One per window: a dead key pressed in one
-// waits there for its letter. Main thread.
+// waits there for its letter. The thread of the window's loop.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,7 +40,7 @@ class KeyComposer {
 
  private:
   struct Table;
-  // The tables, read once for all windows while any lives.
+  // The tables, read once for all windows while any lives. Any thread.
   static std::shared_ptr<Table> SharedTable();
   std::shared_ptr<Table> table_;
   xkb_compose_state* state_ = nullptr;

@@ -28,7 +28,10 @@ struct Compiled {
 }  // namespace
 
 int LatinKeyboard::CharacterOf(const std::string& keyName, int level) {
-  // Main thread only; freed with the process (or the plug-in's unloading).
+  // Compiled by the first caller; another thread asking meanwhile waits
+  // for it (C++'s statics) as long as the compiling takes, tens of
+  // milliseconds of reading the system's files. Freed with the process (or
+  // the plug-in's unloading).
   static const std::unique_ptr<Compiled> us = std::make_unique<Compiled>();
   if (!us->keymap || keyName.empty()) return 0;
   const xkb_keycode_t code = xkb_keymap_key_by_name(us->keymap, keyName.c_str());

@@ -3,7 +3,8 @@
 // from the system's keyboard tables: what a shortcut takes on a key whose
 // layouts give no Latin letter (Control+A is the key of A on a Greek,
 // Russian or Hebrew keyboard), as other desktop programs do. Compiled on
-// first use (some tens of milliseconds), kept for the process. Main thread.
+// first use (some tens of milliseconds), kept for the process. Any thread:
+// once compiled, the layout is only read.
 #include <cstdint>
 #include <string>
 
