@@ -38,8 +38,10 @@ class KeyComposer {
   // The window lost the keyboard: a sequence under way is given up.
   void Reset();
 
- private:
+  // The compose tables as read (KeyComposer.cpp).
   struct Table;
+
+ private:
   // The tables, read once for all windows while any lives. Any thread.
   static std::shared_ptr<Table> SharedTable();
   std::shared_ptr<Table> table_;
