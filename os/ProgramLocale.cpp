@@ -5,8 +5,8 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
 
 namespace os {
 

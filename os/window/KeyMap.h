@@ -2,9 +2,11 @@
 // Translation of X11 key symbols and modifier state into the framework's
 // key events: the keys that type no character (arrows, Return, BackSpace,
 // the keypad) by the table below; what a key types comes from the window
-// system's input method (X11InputMethod), which knows every layout. The framework was made for a keyboard with Command, Option
-// and Control keys; on Linux Control plays Command (the shortcut key), Alt
-// plays Option and Super plays Control.
+// system's input method (X11InputMethod), which knows every layout, or,
+// where none serves, from libxkbcommon (TranslateKeysym, KeyComposer). The
+// framework was made for a keyboard with Command, Option and Control keys;
+// on Linux Control plays Command (the shortcut key), Alt plays Option and
+// Super plays Control.
 #include <cstdint>
 #include <string>
 #include <vector>
