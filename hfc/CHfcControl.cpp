@@ -38,7 +38,8 @@ void CHfcControl::NoteRefusal(const CHfcEditTextEngine* engine, bool editing) {
   const tagHfcRect& layer = m_pParentLayer->GetRect();
   const tagHfcRect& own = m_iFocusMargin != 0 ? m_rcFocus : m_rcFrame;
   const tagHfcRect beside{own.left + layer.left, own.top + layer.top, own.right + layer.left, own.bottom + layer.top};
-  window->ShowNote(this, beside, engine->AcceptedLetters(), engine->GetProportionalFont());
+  // Inside the control's layer: a dialog's note stays on the dialog.
+  window->ShowNote(this, beside, layer, engine->AcceptedLetters(), engine->GetProportionalFont());
 }
 
 void CHfcControl::Destroy() {

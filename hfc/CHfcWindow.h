@@ -123,19 +123,25 @@ class CHfcWindow : public CHfcMouseListener, public CHfcDragListener, public os:
   // The composed picture of the window (null before the first drawing).
   CHfcOffscreenContext* GetPicture() const { return m_pPicture.get(); }
 
-  // A line of words over the layers, beside an area of the window (a field
-  // that refused a character says which it takes): it is drawn after the
-  // layers wherever they are composed, so nothing covers it, and it lies
-  // below the area, or above it where the window ends, never cut by the
-  // window's edges. One at a time: another owner's note takes the place of
-  // the one shown; what a note covered shows again when it ends. The
-  // owner only tells notes apart. Main thread.
-  void ShowNote(const void* owner, const tagHfcRect& beside, const std::string& text, tagHfcBmpFontInfo* font);
+  // Words over the layers, beside an area of the window (a field that
+  // refused a character says which it takes): they are drawn after the
+  // layers wherever they are composed, so nothing covers them, and they
+  // lie below the area, or above it where there is no room below, wholly
+  // inside `within` (the part of the window the area belongs to: a
+  // dialog's, whose note never reaches over the page beside it) and the
+  // window, in as many lines as that takes (broken at spaces, a word too
+  // long for a line at a character). One at a time: another owner's note
+  // takes the place of the one shown; what a note covered shows again when
+  // it ends. The owner only tells notes apart. Main thread.
+  void ShowNote(const void* owner, const tagHfcRect& beside, const tagHfcRect& within, const std::string& text,
+                tagHfcBmpFontInfo* font);
   // Ends the note of that owner, if it is the one shown.
   void EndNote(const void* owner);
-  // The note shown, for a look: its words (empty: none) and its box.
+  // The note shown, for a look: its words (empty: none), its box and its
+  // lines.
   const std::string& GetNoteText() const { return m_note.text; }
   const tagHfcRect& GetNoteRect() const { return m_note.rect; }
+  const std::vector<std::string>& GetNoteLines() const { return m_note.lines; }
 
   // Hooks.
   virtual bool OnCreate() { return true; }
@@ -282,6 +288,7 @@ class CHfcWindow : public CHfcMouseListener, public CHfcDragListener, public os:
     std::string text;
     tagHfcBmpFontInfo* font = nullptr;
     tagHfcRect rect{0, 0, 0, 0};
+    std::vector<std::string> lines;
   };
 
   os::Window* m_pPlatformWindow = nullptr;

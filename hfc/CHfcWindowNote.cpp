@@ -1,10 +1,11 @@
-// The window's note: a line of words over the layers, beside the area it
-// is about.
+// The window's note: words over the layers, beside the area they are
+// about, inside the part of the window that area belongs to.
 #include <algorithm>
 
 #include "hfc/CHfcDrawContext.h"
 #include "hfc/CHfcWindow.h"
 #include "hfc/HfcBmpFontInfo.h"
+#include "hfc/HfcTextFit.h"
 
 namespace {
 
@@ -21,21 +22,28 @@ bool Meets(const tagHfcRect& a, const tagHfcRect& b) {
 
 }  // namespace
 
-void CHfcWindow::ShowNote(const void* owner, const tagHfcRect& beside, const std::string& text,
-                          tagHfcBmpFontInfo* font) {
+void CHfcWindow::ShowNote(const void* owner, const tagHfcRect& beside, const tagHfcRect& within,
+                          const std::string& text, tagHfcBmpFontInfo* font) {
   if (font == nullptr || text.empty()) {
     EndNote(m_note.owner);
     return;
   }
+  // Inside the part of the window the area belongs to, and the window.
   tagHfcRect client{0, 0, 0, 0};
   GetClientRect(&client);
-  const int width = HfcGetBmpTextWidth(font, text.c_str()) + 2 * kNoteMargin;
-  const int height = font->cellHeight + 2 * kNoteMargin - 2;
-  // Below the area, its left edges in line, moved in from the window's
-  // edges; above the area where the window ends below it.
-  int left = std::max(client.left, std::min(beside.left, client.right - width));
+  const tagHfcRect room{std::max(client.left, within.left), std::max(client.top, within.top),
+                        std::min(client.right, within.right), std::min(client.bottom, within.bottom)};
+  const std::vector<std::string> lines =
+      HfcWrapBmpText(font, text, std::max(1, room.right - room.left - 2 * kNoteMargin));
+  int widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, HfcGetBmpTextWidth(font, line.c_str()));
+  const int width = widest + 2 * kNoteMargin;
+  const int height = static_cast<int>(lines.size()) * font->cellHeight + 2 * kNoteMargin - 2;
+  // Below the area, its left edges in line, moved in from the room's
+  // edges; above the area where the room ends below it.
+  const int left = std::max(room.left, std::min(beside.left, room.right - width));
   int top = beside.bottom + kNoteGap;
-  if (top + height > client.bottom) top = std::max(client.top, beside.top - kNoteGap - height);
+  if (top + height > room.bottom) top = std::max(room.top, beside.top - kNoteGap - height);
   const tagHfcRect rect{left, top, left + width, top + height};
   const tagHfcRect& shown = m_note.rect;
   if (m_note.owner == owner && m_note.text == text && m_note.font == font && shown.left == rect.left &&
@@ -43,7 +51,7 @@ void CHfcWindow::ShowNote(const void* owner, const tagHfcRect& beside, const std
     return;
   const tagHfcRect before = m_note.rect;
   const bool had = !m_note.text.empty();
-  m_note = {owner, text, font, rect};
+  m_note = {owner, text, font, rect, lines};
   if (had) DrawLayers(&before, true);
   DrawLayers(&m_note.rect, true);
 }
@@ -63,6 +71,9 @@ void CHfcWindow::DrawNote(CHfcDrawContext* context, const tagHfcRect& area) {
   context->SetPenColor(kNoteFrame);
   context->SetPenWidth(1.0f);
   context->FrameRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-  context->DrawBmpTextProportional(r.left + kNoteMargin, r.top + kNoteMargin - 1, m_note.text.c_str(),
-                                   r.right - r.left - 2 * kNoteMargin, m_note.font, kNoteInk, false);
+  for (size_t i = 0; i < m_note.lines.size(); ++i)
+    context->DrawBmpTextProportional(r.left + kNoteMargin,
+                                     r.top + kNoteMargin - 1 + static_cast<int>(i) * m_note.font->cellHeight,
+                                     m_note.lines[i].c_str(), r.right - r.left - 2 * kNoteMargin, m_note.font,
+                                     kNoteInk, false);
 }

@@ -73,6 +73,40 @@ std::string HfcFitBmpText(tagHfcBmpFontInfo* font, const std::string& text, int 
   return cut + dots;
 }
 
+std::vector<std::string> HfcWrapBmpText(tagHfcBmpFontInfo* font, const std::string& text, int width) {
+  auto fits = [&](const std::string& line) { return HfcGetBmpTextWidth(font, line.c_str()) <= width; };
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t space = text.find(' ', at);
+    if (space == std::string::npos) space = text.size();
+    std::string word = text.substr(at, space - at);
+    at = space + 1;
+    const std::string joined = line.empty() ? word : line + " " + word;
+    if (fits(joined)) {
+      line = joined;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(line);
+    line.clear();
+    // A word wider than a line: as many whole characters a line as fit.
+    while (!fits(word)) {
+      size_t end = 0;
+      while (end < word.size()) {
+        const size_t next = end + HfcBmpGlyphAt(font, word.data(), word.size(), end).length;
+        if (end > 0 && !fits(word.substr(0, next))) break;
+        end = next;
+      }
+      lines.push_back(word.substr(0, end));
+      word.erase(0, end);
+    }
+    line = word;
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
+
 namespace {
 
 bool IsCut(const std::string& shown) { return shown.size() >= 1 && shown.back() == '.' && shown.find("..") != std::string::npos; }

@@ -20,6 +20,11 @@ int HfcGetBmpTextInkWidth(tagHfcBmpFontInfo* font, const std::string& text);
 // those).
 std::string HfcFitBmpText(tagHfcBmpFontInfo* font, const std::string& text, int width);
 
+// The text in lines no wider than width, broken at spaces; a word wider
+// than a line is broken between its characters, so that every character
+// shows (a line has at least one). For words that must be read whole.
+std::vector<std::string> HfcWrapBmpText(tagHfcBmpFontInfo* font, const std::string& text, int width);
+
 // Item `index` of a list fitted to width so that it is still told apart
 // from the other items: the plain fit, unless in that fit some item reads
 // like another (the same text shown, or a cut whose beginning another

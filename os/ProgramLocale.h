@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace os {
 
@@ -14,6 +15,12 @@ class ProgramLocale {
   // The person's locale where that has UTF-8 for its characters, else
   // "C.UTF-8"; the other categories stay "C". Main thread, at start.
   static void ChooseUtf8CharacterType();
+  // The name of the person's locale (LC_ALL, LC_CTYPE or LANG, the first
+  // set) where that has UTF-8 for its characters, else "C.UTF-8", whatever
+  // the process's own: the tables of the person's desktop (compose) are
+  // found by it. Any thread (it reads the environment, which the program
+  // never changes).
+  static std::string PersonsUtf8Locale();
 };
 
 }  // namespace os

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "os/Lock.h"
 #include "os/MainLoop.h"
 #include "os/Menu.h"
+#include "os/window/InvisibleCharacters.h"
 #include "platform/HfcUtf8.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +47,27 @@ std::string BytesNotice() {
 std::string FacelessNote() {
   return std::string("A letter shown as ") + kHfcBmpFacelessMark +
          " has no font here to draw it; the name keeps it as typed.";
+}
+
+// The first character of the text that shows nothing, 0 for none.
+uint32_t InvisibleIn(const std::string& text) {
+  for (size_t at = 0; at < text.size();) {
+    size_t bytes = 1;
+    const uint32_t c = HfcUtf8Decode(text.data(), text.size(), at, &bytes);
+    if (c != kHfcUtf8Invalid && os::IsInvisibleCharacter(c)) return c;
+    at += bytes;
+  }
+  return 0;
+}
+
+// No refusal either: some scripts need such characters in their words
+// (Persian's zero-width non-joiner, Khmer's zero-width space, keys of
+// their layouts), but the person is told that the name holds one, and
+// where (the mark under the field), before it goes into a file's name.
+std::string InvisibleNote(uint32_t c) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+  return std::string("The name holds a character that shows nothing (") + code + ", marked under it).";
 }
 
 os::Lock g_folderMutex;
@@ -325,9 +348,22 @@ void DrawnFileDialog::PaintNameField() {
     Fill(xAt(cursor) - 1, kFieldTop + 4, 1, kFieldHeight - 8, kAmber);
   }
   Text(kNameTextLeft, textTop, name.substr(static_cast<size_t>(mFirstShown)), PlainFont(), kText, kNameTextWidth);
+  // Each character shown that shows nothing itself is marked under its
+  // place.
+  for (size_t at = static_cast<size_t>(mFirstShown); at < name.size();) {
+    size_t bytes = 1;
+    const uint32_t c = HfcUtf8Decode(name.data(), name.size(), at, &bytes);
+    const int x = xAt(static_cast<int>(at));
+    if (x > kNameTextLeft + kNameTextWidth) break;
+    if (c != kHfcUtf8Invalid && os::IsInvisibleCharacter(c)) Fill(x - 1, kFieldTop + kFieldHeight - 4, 3, 2, kAmber);
+    at += bytes;
+  }
   // The line lies above the buttons' row: it has the dialog's width.
+  const uint32_t invisible = InvisibleIn(name);
   if (!mNotice.empty()) {
     Text(kListLeft, kNoticeTop, mNotice, PlainFont(), kAmber, kListWidth);
+  } else if (invisible != 0) {
+    Text(kListLeft, kNoticeTop, InvisibleNote(invisible), PlainFont(), kText, kListWidth);
   } else if (HfcBmpTextHasFacelessLetter(PlainFont(), name.data(), name.size())) {
     Text(kListLeft, kNoticeTop, FacelessNote(), PlainFont(), kText, kListWidth);
   }

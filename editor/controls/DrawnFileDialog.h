@@ -7,7 +7,9 @@
 // pressed while it is open answer it. Main thread.
 //
 // Names are UTF-8, typed and shown in the person's letters; the field
-// edits whole characters.
+// edits whole characters. A character that shows nothing (a soft hyphen, a
+// zero-width joiner) is kept as typed, marked under its place and named in
+// the line under the field.
 //
 // Saving, it behaves as the system's save dialog: the proposed name shows
 // selected (without its extension when the extension is kept), so what is

@@ -2,6 +2,7 @@
 
 #include <X11/X.h>
 #include <X11/keysym.h>
+#include <xkbcommon/xkbcommon.h>
 
 namespace os {
 
@@ -58,14 +59,14 @@ const int kModifierMappingCount = sizeof(kModifierMappings) / sizeof(kModifierMa
 
 namespace {
 
-// The character a key symbol carries by its encoding, 0 for none: the
-// Unicode key symbols and Latin-1.
+// The character a key symbol types, 0 for none: libxkbcommon's
+// conversion, which knows every script's symbols (Cyrillic, Greek,
+// Hebrew, Thai, the euro, ...) as the system defines them.
 uint32_t CharacterOf(uint32_t keysym) {
-  if (keysym >= 0x01000000u && keysym <= 0x0110FFFFu) keysym -= 0x01000000u;
-  else if (keysym > 0xFF) return 0;
+  const uint32_t c = xkb_keysym_to_utf32(keysym);
   // Printable only: the control codes (C0, DEL, C1) are no characters typed.
-  if (keysym < 0x20 || (keysym >= 0x7F && keysym < 0xA0) || (keysym >= 0xD800 && keysym <= 0xDFFF)) return 0;
-  return keysym;
+  if (c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return 0;
+  return c;
 }
 
 }  // namespace

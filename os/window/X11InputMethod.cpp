@@ -2,6 +2,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <langinfo.h>
+
+#include <cstring>
 
 #include <utility>
 #include <vector>
@@ -32,6 +35,15 @@ class LocaleModifiers {
   bool known_ = false;
 };
 
+// Whether locale modifiers name Xlib's built-in method: no method
+// ("@im=" or none at all), "none" or "local".
+bool NamesBuiltIn(const std::string& modifiers) {
+  const size_t at = modifiers.find("@im=");
+  if (at == std::string::npos) return true;
+  const std::string name = modifiers.substr(at + 4, modifiers.find('@', at + 4) - (at + 4));
+  return name.empty() || name == "none" || name == "local";
+}
+
 }  // namespace
 
 std::shared_ptr<X11InputMethod> X11InputMethod::Open(Display* display) {
@@ -43,13 +55,17 @@ std::shared_ptr<X11InputMethod> X11InputMethod::Open(Display* display) {
   // "" takes XMODIFIERS: the desktop's method. Where that is not running
   // (or names none), the built-in one.
   XIM im = nullptr;
+  bool builtIn = false;
   for (const char* modifiers : {"", "@im=none"}) {
-    if (!XSetLocaleModifiers(modifiers)) continue;
+    const char* inEffect = XSetLocaleModifiers(modifiers);
+    if (!inEffect) continue;
+    builtIn = NamesBuiltIn(inEffect);
     im = XOpenIM(display, nullptr, nullptr, nullptr);
     if (im) break;
   }
   if (!im) return nullptr;
   std::shared_ptr<X11InputMethod> made(new X11InputMethod(im));
+  made->legacyTables_ = builtIn && std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0;
   // A desktop's method that ends takes its contexts with it.
   XIMCallback destroyed{reinterpret_cast<XPointer>(made.get()), &X11InputMethod::OnDestroyed};
   XSetIMValues(im, XNDestroyCallback, &destroyed, nullptr);

@@ -11,8 +11,8 @@
 // The method is bound to the character type of the locale in force when
 // it opens, and that locale is the process's owner's: it is never changed
 // here (a host's threads read its name). A host that never chose one runs
-// in "C": letters still come from their keys there, and dead keys compose
-// what the "C" compose table holds (Latin-1's letters).
+// in "C": its built-in method is not used for typing there (see
+// ComposesByLegacyTables).
 //
 // Waits: a desktop's method answers over the X connection (its opening, each
 // key it takes) and Xlib waits for the answer with no bound of its own, nor
@@ -43,6 +43,13 @@ class X11InputMethod : public std::enable_shared_from_this<X11InputMethod> {
   // False once the method went (a desktop's server that ended): its
   // contexts are of no use from then on.
   bool Alive() const { return alive_; }
+  // The built-in method of a locale whose characters are not UTF-8 (the
+  // "C" of a host that chose none): it composes by that locale's tables,
+  // Latin-1's, where a sequence means another character than on the
+  // person's desktop (Compose - - a soft hyphen) or none (the euro's).
+  // The windows compose with the tables of UTF-8 themselves then
+  // (KeyComposer); a desktop's method composes as it does everywhere.
+  bool ComposesByLegacyTables() const { return legacyTables_; }
 
   // The state of typing into one window: a dead key pressed waits here for
   // the letter it goes with.
@@ -78,6 +85,7 @@ class X11InputMethod : public std::enable_shared_from_this<X11InputMethod> {
 
   _XIM* im_;
   bool alive_ = true;
+  bool legacyTables_ = false;
 };
 
 }  // namespace os

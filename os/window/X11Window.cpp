@@ -1,5 +1,6 @@
 #include "os/window/X11Window.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -11,7 +12,9 @@
 #include <map>
 #include <vector>
 
+#include "os/window/KeyComposer.h"
 #include "os/window/KeyMap.h"
+#include "os/window/LatinKeyboard.h"
 #include "os/window/X11Connection.h"
 #include "os/window/X11DropTarget.h"
 #include "os/window/X11InputMethod.h"
@@ -98,8 +101,11 @@ struct X11Window::Impl {
   };
   std::map<unsigned int, Held> keysDown;
   // The input method's state of typing into this window (a dead key that
-  // waits for its letter); null where the display has no method.
+  // waits for its letter); null where the display has no method, or one
+  // of a locale that composes by legacy tables.
   std::unique_ptr<X11InputMethod::Context> input;
+  // Where the window has no input context: the composition of its own.
+  std::unique_ptr<KeyComposer> composer;
   // Click counting.
   unsigned int lastButton = 0;
   Time lastPressTime = 0;
@@ -133,12 +139,21 @@ struct X11Window::Impl {
   // presses counted.
   MouseEvent ButtonEventOf(const XButtonEvent& b, bool press);
   // The input method's context, made anew when the method it came from
-  // went (a desktop's input method that ended).
+  // went (a desktop's input method that ended); null where the window
+  // composes by itself (composer set then).
   X11InputMethod::Context* Input();
-  // What a key press types (through the input method where the display
-  // has one), and its key symbol. A shortcut's letter is the letter the
-  // key types without Control, which would make a control code of it.
-  std::vector<int> Typed(XEvent& press, unsigned long* keysym);
+  // What a key press types (through the input method where the window has
+  // a context of one, else by the window's own composition), and its key
+  // symbol; false for a press that is no key's own: a key of a compose
+  // sequence, or text the input method gave without a key (what was
+  // composed then in `typed`). A shortcut's letter is the letter the key
+  // types without Control, which would make a control code of it.
+  bool Typed(XEvent& press, unsigned long* keysym, std::vector<int>* typed);
+  // The Latin letter a shortcut takes on a key whose layout gives none
+  // there: the key's in the first of the keyboard's layouts (groups)
+  // that has one at the level (0 alone, 1 with Shift), else the key's on
+  // the US layout; 0 for none.
+  int LatinLetterOf(const XKeyEvent& k);
   // A release: it carries what its press typed.
   KeyEvent ReleaseOf(XKeyEvent& k);
   // Focus taken from the pointer by the window under it comes as a loss of
@@ -218,12 +233,14 @@ std::unique_ptr<X11Window> X11Window::Make(const char* displayName, uint64_t par
                                CWColormap | CWBackPixel | CWBorderPixel | CWEventMask | CWOverrideRedirect,
                                &attrs);
   if (!impl->window) return nullptr;
-  if (std::shared_ptr<X11InputMethod> method = impl->connection->InputMethod()) {
+  std::shared_ptr<X11InputMethod> method = impl->connection->InputMethod();
+  if (method && !method->ComposesByLegacyTables()) {
     impl->input = method->CreateContext(impl->window);
     // The method may need events the window would not ask for.
     if (impl->input && (impl->input->FilterEvents() & ~attrs.event_mask) != 0)
       XSelectInput(d, impl->window, attrs.event_mask | impl->input->FilterEvents());
   }
+  if (!impl->input) impl->composer = std::make_unique<KeyComposer>();
   // Copies from the background pixmap never need exposures (and would
   // otherwise bring a NoExpose event for each).
   XGCValues values{};
@@ -558,7 +575,9 @@ MouseEvent X11Window::Impl::ButtonEventOf(const XButtonEvent& b, bool press) {
 X11InputMethod::Context* X11Window::Impl::Input() {
   if (input && !input->Alive()) {
     input.reset();
-    if (std::shared_ptr<X11InputMethod> method = connection->InputMethod()) input = method->CreateContext(window);
+    std::shared_ptr<X11InputMethod> method = connection->InputMethod();
+    if (method && !method->ComposesByLegacyTables()) input = method->CreateContext(window);
+    if (!input && !composer) composer = std::make_unique<KeyComposer>();
   }
   return input.get();
 }
@@ -578,21 +597,35 @@ bool OnlyControlCodes(const std::vector<int>& characters) {
   return std::all_of(characters.begin(), characters.end(), [](int c) { return c < 0x20 || c == 0x7F; });
 }
 
+// The modifiers that make a key a shortcut (the framework's Command and
+// Control) and those that compose nothing (Alt, Option's, besides).
+constexpr unsigned int kShortcutMask = ControlMask | Mod4Mask;
+constexpr unsigned int kNoComposeMask = kShortcutMask | Mod1Mask;
+
+// A printable ASCII character: the Latin letter (or sign) a shortcut
+// takes as it is.
+bool IsLatin(int c) { return c > 0x20 && c < 0x7F; }
+
 }  // namespace
 
-std::vector<int> X11Window::Impl::Typed(XEvent& press, unsigned long* keysym) {
+bool X11Window::Impl::Typed(XEvent& press, unsigned long* keysym, std::vector<int>* typed) {
   X11InputMethod::Context* context = Input();
   if (!context) {
-    // No input method on the display: what the key symbol carries.
+    // The window composes by itself: what the key symbol types, or what a
+    // sequence composed.
     KeySym sym = NoSymbol;
     XLookupString(&press.xkey, nullptr, 0, &sym, nullptr);
     *keysym = sym;
-    return CarriedBy(sym);
+    if (composer && !composer->Feed(static_cast<uint32_t>(sym), (press.xkey.state & kNoComposeMask) != 0, typed))
+      return false;
+    *typed = CarriedBy(sym);
+    return true;
   }
   std::string text;
   context->Lookup(&press, &text, keysym);
   bool wellFormed = true;
-  std::vector<int> characters = CharactersOf(text, &wellFormed);
+  std::vector<int>& characters = *typed;
+  characters = CharactersOf(text, &wellFormed);
   int chr = 0, key = 0;
   if ((press.xkey.state & ControlMask) && press.xkey.keycode != 0 && OnlyControlCodes(characters) &&
       !TranslateTableKey(static_cast<uint32_t>(*keysym), &chr, &key)) {
@@ -606,7 +639,37 @@ std::vector<int> X11Window::Impl::Typed(XEvent& press, unsigned long* keysym) {
   // guillemet of the Dari layout) as their Latin-1 byte, no UTF-8: the
   // key symbol carries the letter.
   if (!wellFormed) characters = CarriedBy(*keysym);
-  return characters;
+  return press.xkey.keycode != 0;
+}
+
+int X11Window::Impl::LatinLetterOf(const XKeyEvent& k) {
+  const int level = (k.state & ShiftMask) ? 1 : 0;
+  // The keyboard's own layouts first (Russian beside US: the US one's),
+  // from what Xlib keeps of the server's keyboard.
+  for (int group = 0; group < XkbNumKbdGroups; ++group) {
+    int chr = 0, key = 0;
+    TranslateKeysym(static_cast<uint32_t>(XkbKeycodeToKeysym(display, static_cast<KeyCode>(k.keycode), group, level)),
+                    &chr, &key);
+    if (key == 0 && IsLatin(chr)) return chr;
+  }
+  // None has one: the key's on the US layout, found by the key's name, as
+  // the server's keyboard names it. One question to the server, whose
+  // answer is waited for as every other request's is (X11Connection: no
+  // bound of its own while the server lives, at once on a broken
+  // connection, ended by a cut).
+  std::string name;
+  {
+    const MainLoop::Waiting waiting = connection->Answering();
+    if (XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd)) {
+      if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names && keyboard->names->keys &&
+          k.keycode >= keyboard->min_key_code && k.keycode <= keyboard->max_key_code) {
+        const char* given = keyboard->names->keys[k.keycode].name;
+        name.assign(given, strnlen(given, XkbKeyNameLength));
+      }
+      XkbFreeKeyboard(keyboard, 0, True);
+    }
+  }
+  return LatinKeyboard::CharacterOf(name, level);
 }
 
 KeyEvent X11Window::Impl::ReleaseOf(XKeyEvent& k) {
@@ -632,11 +695,12 @@ KeyEvent X11Window::Impl::ReleaseOf(XKeyEvent& k) {
 void X11Window::OnKeyPress(void* raw) {
   XEvent& ev = *static_cast<XEvent*>(raw);
   unsigned long keysym = NoSymbol;
-  const std::vector<int> typed = impl_->Typed(ev, &keysym);
+  std::vector<int> typed;
+  const bool ofTheKey = impl_->Typed(ev, &keysym, &typed);
   const int mods = TranslateModifiers(ev.xkey.state);
-  // What the input method gave without a key: a letter a dead key
-  // composed, a word of an input method.
-  if (ev.xkey.keycode == 0) {
+  // What came without a key of its own: a letter a dead key composed, a
+  // word of an input method.
+  if (!ofTheKey) {
     DeliverCharacters(typed, mods);
     return;
   }
@@ -649,8 +713,14 @@ void X11Window::OnKeyPress(void* raw) {
   // The keys that type no character by the table; a key that types more
   // than one character types them in turn.
   std::vector<int> characters = {0};
-  if (!TranslateTableKey(static_cast<uint32_t>(keysym), &characters[0], &e.key) && !typed.empty())
-    characters = typed;
+  const bool tableKey = TranslateTableKey(static_cast<uint32_t>(keysym), &characters[0], &e.key);
+  if (!tableKey && !typed.empty()) characters = typed;
+  // A shortcut is the key's Latin letter, as in other programs of the
+  // desktop: Control+A selects on a Greek keyboard too. A key that types
+  // nothing (a modifier, a function key) has none.
+  if (!tableKey && !typed.empty() && (ev.xkey.state & kShortcutMask) != 0 &&
+      !(characters.size() == 1 && IsLatin(characters[0])))
+    if (const int latin = impl_->LatinLetterOf(ev.xkey)) characters = {latin};
   held->second = {characters.back(), e.key};
   for (int chr : characters) {
     e.chr = chr;
@@ -708,6 +778,7 @@ void X11Window::Handle(void* raw) {
       focused_ = ev.type == FocusIn;
       if (!focused_) impl_->keysDown.clear();
       if (X11InputMethod::Context* input = impl_->Input()) input->SetFocus(focused_);
+      if (!focused_ && impl_->composer) impl_->composer->Reset();
       DeliverFocus(focused_);
       return;
     case ConfigureNotify:

@@ -56,9 +56,11 @@ TEST(WindowRender, ComposesTheEditorFromItsLayersBottomUp) {
 }
 
 // A note lies over every layer, inside the window even beside a corner
-// (above the area where the window ends below it); another owner's takes
-// its place, only its own owner ends it, and what it covered comes back.
-TEST(WindowRender, ANoteLiesOverTheLayersInsideTheWindowUntilItsOwnerEndsIt) {
+// (above the area where the window ends below it) and inside the part of
+// the window its area belongs to (a dialog narrower than its words: in
+// lines, every character shown); another owner's takes its place, only
+// its own owner ends it, and what it covered comes back.
+TEST(WindowRender, ANoteLiesOverTheLayersInsideItsPartOfTheWindowUntilItsOwnerEndsIt) {
   ComposedEditor editor;
   ASSERT_TRUE(editor.scene.ok());
   CHfcWindow& window = editor.window;
@@ -70,7 +72,8 @@ TEST(WindowRender, ANoteLiesOverTheLayersInsideTheWindowUntilItsOwnerEndsIt) {
   const int first = 0, second = 0;  // two owners
 
   const tagHfcRect corner{w - 20, h - 12, w, h};
-  window.ShowNote(&first, corner, "0-9 only", &font);
+  const tagHfcRect whole{0, 0, w, h};
+  window.ShowNote(&first, corner, whole, "0-9 only", &font);
   const tagHfcRect note = window.GetNoteRect();
   EXPECT_EQ(window.GetNoteText(), "0-9 only");
   EXPECT_GE(note.right - note.left, 8 * 6);
@@ -83,11 +86,33 @@ TEST(WindowRender, ANoteLiesOverTheLayersInsideTheWindowUntilItsOwnerEndsIt) {
   window.DrawLayers(&note, true);
   EXPECT_NE(out->Pixel(x, y) | 0xFF000000u, LayerPixel(scene.root(), x, y) | 0xFF000000u);
 
-  window.ShowNote(&second, {10, 10, 40, 22}, "A-Z only", &font);
+  window.ShowNote(&second, {10, 10, 40, 22}, whole, "A-Z only", &font);
   EXPECT_EQ(out->Pixel(x, y) | 0xFF000000u, LayerPixel(scene.root(), x, y) | 0xFF000000u);
   EXPECT_EQ(window.GetNoteRect().top, 22 + 2);
   window.EndNote(&first);
   EXPECT_EQ(window.GetNoteText(), "A-Z only");
+
+  // A dialog 150 pixels wide, its field at its right edge: the words, 56
+  // characters of 6 pixels, go in lines inside it, none past its edges.
+  const std::string words = "A-Z a-z 0-9 space !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ only";
+  const tagHfcRect dialog{30, 20, 180, 200};
+  window.ShowNote(&second, {120, 60, 178, 72}, dialog, words, &font);
+  const tagHfcRect inside = window.GetNoteRect();
+  EXPECT_GE(inside.left, dialog.left);
+  EXPECT_LE(inside.right, dialog.right);
+  EXPECT_GE(inside.top, 72) << "below the field, where the dialog has room";
+  EXPECT_LE(inside.bottom, dialog.bottom);
+  const std::vector<std::string> lines = window.GetNoteLines();
+  EXPECT_GT(lines.size(), 1u);
+  std::string shown, given;
+  for (const std::string& line : lines) {
+    EXPECT_LE(HfcGetBmpTextWidth(&font, line.c_str()), inside.right - inside.left) << line;
+    for (char c : line) shown += c == ' ' ? "" : std::string(1, c);
+  }
+  for (char c : words) given += c == ' ' ? "" : std::string(1, c);
+  EXPECT_EQ(shown, given) << "a character of the words is not shown";
+  EXPECT_GE(inside.bottom - inside.top, static_cast<int>(lines.size()) * 10);
+  window.ShowNote(&second, {10, 10, 40, 22}, whole, "A-Z only", &font);
   const tagHfcRect last = window.GetNoteRect();
   window.EndNote(&second);
   EXPECT_EQ(window.GetNoteText(), "");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <clocale>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 #include "hfc/CHfcEditTextEngine.h"
 #include "hfc/CHfcKeyFocusListener.h"
 #include "hfc/CHfcWindow.h"
+#include "os/window/HeadlessWindow.h"
 #include "os/window/X11Window.h"
 #include "platform/HfcUtf8.h"
 #include "tests/support/TempDir.h"
@@ -287,100 +289,173 @@ class LayoutsUnderXvfb : public vesk::test::UnderXvfb {
   KeyCode shift_ = 0;
   KeyCode return_ = 0;
   int typedAlone_ = 0;
-};
 
-// Each letter of each layout (its default variant, levels 1 and 2) is
-// typed into the field as itself, and each dead key of the Spanish, French
-// and German layouts followed by each of their letters composes what the
-// compose tables say (nothing where they hold no such sequence).
-TEST_F(LayoutsUnderXvfb, EveryLetterOfEveryLayoutAndEveryDeadKeySequenceReachesTheField) {
-  // The compose tables of a UTF-8 locale, for the window layer and for
-  // libxkbcommon alike; the person's own locale might have another.
-  vesk::test::ScopedEnv locale("LC_ALL", "C.UTF-8");
-  vesk::test::ScopedCharacterType characterType("C.UTF-8");
-  vesk::test::TestEnvironment env;
-  auto top = os::X11Window::CreateTopLevel(display(), 0, 0, 160, 60, "layouts");
-  ASSERT_NE(top, nullptr);
-  top->Show();
-  XHfcWindow window(top.get());
-  Field field;
-  ASSERT_TRUE(window.SetFocus(&field));
-  ASSERT_TRUE(PumpUntil(*top, env, [&] { return top->HasFocus(); })) << "the window never took the focus";
 
-  xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
-  ASSERT_NE(context, nullptr);
-  xkb_compose_table* compose = xkb_compose_table_new_from_locale(context, "C.UTF-8", XKB_COMPOSE_COMPILE_NO_FLAGS);
-  ASSERT_NE(compose, nullptr);
-  xkb_compose_state* composing = xkb_compose_state_new(compose, XKB_COMPOSE_STATE_NO_FLAGS);
+  // Each letter of each layout (its default variant, levels 1 and 2) is
+  // typed into the field as itself, and each dead key of the Spanish,
+  // French and German layouts followed by each of their letters composes
+  // what the compose tables say (nothing where they hold no such
+  // sequence).
+  void TypeEveryLayout() {
+    vesk::test::TestEnvironment env;
+    auto top = os::X11Window::CreateTopLevel(display(), 0, 0, 160, 60, "layouts");
+    ASSERT_NE(top, nullptr);
+    top->Show();
+    XHfcWindow window(top.get());
+    Field field;
+    ASSERT_TRUE(window.SetFocus(&field));
+    ASSERT_TRUE(PumpUntil(*top, env, [&] { return top->HasFocus(); })) << "the window never took the focus";
 
-  const std::vector<std::string> names = Layouts();
-  ASSERT_GT(names.size(), 50u) << "the system's tables list few layouts";
-  const std::vector<std::string> withDeadKeys = {"es", "fr", "de"};
-  int letters = 0, sequences = 0, accented = 0;
-  std::vector<std::string> failures;
-  std::map<std::string, std::pair<int, int>> wrongByLayout;  // wrong, of all
-  for (const std::string& name : names) {
-    Layout layout(context, name);
-    if (!layout.Compiled()) {
-      failures.push_back(name + ": the tables do not compile");
-      continue;
-    }
-    Choose(layout);
-    if (HasFatalFailure()) return;
-    // What each stroke types, then each dead key sequence.
-    std::vector<Entry> entries;
-    for (const Stroke& s : layout.strokes) entries.push_back({{s}, Composed(composing, {s.sym}), Named(s)});
-    const bool dead = std::find(withDeadKeys.begin(), withDeadKeys.end(), name) != withDeadKeys.end();
-    if (dead) {
-      EXPECT_FALSE(layout.deadKeys.empty()) << name << " has no dead key";
-      for (const Stroke& d : layout.deadKeys) {
-        char deadName[64];
-        xkb_keysym_get_name(d.sym, deadName, sizeof deadName);
-        for (const Stroke& s : layout.strokes) {
-          entries.push_back({{d, s}, Composed(composing, {d.sym, s.sym}), std::string(deadName) + " then " + Named(s)});
-          accented += entries.back().expected.empty() ? 0 : 1;
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+    ASSERT_NE(context, nullptr);
+    xkb_compose_table* compose = xkb_compose_table_new_from_locale(context, "C.UTF-8", XKB_COMPOSE_COMPILE_NO_FLAGS);
+    ASSERT_NE(compose, nullptr);
+    xkb_compose_state* composing = xkb_compose_state_new(compose, XKB_COMPOSE_STATE_NO_FLAGS);
+
+    const std::vector<std::string> names = Layouts();
+    ASSERT_GT(names.size(), 50u) << "the system's tables list few layouts";
+    const std::vector<std::string> withDeadKeys = {"es", "fr", "de"};
+    int letters = 0, sequences = 0, accented = 0;
+    std::vector<std::string> failures;
+    std::map<std::string, std::pair<int, int>> wrongByLayout;  // wrong, of all
+    for (const std::string& name : names) {
+      Layout layout(context, name);
+      if (!layout.Compiled()) {
+        failures.push_back(name + ": the tables do not compile");
+        continue;
+      }
+      Choose(layout);
+      if (HasFatalFailure()) return;
+      // What each stroke types, then each dead key sequence.
+      std::vector<Entry> entries;
+      for (const Stroke& s : layout.strokes) entries.push_back({{s}, Composed(composing, {s.sym}), Named(s)});
+      const bool dead = std::find(withDeadKeys.begin(), withDeadKeys.end(), name) != withDeadKeys.end();
+      if (dead) {
+        EXPECT_FALSE(layout.deadKeys.empty()) << name << " has no dead key";
+        for (const Stroke& d : layout.deadKeys) {
+          char deadName[64];
+          xkb_keysym_get_name(d.sym, deadName, sizeof deadName);
+          for (const Stroke& s : layout.strokes) {
+            entries.push_back(
+                {{d, s}, Composed(composing, {d.sym, s.sym}), std::string(deadName) + " then " + Named(s)});
+            accented += entries.back().expected.empty() ? 0 : 1;
+          }
         }
       }
+      // All in one line; where that is not as expected, a line each, which
+      // tells which.
+      std::string all;
+      for (const Entry& e : entries) all += e.expected;
+      std::vector<std::string> lines;
+      if (!Type(*top, env, field, entries, false, &lines)) {
+        failures.push_back(name + ": the keys did not all come within 20 s");
+        continue;
+      }
+      if (lines.at(0) != all && !Type(*top, env, field, entries, true, &lines)) {
+        failures.push_back(name + ": the keys did not all come within 20 s");
+        continue;
+      }
+      int wrong = 0;
+      for (size_t i = 0; lines.size() == entries.size() && i < entries.size(); ++i) {
+        if (lines[i] == entries[i].expected) continue;
+        ++wrong;
+        failures.push_back(name + ": " + entries[i].what + " typed \"" + lines[i] + "\", not \"" + entries[i].expected +
+                           "\"");
+      }
+      if (wrong) wrongByLayout[name] = {wrong, static_cast<int>(entries.size())};
+      letters += static_cast<int>(layout.strokes.size());
+      sequences += static_cast<int>(entries.size() - layout.strokes.size());
     }
-    // All in one line; where that is not as expected, a line each, which
-    // tells which.
-    std::string all;
-    for (const Entry& e : entries) all += e.expected;
-    std::vector<std::string> lines;
-    if (!Type(*top, env, field, entries, false, &lines)) {
-      failures.push_back(name + ": the keys did not all come within 20 s");
-      continue;
-    }
-    if (lines.at(0) != all && !Type(*top, env, field, entries, true, &lines)) {
-      failures.push_back(name + ": the keys did not all come within 20 s");
-      continue;
-    }
-    int wrong = 0;
-    for (size_t i = 0; lines.size() == entries.size() && i < entries.size(); ++i) {
-      if (lines[i] == entries[i].expected) continue;
-      ++wrong;
-      failures.push_back(name + ": " + entries[i].what + " typed \"" + lines[i] + "\", not \"" + entries[i].expected + "\"");
-    }
-    if (wrong) wrongByLayout[name] = {wrong, static_cast<int>(entries.size())};
-    letters += static_cast<int>(layout.strokes.size());
-    sequences += static_cast<int>(entries.size() - layout.strokes.size());
-  }
-  xkb_compose_state_unref(composing);
-  xkb_compose_table_unref(compose);
-  xkb_context_unref(context);
+    xkb_compose_state_unref(composing);
+    xkb_compose_table_unref(compose);
+    xkb_context_unref(context);
 
+    std::string byLayout;
+    for (const auto& [name, counts] : wrongByLayout)
+      byLayout += " " + name + " " + std::to_string(counts.first) + "/" + std::to_string(counts.second);
+    std::string first;
+    for (size_t i = 0; i < failures.size() && i < 60; ++i) first += "\n  " + failures[i];
+    EXPECT_TRUE(failures.empty()) << failures.size() << " strokes typed otherwise, by layout (wrong/all):" << byLayout
+                                  << "\nthe first of them:" << first;
+    // The compose tables were read: most dead keys give most vowels an accent.
+    EXPECT_GT(accented, 200) << "of " << sequences << " dead key sequences";
+    std::printf("%zu layouts: %d letters and %d dead key sequences (%d composing a letter) typed; %d symbols from a "
+                "key of their own\n",
+                names.size(), letters, sequences, accented, typedAlone_);
+  }
+};
+
+// Where no window system converts a key at all (a headless window: its
+// keys are key symbols), every letter of every layout (the default
+// variant's, levels 1 and 2) reaches the field as the character
+// libxkbcommon gives its symbol: Cyrillic, Greek, Hebrew, Thai, Georgian,
+// the euro alike.
+TEST(LayoutsWithoutAWindowSystem, EveryLetterOfEveryLayoutReachesTheField) {
+  vesk::test::TestEnvironment env;
+  auto headless = os::HeadlessWindow::Create(160, 60);
+  ASSERT_NE(headless, nullptr);
+  headless->Show();
+  XHfcWindow window(headless.get());
+  Field field;
+  ASSERT_TRUE(window.SetFocus(&field));
+  xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+  ASSERT_NE(context, nullptr);
+  const std::vector<std::string> names = Layouts();
+  ASSERT_GT(names.size(), 50u) << "the system's tables list few layouts";
+  int letters = 0;
+  std::map<std::string, std::pair<int, int>> wrongByLayout;  // wrong, of all
+  std::string first;
+  for (const std::string& name : names) {
+    Layout layout(context, name);
+    EXPECT_TRUE(layout.Compiled()) << name << ": the tables do not compile";
+    int wrong = 0;
+    for (const Stroke& s : layout.strokes) {
+      const uint32_t shift = s.level == 2 ? ShiftMask : 0;
+      headless->InjectKey(os::KeyEvent::Kind::kDown, s.sym, shift);
+      headless->InjectKey(os::KeyEvent::Kind::kUp, s.sym, shift);
+      headless->InjectKey(os::KeyEvent::Kind::kDown, XK_Return);
+      headless->InjectKey(os::KeyEvent::Kind::kUp, XK_Return);
+      env.loop().RunPending();
+      const std::string expected = HfcUtf8Encode(xkb_keysym_to_utf32(s.sym));
+      const std::string typed = field.lines.empty() ? std::string("(no line)") : field.lines.back();
+      field.lines.clear();
+      ++letters;
+      if (typed == expected) continue;
+      ++wrong;
+      if (first.size() < 2000)
+        first += "\n  " + name + ": " + Named(s) + " typed \"" + typed + "\", not \"" + expected + "\"";
+    }
+    if (wrong) wrongByLayout[name] = {wrong, static_cast<int>(layout.strokes.size())};
+  }
+  xkb_context_unref(context);
   std::string byLayout;
   for (const auto& [name, counts] : wrongByLayout)
     byLayout += " " + name + " " + std::to_string(counts.first) + "/" + std::to_string(counts.second);
-  std::string first;
-  for (size_t i = 0; i < failures.size() && i < 60; ++i) first += "\n  " + failures[i];
-  EXPECT_TRUE(failures.empty()) << failures.size() << " strokes typed otherwise, by layout (wrong/all):" << byLayout
-                                << "\nthe first of them:" << first;
-  // The compose tables were read: most dead keys give most vowels an accent.
-  EXPECT_GT(accented, 200) << "of " << sequences << " dead key sequences";
-  std::printf("%zu layouts: %d letters and %d dead key sequences (%d composing a letter) typed; %d symbols from a key "
-              "of their own\n",
-              names.size(), letters, sequences, accented, typedAlone_);
+  EXPECT_TRUE(wrongByLayout.empty()) << wrongByLayout.size() << " layouts lose letters (wrong/all):" << byLayout
+                                     << "\nthe first of them:" << first;
+  EXPECT_GT(letters, 5000) << "few letters typed";
+}
+
+// Through the input method: the program's characters are UTF-8's, as
+// `Vesk Editor` chooses them and a host on a desktop does. The compose
+// tables of a UTF-8 locale, for the window layer and for libxkbcommon
+// alike; the person's own locale might have another.
+TEST_F(LayoutsUnderXvfb, EveryLetterOfEveryLayoutAndEveryDeadKeySequenceReachesTheField) {
+  vesk::test::ScopedEnv locale("LC_ALL", "C.UTF-8");
+  vesk::test::ScopedCharacterType characterType("C.UTF-8");
+  TypeEveryLayout();
+}
+
+// Without an input method: a program left in "C" (a host that chose no
+// locale), where the window converts and composes by itself, by the
+// tables of the person's UTF-8 locale (which the environment names):
+// every letter libxkbcommon converts, and every dead key sequence as in a
+// UTF-8 locale (the "C" locale's tables, Latin-1's, compose another
+// letter or none for many).
+TEST_F(LayoutsUnderXvfb, WithoutAnInputMethodEveryLetterOfEveryLayoutAndEveryDeadKeySequenceReachesTheField) {
+  vesk::test::ScopedEnv locale("LC_ALL", "C.UTF-8");
+  ASSERT_STREQ(setlocale(LC_CTYPE, nullptr), "C") << "the test program chose a locale";
+  TypeEveryLayout();
 }
 
 }  // namespace

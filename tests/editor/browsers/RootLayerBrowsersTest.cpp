@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -503,7 +504,10 @@ constexpr uint32_t kUnicodeKey = 0x1000000;
 // characters those are, exactly, for every key they refuse: the names of
 // programs and performances in the write dialog, its destination, the
 // LCD's program number and its tempo. The words show in a note beside the
-// field, whole inside the window, and the field keeps what was typed.
+// field, whole inside the window and inside the part of it the field
+// belongs to (the write dialog's, never over the page beside it: in lines
+// there, every character of the words shown), and the field keeps what was
+// typed.
 TEST_F(RootBrowsers, EveryFieldSaysExactlyWhichCharactersItTakesForEveryKeyItRefuses) {
   const std::string kNames = "A-Z a-z 0-9 space !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ only";
   enum Where { kPanel, kWriteDialog };
@@ -573,16 +577,22 @@ TEST_F(RootBrowsers, EveryFieldSaysExactlyWhichCharactersItTakesForEveryKeyItRef
       EXPECT_STREQ(engine->GetText(), field.typed) << "the refused key changed the field";
       EXPECT_TRUE(engine->IsRefusalShown()) << "refused without a word";
       EXPECT_EQ(engine->AcceptedLetters(), field.words);
-      // Said beside the field, whole inside the window, the field's text
-      // still in sight.
+      // Said beside the field, whole inside the window and the field's
+      // layer, the field's text still in sight.
       h_.Idle();
       EXPECT_EQ(h_.window().GetNoteText(), field.words);
       const tagHfcRect note = h_.window().GetNoteRect();
-      EXPECT_GE(note.left, client.left);
-      EXPECT_GE(note.top, client.top);
-      EXPECT_LE(note.right, client.right);
-      EXPECT_LE(note.bottom, client.bottom);
-      EXPECT_GE(note.right - note.left, HfcGetBmpTextWidth(engine->GetProportionalFont(), field.words.c_str()));
+      const tagHfcRect& part = layer->GetRect();
+      EXPECT_GE(note.left, std::max(client.left, part.left));
+      EXPECT_GE(note.top, std::max(client.top, part.top));
+      EXPECT_LE(note.right, std::min(client.right, part.right));
+      EXPECT_LE(note.bottom, std::min(client.bottom, part.bottom));
+      std::string shown;
+      for (const std::string& line : h_.window().GetNoteLines()) {
+        EXPECT_LE(HfcGetBmpTextWidth(engine->GetProportionalFont(), line.c_str()), note.right - note.left) << line;
+        shown += (shown.empty() ? "" : " ") + line;
+      }
+      EXPECT_EQ(shown, field.words) << "the note does not show every character of its words";
       if (!pictured) {
         pictured = true;
         h_.RenderWindow(std::string("refusal_note_") + std::to_string(field.where) + "_" + std::to_string(field.id));

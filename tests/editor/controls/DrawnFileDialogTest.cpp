@@ -291,11 +291,12 @@ const std::string kFacelessLine = "A letter shown as \x7F has no font here to dr
 TEST_F(DrawnFileDialogTest, NamesInThePersonsLettersAreTypedEditedAndWrittenAsShown) {
   const std::string kGruesse = "Gr\xC3\xBC\xC3\x9F" "e.VSKall";  // listed, in UTF-8
   const std::string kLatin1 = "Caf\xE9.VSKall";                  // listed, written by another program
+  const std::string kSoft = "Soft\xC2\xADhyphen.VSKall";          // listed, with a character that shows nothing
   // In a row's keys: the next of the texts an input method gives without
   // a key, "Caf\xC3\xA9" (the é composed by a dead key) and "\xE9\x9F\xB3\xE8\x89\xB2" (a word).
   constexpr uint32_t kText = 0;
   const std::vector<std::string> texts = {"Caf\xC3\xA9", "\xE9\x9F\xB3\xE8\x89\xB2"};
-  for (const std::string& name : {kGruesse, kLatin1}) std::ofstream(root / name) << "x";
+  for (const std::string& name : {kGruesse, kLatin1, kSoft}) std::ofstream(root / name) << "x";
   struct Case {
     const char* what;
     std::string clicked;  // a listed name clicked first, or none
@@ -328,6 +329,14 @@ TEST_F(DrawnFileDialogTest, NamesInThePersonsLettersAreTypedEditedAndWrittenAsSh
       // A letter no face has is a box, and the line says it is kept, in
       // other words than those for a byte that is no letter.
       {"typed a letter no face has", "", {XK_A, kUnicodeKey | 0x0378, XK_Return}, 0, "A\xCD\xB8.VSKall", kFacelessLine},
+      // A character that shows nothing (Compose - - space gives the soft
+      // hyphen; Persian's layout has a key for the zero-width non-joiner)
+      // is kept as typed, and the line says that the name holds one, as
+      // it does of a listed name chosen.
+      {"typed a character that shows nothing", "", {XK_A, kUnicodeKey | 0x00AD, XK_B, XK_Return}, 0,
+       "A\xC2\xAD" "B.VSKall", "The name holds a character that shows nothing (U+00AD, marked under it)."},
+      {"a listed name with a character that shows nothing, saved over", kSoft, {XK_Return}, 1, kSoft,
+       "The name holds a character that shows nothing (U+00AD, marked under it)."},
   };
   for (const Case& row : rows) {
     SCOPED_TRACE(row.what);
@@ -423,6 +432,30 @@ TEST_F(DrawnFileDialogTest, TheSaveDialogDrawsNamesInTheirLetters) {
   TextsDrawn drawn;
   ASSERT_TRUE(dialog.Run(o, saving));
   EXPECT_EQ(drawn.texts.count("Gr\xC3\xBC\xC3\x9F" "e.VSKall"), 1u);
+}
+
+// The picture to look at: a name typed with a character that shows
+// nothing between its letters (a soft hyphen): a mark under its place in
+// the field, and the line under the field that names it.
+TEST_F(DrawnFileDialogTest, ACharacterThatShowsNothingIsMarkedUnderTheNameAndNamed) {
+  D dialog;
+  auto o = SavingAllData();
+  RecordingClient saving;
+  for (uint32_t k : std::vector<uint32_t>{XK_S, XK_o, XK_f, XK_t, kUnicodeKey | 0x00AD, XK_x}) Key(k);
+  int marked = 0;
+  Then([&] {
+    Snapshot("drawn_save_dialog_invisible");
+    // The mark: amber under the field's text, between the field's frame
+    // and the text's line.
+    const os::HeadlessWindow* w = Last();
+    for (int x = D::kNameLeft + 2; x < D::kNameLeft + D::kNameWidth - 2; ++x)
+      marked += (w->Pixel(x, D::kFieldTop + D::kFieldHeight - 4) | 0xFF000000u) == DrawnForm::kAmber;
+  });
+  Key(XK_Escape);
+  TextsDrawn drawn;
+  ASSERT_TRUE(dialog.Run(o, saving));
+  EXPECT_EQ(marked, 3) << "the place of the soft hyphen is not marked";
+  EXPECT_EQ(drawn.texts.count("The name holds a character that shows nothing (U+00AD, marked under it)."), 1u);
 }
 
 // The picture to look at: "音色" typed, letters none of the skin's faces

@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "editor/controls/DrawnFileDialog.h"
 #include "editor/controls/DrawnMenuTracker.h"
 #include "editor/controls/HfcDrawnForms.h"
+#include "hfc/HfcTextFit.h"
 #include "os/Alert.h"
 #include "os/MainLoop.h"
 #include "os/Menu.h"
@@ -21,6 +24,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/XvfbServer.h"
 // The X headers come after the test framework, whose names they would shadow.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -68,6 +72,18 @@ class FormsUnderXvfb : public vesk::test::UnderXvfb {
     if (andRelease) XTestFakeKeyEvent(user_, Code(sym), False, CurrentTime);
     XSync(user_, False);
   }
+  // A key by its key code, held with Control, and Shift, when asked: a
+  // key's place on the keyboard, whatever the layout makes of it.
+  void PressCode(KeyCode key, bool control = false, bool shift = false) {
+    const KeyCode controlKey = Code(XK_Control_L), shiftKey = Code(XK_Shift_L);
+    if (control) XTestFakeKeyEvent(user_, controlKey, True, CurrentTime);
+    if (shift) XTestFakeKeyEvent(user_, shiftKey, True, CurrentTime);
+    XTestFakeKeyEvent(user_, key, True, CurrentTime);
+    XTestFakeKeyEvent(user_, key, False, CurrentTime);
+    if (shift) XTestFakeKeyEvent(user_, shiftKey, False, CurrentTime);
+    if (control) XTestFakeKeyEvent(user_, controlKey, False, CurrentTime);
+    XSync(user_, False);
+  }
   // What the server's auto-repeat sends on of a held key: another press
   // without a release, to the window with the focus.
   void Repeat(KeySym sym, Window to) {
@@ -110,6 +126,36 @@ class FormsUnderXvfb : public vesk::test::UnderXvfb {
     } answer;
     EXPECT_TRUE(dialog.Run(options, answer));
     return answer.action;
+  }
+
+  // A save dialog as the editor's Save... runs it (the proposed name's
+  // extension kept), keyed by `keys` once it has the focus: how it ended,
+  // the name it answered and the lines it drew.
+  struct Saved {
+    int action = os::FileDialog::kActionNone;
+    std::string name;
+    std::set<std::string> lines;
+  };
+  Saved SaveKeyed(std::function<void()> keys) {
+    struct Drawn : IHfcTextProbe {
+      Drawn() { HfcSetTextProbe(this); }
+      ~Drawn() override { HfcSetTextProbe(nullptr); }
+      void OnBoxedText(const tagHfcBoxedText& t) override { texts.insert(t.text); }
+      std::set<std::string> texts;
+    } drawn;
+    DrawnFileDialog dialog;
+    os::FileDialog::Options options;
+    options.kind = os::FileDialog::Kind::kSave;
+    options.title = "Save Data File";
+    options.saveFileName = "Untitled.VSKall";
+    options.flags = os::FileDialog::kFlagKeepExtension;
+    struct Action : os::FileDialog::Client {
+      int action = os::FileDialog::kActionNone;
+      void OnUserAction(int a) override { action = a; }
+    } answer;
+    WhenFocused([keys = std::move(keys)](Window) { keys(); });
+    EXPECT_TRUE(dialog.Run(options, answer));
+    return {answer.action, dialog.GetReply().saveFileName, drawn.texts};
   }
 
   os::MainLoop loop_;
@@ -239,6 +285,89 @@ TEST_F(FormsUnderXvfb, APopUpChoosesWhereItsOpeningPressIsLetGoAfterADragNotWher
   });
   ASSERT_TRUE(loop_.RunUntil([&] { return opener.chosen.size() == 2; }, 30000));
   EXPECT_EQ(opener.chosen[1], (129u << 16) | 3) << "the press dragged to \"Receive All\" chose nothing there";
+}
+
+// Control+A selects the whole name on every layout, as in the other
+// programs of the desktop: on a Greek, Russian or Hebrew keyboard too,
+// where the key of A gives no Latin letter. The name field had "Untitled"
+// with the caret after it; B and 2 typed then replace the whole name.
+TEST_F(FormsUnderXvfb, ControlASelectsTheWholeNameOnEveryLayout) {
+  ASSERT_EQ(vesk::test::SetKeyboardLayout(display(), "us"), "");
+  // The keys of A, B and 2, wherever a layout puts its letters.
+  const KeyCode a = Code(XK_a), b = Code(XK_b), two = Code(XK_2);
+  struct Case {
+    const char* layout;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"us", "b2.VSKall"},
+      {"gr", "\xCE\xB2" "2.VSKall"},  // β
+      {"ru", "\xD0\xB8" "2.VSKall"},  // и
+      {"il", "\xD7\xA0" "2.VSKall"},  // נ
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    ASSERT_EQ(vesk::test::SetKeyboardLayout(display(), c.layout), "");
+    const Saved saved = SaveKeyed([&] {
+      Press(XK_Right);
+      PressCode(a, true);
+      PressCode(b);
+      PressCode(two);
+      Press(XK_Return);
+    });
+    EXPECT_EQ(saved.action, os::FileDialog::kActionSaveAs);
+    EXPECT_EQ(saved.name, c.saved);
+  }
+  ASSERT_EQ(vesk::test::SetKeyboardLayout(display(), "us"), "");
+}
+
+// A program left in "C" (a host that chose no locale) types the compose
+// sequences of the person's desktop into a file's name: Compose - - - the
+// em dash (not a soft hyphen and a -), Compose c = the euro (not lost);
+// Compose - - space types the soft hyphen the tables hold for it, which
+// shows nothing, and the dialog says that the name holds it.
+TEST_F(FormsUnderXvfb, AProgramInCComposesAsTheDesktopAndNamesACharacterThatShowsNothing) {
+  ASSERT_STREQ(setlocale(LC_CTYPE, nullptr), "C") << "the test program chose a locale";
+  ScopedEnv persons("LC_ALL", "C.UTF-8");
+  ASSERT_EQ(vesk::test::SetKeyboardLayout(display(), "us"), "");
+  // The Compose key on a key of its own.
+  int low = 0, high = 0;
+  XDisplayKeycodes(user_, &low, &high);
+  KeyCode compose = 0;
+  for (int code = high; code >= low && compose == 0; --code)
+    if (XkbKeycodeToKeysym(user_, static_cast<KeyCode>(code), 0, 0) == NoSymbol) compose = static_cast<KeyCode>(code);
+  ASSERT_NE(compose, 0);
+  KeySym multi = XK_Multi_key;
+  XChangeKeyboardMapping(user_, compose, 1, &multi, 1);
+  XSync(user_, False);
+  auto sequence = [&](std::vector<KeySym> syms) {
+    PressCode(compose);
+    for (KeySym sym : syms) Press(sym);
+  };
+  const Saved dashed = SaveKeyed([&] {
+    PressCode(Code(XK_a), true);
+    sequence({XK_minus, XK_minus, XK_minus});
+    sequence({XK_c, XK_equal});
+    Press(XK_x);
+    Press(XK_Return);
+  });
+  EXPECT_EQ(dashed.action, os::FileDialog::kActionSaveAs);
+  EXPECT_EQ(dashed.name, "\xE2\x80\x94\xE2\x82\xAC" "x.VSKall");  // —€x
+
+  const Saved hyphened = SaveKeyed([&] {
+    PressCode(Code(XK_a), true);
+    Press(XK_x);
+    sequence({XK_minus, XK_minus, XK_space});
+    Press(XK_y);
+    Press(XK_Return);
+  });
+  EXPECT_EQ(hyphened.action, os::FileDialog::kActionSaveAs);
+  EXPECT_EQ(hyphened.name, "x\xC2\xAD" "y.VSKall");
+  EXPECT_EQ(hyphened.lines.count("The name holds a character that shows nothing (U+00AD, marked under it)."), 1u)
+      << "the soft hyphen went into the name unannounced";
+  KeySym none = NoSymbol;
+  XChangeKeyboardMapping(user_, compose, 1, &none, 1);
+  XSync(user_, False);
 }
 
 // Marks the server from a connection of its own, made and closed while the

@@ -21,15 +21,16 @@ TEST(KeyMap, KeySymbolsGiveTheFrameworkCharacterAndKeyCodes) {
       {XK_Delete, 127, 46},  {XK_Left, 28, 37},   {XK_Up, 30, 38},       {XK_Right, 29, 39},
       {XK_Down, 31, 40},     {XK_KP_Left, 28, 37}, {XK_a, 'a', 0},        {XK_A, 'A', 0},
       {XK_space, ' ', 0},    {XK_asciitilde, '~', 0}, {XK_KP_7, '7', 0},
-      // Where no input method converts a key (headless windows), the key
-      // symbols that carry their code point by their encoding give it:
-      // Latin-1 and the Unicode key symbols. The older symbols of other
-      // scripts are the input method's to convert (a window on a display
-      // has one): nothing here.
+      // Where no input method converts a key (headless windows, a window
+      // that composes by itself), every symbol gives its character: Latin-1,
+      // the Unicode key symbols and the older symbols of other scripts.
       {XK_eacute, 0xE9, 0},  {0x010000E9u, 0xE9, 0}, {XK_ssharp, 0xDF, 0}, {0x01000416u, 0x416, 0},
-      {0x01004E2Du, 0x4E2D, 0}, {XK_Cyrillic_a, 0, 0}, {XK_EuroSign, 0, 0},
-      // Keys the framework has no code for, and control codes.
-      {XK_F1, 0, 0},         {XK_Shift_L, 0, 0},  {0x01000085u, 0, 0}, {0x0100D800u, 0, 0},
+      {0x01004E2Du, 0x4E2D, 0}, {XK_Cyrillic_a, 0x430, 0}, {XK_EuroSign, 0x20AC, 0},
+      {XK_Greek_alpha, 0x3B1, 0}, {XK_hebrew_shin, 0x5E9, 0}, {XK_Thai_kokai, 0xE01, 0},
+      // Keys the framework has no code for, a dead key (it types nothing
+      // itself) and control codes.
+      {XK_F1, 0, 0},         {XK_Shift_L, 0, 0},  {XK_dead_acute, 0, 0}, {XK_Multi_key, 0, 0},
+      {0x01000085u, 0, 0}, {0x0100D800u, 0, 0},
   };
   for (const Case& c : cases) {
     int chr = -1000, key = -1000;

@@ -437,18 +437,22 @@ TEST_F(ShownAndPressing, APressNotYetHandedToItsWindowIsAGestureGoingOn) {
   EXPECT_EQ(shown->sink.mouse.empty(), false) << "the press never reached the window";
 }
 
+// A key code the layout leaves without a symbol, 0 for none.
+KeyCode SpareKey(Display* other) {
+  int low = 0, high = 0;
+  XDisplayKeycodes(other, &low, &high);
+  for (int code = high; code >= low; --code)
+    if (XkbKeycodeToKeysym(other, static_cast<KeyCode>(code), 0, 0) == NoSymbol) return static_cast<KeyCode>(code);
+  return 0;
+}
+
 // Letters beyond ASCII typed through the server arrive as their code
 // points, also on a key given another letter while the window is open
 // (another layout chosen, a tool that types a letter the layout lacks).
 TEST_F(ShownAndPressing, LettersBeyondAsciiArriveAsCodePointsAlsoAfterTheLayoutChanges) {
   ASSERT_TRUE(shown->top->RequestFocus());
   shown->Settle();
-  // A key code the layout leaves without a symbol.
-  int low = 0, high = 0;
-  XDisplayKeycodes(other, &low, &high);
-  KeyCode spare = 0;
-  for (int code = high; code >= low && spare == 0; --code)
-    if (XkbKeycodeToKeysym(other, static_cast<KeyCode>(code), 0, 0) == NoSymbol) spare = static_cast<KeyCode>(code);
+  const KeyCode spare = SpareKey(other);
   ASSERT_NE(spare, 0);
   auto typeWith = [&](KeySym sym) {
     XChangeKeyboardMapping(other, spare, 1, &sym, 1);
@@ -526,16 +530,138 @@ TEST_F(ShownAndPressing, ADeadKeyAndTheLettersOfALayoutChosenWhileTheWindowIsOpe
 
 // A host that never chose a locale runs in "C": the window layer leaves it
 // so (changing it would free the name Xlib reads on the host's threads),
-// and still every letter comes from its key; dead keys compose by the "C"
-// locale's tables, Latin-1's (dead acute then c makes ç there).
+// and still every letter comes from its key, and dead keys compose as on
+// the person's desktop, by the compose tables of UTF-8: dead acute then c
+// makes ć, as in a program of a UTF-8 locale (the "C" locale's own tables,
+// Latin-1's, would make ç).
 struct ShownAndPressingInAProgramOfNoLocale : ShownAndPressing {
   const char* CharacterType() const override { return nullptr; }
+  // The person's locale, which the environment names (the host did not
+  // take it up).
+  vesk::test::ScopedEnv persons{"LC_ALL", "C.UTF-8"};
 };
-TEST_F(ShownAndPressingInAProgramOfNoLocale, LettersComeFromTheirKeysAndDeadKeysComposeLatin1) {
+TEST_F(ShownAndPressingInAProgramOfNoLocale, LettersComeFromTheirKeysAndDeadKeysComposeByTheTablesOfUtf8) {
   ASSERT_STREQ(setlocale(LC_CTYPE, nullptr), "C") << "the test program chose a locale";
   EXPECT_EQ(TypedAcrossLayouts(*this), (std::vector<std::pair<int, bool>>{
-                                           {0xE9, false}, {0xE7, false}, {0x117, true}, {0x11F, true}, {0x5D0, true}}));
+                                           {0xE9, false}, {0x107, false}, {0x117, true}, {0x11F, true}, {0x5D0, true}}));
   EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "C") << "the window layer changed the host's locale";
+}
+
+// What the window got of each compose sequence (the Compose key on a key
+// of its own, then the keys of the US layout), a sequence a line.
+std::vector<std::vector<int>> Composed(ShownAndPressing& t, const std::vector<std::vector<KeySym>>& sequences) {
+  std::vector<std::vector<int>> typed;
+  EXPECT_EQ(vesk::test::SetKeyboardLayout(t.display(), "us"), "");
+  const KeyCode compose = SpareKey(t.other);
+  EXPECT_NE(compose, 0);
+  KeySym multi = XK_Multi_key;
+  XChangeKeyboardMapping(t.other, compose, 1, &multi, 1);
+  XSync(t.other, False);
+  EXPECT_TRUE(t.shown->top->RequestFocus());
+  t.shown->Settle();
+  for (const std::vector<KeySym>& sequence : sequences) {
+    t.shown->sink.keys.clear();
+    XTestFakeKeyEvent(t.other, compose, True, CurrentTime);
+    XTestFakeKeyEvent(t.other, compose, False, CurrentTime);
+    for (KeySym sym : sequence) {
+      const KeyCode key = KeyOf(t.other, sym);
+      EXPECT_NE(key, 0) << "no key for " << XKeysymToString(sym);
+      XTestFakeKeyEvent(t.other, key, True, CurrentTime);
+      XTestFakeKeyEvent(t.other, key, False, CurrentTime);
+    }
+    XSync(t.other, False);
+    t.shown->Settle();
+    std::vector<int> line;
+    for (const os::KeyEvent& k : t.shown->sink.keys)
+      if (k.kind == os::KeyEvent::Kind::kDown) line.push_back(k.chr);
+    typed.push_back(line);
+  }
+  KeySym none = NoSymbol;
+  XChangeKeyboardMapping(t.other, compose, 1, &none, 1);
+  return typed;
+}
+
+// Compose sequences give what the person's desktop gives, in a program of
+// a UTF-8 locale and in one left in "C" alike: Compose - - - the em dash
+// (Latin-1's tables of "C" made a soft hyphen of - - and a - of the third),
+// Compose c = the euro (no sequence in Latin-1's: it was lost), Compose - -
+// space the soft hyphen the tables hold for it (which a name field then
+// refuses in words), Compose o c the copyright sign.
+TEST_F(ShownAndPressing, ComposeSequencesGiveTheCharactersOfTheDesktopsTables) {
+  const std::vector<std::vector<KeySym>> sequences = {
+      {XK_minus, XK_minus, XK_minus}, {XK_c, XK_equal}, {XK_minus, XK_minus, XK_space}, {XK_o, XK_c}};
+  const std::vector<std::vector<int>> expected = {{0x2014}, {0x20AC}, {0xAD}, {0xA9}};
+  EXPECT_EQ(Composed(*this, sequences), expected);
+}
+TEST_F(ShownAndPressingInAProgramOfNoLocale, ComposeSequencesGiveTheCharactersOfTheDesktopsTables) {
+  const std::vector<std::vector<KeySym>> sequences = {
+      {XK_minus, XK_minus, XK_minus}, {XK_c, XK_equal}, {XK_minus, XK_minus, XK_space}, {XK_o, XK_c}};
+  const std::vector<std::vector<int>> expected = {{0x2014}, {0x20AC}, {0xAD}, {0xA9}};
+  EXPECT_EQ(Composed(*this, sequences), expected);
+  EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "C") << "the window layer changed the host's locale";
+}
+
+// What the window got of a key pressed with Control (and Shift) in each
+// layout chosen: the key is the one of the layout's symbol.
+struct Shortcut {
+  const char* layout;
+  KeySym on;
+  bool shift;
+  int expected;
+};
+std::vector<int> ShortcutsAcrossLayouts(ShownAndPressing& t, const std::vector<Shortcut>& shortcuts) {
+  std::vector<int> got;
+  EXPECT_TRUE(t.shown->top->RequestFocus());
+  t.shown->Settle();
+  const KeyCode control = XKeysymToKeycode(t.other, XK_Control_L);
+  const KeyCode shift = XKeysymToKeycode(t.other, XK_Shift_L);
+  for (const Shortcut& s : shortcuts) {
+    EXPECT_EQ(vesk::test::SetKeyboardLayout(t.display(), s.layout), "");
+    t.shown->Settle();
+    t.shown->sink.keys.clear();
+    const KeyCode key = KeyOf(t.other, s.on);
+    EXPECT_NE(key, 0) << s.layout << " has no key for " << XKeysymToString(s.on);
+    XTestFakeKeyEvent(t.other, control, True, CurrentTime);
+    if (s.shift) XTestFakeKeyEvent(t.other, shift, True, CurrentTime);
+    XTestFakeKeyEvent(t.other, key, True, CurrentTime);
+    XTestFakeKeyEvent(t.other, key, False, CurrentTime);
+    if (s.shift) XTestFakeKeyEvent(t.other, shift, False, CurrentTime);
+    XTestFakeKeyEvent(t.other, control, False, CurrentTime);
+    XSync(t.other, False);
+    t.shown->Settle();
+    int chr = -1;
+    for (const os::KeyEvent& k : t.shown->sink.keys)
+      if (k.kind == os::KeyEvent::Kind::kDown && k.code == key && (k.mods & 2) != 0) chr = k.chr;
+    got.push_back(chr);
+  }
+  EXPECT_EQ(vesk::test::SetKeyboardLayout(t.display(), "us"), "");
+  return got;
+}
+
+// A shortcut is the key's Latin letter on every layout, as in the other
+// programs of the desktop: the layout's own where it has one (German's Z,
+// where the US layout has Y), else the first of the keyboard's layouts
+// that has one there (Russian beside German: the German letter), else the
+// US layout's (Greek, Russian, Hebrew alone): Control+A selects wherever
+// the person's keyboard has its A. Without Control the key types its own
+// letter, in a program of a UTF-8 locale and one left in "C" alike.
+std::vector<Shortcut> LatinShortcuts() {
+  return {{"gr", XK_Greek_alpha, false, 'a'},  {"ru", XK_Cyrillic_ef, false, 'a'},
+          {"il", XK_hebrew_shin, false, 'a'},  {"gr", XK_Greek_alpha, true, 'A'},
+          {"ua", XK_Cyrillic_es, false, 'c'},  {"th", XK_Thai_phophung, false, 'z'},
+          {"de", XK_z, false, 'z'},            {"ru,de", XK_Cyrillic_ya, false, 'y'},
+          {"us", XK_a, false, 'a'}};
+}
+std::vector<int> Expected(const std::vector<Shortcut>& shortcuts) {
+  std::vector<int> expected;
+  for (const Shortcut& s : shortcuts) expected.push_back(s.expected);
+  return expected;
+}
+TEST_F(ShownAndPressing, AShortcutIsTheKeysLatinLetterOnEveryLayout) {
+  EXPECT_EQ(ShortcutsAcrossLayouts(*this, LatinShortcuts()), Expected(LatinShortcuts()));
+}
+TEST_F(ShownAndPressingInAProgramOfNoLocale, AShortcutIsTheKeysLatinLetterOnEveryLayout) {
+  EXPECT_EQ(ShortcutsAcrossLayouts(*this, LatinShortcuts()), Expected(LatinShortcuts()));
 }
 
 // A plug-in's editor inside a host's window (the host another client) and
