@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/QuitBound.h"
+#include "plugin/CPlugInMainLoop.h"
 #include "tests/journeys/EditorJourney.h"
 #include "tests/support/MachineDelay.h"
 #include "tests/support/jacksynth/SynthRecord.h"
@@ -27,10 +29,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The threads a quit waits on: the editor's main thread, which runs it;
-// the display server's; and the JACK server's, which close its clients.
+// the plug-in's thread, whose close unwinds there; the quit's watch, which
+// ends the process at its bound; the display server's; and the JACK
+// server's, which close its clients.
 std::vector<vesk::test::MachineDelay::Thread> QuitPath(const std::vector<int>& programs) {
-  std::vector<vesk::test::MachineDelay::Thread> path = vesk::test::MachineDelay::AndMainsOf(programs);
-  for (const auto& t : vesk::test::MachineDelay::ServersNamed({"jackd", "jackdmp"})) path.push_back(t);
+  using vesk::test::MachineDelay;
+  std::vector<MachineDelay::Thread> path = MachineDelay::AndMainsOf(programs);
+  for (const int pid : programs)
+    for (const char* name : {CPlugInMainLoop::kThreadName, QuitBound::kThreadName})
+      path.push_back(MachineDelay::Named(name, pid));
+  for (const auto& t : MachineDelay::ServersNamed({"jackd", "jackdmp"})) path.push_back(t);
   return path;
 }
 
