@@ -101,10 +101,18 @@ void EditorWindow::OnWindowMouse(const os::MouseEvent& e) {
 void EditorWindow::OnWindowExpose(const os::WindowRect&) { PaintMenuStrip(); }
 
 bool EditorWindow::createEditWindow(const std::string& title) {
-  if (Maker())
+  if (Maker()) {
     window_ = Maker()(400, 300 + kMenuHeight, title);
-  else
-    window_ = os::X11Window::CreateTopLevel(nullptr, 0, 0, 400, 300 + kMenuHeight, title);
+  } else if (std::unique_ptr<os::X11Window> top =
+                 os::X11Window::CreateTopLevel(nullptr, 0, 0, 400, 300 + kMenuHeight, title)) {
+    // Its close box is the program's at every moment. Made before the
+    // plug-in is opened: the windows the plug-in shows over it (the
+    // connection's progress window, its questions, all bearing the
+    // program's name) offer none of their own, which the plug-in's thread,
+    // held by a step of the connection, would leave untaken.
+    top->MakeProgramWindow();
+    window_ = std::move(top);
+  }
   if (!window_) return false;
   window_->SetTitle(title);
   window_->SetSink(this);

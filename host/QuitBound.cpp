@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "os/Monitor.h"
+#include "os/Thread.h"
 
 // Shared by the main thread and the watching thread, which outlives the
 // object when the process ends first.
@@ -87,7 +88,10 @@ void QuitBound::Begin() {
   }
   // Detached: it ends the process, or ends with it (or with the object,
   // in a test).
-  std::thread([watch = watch_] { watch->Run(); }).detach();
+  std::thread([watch = watch_] {
+    os::Thread::NameCurrent(kThreadName);
+    watch->Run();
+  }).detach();
 }
 
 void QuitBound::Step(const std::string& what) {

@@ -18,6 +18,9 @@ class QuitBound {
  public:
   static constexpr unsigned kQuitMs = 900;
   static constexpr unsigned kDisplayWaitMs = 100;
+  // The name of the thread that watches the quit, as the system shows it
+  // (a test that times the quit counts it among the quit's threads).
+  static constexpr const char* kThreadName = "vesk quit";
 
   struct Hooks {
     // Any thread: what the main thread waits on now (empty: nothing

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -69,6 +70,59 @@ MouseEvent WheelEventOf(const XButtonEvent& b) {
   return e;
 }
 
+// The connection of the window this copy of the code made the program's
+// own (its close box ends the program); null while there is none. Main
+// thread.
+const X11Connection*& ProgramConnection() {
+  static const X11Connection* connection = nullptr;
+  return connection;
+}
+
+// The root window's property that names the program's window to every part
+// of the process that shows windows on the display: a plug-in the program
+// hosts has a copy of this code and a connection of its own, and learns
+// it only from the server. One per process, by its id.
+std::string ProgramWindowProperty() { return "_VESK_PROGRAM_WINDOW_" + std::to_string(::getpid()); }
+
+// The first 32-bit item of a window's property of that type, or 0.
+unsigned long ReadLong(Display* d, ::Window w, Atom name, Atom type) {
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  unsigned long value = 0;
+  // (A window that has gone answers an error, which these connections
+  // ignore, and no data.)
+  if (XGetWindowProperty(d, w, name, 0, 1, False, type, &actual, &format, &count, &after, &data) == Success &&
+      data && actual == type && format == 32 && count == 1)
+    value = static_cast<unsigned long>(reinterpret_cast<long*>(data)[0]);
+  if (data) XFree(data);
+  return value;
+}
+
+// The program's window as another part of this process published it on
+// the display; 0 when none did (a host of other makers) or the one named
+// is not this process's (a property an earlier process of the same id
+// left behind when it ended without taking it down).
+::Window PublishedProgramWindow(Display* d) {
+  const Atom name = XInternAtom(d, ProgramWindowProperty().c_str(), True);
+  if (name == None) return 0;
+  const ::Window id = ReadLong(d, DefaultRootWindow(d), name, XA_WINDOW);
+  if (id == 0) return 0;
+  const Atom pid = XInternAtom(d, "_NET_WM_PID", False);
+  return ReadLong(d, id, pid, XA_CARDINAL) == static_cast<unsigned long>(::getpid()) ? id : 0;
+}
+
+// The Motif hints that desktops read for what their window manager lets the
+// person do with a top-level window: everything but closing it (all
+// functions, the close one taken away).
+void OfferNoCloseBox(Display* d, ::Window w) {
+  constexpr long kHintsFunctions = 1L << 0, kFunctionsAll = 1L << 0, kFunctionClose = 1L << 5;
+  long hints[5] = {kHintsFunctions, kFunctionsAll | kFunctionClose, 0, 0, 0};
+  const Atom motif = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(d, w, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints), 5);
+}
+
 MouseEvent MotionEventOf(const XMotionEvent& m) {
   MouseEvent e = PointerEventOf(m);
   e.kind = (m.state & (Button1Mask | Button2Mask | Button3Mask)) ? MouseEvent::Kind::kDrag
@@ -89,6 +143,9 @@ struct X11Window::Impl {
   int depth = 0;
   GC gc = nullptr;
   bool topLevel = false;
+  // The root window's property that names it the program's own
+  // (MakeProgramWindow); 0: it is not.
+  Atom programProperty = 0;
   Atom deleteAtom = 0;
   Atom stateAtom = 0;
   Cursor cursors[kCursorCount] = {};
@@ -251,6 +308,16 @@ std::unique_ptr<X11Window> X11Window::Make(const char* displayName, uint64_t par
     impl->stateAtom = XInternAtom(d, "WM_STATE", False);
     impl->deleteAtom = XInternAtom(d, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(d, impl->window, &impl->deleteAtom, 1);
+    // A window that other code of the process shows over the program's
+    // (the progress window or a question of a plug-in the program hosts,
+    // which bears the program's name) offers no close box: the person's
+    // close box is the program's, which the program takes at once, while
+    // that code's thread may be held by a step it cannot cut short and
+    // would lose a close given to its own window.
+    if (!popup && ProgramConnection() != impl->connection.get()) {
+      const MainLoop::Waiting waiting = impl->connection->Answering();
+      if (PublishedProgramWindow(d)) OfferNoCloseBox(d, impl->window);
+    }
   }
   impl->connection->Sync();
   std::unique_ptr<X11Window> made(new X11Window(std::move(impl), width, height));
@@ -273,7 +340,33 @@ X11Window::X11Window(std::unique_ptr<Impl> impl, int width, int height)
 X11Window::~X11Window() {
   if (timer_)
     if (MainLoop* loop = MainLoop::Current()) loop->RemoveTimer(timer_);
+  if (impl_->programProperty) {
+    ProgramConnection() = nullptr;
+    // (A request without an answer: the windows go last in the program's
+    // quit, whatever the server does.)
+    XDeleteProperty(impl_->display, DefaultRootWindow(impl_->display), impl_->programProperty);
+  }
   impl_->connection->Remove(impl_->window);
+}
+
+void X11Window::MakeProgramWindow() {
+  if (!impl_->topLevel || impl_->destroyed || impl_->programProperty) return;
+  Display* d = impl_->display;
+  {
+    const MainLoop::Waiting waiting = impl_->connection->Answering();
+    // The window names this process (as desktops read it), and the display
+    // names the window for this process.
+    const long pid = ::getpid();
+    XChangeProperty(d, impl_->window, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    impl_->programProperty = XInternAtom(d, ProgramWindowProperty().c_str(), False);
+    const long id = static_cast<long>(impl_->window);
+    XChangeProperty(d, DefaultRootWindow(d), impl_->programProperty, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&id), 1);
+  }
+  // On the server before any other part of the process looks.
+  impl_->connection->Sync();
+  ProgramConnection() = impl_->connection.get();
 }
 
 WindowPoint X11Window::ScreenOrigin() const {

@@ -56,6 +56,16 @@ class X11Window : public Window {
   bool SetCollapsed(bool collapsed) override;
   bool IsCollapsed() const override { return collapsed_; }
 
+  // A top-level window: it is the program's own, whose close box ends the
+  // program. Top-level windows that other parts of the process make on
+  // the display from now on, each with a connection of its own (a plug-in
+  // the program hosts, with its own copy of this code), offer no close box
+  // of their own: desktops leave it out (the Motif hints), so the close box
+  // a person finds on a window of the program is always this one. Those
+  // windows still take a close request a window manager sends regardless
+  // (their sink's, as before).
+  void MakeProgramWindow();
+
   // Reads every event the server has sent and passes it on (those of the
   // program's other windows on the display to them).
   void Pump();

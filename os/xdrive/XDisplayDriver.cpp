@@ -189,6 +189,29 @@ void XDisplayDriver::CloseBox(WindowId window) {
   XSync(d, False);
 }
 
+bool XDisplayDriver::OffersCloseBox(WindowId window) {
+  Display* d = impl_->display;
+  const Atom motif = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool offered = true;
+  // Flags, functions, decorations, input mode, status. Functions count only
+  // with their flag; with "all" set the others listed are those taken away.
+  constexpr long kHintsFunctions = 1L << 0, kFunctionsAll = 1L << 0, kFunctionClose = 1L << 5;
+  if (XGetWindowProperty(d, window, motif, 0, 5, False, motif, &type, &format, &count, &after, &data) == Success &&
+      data && format == 32 && count >= 2) {
+    const long* hints = reinterpret_cast<const long*>(data);
+    if (hints[0] & kHintsFunctions) {
+      const bool listed = (hints[1] & kFunctionClose) != 0;
+      offered = (hints[1] & kFunctionsAll) ? !listed : listed;
+    }
+  }
+  if (data) XFree(data);
+  return offered;
+}
+
 void XDisplayDriver::Sync() { XSync(impl_->display, False); }
 
 }  // namespace os

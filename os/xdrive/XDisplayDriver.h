@@ -59,6 +59,10 @@ class XDisplayDriver {
   // What a window manager does when the person clicks a window's close box:
   // asks the window's owner to close it (WM_DELETE_WINDOW).
   void CloseBox(WindowId window);
+  // Whether a window manager gives the top-level window a close box: unless
+  // its Motif hints (_MOTIF_WM_HINTS), which desktops read, take closing
+  // away from what the person may do with it.
+  bool OffersCloseBox(WindowId window);
 
   // What the screen shows in a rectangle (clipped to the screen).
   Picture Grab(const Rect& r);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 // The X headers come after the test framework, whose names they would shadow.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "os/window/X11DropTarget.h"
+#include "os/xdrive/XDisplayDriver.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XvfbServer.h"
@@ -1020,6 +1022,70 @@ TEST_F(UnderXvfb, AModalRunCoversTheWindowsEmbeddedInAWindowItHoldsOff) {
   top->Sync();
   EXPECT_EQ(under(20, 20), embeddedId);
   EXPECT_EQ(under(70, 50), 0u);
+  XCloseDisplay(other);
+}
+
+// The program's own window, and windows another part of the process shows
+// on the display (a plug-in the program hosts, with its own copy of this
+// code and a connection of its own; here a second connection to the same
+// server): those offer no close box (as a desktop reads the Motif hints),
+// the program's own windows keep theirs, and once the program's window has
+// gone, or where the window named for the process is not this process's,
+// nothing is taken away.
+TEST_F(UnderXvfb, OnlyTheProgramsOwnWindowsOfferACloseBox) {
+  TestEnvironment env;
+  std::string why;
+  const std::unique_ptr<os::XDisplayDriver> desktop = os::XDisplayDriver::Open(display(), &why);
+  ASSERT_NE(desktop, nullptr) << why;
+  // Another part of the process: the same server under another name.
+  const std::string elsewhere = std::string(display()) + ".0";
+  auto offers = [&](const std::unique_ptr<os::X11Window>& w) {
+    return desktop->OffersCloseBox(static_cast<os::XDisplayDriver::WindowId>(w->NativeId()));
+  };
+  auto before = os::X11Window::CreateTopLevel(elsewhere.c_str(), 0, 0, 40, 30, "before");
+  auto program = os::X11Window::CreateTopLevel(display(), 10, 10, 80, 60, "program");
+  ASSERT_TRUE(before && program);
+  program->MakeProgramWindow();
+  auto own = os::X11Window::CreateTopLevel(display(), 20, 20, 40, 30, "own question");
+  auto progress = os::X11Window::CreateTopLevel(elsewhere.c_str(), 30, 30, 40, 30, "progress");
+  auto menu = os::X11Window::CreatePopup(elsewhere.c_str(), 40, 40, 20, 20);
+  ASSERT_TRUE(own && progress && menu);
+  desktop->Sync();
+  EXPECT_TRUE(offers(program));
+  EXPECT_TRUE(offers(own));
+  EXPECT_TRUE(offers(before)) << "a window made before the program's was declared";
+  EXPECT_FALSE(offers(progress));
+
+  // A window manager that shows a close box all the same: the request still
+  // reaches the window's own handling.
+  Sink sink;
+  progress->SetSink(&sink);
+  desktop->CloseBox(static_cast<os::XDisplayDriver::WindowId>(progress->NativeId()));
+  progress->Sync();
+  progress->Pump();
+  env.loop().RunPending();
+  EXPECT_EQ(sink.closes, 1);
+
+  program.reset();
+  auto after = os::X11Window::CreateTopLevel(elsewhere.c_str(), 30, 30, 40, 30, "after");
+  ASSERT_NE(after, nullptr);
+  desktop->Sync();
+  EXPECT_TRUE(offers(after)) << "the program's window has gone";
+
+  // The display names a window for this process's id that another client
+  // made (left by an earlier process of that id): not the program's.
+  Display* other = XOpenDisplay(display());
+  ASSERT_NE(other, nullptr);
+  const Window stranger = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
+  const long id = static_cast<long>(stranger);
+  const std::string name = "_VESK_PROGRAM_WINDOW_" + std::to_string(::getpid());
+  XChangeProperty(other, DefaultRootWindow(other), XInternAtom(other, name.c_str(), False), XA_WINDOW, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&id), 1);
+  XSync(other, False);
+  auto stale = os::X11Window::CreateTopLevel(elsewhere.c_str(), 30, 30, 40, 30, "stale");
+  ASSERT_NE(stale, nullptr);
+  desktop->Sync();
+  EXPECT_TRUE(offers(stale)) << "a window another process made";
   XCloseDisplay(other);
 }
 
