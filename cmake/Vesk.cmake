@@ -158,6 +158,29 @@ function(vesk_add_suites name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${out})
 endfunction()
 
+# vesk_test_pch(<target>): the test program compiles with the tests' one
+# precompiled header (GoogleTest and the standard headers most tests
+# include), made once for all of them: parsing those took some 5 s of
+# processor time in each of the test programs' some 120 objects. It is
+# made as an executable's objects are (-fPIE), as GCC takes a precompiled
+# header only where it was made with the same code model; with VESK_UNITY
+# off, each file is compiled as written, without it.
+function(vesk_test_pch name)
+  if(NOT VESK_UNITY)
+    return()
+  endif()
+  if(NOT TARGET vesk_test_pch)
+    add_library(vesk_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp)
+    set_target_properties(vesk_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(vesk_test_pch PRIVATE -fPIE)
+    target_link_libraries(vesk_test_pch PRIVATE GTest::gtest)
+    target_precompile_headers(vesk_test_pch PRIVATE
+      <gtest/gtest.h> <algorithm> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory>
+      <mutex> <set> <sstream> <string> <thread> <vector>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM vesk_test_pch)
+endfunction()
+
 # vesk_test(<name> [SERIAL | SERIAL_FILTER <gtest filter>] [EACH_CASE] [DIRS <dir>...]
 #           [DEPS <target>...] [LABELS <label>...] [ALONE <file>...])
 # One GoogleTest executable from every .cpp of the listed folders (default:
@@ -169,6 +192,7 @@ function(vesk_test name)
   vesk_sources(srcs ${A_DIRS})
   add_executable(${name} ${srcs})
   vesk_unity(${name} ALONE ${A_ALONE})
+  vesk_test_pch(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   set(props)
