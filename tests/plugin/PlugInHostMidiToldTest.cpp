@@ -117,6 +117,20 @@ class HostMidiTold : public InProcess {
   static std::string Shown(const Sound& s) {
     return std::string(1, static_cast<char>('A' + s.number / 5)) + "-" + std::to_string(s.number % 5 + 1);
   }
+  // A performance selected: heard in its sound's mode, and the
+  // synthesizer, the model and the editor end on it.
+  void ExpectEndsOn(const Sound& last, Root* root, const std::string& told) {
+    bool heard = false;
+    for (const SimSynthEvent& e : ProgramChangesHeard())
+      heard = heard || (e.bank == last.bank && e.number == last.number && e.mode == eMode_Combi);
+    EXPECT_TRUE(heard) << "the last change was not heard; told: " << told;
+    device->With([&](SimSynth& s) {
+      EXPECT_EQ(std::make_pair(s.CurrentBank(), s.CurrentProgram()), std::make_pair(last.bank, last.number));
+    });
+    const SSoundIndex cur = model().GetCurSound(true);
+    EXPECT_EQ(std::make_pair(int(cur.bank), int(cur.number)), std::make_pair(last.bank, last.number));
+    EXPECT_EQ(Shown(root), "A|" + Shown(last));
+  }
   std::vector<SimSynthEvent> ProgramChangesHeard() {
     std::vector<SimSynthEvent> heard;
     for (const SimSynthEvent& e : device->Log())
@@ -428,18 +442,8 @@ TEST_F(HostMidiTold, WhatTheHostGivesWhileTheSynthesizerIsAwayIsHeardSelectedOrT
           << told;
       continue;
     }
-    // Selected once connected again: heard in its sound's mode, and the
-    // synthesizer, the model and the editor end on it.
-    bool lastHeard = false;
-    for (const SimSynthEvent& e : ProgramChangesHeard())
-      lastHeard = lastHeard || (e.bank == lastAway.bank && e.number == lastAway.number && e.mode == eMode_Combi);
-    EXPECT_TRUE(lastHeard) << "the last change was not heard; told: " << told;
-    device->With([&](SimSynth& s) {
-      EXPECT_EQ(std::make_pair(s.CurrentBank(), s.CurrentProgram()), std::make_pair(lastAway.bank, lastAway.number));
-    });
-    const SSoundIndex cur = model().GetCurSound(true);
-    EXPECT_EQ(std::make_pair(int(cur.bank), int(cur.number)), std::make_pair(lastAway.bank, lastAway.number));
-    EXPECT_EQ(Shown(root), "A|" + Shown(lastAway));
+    // Selected once connected again.
+    ExpectEndsOn(lastAway, root, told);
     EXPECT_EQ(told.find("was not sent: the synthesizer was not connected"), std::string::npos) << told;
     host.Dispatch(effEditClose);
     host.Close();
@@ -719,18 +723,7 @@ TEST_P(HostChangeWhileAway, IsSelectedOnceTheSynthesizerIsBackOrNamedAtTheClose)
   ASSERT_TRUE(Settle());
   env.loop().RunFor(1500);
   const std::string told = testing::internal::GetCapturedStderr();
-  // Heard in its sound's mode, and the synthesizer, the model and the
-  // editor end on it.
-  bool heard = false;
-  for (const SimSynthEvent& e : ProgramChangesHeard())
-    heard = heard || (e.bank == last.bank && e.number == last.number && e.mode == eMode_Combi);
-  EXPECT_TRUE(heard) << "the last change was not heard; told: " << told;
-  device->With([&](SimSynth& s) {
-    EXPECT_EQ(std::make_pair(s.CurrentBank(), s.CurrentProgram()), std::make_pair(last.bank, last.number));
-  });
-  const SSoundIndex cur = model().GetCurSound(true);
-  EXPECT_EQ(std::make_pair(int(cur.bank), int(cur.number)), std::make_pair(last.bank, last.number));
-  EXPECT_EQ(Shown(root), "A|" + Shown(last));
+  ExpectEndsOn(last, root, told);
   EXPECT_EQ(told.find("program change to"), std::string::npos) << told;
   host.Dispatch(effEditClose);
   host.Close();
