@@ -112,6 +112,18 @@ class IRemoteMIDI {
   // connected. The MIDI system's connection watch
   // (os::midi::System::WatchConnections) tells when it may have changed.
   virtual std::vector<std::string> CutPorts() { return {}; }
+  // Main thread. A store at a place (as IRemoteMIDICallback::DumpPlace
+  // names it: a program or combination, number -1 a whole bank) whose
+  // outcome could not be learnt: once the synthesizer is heard again and
+  // nothing it may still send of ended exchanges can be taken for the
+  // answer (however long that takes), it is asked what it holds there, as
+  // what is asked for again is (an exchange under a window, in order with
+  // the person's work), and the callback's StoreReadBack hears how that
+  // ended. False when it cannot be (nothing is connected).
+  virtual bool ReadBackStore(IRemoteMIDICallback::DumpPlace place, eBankID bank, int number) {
+    (void)place, (void)bank, (void)number;
+    return false;
+  }
   // Any thread but the host's audio thread; never waits. The program
   // change (with its bank select) as the synthesizer takes it in `mode`,
   // due at timeUs (os::NowUs time) instead of now: a program change that

@@ -1,9 +1,10 @@
 #pragma once
 // The model's side of the link: what the synthesizer sends, decoded. Called
-// on the system MIDI thread with the input's lock held (HoldsDump: the main
-// thread). The int a dump or parameter handler returns becomes the result
-// of the session that waited for that message.
+// on the system MIDI thread with the input's lock held (HoldsDump and
+// StoreReadBack: the main thread). The int a dump or parameter handler
+// returns becomes the result of the session that waited for that message.
 #include <cstdint>
+#include <string>
 
 #include "model/MODEANDSTATE.h"
 #include "model/eBankID.h"
@@ -55,6 +56,15 @@ class IRemoteMIDICallback {
                          unsigned len) {
     (void)link, (void)place, (void)bank, (void)number, (void)data, (void)len;
     return false;
+  }
+  // Main thread only. Reading back a store the link was asked to read back
+  // (IRemoteMIDI::ReadBackStore) ended: with `result` >= 0 the image has
+  // taken what the synthesizer holds there; else it could not be had
+  // (why, as a status code). The words that tell the person what became
+  // of the store, once that is known (empty: nothing to tell yet).
+  virtual std::string StoreReadBack(IRemoteMIDI* link, DumpPlace place, eBankID bank, int number, int result) {
+    (void)link, (void)place, (void)bank, (void)number, (void)result;
+    return {};
   }
 };
 

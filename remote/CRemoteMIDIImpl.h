@@ -165,6 +165,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // (their senders count and tell them, or the model follows a selection
   // that went nowhere); what comes back from the synthesizer goes on.
   void SetOutputCut(bool cut) { outputCut_ = cut; }
+  // Main thread: noted with what waits to be asked for again (SXReask), and
+  // asked for as that is, once the fence is down.
+  bool ReadBackStore(IRemoteMIDICallback::DumpPlace place, eBankID bank, int number) override;
 
   // Main thread: the look for something to ask for again, once a dialog
   // that held it back is down.
@@ -433,6 +436,12 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // Any thread, holding gate_: `item` was given up (asking for it again
   // failed `result`, or kGivenUpForRoom), to be told in the editor.
   void NoteGivenUp(const SXReask::Item& item, int result);
+  // The main thread: reading back a store (an item of SXReask's `store`)
+  // ended with `result` (>= 0: had); the model's words on what became of
+  // the store, if it has any now (StoreVerdict), wait to be told with what
+  // was given up (NoteStoreReadBack).
+  std::string StoreVerdict(const SXReask::Item& item, int result);
+  void NoteStoreReadBack(const SXReask::Item& item, int result);
   // The main thread, the person not held back: one message box names what
   // was given up since the last, with why.
   void TellGivenUp();
@@ -546,6 +555,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
     int result;
   };
   std::vector<GivenUp> toTell_;
+  // Under gate_: what became of stores read back, in the model's words, to
+  // be told with what was given up.
+  std::vector<std::string> storesToTell_;
   // A caller woke the session thread for its session (not for a look).
   std::atomic<bool> workPending_{false};
   std::atomic<std::thread::id> sessionThread_{};

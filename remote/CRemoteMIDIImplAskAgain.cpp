@@ -30,6 +30,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "model/GetModalCaption.h"
 #include "model/XEUtils.h"
@@ -83,6 +84,34 @@ void CRemoteMIDIImpl::AskAgain(const SXMessage& m, bool swallowedNext) {
   PostAskAgain();
 }
 
+bool CRemoteMIDIImpl::ReadBackStore(IRemoteMIDICallback::DumpPlace place, eBankID bank, int number) {
+  using P = IRemoteMIDICallback::DumpPlace;
+  if (!connected_ || (place != P::kProg && place != P::kCombi)) return false;
+  {
+    std::lock_guard<os::Lock> g(gate_);
+    reask_.AddStore(place == P::kProg ? eSXKind::kProgDump : eSXKind::kCombiDump, bank, number);
+  }
+  // (While the fence is up, it is asked for as the fence comes down: the
+  // synthesizer has then answered everything that went before.)
+  PostAskAgain();
+  return true;
+}
+
+std::string CRemoteMIDIImpl::StoreVerdict(const SXReask::Item& item, int result) {
+  IRemoteMIDICallback* cb = callback_;
+  if (!cb) return {};
+  using P = IRemoteMIDICallback::DumpPlace;
+  const P place = item.kind == eSXKind::kCombiDump ? P::kCombi : P::kProg;
+  return cb->StoreReadBack(this, place, static_cast<eBankID>(item.bank), item.number, result);
+}
+
+void CRemoteMIDIImpl::NoteStoreReadBack(const SXReask::Item& item, int result) {
+  std::string words = StoreVerdict(item, result);
+  if (words.empty()) return;
+  std::lock_guard<os::Lock> g(gate_);
+  storesToTell_.push_back(std::move(words));
+}
+
 void CRemoteMIDIImpl::NoteGivenUp(const SXReask::Item& item, int result) {
   // (Told as one list: what is pushed out past that is on the terminal.)
   if (toTell_.size() < SXReask::kMaxWaiting) toTell_.push_back({item, result});
@@ -91,7 +120,7 @@ void CRemoteMIDIImpl::NoteGivenUp(const SXReask::Item& item, int result) {
 void CRemoteMIDIImpl::PostAskAgain() {
   {
     std::lock_guard<os::Lock> g(gate_);
-    if ((fence_.Up() || reask_.Empty()) && toTell_.empty()) return;
+    if ((fence_.Up() || reask_.Empty()) && toTell_.empty() && storesToTell_.empty()) return;
   }
   if (!dispatch_ || askAgainPosted_.exchange(true)) return;
   dispatch_->NotifyEvent(this, kEventAskAgain, 0, true);
@@ -234,21 +263,29 @@ bool CRemoteMIDIImpl::AskWhatWaits(std::vector<SXReask::Item>* cancelled) {
     }
     SXReask::Item givenUp;
     bool gaveUp = false;
+    std::vector<SXReask::Item> stores;
     {
       std::lock_guard<os::Lock> g(gate_);
       if (r >= 0) {
         reask_.Done();
       } else if (r == kRemoteAborted) {
         // Cancel gives up all that waits: the person stops asking again.
-        while (reask_.GiveUp(&givenUp)) cancelled->push_back(givenUp);
+        while (reask_.GiveUp(&givenUp)) (givenUp.store ? stores : *cancelled).push_back(givenUp);
       } else {
         gaveUp = reask_.Failed(&givenUp);
       }
     }
+    // What became of a store is the model's to say, once it is known.
+    if (r >= 0 && item.store) NoteStoreReadBack(item, r);
+    if (gaveUp && givenUp.store) {
+      NoteStoreReadBack(givenUp, r);
+      gaveUp = false;
+    }
+    for (const SXReask::Item& i : stores) NoteStoreReadBack(i, r);
     for (const SXReask::Item& i : *cancelled)
       std::fprintf(stderr, "vesk: %s was not taken as it came, and asking for it again was cancelled\n",
                    SXReask::WhatCame(i).c_str());
-    if (!cancelled->empty()) return false;
+    if (!cancelled->empty() || !stores.empty()) return false;
     if (gaveUp) {
       std::fprintf(stderr, "vesk: %s was not taken as it came, and asking for it again failed: %s\n",
                    SXReask::WhatCame(givenUp).c_str(), RemoteStatusReason(r).c_str());
@@ -292,10 +329,15 @@ void CRemoteMIDIImpl::TellCancelled(const std::vector<SXReask::Item>& items) {
 
 void CRemoteMIDIImpl::TellGivenUp() {
   std::vector<GivenUp> given;
+  std::vector<std::string> stores;
   {
     std::lock_guard<os::Lock> g(gate_);
     given.swap(toTell_);
+    stores.swap(storesToTell_);
   }
+  // What became of stores first: they were the person's own doing.
+  for (const std::string& words : stores)
+    HfcMessageBoxForWindow(words.c_str(), GetModalCaption(0, standalone_).c_str(), parentWindow, 0, 3);
   // One message box for each reason, in the order first given up.
   std::vector<int> whys;
   for (const GivenUp& g : given)
@@ -331,7 +373,22 @@ void CRemoteMIDIImpl::TellNotAskedAgain(const char* why) {
   for (const GivenUp& g : untold)
     std::fprintf(stderr, "vesk: the editor could not say that it gave up %s, as %s\n",
                  SXReask::WhatCame(g.item).c_str(), why);
+  std::vector<std::string> stores;
+  {
+    std::lock_guard<os::Lock> g(gate_);
+    stores.swap(storesToTell_);
+  }
+  for (const std::string& words : stores)
+    std::fprintf(stderr, "vesk: %s (the editor could not say so, as %s)\n", words.c_str(), why);
   for (const SXReask::Item& item : left) {
+    if (item.store) {
+      // The model forgets the store it waited to judge (this line says
+      // what became of it).
+      StoreVerdict(item, kRemoteFailed);
+      std::fprintf(stderr, "vesk: whether %s was stored could not be learnt: %s before it was read back\n",
+                   SXReask::Name(item).c_str(), why);
+      continue;
+    }
     if (ModelHolds(item)) continue;
     const std::string what = SXReask::WhatCame(item);
     if (item.asking)

@@ -134,7 +134,15 @@ bool CRemoteSynthImpl::GetMIDIConnectionState(MIDIDevKey* in, MIDIDevKey* out,
   return link_->GetConnectionState(out, in, inquiry, state);
 }
 
-int CRemoteSynthImpl::GetGlobalChannel() { return link_->GetGlobalChannel(); }
+int CRemoteSynthImpl::GetGlobalChannel() {
+  // The link talks on the synthesizer's channel while it is open (while it
+  // connects, the one the identity reply gave). Closed (the synthesizer
+  // away, or not found yet) it talks on none, and the channel is the one
+  // the synthesizer's global block names: a host's program change on it
+  // still selects the sound, which the next connection takes there.
+  if (link_->GetConnectionState(nullptr, nullptr, nullptr, nullptr)) return link_->GetGlobalChannel();
+  return CHUNK_GLOBAL_CONST(image_.data()).GetMIDIChannel();
+}
 int CRemoteSynthImpl::GetCurTimbreMIDICh(int, int) { return link_->GetGlobalChannel(); }
 int CRemoteSynthImpl::GetCurTimbreMIDICh(IRemoteMIDI*, int, int) {
   return link_->GetGlobalChannel();

@@ -32,6 +32,7 @@
 #include "remote/CHandedDumps.h"
 #include "remote/CImageEdits.h"
 #include "remote/CSelectionSequence.h"
+#include "remote/CStoreVerdicts.h"
 #include "remote/IRemoteSynth.h"
 #include "remote/RemoteStatus.h"
 #include "remote/SSaveSource.h"
@@ -273,6 +274,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // Main thread only.
   bool HoldsDump(IRemoteMIDI* link, DumpPlace place, eBankID bank, int number, const void* data,
                  unsigned len) override;
+  // Main thread only: what became of a store read back (storeVerdicts_).
+  std::string StoreReadBack(IRemoteMIDI* link, DumpPlace place, eBankID bank, int number, int result) override;
 
   // Whole transfers. A receive resumes at *step (0..6) and leaves there the
   // step that failed; a send returns the first failing data step, or the
@@ -642,8 +645,17 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // Unknown), the synthesizer, the authority, is asked what it holds there
   // (a program or combination, a bank: number < 0, every bank: bank < 0),
   // which the image takes: 0 when that is `stored`, kRemoteNotStored when
-  // not, and MayHaveStored(r) when that could not be learnt either.
+  // not, and MayHaveStored(r) when that could not be learnt either: it is
+  // read back once the synthesizer answers again (ReadBackLater).
   int StoreOutcome(int r, bool combi, int bank, int number, const std::vector<std::uint8_t>& stored);
+  // Main thread: the store that ended with r, of `stored` at that place,
+  // whose outcome is not known now, is read back once the synthesizer
+  // answers again, and told then (storeVerdicts_); MayHaveStored(r), or
+  // MayHaveStoredUnread(r) when the link cannot read it back.
+  // `nameAside`: a program write that stored the synthesizer's own edit
+  // buffer, which the name the write gave never reached.
+  int ReadBackLater(int r, bool combi, int bank, int number, const std::vector<std::uint8_t>& stored,
+                    bool nameAside = false);
   // A copy of the image's bytes at `at`.
   std::vector<std::uint8_t> ImageRegion(std::size_t at, std::size_t size) const;
   bool CopyEG(int bank, int number, int from, int to);
@@ -795,6 +807,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // synthesizer's memory: noted by every change of a stored sound that was
   // not sent.
   CAwayWrites awayWrites_;
+  // Stores whose outcome the synthesizer has not told yet, until they are
+  // read back (main thread).
+  CStoreVerdicts storeVerdicts_;
   // Programs and performances the synthesizer was sent while connected and
   // did not take (switched off and not yet noticed, or refusing them), in
   // the order loaded: each what turns the image back into the one before

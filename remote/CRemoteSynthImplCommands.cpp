@@ -222,22 +222,60 @@ std::vector<std::uint8_t> CRemoteSynthImpl::ImageRegion(std::size_t at, std::siz
                                    imageBytes_.begin() + static_cast<long>(at + size));
 }
 
+namespace {
+
+// Where a store of a program or combination (a bank: number < 0, every
+// bank: bank < 0) lies in the image.
+std::size_t StoredAt(bool combi, int bank, int number) {
+  if (combi) return L::kCombis + (number < 0 ? 0 : number * kCombiSize);
+  return L::kProgBanks + (bank < 0 ? 0 : bank * L::kProgBankSize + (number < 0 ? 0 : number * kProgSize));
+}
+
+}  // namespace
+
 int CRemoteSynthImpl::StoreOutcome(int r, bool combi, int bank, int number, const std::vector<std::uint8_t>& stored) {
-  // (A synthesizer that answered not even a marker cannot be asked now.)
   if (r >= 0 || !StoreOutcomeUnknown(r)) return r;
-  if (r == kRemoteSilent) return MayHaveStored(r);
-  std::size_t at;
-  int asked;
-  if (combi) {
-    at = L::kCombis + (number < 0 ? 0 : number * kCombiSize);
-    asked = link_->SendCombiDumpReq(0, number < 0 ? -1 : number);
-  } else {
-    at = L::kProgBanks + (bank < 0 ? 0 : bank * L::kProgBankSize + (number < 0 ? 0 : number * kProgSize));
-    asked = link_->SendProgDumpReq(bank < 0 ? -1 : bank, bank < 0 ? -1 : number);
-  }
-  if (asked < 0 || at + stored.size() > imageBytes_.size()) return MayHaveStored(r);
+  // (A synthesizer that answered not even a marker cannot be asked now.)
+  if (r == kRemoteSilent) return ReadBackLater(r, combi, bank, number, stored);
+  const std::size_t at = StoredAt(combi, bank, number);
+  const int asked = combi ? link_->SendCombiDumpReq(0, number < 0 ? -1 : number)
+                          : link_->SendProgDumpReq(bank < 0 ? -1 : bank, bank < 0 ? -1 : number);
+  if (at + stored.size() > imageBytes_.size()) return MayHaveStoredUnread(r);
+  if (asked < 0) return ReadBackLater(r, combi, bank, number, stored);
   return std::equal(stored.begin(), stored.end(), imageBytes_.begin() + static_cast<long>(at)) ? kRemoteOK
                                                                                               : kRemoteNotStored;
+}
+
+int CRemoteSynthImpl::ReadBackLater(int r, bool combi, int bank, int number, const std::vector<std::uint8_t>& stored,
+                                    bool nameAside) {
+  using Place = CStoreVerdicts::Place;
+  const std::size_t at = StoredAt(combi, bank, number);
+  if (at + stored.size() > imageBytes_.size()) return MayHaveStoredUnread(r);
+  std::vector<Place> places;
+  std::string name;
+  if (combi) {
+    places.push_back({DumpPlace::kCombi, 0, number < 0 ? -1 : number});
+    name = number < 0 ? "all performances" : XEUtils::GetSoundWords(eMode_Combi, eBankID_A, number);
+  } else if (bank < 0) {
+    for (int b = 0; b < static_cast<int>(L::kProgBankCount); ++b) places.push_back({DumpPlace::kProg, b, -1});
+    name = "all program banks";
+  } else {
+    places.push_back({DumpPlace::kProg, bank, number < 0 ? -1 : number});
+    name = number < 0 ? "program bank " + XEUtils::GetProgramBankString(static_cast<eBankID>(bank))
+                      : XEUtils::GetSoundWords(eMode_ProgPlay, static_cast<eBankID>(bank), number);
+  }
+  for (const Place& p : places)
+    if (!link_->ReadBackStore(p.kind, static_cast<eBankID>(p.bank), p.number)) return MayHaveStoredUnread(r);
+  storeVerdicts_.Note(std::move(name), at, stored, std::move(places), nameAside);
+  return MayHaveStored(r);
+}
+
+std::string CRemoteSynthImpl::StoreReadBack(IRemoteMIDI*, DumpPlace place, eBankID bank, int number, int result) {
+  // What was handed over before is the model's by now: the read-back's
+  // answer among it.
+  if (!takingHandedDumps_) TakeHandedDumps();
+  return storeVerdicts_.ReadBack({place, static_cast<int>(bank), number}, result, imageBytes_.data(),
+                                 imageBytes_.size());
 }
 
 int CRemoteSynthImpl::SendSelection(int kind, int bank, int number, int flags) {
@@ -376,9 +414,16 @@ int CRemoteSynthImpl::WriteCurrentSound(int kind, int bank, int number) {
     // told. Once the link cannot even ask for the edit buffer, it is told
     // as unknown.
     const bool unknown = StoreOutcomeUnknown(r) && r != kRemoteSilent;
+    // A first store that cannot be followed up: what it stored is the
+    // synthesizer's edit buffer, which the name given here never reached.
+    const auto readBackFirst = [&] {
+      const CHUNK_PROG edit = image_.GetProgEditBuffer();
+      return ReadBackLater(r, false, bank, number, std::vector<std::uint8_t>(edit.data(), edit.data() + kProgSize),
+                           true);
+    };
     if (r >= 0 || unknown) {
       const int asked = link_->SendCurProgDumpReq(true);
-      if (r < 0 && asked < 0) return MayHaveStored(r);
+      if (r < 0 && asked < 0) return readBackFirst();
       progPlaySection_.PutParamSEx(kNameId, name.c_str(), ISection::kNotify, eChgSource_Editor);
       progPlaySection_.PutParamIEx(kWriteKeptId, kept, ISection::kNotify, eChgSource_Editor);
       const CHUNK_PROG edit = image_.GetProgEditBuffer();
@@ -395,7 +440,7 @@ int CRemoteSynthImpl::WriteCurrentSound(int kind, int bank, int number) {
       RTCResetStat();
       Post(kNoticeBankList, 0x20000 + bank * 256 + number);
     } else if (StoreOutcomeUnknown(r)) {
-      r = MayHaveStored(r);
+      r = readBackFirst();
     }
     return r;
   }

@@ -71,8 +71,11 @@ std::string RemoteStatusReason(int result) {
   if (const Words* w = WordsOf(result)) return w->reason;
   if (IsMayHaveStored(result)) {
     const int why = static_cast<int>(0x80000000u | (static_cast<uint32_t>(result) & 0xFFu));
+    const bool readLater = (static_cast<uint32_t>(result) & 0xFFFFFF00u) == 0x80000100u;
     return "It may have been stored: whether the synthesizer stored it could not be learnt, as " +
-           RemoteStatusCause(why) + ". Receive it to see what the synthesizer holds.";
+           RemoteStatusCause(why) +
+           (readLater ? ". It is read back once the synthesizer answers again."
+                      : ". Receive it to see what the synthesizer holds.");
   }
   if (IsSynthStatusResult(result)) return RefusedWith(result, "The synthesizer refused the request (its status 0x%02X).");
   return "The link to the synthesizer failed unexpectedly.";

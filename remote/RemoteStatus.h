@@ -33,13 +33,21 @@ constexpr int kRemoteLateUnjudged = static_cast<int>(0x8000000Au);
 
 // A store whose outcome could not be learnt: the synthesizer was asked to
 // store, but no answer that can be trusted came, and reading what it holds
-// back could not tell either. The low byte keeps the link's failure that
-// left it unknown (one of the codes above).
+// back could not tell either. It is read back once the synthesizer answers
+// again, and told then (IRemoteMIDI::ReadBackStore). The low byte keeps the
+// link's failure that left it unknown (one of the codes above).
 constexpr int kRemoteMayHaveStored = static_cast<int>(0x80000100u);
 constexpr int MayHaveStored(int why) {
   return static_cast<int>(0x80000100u | (static_cast<uint32_t>(why) & 0xFFu));
 }
-constexpr bool IsMayHaveStored(int r) { return (static_cast<uint32_t>(r) & 0xFFFFFF00u) == 0x80000100u; }
+// The same, where nothing will read it back (the link could not note it).
+constexpr int MayHaveStoredUnread(int why) {
+  return static_cast<int>(0x80000200u | (static_cast<uint32_t>(why) & 0xFFu));
+}
+constexpr bool IsMayHaveStored(int r) {
+  const uint32_t family = static_cast<uint32_t>(r) & 0xFFFFFF00u;
+  return family == 0x80000100u || family == 0x80000200u;
+}
 // A store whose outcome was unknown, read back afterwards: the synthesizer
 // holds something else there.
 constexpr int kRemoteNotStored = static_cast<int>(0x8000000Bu);

@@ -36,15 +36,39 @@ SXReask::Noted SXReask::Add(const SXMessage& dump, Item* givenUp, bool* gaveUp, 
       it->copy.reset();
     return Noted::kNoted;
   }
-  if (items_.size() >= kMaxWaiting) {
-    if (givenUp) *givenUp = items_.front();
-    if (gaveUp) *gaveUp = true;
-    items_.pop_front();
-  }
+  MakeRoom(givenUp, gaveUp);
   Item added = item;
   if (whole) added.copy = std::make_shared<const std::vector<uint8_t>>(dump.data, dump.data + dump.size);
   items_.push_back(std::move(added));
   return Noted::kNoted;
+}
+
+void SXReask::AddStore(eSXKind kind, int bank, int number) {
+  Item item;
+  item.kind = kind;
+  item.bank = bank;
+  item.number = number;
+  item.store = true;
+  const auto same = [&](const Item& i) { return Same(i, item); };
+  std::erase_if(givenUp_, same);
+  if (const auto it = std::find_if(items_.begin(), items_.end(), same); it != items_.end()) {
+    it->copy.reset();
+    it->store = true;
+    it->tries = 0;
+    return;
+  }
+  items_.push_back(item);
+}
+
+void SXReask::MakeRoom(Item* givenUp, bool* gaveUp) {
+  // (Stores' read-backs are as many as the person's stores of other
+  // places: they take no room.)
+  const auto dump = [](const Item& i) { return !i.store; };
+  if (static_cast<size_t>(std::count_if(items_.begin(), items_.end(), dump)) < kMaxWaiting) return;
+  const auto it = std::find_if(items_.begin(), items_.end(), dump);
+  if (givenUp) *givenUp = *it;
+  if (gaveUp) *gaveUp = true;
+  items_.erase(it);
 }
 
 bool SXReask::Front(Item* item) const {

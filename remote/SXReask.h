@@ -37,7 +37,7 @@ class SXReask {
  public:
   // How often one thing is asked for again before it is given up (told).
   static constexpr int kMaxTries = 3;
-  // What waits at most; past it the oldest is given up (told).
+  // Dumps that wait at most; past it the oldest is given up (told).
   static constexpr size_t kMaxWaiting = 64;
 
   struct Item {
@@ -53,6 +53,10 @@ class SXReask {
     // How often it was asked for, also where the person's work ended that
     // (Postponed), so that nobody is told it was never asked.
     int asked = 0;
+    // What a store whose outcome is unknown left there is read back:
+    // nothing came of it to compare, so it is asked for however the model
+    // holds it, and what came of that is the store's verdict.
+    bool store = false;
   };
 
   enum class Noted {
@@ -64,6 +68,11 @@ class SXReask {
   // noted already.
   // *givenUp: an older item pushed out (kMaxWaiting), if any.
   Noted Add(const SXMessage& dump, Item* givenUp = nullptr, bool* gaveUp = nullptr, Item* item = nullptr);
+  // Notes that what a store left at a place (a dump's kind, bank and
+  // number) is to be read back, also where that place is noted already
+  // (its copy then says nothing of the store) or was given up. A store's
+  // read-back takes none of kMaxWaiting's room and is never pushed out.
+  void AddStore(eSXKind kind, int bank, int number);
   bool Empty() const { return items_.empty(); }
   // The next item to ask for (it stays noted until Done, Failed or GiveUp).
   bool Front(Item* item) const;
@@ -108,6 +117,9 @@ class SXReask {
 
  private:
   static bool Same(const Item& a, const Item& b);
+  // Makes room for one more dump noted, pushing out the oldest (in
+  // *givenUp; *gaveUp says whether one was).
+  void MakeRoom(Item* givenUp, bool* gaveUp);
   void NoteGivenUp(const Item& item);
   static Item ItemOf(const SXMessage& dump);
 

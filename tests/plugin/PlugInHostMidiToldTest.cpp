@@ -117,6 +117,20 @@ class HostMidiTold : public InProcess {
   static std::string Shown(const Sound& s) {
     return std::string(1, static_cast<char>('A' + s.number / 5)) + "-" + std::to_string(s.number % 5 + 1);
   }
+  // A performance selected: heard in its sound's mode, and the
+  // synthesizer, the model and the editor end on it.
+  void ExpectEndsOn(const Sound& last, Root* root, const std::string& told) {
+    bool heard = false;
+    for (const SimSynthEvent& e : ProgramChangesHeard())
+      heard = heard || (e.bank == last.bank && e.number == last.number && e.mode == eMode_Combi);
+    EXPECT_TRUE(heard) << "the last change was not heard; told: " << told;
+    device->With([&](SimSynth& s) {
+      EXPECT_EQ(std::make_pair(s.CurrentBank(), s.CurrentProgram()), std::make_pair(last.bank, last.number));
+    });
+    const SSoundIndex cur = model().GetCurSound(true);
+    EXPECT_EQ(std::make_pair(int(cur.bank), int(cur.number)), std::make_pair(last.bank, last.number));
+    EXPECT_EQ(Shown(root), "A|" + Shown(last));
+  }
   std::vector<SimSynthEvent> ProgramChangesHeard() {
     std::vector<SimSynthEvent> heard;
     for (const SimSynthEvent& e : device->Log())
@@ -428,18 +442,8 @@ TEST_F(HostMidiTold, WhatTheHostGivesWhileTheSynthesizerIsAwayIsHeardSelectedOrT
           << told;
       continue;
     }
-    // Selected once connected again: heard in its sound's mode, and the
-    // synthesizer, the model and the editor end on it.
-    bool lastHeard = false;
-    for (const SimSynthEvent& e : ProgramChangesHeard())
-      lastHeard = lastHeard || (e.bank == lastAway.bank && e.number == lastAway.number && e.mode == eMode_Combi);
-    EXPECT_TRUE(lastHeard) << "the last change was not heard; told: " << told;
-    device->With([&](SimSynth& s) {
-      EXPECT_EQ(std::make_pair(s.CurrentBank(), s.CurrentProgram()), std::make_pair(lastAway.bank, lastAway.number));
-    });
-    const SSoundIndex cur = model().GetCurSound(true);
-    EXPECT_EQ(std::make_pair(int(cur.bank), int(cur.number)), std::make_pair(lastAway.bank, lastAway.number));
-    EXPECT_EQ(Shown(root), "A|" + Shown(lastAway));
+    // Selected once connected again.
+    ExpectEndsOn(lastAway, root, told);
     EXPECT_EQ(told.find("was not sent: the synthesizer was not connected"), std::string::npos) << told;
     host.Dispatch(effEditClose);
     host.Close();
@@ -626,6 +630,111 @@ TEST_F(HostMidiTold, AChangeRefusedIsToldByTheNameTheEditorShows) {
   }
   host.Dispatch(effEditClose);
 }
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// The host's last program change while the synthesizer is away, for any
+// length of absence, is selected once it is back, or named when the
+// plug-in closes first. The synthesizer is on global channel 3, as one set
+// so (its global block says so): while it is away the link talks on no
+// channel, and the program changes on its channel still select the sound.
+// Its ports go and come back (it restarts, or is switched off and on at
+// its USB port). The host gives a program change a second while it is
+// away, and every 97 ms in its last three seconds.
+struct AwayRow {
+  const char* name;
+  uint64_t awayMs;
+  bool closes;  // the plug-in closes while the synthesizer is away
+};
+
+void PrintTo(const AwayRow& r, std::ostream* os) { *os << r.name; }
+
+class HostChangeWhileAway : public HostMidiTold, public testing::WithParamInterface<AwayRow> {};
+
+TEST_P(HostChangeWhileAway, IsSelectedOnceTheSynthesizerIsBackOrNamedAtTheClose) {
+  const AwayRow& row = GetParam();
+  constexpr uint8_t kChannel = 2;
+  SimSynthSettings settings;
+  settings.channel = kChannel;
+  auto onChannel = [&] {
+    auto d = std::make_unique<SimSynthDevice>(bus, settings);
+    d->With([](SimSynth& s) { s.Memory()[CHUNK_GLOBAL::kMIDIChannel] = kChannel; });
+    return d;
+  };
+  device->Unplug();
+  device = onChannel();
+  QuorelVst* p = MakePassing();
+  ASSERT_NE(p, nullptr);
+  Root* root = OpenEditor(p);
+  ASSERT_NE(root, nullptr);
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(model().GetSoundMode(), 0);
+  ASSERT_EQ(model().GetGlobalChannel(), kChannel);
+
+  testing::internal::CaptureStderr();
+  device->Unplug();
+  // From when the plug-in has noticed: before, the changes still go out
+  // to the ports that went.
+  ASSERT_TRUE(env.loop().RunUntil([&] { return !model().GetConnected(); }, 10000));
+  auto nowMs = [] { return os::NowUs() / 1000; };
+  const uint64_t noticedMs = nowMs();
+  // The first at once, and none of the later ones is the first, the sound
+  // it played before or the one it starts with.
+  const int before = model().GetCurSound(true).number, startsWith = SimSynth(settings).CurrentProgram();
+  constexpr int kFirst = 3;
+  int changes = 0;
+  Sound last{0, 0, kFirst};
+  auto give = [&] {
+    int n;
+    do n = 5 + changes++ % 13;
+    while (n == before || n == startsWith);
+    last = Sound{0, 0, n};
+    host.Process(ChangeTo(last, kChannel));
+  };
+  host.Process(ChangeTo(last, kChannel));
+  const uint64_t flurryFromMs = noticedMs + (row.awayMs > 3000 ? row.awayMs - 3000 : 0);
+  uint64_t nextMs = noticedMs + 1000;
+  moments.push_back(env.loop().AddTimer(97, 97, [&] {
+    const uint64_t now = nowMs();
+    if (now >= noticedMs + row.awayMs || (now < flurryFromMs && now < nextMs)) return;
+    nextMs = now + 1000;
+    give();
+  }));
+  env.loop().RunFor(row.awayMs);
+  StopPlaying();
+  ASSERT_GE(changes, 3);
+  ASSERT_NE(last.number, kFirst);
+  if (row.closes) {
+    host.Dispatch(effEditClose);
+    host.Close();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("vesk: the host's program change to performance " + Shown(last) +
+                        " was not sent: the synthesizer was not connected"),
+              std::string::npos)
+        << "the last change was not named; told: " << told;
+    return;
+  }
+  device = onChannel();
+  ASSERT_TRUE(env.loop().RunUntil([&] { return model().GetConnected() && !model().IsConnecting(); }, 60000));
+  ASSERT_TRUE(Settle());
+  env.loop().RunFor(1500);
+  const std::string told = testing::internal::GetCapturedStderr();
+  ExpectEndsOn(last, root, told);
+  EXPECT_EQ(told.find("program change to"), std::string::npos) << told;
+  host.Dispatch(effEditClose);
+  host.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostChangeWhileAway,
+                         ::testing::Values(AwayRow{"Away1s", 1'000, false}, AwayRow{"Away8s", 8'000, false},
+                                           AwayRow{"Away12s", 12'000, false}, AwayRow{"Away60s", 60'000, false},
+                                           AwayRow{"Away10min", 600'000, false},
+                                           AwayRow{"Away12sThenTheCloseNamesIt", 12'000, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vesk::test

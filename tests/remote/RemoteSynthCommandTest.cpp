@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstring>
 
 #include "model/ISection.h"
 #include "model/InitChunks.h"
 #include "model/XEUtils.h"
+#include "os/Alert.h"
 #include "os/ProgressWindow.h"
 #include "os/Thread.h"
 #include "platform/XEvent.h"
@@ -634,6 +636,159 @@ INSTANTIATE_TEST_SUITE_P(
                  Verdicts::kLateForTheFirstStore, true, Told::kRefused},
         StoreRow{"RemoveFromCategoryVerdictsLateWhileStoring", Store::kRemoveFromCategory,
                  Verdicts::kLateWhileStoring, false, Told::kStored}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// A store whose verdict (the synthesizer's answer) comes after the store's
+// own wait: the synthesizer is busy past it (held), or its cable is pulled
+// right after it stores and put back later (its answer lost). The store is
+// told as maybe stored, and the image claims nothing meanwhile, however
+// long; once the synthesizer answers again, the place is read back (an
+// exchange of the link's, under its window), the image takes what it
+// holds, and the person is told what became of the store.
+enum class LateStore {
+  kWriteProgram,        // the write dialog, of a program
+  kWriteProgramNamed,   // the same, with a name the write gave it
+  kWriteCombination,    // the write dialog, of a performance
+  kTransmitProgram,     // transmit the current program, and store it
+  kProgramBank,         // transmit program bank B, and store it
+  kRemoveFromCategory,  // store the current program uncategorised
+};
+enum class LateTold { kStored, kStoredWithoutName, kNotStored };
+
+struct LateStoreRow {
+  const char* name;
+  LateStore store;
+  bool cable;  // its cable pulled, else held
+  uint64_t awayMs;
+  bool refuses;  // the synthesizer refuses the store
+  LateTold told;
+};
+
+void PrintTo(const LateStoreRow& r, std::ostream* os) { *os << r.name; }
+
+class AStoreWhoseVerdictComesAfterItsWait : public ::testing::TestWithParam<LateStoreRow>, public ModelTest {};
+
+TEST_P(AStoreWhoseVerdictComesAfterItsWait, IsReadBackOnceTheSynthesizerAnswersAgainAndTold) {
+  const LateStoreRow& row = GetParam();
+  SimSynthDevice& dev = Ready();
+  const bool combi = row.store == LateStore::kWriteCombination;
+  if (!combi) ProgramMode();
+  os::HeadlessAlert::Reset();
+  const SSoundIndex cur = model->GetCurSound(true);
+  int bank = 1, number = 5;
+  if (row.store == LateStore::kRemoveFromCategory) bank = cur.bank, number = cur.number;
+  if (combi) bank = 0, number = 3;
+  size_t place = combi ? kCombis + number * kCombi : kProgs + bank * kBank + number * kProg;
+  size_t size = combi ? kCombi : kProg;
+  std::string name = combi ? "Performance A-4" : XEUtils::GetSoundWords(eMode_ProgPlay, static_cast<eBankID>(bank), number);
+  name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  if (row.store == LateStore::kProgramBank) place = kProgs + bank * kBank, size = kBank, name = "Program bank B";
+  // An edit the store takes there: sent as it is made (the write dialog
+  // stores the synthesizer's own edit buffer), or with the store.
+  switch (row.store) {
+    case LateStore::kWriteProgram:
+    case LateStore::kWriteProgramNamed: {
+      ISection* edit = model->GetEditBuffer(3);
+      ASSERT_NE(edit, nullptr);
+      const int volume = 0x107;
+      edit->PutParamI(volume, edit->GetParamI(volume) == 40 ? 41 : 40);
+      if (row.store == LateStore::kWriteProgramNamed)
+        model->GetEditBuffer(2)->PutParamS(static_cast<int>(0xFFFF0000u), "Late Store");
+      break;
+    }
+    case LateStore::kWriteCombination: Image()[kCombiEdit + 700] ^= 0x21; break;
+    case LateStore::kProgramBank: Image()[place + 7 * kProg + 300] ^= 0x33; break;
+    default: Image()[kProgEdit + 300] ^= 0x33; break;
+  }
+  env.loop().RunFor(200);
+  const Bytes before = Region(Image(), place, size), held = Region(dev.Memory().data(), place, size);
+  if (row.refuses) dev.With([](SimSynth& s) { s.Settings().writeStatusByte = 2; });
+  // The requests of the place: its own, or its bank's.
+  const auto readBacks = [&] {
+    size_t n = 0;
+    dev.With([&](SimSynth& s) {
+      n = row.store == LateStore::kProgramBank ? s.DumpRequestsOf(SynthSysEx::kKindProgBank, bank, -1)
+                                               : s.DumpRequestsOf(combi ? SynthSysEx::kKindCombi : SynthSysEx::kKindProg,
+                                                                  bank, number);
+    });
+    return n;
+  };
+  if (row.cable)
+    dev.PullCableAtNextStore();
+  else
+    dev.HoldFromNextStore(row.awayMs * 1000);
+  unsigned long status = 1;
+  bool ok = true;
+  ::testing::internal::CaptureStderr();
+  const uint64_t startMs = NowMs();
+  switch (row.store) {
+    case LateStore::kWriteProgram:
+    case LateStore::kWriteProgramNamed: ok = model->ExecCommand(kCmdWriteCurrentSound, 2, bank, number, 0, &status); break;
+    case LateStore::kWriteCombination: ok = model->ExecCommand(kCmdWriteCurrentSound, 0, 0, number, 0, &status); break;
+    case LateStore::kTransmitProgram: ok = model->ExecCommand(kCmdSendSelection, 2, bank, number, 5, &status); break;
+    case LateStore::kProgramBank: ok = model->ExecCommand(kCmdSendSelection, 3, bank, -1, 6, &status); break;
+    case LateStore::kRemoveFromCategory: ok = model->ExecCommand(kCmdWriteUncategorised, 0, 0, 0, 0, &status); break;
+  }
+  const int r = static_cast<int>(static_cast<uint32_t>(status));
+  const std::string words = RemoteFailureText("Write", r);
+  ASSERT_LT(NowMs() - startMs, row.awayMs) << "the store's wait outlasted the absence: " << words;
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(IsMayHaveStored(r)) << words;
+  EXPECT_NE(words.find("It is read back once the synthesizer answers again."), std::string::npos) << words;
+  // While it is away, however long, nothing is claimed.
+  env.loop().RunFor(row.awayMs - (NowMs() - startMs) - 500);
+  EXPECT_EQ(Region(Image(), place, size), before) << "the image claims a store that is not known";
+  EXPECT_TRUE(os::HeadlessAlert::Transcript().empty());
+  const size_t readBacksWhileAway = readBacks();
+  if (row.cable) dev.PlugCableIn();
+  const std::string wanted = row.told == LateTold::kStored ? name + " was stored after all"
+                             : row.told == LateTold::kNotStored
+                                 ? name + " was not stored"
+                                 : name + " was stored, but without the name the write gave it";
+  auto told = [&] {
+    for (const auto& shown : os::HeadlessAlert::Transcript())
+      if (shown.request.explanation.find(wanted) != std::string::npos) return true;
+    return false;
+  };
+  // Back: heard again within a few of its markers, read back, told.
+  const bool toldIt = env.loop().RunUntil(told, 30'000);
+  env.loop().RunFor(500);
+  const std::string lines = ::testing::internal::GetCapturedStderr();
+  std::string transcript;
+  for (const auto& shown : os::HeadlessAlert::Transcript()) transcript += shown.request.explanation + "\n";
+  EXPECT_TRUE(toldIt) << "not told \"" << wanted << "\"; shown:\n" << transcript << "on the standard error:\n" << lines;
+  EXPECT_EQ(os::HeadlessAlert::Transcript().size(), 1u) << transcript;
+  EXPECT_GT(readBacks(), readBacksWhileAway) << "not read back once the synthesizer answered again";
+  const Bytes synth = Region(dev.Memory().data(), place, size);
+  EXPECT_EQ(Region(Image(), place, size), synth) << "the image does not hold what the synthesizer holds there";
+  if (row.told == LateTold::kNotStored) {
+    EXPECT_EQ(synth, held);
+  } else {
+    EXPECT_NE(synth, held) << "the synthesizer did not store";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AStoreWhoseVerdictComesAfterItsWait,
+    ::testing::Values(
+        LateStoreRow{"WriteProgramHeld12s", LateStore::kWriteProgram, false, 12'000, false, LateTold::kStored},
+        LateStoreRow{"WriteProgramNamedCablePulled30s", LateStore::kWriteProgramNamed, true, 30'000, false,
+                     LateTold::kStoredWithoutName},
+        LateStoreRow{"WriteCombinationHeld60s", LateStore::kWriteCombination, false, 60'000, false, LateTold::kStored},
+        LateStoreRow{"TransmitProgramCablePulled12s", LateStore::kTransmitProgram, true, 12'000, false,
+                     LateTold::kStored},
+        LateStoreRow{"TransmitProgramHeld10min", LateStore::kTransmitProgram, false, 600'000, false, LateTold::kStored},
+        LateStoreRow{"TransmitProgramRefusedHeld30s", LateStore::kTransmitProgram, false, 30'000, true,
+                     LateTold::kNotStored},
+        LateStoreRow{"ProgramBankHeld30s", LateStore::kProgramBank, false, 30'000, false, LateTold::kStored},
+        LateStoreRow{"RemoveFromCategoryCablePulled60s", LateStore::kRemoveFromCategory, true, 60'000, false,
+                     LateTold::kStored}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -466,6 +466,59 @@ TEST_F(JackModelTest, TheSynthesizerRecordsEachEditAndWritesItsMemoryOnRequest) 
   EXPECT_TRUE(synth->Stop());
 }
 
+// A store whose verdict comes after its wait: the synthesizer is busy for
+// a second, and what it answers of that second goes 25 s late (the
+// write's status among it, and behind it every answer after), past the
+// write's own wait and the write dialog's next step's. The store is told
+// as maybe stored, and the image claims nothing; once the synthesizer
+// answers again the program is read back, the image takes what it holds
+// there, and the person is told that it was stored.
+TEST_F(JackModelTest, AStoreWhoseVerdictComesAfterItsWaitIsReadBackOnceTheSynthesizerAnswersAgainAndTold) {
+  constexpr int kLateMs = 25000;
+  auto synth = Synth({"--busy-ms", std::to_string(kLateMs), "--busy-for-ms", "1000"});
+  NewModel();
+  ASSERT_TRUE(model->Connect(false, true));
+  // An edit of the edit buffer, which the write stores.
+  const int held = ExpectedMemory(11, 2)[kOsc1VolumeByte] & 0x7F;
+  EditOsc1Volume(held == 77 ? 78 : 77);
+  loop.RunFor(500);
+  constexpr size_t kPlace = SimSynth::kProgBanksOffset + (128 + 5) * 1472;  // program B005
+  const Bytes before(model->GetRawChunk().data() + kPlace, model->GetRawChunk().data() + kPlace + 1472);
+  os::HeadlessAlert::Reset();
+  kill(synth->pid(), SIGVTALRM);
+  const auto start = std::chrono::steady_clock::now();
+  unsigned long status = 1;
+  const bool ok = model->ExecCommand(5, 2, 1, 5, 0, &status);
+  const int r = static_cast<int>(static_cast<uint32_t>(status));
+  const std::string words = Oskend::RemoteFailureText("Write", r);
+  ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kLateMs))
+      << "the write waited for its late verdict: " << words;
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(Oskend::IsMayHaveStored(r)) << words;
+  EXPECT_NE(words.find("It is read back once the synthesizer answers again."), std::string::npos) << words;
+  EXPECT_TRUE(Bytes(model->GetRawChunk().data() + kPlace, model->GetRawChunk().data() + kPlace + 1472) == before)
+      << "the image claims a store that is not known";
+  auto told = [&] {
+    for (const auto& shown : os::HeadlessAlert::Transcript())
+      if (shown.request.explanation.find("Program B005 was stored after all") != std::string::npos) return true;
+    return false;
+  };
+  // The late answers, then a marker's reply, the read-back and its verdict.
+  const bool toldIt = loop.RunUntil(told, kLateMs + 30000);
+  std::string shown;
+  for (const auto& s : os::HeadlessAlert::Transcript()) shown += s.request.explanation + "\n";
+  EXPECT_TRUE(toldIt) << "not told that it was stored; shown:\n" << shown;
+  ASSERT_TRUE(synth->WriteMemory(config.File("memory.bin"), 5000));
+  const std::string memory = ReadWholeFile(config.File("memory.bin"));
+  ASSERT_EQ(memory.size(), SimSynth::kImageSize);
+  const Bytes stored(memory.begin() + kPlace, memory.begin() + kPlace + 1472);
+  EXPECT_TRUE(stored != before) << "the synthesizer did not store";
+  EXPECT_TRUE(Bytes(model->GetRawChunk().data() + kPlace, model->GetRawChunk().data() + kPlace + 1472) == stored)
+      << "the image does not hold what the synthesizer stored";
+  model.reset();
+  EXPECT_TRUE(synth->Stop());
+}
+
 // The ports wired to each of the synthesizer's two, by their full names as
 // the server lists them ("jack_lsp -c": a port, then its peers indented).
 std::map<std::string, std::set<std::string>> WiredTo(const std::string& synthClient) {

@@ -210,6 +210,11 @@ void SimSynth::HandleShort(const uint8_t* msg, unsigned len) {
   }
 }
 
+bool SimSynth::IsStoreRequest(const uint8_t* msg, unsigned len) const {
+  return len >= 8 && msg[len - 1] == 0xF7 && S::IsOwn(msg, len, settings_.channel) &&
+         (msg[6] == S::kFnWriteReq || msg[6] == S::kFnBankStoreReq);
+}
+
 void SimSynth::HandleOwn(const uint8_t* msg, unsigned len, std::vector<Msg>& out) {
   const uint8_t fn = msg[6];
   const uint8_t ch = ReplyChannel();

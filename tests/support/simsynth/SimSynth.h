@@ -126,6 +126,10 @@ class SimSynth {
   std::vector<Msg> Handle(const uint8_t* msg, unsigned len);
   std::vector<Msg> Handle(const Msg& m) { return Handle(m.data(), static_cast<unsigned>(m.size())); }
 
+  // Whether a complete message asks the instrument to store (a program's
+  // or combination's write, or a bank's store), on its channel.
+  bool IsStoreRequest(const uint8_t* msg, unsigned len) const;
+
   // What the instrument sends when someone uses its panel.
   Msg PanelParamChange(uint8_t section, int id, int value);
   std::vector<Msg> PanelProgramChange(int bank, int prog);

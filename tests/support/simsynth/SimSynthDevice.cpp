@@ -129,6 +129,16 @@ void SimSynthDevice::HoldFor(uint64_t us) {
   heldUntilUs_ = os::NowUs() + us;
 }
 
+void SimSynthDevice::HoldFromNextStore(uint64_t us) {
+  std::lock_guard<std::mutex> g(mutex_);
+  holdAtStoreUs_ = us;
+}
+
+void SimSynthDevice::PullCableAtNextStore() {
+  std::lock_guard<std::mutex> g(mutex_);
+  pullAtStore_ = true;
+}
+
 void SimSynthDevice::PullCable() {
   std::lock_guard<std::mutex> g(mutex_);
   pulled_ = true;
@@ -215,6 +225,10 @@ void SimSynthDevice::OnMessage(const uint8_t* msg, size_t len, uint64_t wireUs) 
     heard_.push_back({wireUs, std::vector<uint8_t>(msg, msg + len)});
     replies = synth_.Handle(msg, static_cast<unsigned>(len));
     delay = synth_.Settings().answerDelayUs;
+    if (synth_.IsStoreRequest(msg, static_cast<unsigned>(len))) {
+      if (holdAtStoreUs_ != 0) heldUntilUs_ = os::NowUs() + std::exchange(holdAtStoreUs_, 0);
+      if (std::exchange(pullAtStore_, false)) pulled_ = true;
+    }
   }
   for (const auto& r : replies) Send(r, delay ? os::NowUs() + delay : 0);
 }

@@ -59,6 +59,15 @@ class SimSynthDevice {
   // sends, its answers or its panel's messages, goes out before it goes on;
   // then all of it goes, in order.
   void HoldFor(uint64_t us);
+  // The same, from the next store the instrument is asked to make (a
+  // program's or combination's write, or a bank's store): it stores (or
+  // refuses to), and its answer, with all it sends after, goes out `us`
+  // later.
+  void HoldFromNextStore(uint64_t us);
+  // The cable is pulled (PullCable) right after the next store the
+  // instrument makes: its answer, and all it sends until PlugCableIn, is
+  // lost.
+  void PullCableAtNextStore();
   // The MIDI cable between the interface and the instrument: while it is
   // pulled nothing crosses either way (what the editor sends is lost, and
   // so is what the instrument sends, its panel too), but the ports stay,
@@ -123,6 +132,8 @@ class SimSynthDevice {
   size_t pullAfterSending_ = 0;
   size_t sent_ = 0;
   uint64_t heldUntilUs_ = 0;
+  uint64_t holdAtStoreUs_ = 0;  // HoldFromNextStore's, until it is used
+  bool pullAtStore_ = false;    // PullCableAtNextStore's, until it is used
   std::vector<LateMark> lateIn_, lateOut_;  // late cycles to come
   bool loseNextAnswer_ = false;
   bool loseNext_ = false;  // the next packet from the editor never comes

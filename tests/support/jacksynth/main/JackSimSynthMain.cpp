@@ -84,7 +84,8 @@
 // On SIGVTALRM it is busy for --busy-for-ms (8000) milliseconds: every
 // answer it gives meanwhile goes --busy-ms milliseconds after it was made
 // (in order; what it is sent it takes in at once, so an answer is a
-// snapshot of when it was asked). With --write-status it answers every
+// snapshot of when it was asked), and one it gives afterwards right
+// behind those still waiting. With --write-status it answers every
 // write request with that status, and one other than 0 refuses the write.
 #include <signal.h>
 #include <unistd.h>
@@ -321,14 +322,16 @@ class Instrument {
     busyUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.busyForMs);
   }
 
-  // The delivery thread: an answer made while busy (or behind one that
-  // waits) goes --busy-ms after it was made; false when it goes now.
+  // The delivery thread: an answer made while busy goes --busy-ms after it
+  // was made, and one made afterwards behind those that wait, as soon as
+  // they have gone; false when it goes now.
   bool Later(const std::vector<uint8_t>& msg) {
     const auto now = std::chrono::steady_clock::now();
     {
       std::lock_guard<std::mutex> g(lateM_);
       if (!options_.busyMs || (now >= busyUntil_ && waiting_.empty())) return false;
-      waiting_.push_back({now + std::chrono::milliseconds(options_.busyMs), msg});
+      const auto due = now < busyUntil_ ? now + std::chrono::milliseconds(options_.busyMs) : waiting_.back().first;
+      waiting_.push_back({due, msg});
     }
     lateCv_.notify_all();
     return true;
