@@ -34,7 +34,14 @@ int DrawnAlert::Run(const Request& request) {
   // being shown). A notice, which asks nothing, is told at once, over a
   // question that is open: what happened meanwhile (a connection removed)
   // is not held back until that question is answered.
-  if (mRequest.buttons.size() > 1 && !WaitForEarlierQuestions(loop)) return CancelButton();
+  if (mRequest.buttons.size() > 1) {
+    if (!WaitForEarlierQuestions(loop)) return CancelButton();
+  } else {
+    // Shown at once, but held off (no input) while a question of code the
+    // program cannot watch is open, also one it has not been told of yet:
+    // the person's keys still answer that question first.
+    os::Window::AskModalSources();
+  }
   if (!Open(placement)) return NotShown(request, "no window could be made for it");
   mAnswer = 0;
   const int focusBack = FollowHoldOffs();

@@ -150,7 +150,7 @@ TEST(WriteDialog, TellsWhyAWriteFailed) {
        0,
        {"Are you sure?",
         "Write Not Confirmed\nIt may have been stored: whether the synthesizer stored it could not be learnt, as "
-        "the synthesizer did not answer in time. Receive it to see what the synthesizer holds."}},
+        "the synthesizer did not answer in time. It is read back once the synthesizer answers again."}},
       {true,
        false,
        4,

@@ -265,10 +265,10 @@ TEST_F(VstComponent, ARunThePlugInEndsWhileTheProgramCallsItForNothingElseEndsIn
 }
 
 // The plug-in's question is up, its notice still waiting inside the
-// plug-in (the program has not called it since): a question of the
-// program's asks for the notice first and waits for the plug-in's answer
-// instead of showing over it; answered, the program's question shows and
-// takes Return.
+// plug-in (the program has not called it since): a notice of the
+// program's, which asks nothing, is told at once, over it, and takes
+// Return; the plug-in's question, answered meanwhile, ends its run in the
+// program too.
 class VstComponentQuestions : public DrawnFormFixture {
  protected:
   void SetUp() override {
@@ -277,20 +277,22 @@ class VstComponentQuestions : public DrawnFormFixture {
   }
 };
 
-TEST_F(VstComponentQuestions, TheProgramsQuestionWaitsForThePlugInsQuestionItHasNotHeardOfYet) {
+TEST_F(VstComponentQuestions, TheProgramsNoticeIsToldAtOnceOverThePlugInsQuestionItHasNotHeardOfYet) {
   auto c = VstAudioComponent::Open(&Entry);
   ASSERT_NE(c, nullptr);
   gRec.notices.push_back(CPlugInModalNotice::Encode({1, 1}));
   size_t windowsWhileThePlugInAsks = 99;
+  int runsWhileThePlugInAsks = 0;
   Later([&] {
     windowsWhileThePlugInAsks = made.size();
+    runsWhileThePlugInAsks = os::Window::CurrentModalState().runs;
     gRec.notices.push_back(CPlugInModalNotice::Encode({0, 0}));  // answered
   });
   // (Looked for on a timer: the program's calls for the notice run on the
   // loop's timers too.)
   bool answered = false;
   const auto answer = env.loop().AddTimer(10, 10, [&] {
-    if (made.empty() || answered) return;
+    if (made.empty() || answered || !Last()->TakesInput()) return;
     answered = true;
     Last()->InjectKey(os::KeyEvent::Kind::kDown, XK_Return);
   });
@@ -299,9 +301,11 @@ TEST_F(VstComponentQuestions, TheProgramsQuestionWaitsForThePlugInsQuestionItHas
   r.mainText = "The settings file could not be read. Default settings are used.";
   EXPECT_EQ(alert.Run(r), 1);
   env.loop().RemoveTimer(answer);
-  EXPECT_EQ(windowsWhileThePlugInAsks, 0u) << "the program's question showed over the plug-in's";
+  EXPECT_EQ(windowsWhileThePlugInAsks, 1u) << "the program's notice waited for the plug-in's question";
+  EXPECT_GE(runsWhileThePlugInAsks, 2) << "the program had not heard of the plug-in's question when its notice showed";
   EXPECT_EQ(made.size(), 1u);
-  EXPECT_EQ(os::Window::CurrentModalState().runs, 0);
+  env.loop().RunFor(100);
+  EXPECT_EQ(os::Window::CurrentModalState().runs, 0) << "the plug-in's answered question still holds the program";
 }
 
 // The plug-in's loop starts in its constructor and may tell of a modal run
