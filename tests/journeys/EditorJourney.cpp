@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "editor/controls/DrawnProgressWindow.h"
 #include "editor/shell/OskendBackgroundLayer.h"
 
 namespace vesk::journey {
@@ -199,8 +200,17 @@ bool EditorJourney::AnswerQuestion(bool accept, int ms, const std::function<bool
 
 bool EditorJourney::RewireWritingFirst(std::string* why) {
   const size_t removed = stage_.EditorSaid("was removed at"), again = stage_.EditorSaid("was made again");
+  // The words of the removal, kept to tell them from those of the
+  // connection made again: they end by themselves once it is, and a click
+  // meant for the second must not land on the first as it goes.
+  std::vector<TopWindow> removalWords;
   const bool rewired = stage_.RewireEditorWritingFirst([&] {
-    return WaitUntil([&] { return stage_.EditorSaid("was removed at") > removed; }, 10000);
+    if (!WaitUntil([&] { return stage_.EditorSaid("was removed at") > removed; }, 10000)) return false;
+    WaitUntil([&] {
+      removalWords = OtherWindows();
+      return !removalWords.empty();
+    }, 5000);
+    return true;
   });
   if (!rewired) {
     *why = "the connections could not be made anew, or their removal was not told:" + stage_.EditorErrors();
@@ -210,8 +220,18 @@ bool EditorJourney::RewireWritingFirst(std::string* why) {
     *why = "the connection made again was not taken up:" + stage_.EditorErrors() + stage_.ScreenList();
     return false;
   }
-  // (Its words come as the link has taken the synthesizer up again.)
-  if (!AcceptQuestion(10000) || !WaitForOnlyTheEditorWindow(10000)) {
+  for (const TopWindow& w : removalWords)
+    if (!WaitForWindowGone(w, 10000)) {
+      *why = "the words of the removal stayed once the connection was made again:" + stage_.ScreenList();
+      return false;
+    }
+  // (Its words come as the link has taken the synthesizer up again: after
+  // the progress window of what it asks the synthesizer, which a late one
+  // shows first and whose button is Cancel.)
+  const auto isWords = [](const TopWindow& w) {
+    return w.rect.width != DrawnProgressWindow::kWidth || w.rect.height != DrawnProgressWindow::kHeight;
+  };
+  if (!AnswerQuestion(true, 20000, isWords) || !WaitForOnlyTheEditorWindow(10000)) {
     *why = "the words of the connection made again did not show, or stayed:" + stage_.ScreenList();
     return false;
   }
