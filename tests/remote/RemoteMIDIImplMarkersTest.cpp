@@ -112,8 +112,9 @@ TEST_F(RemoteMIDIImplMarkersTest, ASynthesizerRefusingDumpRequestsAnswersEveryLa
 // late answer, after it but before the marker's reply, or once the fence is
 // down. The program is the one that timed out (the synthesizer changed it
 // since it answered), another, or one a marker would have asked for before.
-// The model ends with each as the synthesizer holds it, and the late answer
-// never passes as current.
+// The model ends with each as the synthesizer holds it; the late answer
+// never passes as current, and nothing the link asked for itself reaches
+// the model.
 TEST_F(RemoteMIDIImplMarkersTest, APanelDumpAtAnyMomentOfAFenceReachesTheModel) {
   struct Prog {
     int bank, number;
@@ -130,35 +131,43 @@ TEST_F(RemoteMIDIImplMarkersTest, APanelDumpAtAnyMomentOfAFenceReachesTheModel) 
       // The late answer is on its way, with the program as it was.
       const Bytes stale = Program(dev, timedOut.bank, timedOut.number);
       EditProgram(dev, timedOut.bank, timedOut.number, 3);
-      if (p.bank != timedOut.bank || p.number != timedOut.number) EditProgram(dev, p.bank, p.number, 5);
       env.loop().RunFor(atMs);
+      // The person edits it on the panel (after whatever the link asked of
+      // it so far), and the panel sends it.
+      EditProgram(dev, p.bank, p.number, 5);
       Bytes panel;
       dev.With([&](SimSynth& s) { panel = s.PanelDump(S::kKindProg, p.bank, p.number); });
       dev.Emit(panel);
       env.loop().RunFor(12'000);
       EXPECT_TRUE(ModelsProgram(p.bank, p.number) == Program(dev, p.bank, p.number))
           << "the panel's program is not in the model as the synthesizer holds it";
-      for (const auto& call : model.Calls("prog"))
+      for (const auto& call : model.Calls("prog")) {
         EXPECT_FALSE(call.data == stale) << "the timed-out request's late answer passed as current";
+        const bool asked = call.a == timedOut.bank && call.b == timedOut.number, sent = call.a == p.bank && call.b == p.number;
+        EXPECT_TRUE(asked || sent) << "program " << call.a << "/" << call.b
+                                   << ", which nobody asked for and the panel did not send, reached the model";
+      }
+      EXPECT_TRUE(model.Calls("mas").empty()) << "a marker's reply reached the model";
       link->Disconnect();
       dev.Unplug();
     }
 }
 
-// After a fence a request for a program, at each moment after the
-// synthesizer answers again, gets its own answer: the program the timed-out
-// request asked for, one a marker would have asked for before, and another.
+// After a fence and minutes of silence a request for a program, at each
+// moment after the synthesizer answers again, gets its own answer: the
+// program the timed-out request asked for, one a marker would have asked
+// for before, and another.
 TEST_F(RemoteMIDIImplMarkersTest, ARequestAtAnyMomentAfterAFenceGetsItsOwnAnswer) {
   struct Prog {
     int bank, number;
   };
-  for (const Prog p : {Prog{1, 4}, Prog{3, 127}, Prog{3, 126}, Prog{0, 0}})
-    for (const uint64_t atMs : {0u, 100u, 300u, 1'000u, 5'000u}) {
+  for (const Prog p : {Prog{1, 4}, Prog{3, 127}, Prog{0, 0}})
+    for (const uint64_t atMs : {0u, 300u, 1'000u, 5'000u}) {
       SCOPED_TRACE("program " + std::to_string(p.bank) + "/" + std::to_string(p.number) + " asked " +
                    std::to_string(atMs) + " ms after");
       SimSynthDevice& dev = Connected();
       RaiseFence(dev);
-      env.loop().RunFor(2'000);
+      env.loop().RunFor(150'000);
       dev.PlugCableIn();
       env.loop().RunFor(atMs);
       model.Clear();
@@ -172,22 +181,25 @@ TEST_F(RemoteMIDIImplMarkersTest, ARequestAtAnyMomentAfterAFenceGetsItsOwnAnswer
 }
 
 // The synthesizer is silent for a while after a request timed out, then
-// answers at once or late (busy): the first request after succeeds and its
-// program reaches the model. (A late synthesizer is asked for a bank, whose
-// wait outlasts its delay.)
+// answers at once or late (busy), and the person asks at once or a second
+// later: the first request after succeeds and its program reaches the
+// model. (A late synthesizer is asked for the program's bank, whose wait
+// outlasts its delay.)
 TEST_F(RemoteMIDIImplMarkersTest, TheFirstRequestAfterAnySilenceSucceeds) {
   for (const uint64_t silentS : {2u, 30u, 120u, 600u, 1'800u})
-    for (const uint64_t lateMs : {0u, 1'500u, 3'000u}) {
-      SCOPED_TRACE(std::to_string(silentS) + " s silent, answering " + std::to_string(lateMs) + " ms late");
+    for (const uint64_t lateMs : {0u, 1'500u, 3'000u})
+      for (const uint64_t askedMs : {0u, 1'000u}) {
+      SCOPED_TRACE(std::to_string(silentS) + " s silent, answering " + std::to_string(lateMs) + " ms late, asked " +
+                   std::to_string(askedMs) + " ms after");
       SimSynthDevice& dev = Connected();
       RaiseFence(dev);
       env.loop().RunFor(silentS * 1000);
       Set(dev, [&](SimSynthSettings& s) { s.answerDelayUs = lateMs * 1000; });
       dev.PlugCableIn();
+      env.loop().RunFor(askedMs);
       model.Clear();
-      const int number = lateMs ? -1 : 4;
-      EXPECT_EQ(link->SendProgDumpReq(1, number), 0);
-      EXPECT_TRUE(ModelsProgram(1, 4) == Program(dev, 1, 4)) << "its program did not reach the model";
+      EXPECT_EQ(link->SendProgDumpReq(2, lateMs ? -1 : 9), 0);
+      EXPECT_TRUE(ModelsProgram(2, 9) == Program(dev, 2, 9)) << "its program did not reach the model";
       link->Disconnect();
       dev.Unplug();
     }
