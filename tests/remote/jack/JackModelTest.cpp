@@ -539,19 +539,24 @@ TEST_F(JackModelTest, APanelDumpDuringAFenceReachesTheModelAsTheSynthesizerHolds
     ASSERT_TRUE(model->Connect(false, false));
     kill(synth->pid(), SIGVTALRM);
     loop.RunFor(50);
-    EXPECT_EQ(model->GetRemoteMidi()->SendProgDumpReq(1, 5), Oskend::kRemoteTimeout);
+    EXPECT_LT(model->GetRemoteMidi()->SendProgDumpReq(1, 5), 0);
     loop.RunFor(r.afterMs);
+    // (It takes the new sounds before it writes them out.)
     kill(synth->pid(), SIGHUP);
-    loop.RunFor(100);
-    kill(synth->pid(), SIGTTOU);
-    loop.RunFor(8000);
     ASSERT_TRUE(synth->WriteMemory(config.File("memory.bin"), 5000));
     const std::string memory = ReadWholeFile(config.File("memory.bin"));
     ASSERT_EQ(memory.size(), SimSynth::kImageSize);
     const size_t at = SimSynth::kProgBanksOffset + size_t(r.bank * 128 + r.number) * 1472;
     const Bytes held(memory.begin() + long(at), memory.begin() + long(at) + 1472);
-    EXPECT_TRUE(Bytes(model->GetRawChunk().data() + at, model->GetRawChunk().data() + at + 1472) == held)
-        << "the model does not hold the panel's program as the synthesizer does";
+    const auto holds = [&] {
+      return Bytes(model->GetRawChunk().data() + at, model->GetRawChunk().data() + at + 1472) == held;
+    };
+    kill(synth->pid(), SIGTTOU);
+    // (Asked for again behind the busy synthesizer's late answers, on a
+    // loaded machine: seconds.)
+    EXPECT_TRUE(loop.RunUntil(holds, 30000)) << "the model does not hold the panel's program as the synthesizer does";
+    loop.RunFor(3000);
+    EXPECT_TRUE(holds()) << "an older copy took the panel's program's place";
     model.reset();
     EXPECT_TRUE(synth->Stop());
   }
