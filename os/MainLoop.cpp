@@ -191,6 +191,12 @@ bool MainLoop::AwaitHalted(unsigned ms) {
   return impl_->haltMonitor.WaitFor(hold, ms, [this] { return impl_->halted || impl_->outsideWaits > 0; });
 }
 
+bool MainLoop::AwaitStopped(unsigned ms) {
+  Monitor::Hold hold(impl_->haltMonitor.mutex());
+  // At most ms, as AwaitHalted.
+  return impl_->haltMonitor.WaitFor(hold, ms, [this] { return impl_->halted; });
+}
+
 void MainLoop::StopForGood() { impl_->StopForGood(); }
 
 bool MainLoop::IsMainThread() const {

@@ -120,6 +120,10 @@ class MainLoop {
   // calls (a stopped thread never destroys it).
   void Halt();
   bool AwaitHalted(unsigned ms);
+  // AwaitStopped, any thread: as AwaitHalted, but only a main thread that
+  // has stopped counts (one inside an outside wait runs again once that
+  // ends). At most ms; whether it has.
+  bool AwaitStopped(unsigned ms);
   void StopForGood();
 
  private:

@@ -1,5 +1,7 @@
 #include "plugin/CPlugInMainLoop.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -11,6 +13,7 @@
 #include "os/Bundle.h"
 #include "os/Monitor.h"
 #include "os/WakeSignal.h"
+#include "os/window/X11Connection.h"
 
 namespace {
 
@@ -119,10 +122,20 @@ LetGoLoops& LetGoCount() {
 }
 
 // The process ends (exit, or the return from main) while a thread let go
-// still closes its instance: the process's static objects go next, which
-// that thread may use. It is halted first, with nothing more of it run
-// (CPlugInMainLoop::kExitHaltMs), and what it had left undone is named.
-void HaltAtExit() {
+// still closes its instance: the process's objects go next (the program's,
+// the libraries' and the plug-in's own), which that thread may use. It is
+// halted first: it stops at the end of the step it is in, or where it
+// waits for something outside, holding nothing, and runs nothing more;
+// what it left undone is named. A step of its own ends within
+// CPlugInMainLoop::kExitHaltMs, as the close asked it to end soon. One
+// that waits for a display server is let go from that wait by cutting the
+// connection (it would otherwise go on inside the display's library as
+// soon as the server answers). A thread that has not stopped by then would
+// run among objects being destroyed (the host ended by a fault of the
+// plug-in's): the process then ends at once, with the status it was ending
+// with and its output written, the rest of its end left undone, and says
+// so.
+void HaltAtExit(int status, void*) {
   std::vector<os::MainLoop*> halted;
   {
     LetGoLoops& loops = LetGoCount();
@@ -134,19 +147,43 @@ void HaltAtExit() {
         halted.push_back(ending->loop);
       }
   }
+  if (halted.empty()) return;
+  // One bound for all of them.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(CPlugInMainLoop::kExitHaltMs);
+  const auto left = [&] {
+    const auto now = std::chrono::steady_clock::now();
+    return now >= deadline
+               ? 0u
+               : static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
+  };
+  // (Halted, a loop is never destroyed: no lock is needed to use it.)
+  std::vector<std::string> held;
   for (os::MainLoop* loop : halted) {
-    // (Halted, the loop is never destroyed: no lock is needed to use it.)
-    const bool stopped = loop->AwaitHalted(CPlugInMainLoop::kExitHaltMs);
-    const std::string on = loop->WaitingOn();
-    const std::string state = !on.empty() ? "was stopped while it waited for " + on + " to answer"
-                              : stopped   ? "was stopped between two of its steps"
-                                          : "was still in a step of its own after " +
-                                              std::to_string(CPlugInMainLoop::kExitHaltMs) + " ms";
+    loop->AwaitHalted(left());
+    held.push_back(loop->WaitingOn());
+  }
+  if (std::any_of(held.begin(), held.end(), [](const std::string& on) { return !on.empty(); }))
+    os::X11Connection::CutAll();
+  bool running = false;
+  for (size_t i = 0; i < halted.size(); ++i) {
+    const bool stopped = halted[i]->AwaitStopped(left());
+    running = running || !stopped;
+    const std::string after = " after " + std::to_string(CPlugInMainLoop::kExitHaltMs) + " ms";
+    const std::string state = !held[i].empty() ? (stopped ? "was stopped while it waited for " + held[i] + " to answer"
+                                                          : "still waited for " + held[i] + " to answer" + after)
+                              : stopped        ? "was stopped between two of its steps"
+                                               : "was still in a step of its own" + after;
     std::fprintf(stderr,
                  "vesk: the process ended before the plug-in finished closing: its thread %s, so what was left of "
-                 "its close (giving the synthesizer back its Local Control, closing its MIDI ports) may not have "
-                 "been done\n",
+                 "its close (closing its MIDI ports) may not have been done\n",
                  state.c_str());
+  }
+  if (running) {
+    std::fputs("vesk: the process ends at once, leaving the rest of its end undone (the clean-up of its objects "
+               "and libraries), which the plug-in's thread that still runs could have made fail\n",
+               stderr);
+    std::fflush(nullptr);
+    std::_Exit(status);
   }
   std::fflush(stderr);
 }
@@ -290,12 +327,16 @@ void CPlugInMainLoop::LetGo() {
       std::erase_if(loops.endings, [](const auto& e) { return e->ended; });
       loops.endings.push_back(ending_);
     }
-    // Registered after the objects made so far, so it runs before they go.
-    if (!loops.atExit) loops.atExit = std::atexit(&HaltAtExit) == 0;
   }
   // The host may unload the shared object once its call returns; the code
-  // the thread runs (to its very end, after it counted itself out) stays.
+  // the thread runs (to its very end, after it counted itself out) stays,
+  // and so does the handler of the process's end below (a program that
+  // links the plug-in never unloads it).
   os::Bundle::KeepOwnImageLoaded();
+  LetGoLoops& loops = LetGoCount();
+  const os::Monitor::Hold hold(loops.monitor.mutex());
+  // Registered after the objects made so far, so it runs before they go.
+  if (!loops.atExit) loops.atExit = ::on_exit(&HaltAtExit, nullptr) == 0;
 }
 
 bool CPlugInMainLoop::AwaitLoopsLetGo(unsigned ms) {

@@ -79,12 +79,16 @@ class CPlugInMainLoop {
   // the owner not waiting for it; the code it runs stays loaded, and it
   // counts among the loops let go until it has ended (its loop gone). A
   // process that ends first halts it before its static objects go (it
-  // runs nothing more), waiting kExitHaltMs at most, and says what it
-  // left undone.
+  // runs nothing more), waiting kExitHaltMs at most for it to stop, and
+  // says what it left undone; one still running then ends the process at
+  // once, with its status, rather than let it run among objects being
+  // destroyed.
   void LetGo();
   // How long the process's end waits at most for a loop let go to stop
-  // (halted: it runs nothing more) before the process's objects go.
-  static constexpr unsigned kExitHaltMs = 200;
+  // (halted: it runs nothing more) before the process's objects go: the
+  // end of a step of its own that the close asked to end soon, on a
+  // loaded machine.
+  static constexpr unsigned kExitHaltMs = 3000;
   // Any thread: waits at most ms until no loop let go is left; whether
   // none is. The process has one main loop: a loop made before that has
   // ended would take the one still going for a program's.

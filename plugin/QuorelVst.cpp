@@ -442,6 +442,20 @@ void QuorelVst::AbortConnection() {
 void QuorelVst::BeginClosing() {
   closing_ = true;
   hostCalls_.Close();
+  // Not left to shutdown: the loop thread may get there only after the
+  // host has ended (its close is not waited for past a bound), and the
+  // synthesizer's own keys would stay silent.
+  GiveBackLocalControl();
+}
+
+void QuorelVst::GiveBackLocalControl() {
+  auto* model = dynamic_cast<Oskend::CRemoteSynthImpl*>(model_);
+  if (!model || model->GiveBackLocalControl() != Oskend::CRemoteSynthImpl::LocalControlGiven::kNotSent) return;
+  std::fputs("vesk: as it closed, the plug-in could not give the synthesizer back its Local Control as it was "
+             "before the connection (the connection to the synthesizer is gone, or its output is full): set it "
+             "again at the instrument (Global mode)\n",
+             stderr);
+  std::fflush(stderr);
 }
 
 void QuorelVst::EndWhatRuns() {

@@ -279,8 +279,13 @@ class QuorelVst : public AudioEffectX, public Oskend::IRemoteSynthSink, public I
   // The delivering host thread: one call for the host.
   void SendToHost(const QuorelVstHostCalls::Call& call);
   // Any thread: the host closes the instance. Nothing more reaches the
-  // host; the connection, transfers and modal runs end as cancelled.
+  // host; the synthesizer gets its Local Control back at once; the
+  // connection, transfers and modal runs end as cancelled.
   void BeginClosing();
+  // Any thread: the Local Control a connection switched goes back to the
+  // synthesizer now, whatever the loop thread is doing; told when it
+  // cannot.
+  void GiveBackLocalControl();
   void EndWhatRuns();
   // Loop thread: the editor's message boxes are titled after the host.
   void PublishProductName();

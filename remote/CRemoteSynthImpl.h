@@ -23,6 +23,7 @@
 #include "model/OskendCProgPlaySectionImpl.h"
 #include "model/OskendCRTCSectionImpl.h"
 #include "os/DropReport.h"
+#include "os/Lock.h"
 #include "os/midi/System.h"
 #include "platform/CHfcCriticalSection.h"
 #include "platform/CHfcListenerList.h"
@@ -105,6 +106,14 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // Any thread: a connection or transfer in progress ends soon and later
   // ones fail at once; for an owner that is shutting down.
   void AbortConnection();
+  // Any thread (the owner's close, on a host's thread that must not wait
+  // for the main thread): the synthesizer gets back at once the Local
+  // Control a connection switched, and no connection switches it any more
+  // (Disconnect then has nothing left to give back). kNotSent: it was
+  // switched and the link refused the message (its ports gone, its queue
+  // full); the owner tells the person.
+  enum class LocalControlGiven { kUntouched, kGivenBack, kNotSent };
+  LocalControlGiven GiveBackLocalControl();
   // Any thread: a connection is being made (Connect, or the reattach of
   // the connection timer), questions and waits included.
   bool IsConnecting() const { return connecting_; }
@@ -378,7 +387,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
   // A mode change that a sound change or an audition makes on its way:
   // what the synthesizer answers to it is not followed (see the source).
   void SendPassingModeChange(eMode mode);
-  void SendLocalControl(bool on);
+  // Any thread; the link's status.
+  int SendLocalControl(bool on);
   // What Disconnect sends back to the hardware's Local Control switch, when
   // a connection switched it: Off after switching it on for the standalone
   // host, On after switching it off inside a plug-in host.
@@ -773,7 +783,13 @@ class CRemoteSynthImpl : public IRemoteSynth,
   bool progResetStatus_ = true;
   int lastTimbreProgram_ = -1;
   int lastTimbre_ = -1;
+  // What is owed to the synthesizer's Local Control, and whether the
+  // owner's close has given it back (nothing is switched after that);
+  // guarded by localLock_, which is held only to note and queue the
+  // message (the main thread and a host's closing thread).
+  os::Lock localLock_;
   LocalControlRestore localControlRestore_ = LocalControlRestore::kNothing;
+  bool localGivenBack_ = false;
   // The stored ports are not connected (they went away, or were missing
   // when the connection was asked for): they are taken up when they
   // appear.

@@ -51,10 +51,10 @@ struct Connecting {
 
 // ------------------------------------------------------------ connecting
 
-void CRemoteSynthImpl::SendLocalControl(bool on) {
+int CRemoteSynthImpl::SendLocalControl(bool on) {
   const std::uint8_t msg[3] = {static_cast<std::uint8_t>(0xB0 | (link_->GetGlobalChannel() & 0x0F)),
                                122, static_cast<std::uint8_t>(on ? 127 : 0)};
-  link_->SendShortMsg(NowUsMs(), msg, 3);
+  return link_->SendShortMsg(NowUsMs(), msg, 3);
 }
 
 int CRemoteSynthImpl::AskWithoutProgress(const char* text, int buttonSet, int style) {
@@ -499,8 +499,24 @@ void CRemoteSynthImpl::ForgetImageWhenAway() {
 }
 
 void CRemoteSynthImpl::SwitchLocalControl(LocalControlRestore restore) {
+  std::lock_guard<os::Lock> g(localLock_);
+  // The owner's close gave the synthesizer its Local Control back: a
+  // connection's step that comes after it (its end may come later than
+  // the close) takes it no more.
+  if (localGivenBack_) return;
+  // Noted before it goes: a close that comes at once gives it back.
   localControlRestore_ = restore;
   SendLocalControl(restore == LocalControlRestore::kOff);
+}
+
+CRemoteSynthImpl::LocalControlGiven CRemoteSynthImpl::GiveBackLocalControl() {
+  std::lock_guard<os::Lock> g(localLock_);
+  localGivenBack_ = true;
+  const LocalControlRestore owed = std::exchange(localControlRestore_, LocalControlRestore::kNothing);
+  if (owed == LocalControlRestore::kNothing) return LocalControlGiven::kUntouched;
+  // Queued to go at once: the output sends what is due before it closes.
+  return SendLocalControl(owed == LocalControlRestore::kOn) == 0 ? LocalControlGiven::kGivenBack
+                                                                 : LocalControlGiven::kNotSent;
 }
 
 void CRemoteSynthImpl::ReportFailure(const char* title, int status) {
@@ -519,8 +535,11 @@ void CRemoteSynthImpl::Disconnect() {
   cut_ = false;
   WatchConnections(false);
   ForgetImageWhenAway();
-  if (localControlRestore_ != LocalControlRestore::kNothing)
-    SendLocalControl(localControlRestore_ == LocalControlRestore::kOn);
+  {
+    std::lock_guard<os::Lock> g(localLock_);
+    const LocalControlRestore owed = std::exchange(localControlRestore_, LocalControlRestore::kNothing);
+    if (owed != LocalControlRestore::kNothing) SendLocalControl(owed == LocalControlRestore::kOn);
+  }
   link_->Disconnect();
   connected_ = false;
   connectionChecked_ = false;
@@ -532,7 +551,6 @@ void CRemoteSynthImpl::Disconnect() {
   const int mode = image_.GetMode();
   if (mode <= 3) soundMode_ = mode < 2 ? 0 : 2;
   extCtl_ = SExtCtlState{};
-  localControlRestore_ = LocalControlRestore::kNothing;
   PostConnectionState();
 }
 

@@ -1,6 +1,7 @@
 #include "editor/controls/HfcDrawnForms.h"
 
 #include <memory>
+#include <utility>
 
 #include "editor/controls/DrawnAlert.h"
 #include "editor/controls/DrawnFileDialog.h"
@@ -11,8 +12,11 @@
 namespace {
 // The forms come and go one after the other (a question right after a
 // progress window): the connection their windows share stays open between
-// them.
-std::unique_ptr<os::X11Connection::Keep> g_keep;
+// them. A plain pointer, which the process's end does not destroy: the
+// connection belongs to the thread that made it, which may still use it
+// (or have been stopped inside it) as a host ends while the plug-in's
+// thread finishes closing; the system closes it with the process.
+os::X11Connection::Keep* g_keep = nullptr;
 }  // namespace
 
 void HfcInstallDrawnForms() {
@@ -20,7 +24,7 @@ void HfcInstallDrawnForms() {
   os::ProgressWindow::SetFactory([] { return std::make_unique<DrawnProgressWindow>(); });
   os::Menu::SetTracker(&DrawnMenuTracker::Track, &DrawnMenuTracker::Cancel);
   os::FileDialog::SetFactory([] { return std::make_unique<DrawnFileDialog>(); });
-  if (!g_keep) g_keep = std::make_unique<os::X11Connection::Keep>();
+  if (!g_keep) g_keep = new os::X11Connection::Keep;
 }
 
 void HfcUninstallDrawnForms() {
@@ -28,5 +32,5 @@ void HfcUninstallDrawnForms() {
   os::ProgressWindow::SetFactory(nullptr);
   os::Menu::SetTracker(nullptr);
   os::FileDialog::SetFactory(nullptr);
-  g_keep.reset();
+  delete std::exchange(g_keep, nullptr);
 }

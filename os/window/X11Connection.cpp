@@ -254,10 +254,11 @@ X11Connection::Keep::~Keep() {
 X11Connection::X11Connection(_XDisplay* display, std::string name) : display_(display), name_(std::move(name)) {}
 
 X11Connection::~X11Connection() {
-  inputMethod_.reset();
-  // Errors of the windows' last requests are still answered while closing.
+  // Errors of the windows' last requests are still answered while closing;
+  // a desktop's input method is told its client goes.
   {
     const MainLoop::Waiting waiting = Answering();
+    inputMethod_.reset();
     XCloseDisplay(display_);
   }
   {
@@ -294,7 +295,13 @@ bool X11Connection::Broken() const {
 }
 
 std::shared_ptr<X11InputMethod> X11Connection::InputMethod() {
-  if ((!inputMethod_ || !inputMethod_->Alive()) && !Broken()) inputMethod_ = X11InputMethod::Open(display_);
+  if ((!inputMethod_ || !inputMethod_->Alive()) && !Broken()) {
+    // Opening a method asks the server (for a desktop's method, and for
+    // the atoms of the built-in one) and waits for its answers.
+    const MainLoop::Waiting waiting = Answering();
+    inputMethod_.reset();
+    inputMethod_ = X11InputMethod::Open(display_);
+  }
   return inputMethod_;
 }
 
@@ -317,10 +324,17 @@ X11Window* X11Connection::Target(const void* xevent) {
 void X11Connection::Pump() {
   // Held while the windows handle their events: the last one may go.
   const std::shared_ptr<X11Connection> self = shared_from_this();
-  while (!Broken() && XPending(display_) > 0) {
+  // Reading may wait for room to send what is queued, and a desktop's
+  // input method asks its server while it filters: waits for the server,
+  // noted as such (the window's own handling is not).
+  for (;;) {
     XEvent ev;
-    XNextEvent(display_, &ev);
-    if (XFilterEvent(&ev, None)) continue;
+    {
+      const MainLoop::Waiting waiting = Answering();
+      if (Broken() || XPending(display_) <= 0) return;
+      XNextEvent(display_, &ev);
+      if (XFilterEvent(&ev, None)) continue;
+    }
     if (X11Window* window = Target(&ev)) window->Handle(&ev);
   }
 }

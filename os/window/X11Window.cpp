@@ -227,7 +227,10 @@ struct X11Window::Impl {
   ~Impl() {
     if (!display) return;
     // Before its window goes: a desktop's method keeps a context per window.
-    input.reset();
+    if (input) {
+      const MainLoop::Waiting waiting = connection->Answering();
+      input.reset();
+    }
     dropTarget.reset();
     for (Cursor c : cursors)
       if (c) XFreeCursor(display, c);
@@ -265,6 +268,9 @@ std::unique_ptr<X11Window> X11Window::Make(const char* displayName, uint64_t par
   auto impl = std::make_unique<Impl>();
   impl->connection = X11Connection::To(displayName);
   if (!impl->connection) return nullptr;
+  // Making a window asks the server (its atoms, the input method and the
+  // window's context, where it shows): one wait for it, noted as such.
+  const MainLoop::Waiting waiting = impl->connection->Answering();
   impl->display = impl->connection->display();
   Display* d = impl->display;
   const int screen = DefaultScreen(d);
@@ -669,7 +675,10 @@ X11InputMethod::Context* X11Window::Impl::Input() {
   if (input && !input->Alive()) {
     input.reset();
     std::shared_ptr<X11InputMethod> method = connection->InputMethod();
-    if (method && !method->ComposesByLegacyTables()) input = method->CreateContext(window);
+    if (method && !method->ComposesByLegacyTables()) {
+      const MainLoop::Waiting waiting = connection->Answering();
+      input = method->CreateContext(window);
+    }
     if (!input && !composer) composer = std::make_unique<KeyComposer>();
   }
   return input.get();
@@ -870,7 +879,10 @@ void X11Window::Handle(void* raw) {
       if (impl_->IsRegainedAtOnce(ev.xfocus)) return;
       focused_ = ev.type == FocusIn;
       if (!focused_) impl_->keysDown.clear();
-      if (X11InputMethod::Context* input = impl_->Input()) input->SetFocus(focused_);
+      if (X11InputMethod::Context* input = impl_->Input()) {
+        const MainLoop::Waiting waiting = impl_->connection->Answering();
+        input->SetFocus(focused_);
+      }
       if (!focused_ && impl_->composer) impl_->composer->Reset();
       DeliverFocus(focused_);
       return;

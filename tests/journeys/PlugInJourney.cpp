@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -173,10 +174,12 @@ bool PlugInJourney::StopHost() {
   return ranOn && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-int PlugInJourney::RunEntries(int times) {
+int PlugInJourney::RunEntries(int times, const std::vector<std::string>& options) {
   mkdir(stage_.files().File("lock").c_str(), 0755);
-  auto host = stage_.Start({HostProgram(), JourneyStage::PlugInPath(), stage_.files().File("host-calls.txt"),
-                            "--entries", std::to_string(times)},
+  std::vector<std::string> command = {HostProgram(), JourneyStage::PlugInPath(), stage_.files().File("host-calls.txt"),
+                                      "--entries", std::to_string(times)};
+  command.insert(command.end(), options.begin(), options.end());
+  auto host = stage_.Start(command,
                            "host-entries",
                            {{"HOME", stage_.files().File("home")},
                             {"XDG_CONFIG_HOME", ""},
@@ -202,11 +205,14 @@ PlugInJourney::Closed PlugInJourney::LastClose() const {
 }
 
 PlugInJourney::Closed PlugInJourney::CloseWhileConnecting(int afterMs, int stayMs,
-                                                          const std::function<void()>& meanwhile) {
+                                                          const std::function<void()>& meanwhile,
+                                                          const std::vector<std::string>& options) {
   mkdir(stage_.files().File("home").c_str(), 0755);
   mkdir(stage_.files().File("lock").c_str(), 0755);
-  host_ = stage_.Start({HostProgram(), JourneyStage::PlugInPath(), stage_.files().File("host-calls.txt"),
-                        "--close-after-ms", std::to_string(afterMs), "--stay-ms", std::to_string(stayMs)},
+  std::vector<std::string> command = {HostProgram(), JourneyStage::PlugInPath(), stage_.files().File("host-calls.txt"),
+                                      "--close-after-ms", std::to_string(afterMs), "--stay-ms", std::to_string(stayMs)};
+  command.insert(command.end(), options.begin(), options.end());
+  host_ = stage_.Start(command,
                        "host-close",
                        {{"HOME", stage_.files().File("home")},
                         {"XDG_CONFIG_HOME", ""},
@@ -215,9 +221,12 @@ PlugInJourney::Closed PlugInJourney::CloseWhileConnecting(int afterMs, int stayM
   hostOutput_ = host_->spec().out;
   Closed c;
   // The close comes afterMs after the host's start and the plug-in's.
-  if (WaitForHostLine("close", afterMs + 30000) >= 0) c = LastClose();
+  const bool told = WaitForHostLine("close", afterMs + 30000) >= 0;
+  const auto toldAt = std::chrono::steady_clock::now();
+  if (told) c = LastClose();
   meanwhile();
-  WaitUntil([&] { return !host_->Running(); }, stayMs + 10000);
+  if (WaitUntil([&] { return !host_->Running(); }, stayMs + 10000) && told)
+    c.endedMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - toldAt).count();
   c.status = host_->Stop();
   host_.reset();
   return c;

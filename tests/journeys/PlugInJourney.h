@@ -75,20 +75,24 @@ class PlugInJourney : public testing::Test {
   // plug-in and ended in order. Calls() keeps what it recorded until the
   // next host starts.
   bool StopHost();
-  // The host only calling the plug-in's entry `times` times; its exit status.
-  int RunEntries(int times);
+  // The host only calling the plug-in's entry `times` times (and unloading
+  // it); its exit status. `options` go to the host as they are.
+  int RunEntries(int times, const std::vector<std::string>& options = {});
   // The host alone (no editor), processing blocks from the start and
   // closing the plug-in `afterMs` after the first while it connects, then
   // unloading it and ending `stayMs` later; `meanwhile` runs once effClose
-  // has returned. What came of it.
+  // has returned; `options` go to the host as they are ({"--end", "exit"}).
+  // What came of it.
   struct Closed {
     int status = -1;         // the host's wait status
     long long ms = -1;       // how long effClose took (-1: it never returned)
     long long beganUs = -1;  // when the host called it (steady clock)
     long long lateMs = 0;    // the time the machine kept the host's threads from running in it
     std::string lateTold;
+    long long endedMs = -1;  // from the host's close line to its end (-1: it did not end by itself)
   };
-  Closed CloseWhileConnecting(int afterMs, int stayMs = 0, const std::function<void()>& meanwhile = [] {});
+  Closed CloseWhileConnecting(int afterMs, int stayMs = 0, const std::function<void()>& meanwhile = [] {},
+                              const std::vector<std::string>& options = {});
   // The last host's last close as it told it (ms -1: it told none).
   Closed LastClose() const;
   std::vector<HostCall> Calls() const;

@@ -5,10 +5,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "editor/shell/OskendBackgroundLayer.h"
 #include "model/CDirtyFlagSet.h"
@@ -542,6 +546,104 @@ TEST_F(PlugIn, ClosingThePlugInWhileTheDisplayServerAnswersNothingReturnsWithinA
     if (waited) break;
   }
   EXPECT_TRUE(waited) << "no close came while the plug-in's thread waited for the display server:\n" << HostErrors();
+}
+
+// A busy loop per core for as long as it lives: a machine whose every core
+// is taken, where the plug-in's thread may not finish a step of its own
+// within the time a host's close waits for it.
+class BusyCores {
+ public:
+  BusyCores() {
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+      threads_.emplace_back([this] {
+        while (!stop_.load(std::memory_order_relaxed)) {
+        }
+      });
+  }
+  ~BusyCores() {
+    stop_ = true;
+    for (std::thread& t : threads_) t.join();
+  }
+  BusyCores(const BusyCores&) = delete;
+  BusyCores& operator=(const BusyCores&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
+
+// How long a host's end may take after its close on a busy machine: the
+// plug-in's thread left to finish closing is stopped first, at the end of
+// the step it is in.
+constexpr long long kEndMs = 5000;
+
+// A host closes the plug-in at moments through its connection, on a
+// machine whose every core is busy, then unloads it and ends at once: by
+// returning from main, or by calling exit(). Where effClose left the rest
+// of the close to the plug-in's thread (busy with a step of its own), the
+// host still ends in order (no signal, status 0) and within a bound; so
+// does a scanner that only makes and closes instances and ends.
+TEST_F(PlugIn, AHostThatEndsAtOnceAfterClosingThePlugInEndsInOrderAtAnyMoment) {
+  ASSERT_TRUE(stage_.StartSynth()) << "the synthesizer did not start";
+  const BusyCores busy;
+  int closes = 0, left = 0;
+  std::vector<std::string> failed;
+  for (const std::string end : {"return", "exit"}) {
+    for (const int afterMs : {0, 60, 150, 300, 450, 600, 750, 950, 1150, 1400, 1800}) {
+      const Closed c = CloseWhileConnecting(afterMs, 0, [] {}, {"--end", end});
+      ++closes;
+      const std::string errors = HostErrors();
+      left += errors.find("did not finish closing within") != std::string::npos;
+      const std::string at = "at " + std::to_string(afterMs) + " ms (" + end + ")";
+      if (!(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0))
+        failed.push_back(at + ": status " + std::to_string(c.status) +
+                         (WIFSIGNALED(c.status) ? " (signal " + std::to_string(WTERMSIG(c.status)) + ")" : ""));
+      EXPECT_GE(c.ms, 0) << at << " effClose never returned:\n" << errors;
+      EXPECT_TRUE(c.endedMs >= 0 && c.endedMs < kEndMs + c.lateMs)
+          << at << " the host took " << c.endedMs << " ms to end after its close:\n" << errors;
+    }
+  }
+  for (const std::string end : {"return", "exit"}) {
+    const int status = RunEntries(3, {"--end", end});
+    ++closes;
+    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+      failed.push_back("a scanner (" + end + "): status " + std::to_string(status));
+  }
+  EXPECT_TRUE(failed.empty()) << failed.size() << " of " << closes << " hosts did not end in order (" << left
+                              << " closes were left to the plug-in's thread):" << ::testing::PrintToString(failed);
+  std::printf("%d hosts, %d closes left to the plug-in's thread, %zu did not end in order\n", closes, left,
+              failed.size());
+}
+
+// The same with the plug-in's thread held by the display server (its
+// process stopped) as the host closes the plug-in while it connects: the
+// close cuts the wait and leaves the rest to the plug-in's thread; the
+// server answers again as the host ends at once, by returning from main or
+// by calling exit(). The host ends in order, within the bound.
+TEST_F(PlugIn, AHostThatEndsAtOnceAfterAClosePastTheDisplayServerEndsInOrder) {
+  ASSERT_TRUE(stage_.StartSynth()) << "the synthesizer did not start";
+  std::vector<std::string> failed;
+  int closes = 0, cut = 0;
+  for (const std::string end : {"return", "exit"}) {
+    for (const int afterMs : {600, 1500}) {
+      stage_.SignalDisplay(SIGSTOP);
+      const Closed c = CloseWhileConnecting(afterMs, 0, [&] { stage_.SignalDisplay(SIGCONT); }, {"--end", end});
+      stage_.SignalDisplay(SIGCONT);
+      ++closes;
+      const std::string errors = HostErrors();
+      cut += errors.find("did not answer the plug-in's thread in the close") != std::string::npos;
+      const std::string at = "at " + std::to_string(afterMs) + " ms (" + end + ")";
+      EXPECT_GE(c.ms, 0) << at << " effClose never returned:\n" << errors;
+      if (!(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0) || c.endedMs < 0 || c.endedMs >= kEndMs)
+        failed.push_back(at + ": status " + std::to_string(c.status) +
+                         (WIFSIGNALED(c.status) ? " (signal " + std::to_string(WTERMSIG(c.status)) + ")" : "") +
+                         ", ended " + std::to_string(c.endedMs) + " ms after its close:\n" + errors);
+    }
+  }
+  EXPECT_TRUE(failed.empty()) << failed.size() << " of " << closes << " hosts did not end in order (" << cut
+                              << " closes cut the wait for the display server):" << ::testing::PrintToString(failed);
+  std::printf("%d hosts, %d closes cut the wait for the display server, %zu did not end in order\n", closes, cut,
+              failed.size());
 }
 
 // The last value a list of calls automated (-1 without one).

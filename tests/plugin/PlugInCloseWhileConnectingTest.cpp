@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "plugin/CPlugInMainLoop.h"
 #include "plugin/PlugInEntry.h"
 #include "plugin/QuorelVst.h"
+#include "remote/CRemoteSynthImpl.h"
 #include "tests/plugin/PlugInTestHost.h"
 #include "tests/support/MachineDelay.h"
 #include "tests/support/TempDir.h"
@@ -169,6 +173,110 @@ TEST_P(AtAMoment, EffCloseReturnsWithinASecondAndTheSynthesizerHearsNothingMore)
 
 INSTANTIATE_TEST_SUITE_P(Close, AtAMoment, testing::Values(100, 200, 300, 400, 500, 600, 700, 800, 900, 1000),
                          [](const testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "ms"; });
+
+// The model as the plug-in makes it, but the loop thread meets a step of
+// its own before the close's disconnect that outlasts the host's wait (a
+// loaded machine, say): the host's effClose returns first and leaves the
+// rest of the close to the loop thread.
+class SlowToDisconnect : public Oskend::CRemoteSynthImpl {
+ public:
+  using CRemoteSynthImpl::CRemoteSynthImpl;
+  static constexpr int kStepMs = 1500;
+  void Disconnect() override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
+    CRemoteSynthImpl::Disconnect();
+  }
+};
+
+Oskend::IRemoteSynth* MakeSlowToDisconnect(AudioEffect* effect) { return new SlowToDisconnect(effect); }
+
+// A moment of the connection, told by what the synthesizer has heard.
+struct Step {
+  const char* name;
+  std::function<bool(const std::vector<SimSynthDevice::Heard>&, QuorelVst&)> reached;
+};
+
+void PrintTo(const Step& step, std::ostream* os) { *os << step.name; }
+
+size_t Count(const std::vector<SimSynthDevice::Heard>& heard, const std::function<bool(const std::vector<uint8_t>&)>& is) {
+  return static_cast<size_t>(std::count_if(heard.begin(), heard.end(), [&](const auto& h) { return is(h.bytes); }));
+}
+bool IsProgramChange(const std::vector<uint8_t>& m) { return !m.empty() && (m[0] & 0xF0) == 0xC0; }
+bool IsLocalOff(const std::vector<uint8_t>& m) { return IsLocalControl(m) && m[2] == 0; }
+bool IsSysEx(const std::vector<uint8_t>& m) { return !m.empty() && m[0] == 0xF0; }
+// The SysEx messages heard since Local Control went off.
+size_t SysExAfterLocalOff(const std::vector<SimSynthDevice::Heard>& heard) {
+  auto off = std::find_if(heard.begin(), heard.end(), [](const auto& h) { return IsLocalOff(h.bytes); });
+  return off == heard.end() ? 0 : static_cast<size_t>(std::count_if(off, heard.end(), [](const auto& h) {
+    return IsSysEx(h.bytes);
+  }));
+}
+
+const Step kSteps[] = {
+    {"TheFirstBlock", [](const auto&, QuorelVst&) { return true; }},
+    {"TheFirstRequest", [](const auto& h, QuorelVst&) { return Count(h, IsSysEx) >= 1; }},
+    {"TheProgramSelected", [](const auto& h, QuorelVst&) { return Count(h, IsProgramChange) >= 1; }},
+    {"ThePerformanceSelected", [](const auto& h, QuorelVst&) { return Count(h, IsProgramChange) >= 2; }},
+    {"LocalControlOff", [](const auto& h, QuorelVst&) { return Count(h, IsLocalOff) >= 1; }},
+    {"TheReception", [](const auto& h, QuorelVst&) { return SysExAfterLocalOff(h) >= 2; }},
+    {"Connected", [](const auto& h, QuorelVst& p) { return Count(h, IsLocalOff) >= 1 && !p.IsConnecting(); }},
+};
+
+class AtAStep : public ClosingWhileConnecting, public testing::WithParamInterface<Step> {};
+
+// A close at each step of the connection, which switches the synthesizer's
+// Local Control off once it has selected its sounds, while the loop thread
+// is held past the host's wait by a step of its own: by the time effClose
+// returns the synthesizer has its Local Control as before the connection,
+// and nothing takes it again after.
+TEST_P(AtAStep, TheSynthesizerHasItsLocalControlBackByTheTimeEffCloseReturns) {
+  ScopedEnv noDisplay{"DISPLAY", ""};
+  SimSynthDevice dev(bus, SimSynthSettings{}, "Vesk");
+  dev.With([](SimSynth& s) { s.StoreLocalControl(true); });
+  QuorelVst::SetModelFactory(&MakeSlowToDisconnect);
+  TestHost host;
+  AEffect* e = host.Instantiate(&VSTPluginMain);
+  QuorelVst::SetModelFactory(nullptr);
+  ASSERT_NE(e, nullptr);
+  auto* plugin = static_cast<QuorelVst*>(static_cast<AudioEffect*>(e->object));
+  host.Dispatch(effMainsChanged, 0, 1);
+  host.Dispatch(effStartProcess);
+  bool reached = false;
+  {
+    Blocks blocks(host);
+    // At most 20 s: the whole connection takes a few.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(reached = GetParam().reached(dev.HeardMessages(), *plugin)) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  host.Dispatch(effStopProcess);
+  host.Dispatch(effMainsChanged, 0, 0);
+  ASSERT_TRUE(reached) << "the connection never reached the step";
+  ::testing::internal::CaptureStderr();
+  MachineDelay delay;
+  host.Close();
+  // What the close handed on comes off the wire (the virtual bus is quick:
+  // a moment, and the time the machine kept the threads from running).
+  const auto wire = std::chrono::steady_clock::now() + std::chrono::milliseconds(100 + delay.Ms());
+  const auto localOn = [&] {
+    bool now = false;
+    dev.With([&](SimSynth& s) { now = s.LocalControlOn(); });
+    return now;
+  };
+  bool on = false;
+  while (!(on = localOn()) && std::chrono::steady_clock::now() < wire)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(on) << "the synthesizer's Local Control was off as effClose returned\n" << told;
+  // The close finishes on the loop thread (at most 30 s): nothing takes
+  // Local Control away again.
+  EXPECT_TRUE(CPlugInMainLoop::AwaitLoopsLetGo(30000)) << "the instance never finished closing";
+  EXPECT_TRUE(localOn())
+      << "the synthesizer's Local Control was off once the close had finished";
+}
+
+INSTANTIATE_TEST_SUITE_P(Close, AtAStep, testing::ValuesIn(kSteps),
+                         [](const testing::TestParamInfo<Step>& i) { return std::string(i.param.name); });
 
 // The display server stops answering (its process stopped) before the
 // progress window of the connection opens a connection to it: the loop

@@ -1,9 +1,10 @@
 // The process ends (exit, or the return from main) while an instance the
 // host closed is still closing on the plug-in's own thread, which the close
 // could not wait for: the process's static objects go next, and that
-// thread may use them. It is stopped before they go, at the end of the
-// outside wait it is in, runs nothing of the plug-in's after, and what it
-// left undone is named.
+// thread may use them. It is stopped before they go; one still held in an
+// outside wait when the bound is up (it would run again once that wait
+// ends) ends the process at once, with its status, so that it never runs
+// while they go; what it left undone is named.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -76,8 +77,8 @@ TEST(PlugInExitWhileClosing, TheThreadLeftToCloseIsStoppedBeforeTheProcesssObjec
   TempDir folder;
   EXPECT_EXIT(CloseThenExit(folder.path()), testing::ExitedWithCode(0),
               "did not finish closing within 0\\.7 s: its thread waits for the test's server to answer(.|\n)*"
-              "the process ended before the plug-in finished closing: its thread was stopped while it waited for "
-              "the test's server to answer");
+              "the process ended before the plug-in finished closing: its thread still waited for the test's server "
+              "to answer after 3000 ms(.|\n)*the process ends at once");
 }
 
 }  // namespace

@@ -36,7 +36,9 @@
 // after the first block (stopping the blocks first, as hosts do), prints
 // its "close" line, unloads the plug-in (dlclose) as hosts do, and ends
 // after --stay-ms M more (0 unless given), so that code of the plug-in's
-// that ran after the unload would show.
+// that ran after the unload would show. With --end exit it ends by calling
+// exit() there (with --entries too) rather than returning from main, as
+// some hosts and scanners do.
 #include <dlfcn.h>
 #include <signal.h>
 
@@ -186,6 +188,7 @@ struct Options {
   int stayMs = 0;
   std::string chunkFile, loadChunk, saveChunk;
   bool preset = false;  // the chunk commands' chunk is the preset chunk
+  bool endByExit = false;  // exit() instead of the return from main
 };
 
 // The instance opened and processing, as hosts start one.
@@ -274,6 +277,7 @@ int CloseWhileConnecting(void* effect, void* library, const Options& options) {
   Close(effect);
   dlclose(library);
   std::this_thread::sleep_for(std::chrono::milliseconds(options.stayMs));
+  if (options.endByExit) std::exit(0);
   return 0;
 }
 
@@ -283,7 +287,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: vesk_vst_journey_host PLUGIN.so RECORD [--entries N] [--chunk FILE] [--load-chunk FILE] "
-                 "[--save-chunk FILE] [--preset 1] [--close-after-ms N [--stay-ms M]]\n");
+                 "[--save-chunk FILE] [--preset 1] [--close-after-ms N [--stay-ms M]] [--end exit]\n");
     return 2;
   }
   Options options;
@@ -296,6 +300,7 @@ int main(int argc, char** argv) {
     if (option == "--preset") options.preset = std::atoi(argv[i + 1]) != 0;
     if (option == "--close-after-ms") options.closeAfterMs = std::atoi(argv[i + 1]);
     if (option == "--stay-ms") options.stayMs = std::atoi(argv[i + 1]);
+    if (option == "--end") options.endByExit = std::string(argv[i + 1]) == "exit";
   }
   g_mainThread = std::this_thread::get_id();
   g_record = std::fopen(argv[2], "w");
@@ -318,6 +323,8 @@ int main(int argc, char** argv) {
       }
       Call(effect, kEffClose);
     }
+    dlclose(library);
+    if (options.endByExit) std::exit(0);
     return 0;
   }
   void* effect = Instantiate(entry);

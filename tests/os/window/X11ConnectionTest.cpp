@@ -187,6 +187,47 @@ TEST_F(UnderXvfb, AWaitForAServerThatAnswersNothingIsNamedAndEndsAtACut) {
   EXPECT_TRUE(loop.WaitingOn().empty());
 }
 
+// The server stops answering (its process stopped) while the program makes
+// a window on a connection already open: the window's input method (opened
+// with the first window), its input context and its atoms ask the server
+// as they are made. That wait is named as one for that display server like
+// any other, so a close that cannot wait any longer cuts it; once the
+// server answers again a new window is made.
+TEST_F(UnderXvfb, AWaitForTheInputMethodOfANewWindowIsNamedAndEndsAtACut) {
+  os::MainLoop loop;
+  std::shared_ptr<os::X11Connection> open = os::X11Connection::To(display());
+  ASSERT_NE(open, nullptr);
+  const std::string named = std::string("the display server ") + display();
+  ASSERT_EQ(::kill(server->pid(), SIGSTOP), 0);
+  std::atomic<bool> returned{false};
+  std::string seen;
+  int cut = -1;
+  std::thread cutter([&] {
+    // Until the main thread waits on the server, then the cut; a wait that
+    // is never named has the server go on after 5 s (and the test fail).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (loop.WaitingOn().empty() && !returned && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    seen = loop.WaitingOn();
+    if (!seen.empty()) cut = os::X11Connection::CutAll();
+    while (!returned && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ::kill(server->pid(), SIGCONT);
+  });
+  auto held = os::X11Window::CreateTopLevel(display(), 0, 0, 120, 80, "held");
+  returned = true;
+  cutter.join();
+  ::kill(server->pid(), SIGCONT);
+  EXPECT_EQ(seen, named) << "the wait for the server while the window was made was not named";
+  EXPECT_EQ(cut, 1) << "the open connection was not cut";
+  held.reset();
+  open.reset();
+  EXPECT_TRUE(loop.WaitingOn().empty());
+  // The server answers: the next window is made, on a connection anew.
+  auto again = os::X11Window::CreateTopLevel(display(), 0, 0, 120, 80, "again");
+  EXPECT_NE(again, nullptr) << "no window once the server answered again";
+}
+
 // The server goes away under a kept connection and a window (the program
 // outlives the display): nothing it does with them ends it, a window asked
 // for then is not made, and one is again on a server there once more.

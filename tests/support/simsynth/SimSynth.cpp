@@ -202,6 +202,10 @@ void SimSynth::HandleShort(const uint8_t* msg, unsigned len) {
   if ((st & 0xF0) == 0xB0 && len >= 3) {
     if (msg[1] == 0x00) bankMsb_ = msg[2];
     if (msg[1] == 0x20) bankLsb_ = msg[2];
+    if (msg[1] == 122) {
+      localControlSwitched_ = true;
+      localControlOn_ = msg[2] != 0;
+    }
   } else if ((st & 0xF0) == 0xC0 && len >= 2) {
     curBank_ = bankLsb_;
     curProg_ = msg[1] & 0x7F;

@@ -90,6 +90,19 @@ class SimSynth {
   SimSynthSettings& Settings() { return settings_; }
   std::vector<uint8_t>& Memory() { return memory_; }
   const std::vector<uint8_t>& Memory() const { return memory_; }
+  // The Local Control switch: whether the instrument's own keys sound. It
+  // starts as the global block stores it (bit 0 of byte 1730, which the
+  // global dump carries); a control change 122 on the global channel
+  // switches it (0 off, else on) without touching the stored block, so
+  // that the memory stays the one the editor received.
+  static constexpr unsigned kLocalControlByte = kGlobalOffset + 1730;
+  bool LocalControlOn() const {
+    return localControlSwitched_ ? localControlOn_ : (memory_[kLocalControlByte] & 1) != 0;
+  }
+  // The stored setting (before any control change).
+  void StoreLocalControl(bool on) {
+    memory_[kLocalControlByte] = static_cast<uint8_t>((memory_[kLocalControlByte] & ~1u) | (on ? 1u : 0u));
+  }
   // Fills the memory with a reproducible pattern that uses all 256 values.
   void FillPattern(uint32_t seed);
   // Then gives the pattern's sounds what the instrument's hold: names of
@@ -161,6 +174,7 @@ class SimSynth {
   uint8_t mode_ = 0;
   int filter_ = 1;
   unsigned volume_ = 16383;
+  bool localControlSwitched_ = false, localControlOn_ = true;
   uint8_t bankMsb_ = 0;
   uint8_t bankLsb_ = 0;
   int curBank_ = 0;
