@@ -48,6 +48,43 @@ bool PumpUntil(os::X11Window& window, const std::function<bool()>& done) {
   return done();
 }
 
+// Cuts every connection once the main thread waits on the stopped server
+// `pid`, `hold` after the wait is seen (the wait is then the server's, not
+// its start's), and lets the server go on once the main thread returns or
+// `giveUp` has passed: a wait never named, or one the cut does not end,
+// then ends anyway and the test fails. Join() gives what was seen waiting
+// and what the cut reported (-1: no cut).
+class CutAtTheWait {
+ public:
+  CutAtTheWait(os::MainLoop& loop, pid_t pid, std::chrono::milliseconds hold, std::chrono::seconds giveUp)
+      : thread_([this, &loop, pid, hold, giveUp] {
+          const auto until = std::chrono::steady_clock::now() + giveUp;
+          while (loop.WaitingOn().empty() && !returned_ && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          seen_ = loop.WaitingOn();
+          if (!seen_.empty()) {
+            std::this_thread::sleep_for(hold);
+            cut_ = os::X11Connection::CutAll();
+          }
+          while (!returned_ && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          ::kill(pid, SIGCONT);
+        }) {}
+  // Called by the main thread once its calls have returned.
+  void Join() {
+    returned_ = true;
+    thread_.join();
+  }
+  const std::string& seen() const { return seen_; }
+  int cut() const { return cut_; }
+
+ private:
+  std::atomic<bool> returned_{false};
+  std::string seen_;
+  int cut_ = -1;
+  std::thread thread_;
+};
+
 // The program's windows on one display share a connection: each window
 // hears its own input and nothing of the other's, and the connection goes
 // with the last window.
@@ -148,33 +185,15 @@ TEST_F(UnderXvfb, AWaitForAServerThatAnswersNothingIsNamedAndEndsAtACut) {
   const std::vector<uint32_t> picture(640 * 480, 0xFF336699u);
   const std::string named = std::string("the display server ") + display();
   ASSERT_EQ(::kill(server->pid(), SIGSTOP), 0);
-  std::atomic<bool> returned{false};
-  std::string seen;
-  int cut = -1;
-  std::thread cutter([&] {
-    // Until the main thread waits on the server (a few ms), then the cut;
-    // a wait that never ends after it has the server go on (at most 10 s)
-    // so that the test ends and fails.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (loop.WaitingOn().empty() && !returned && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    seen = loop.WaitingOn();
-    // (Held a moment longer: the wait is the server's, not the start's.)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    cut = os::X11Connection::CutAll();
-    while (!returned && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ::kill(server->pid(), SIGCONT);
-  });
+  CutAtTheWait cutter(loop, server->pid(), std::chrono::milliseconds(100), std::chrono::seconds(10));
   // Megabytes the stopped server never reads, then a question it never
   // answers.
   for (int i = 0; i < 8; ++i) window->Present(picture.data(), 640, 480, {0, 0, 640, 480});
   window->Sync();
-  returned = true;
-  cutter.join();
+  cutter.Join();
   ::kill(server->pid(), SIGCONT);
-  EXPECT_EQ(seen, named) << "the main thread's wait was not named as one for the display server";
-  EXPECT_EQ(cut, 1) << "the open connection was not cut";
+  EXPECT_EQ(cutter.seen(), named) << "the main thread's wait was not named as one for the display server";
+  EXPECT_EQ(cutter.cut(), 1) << "the open connection was not cut";
   const auto before = std::chrono::steady_clock::now();
   ::kill(server->pid(), SIGSTOP);
   window->Present(picture.data(), 640, 480, {0, 0, 640, 480});
@@ -199,27 +218,12 @@ TEST_F(UnderXvfb, AWaitForTheInputMethodOfANewWindowIsNamedAndEndsAtACut) {
   ASSERT_NE(open, nullptr);
   const std::string named = std::string("the display server ") + display();
   ASSERT_EQ(::kill(server->pid(), SIGSTOP), 0);
-  std::atomic<bool> returned{false};
-  std::string seen;
-  int cut = -1;
-  std::thread cutter([&] {
-    // Until the main thread waits on the server, then the cut; a wait that
-    // is never named has the server go on after 5 s (and the test fail).
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (loop.WaitingOn().empty() && !returned && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    seen = loop.WaitingOn();
-    if (!seen.empty()) cut = os::X11Connection::CutAll();
-    while (!returned && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ::kill(server->pid(), SIGCONT);
-  });
+  CutAtTheWait cutter(loop, server->pid(), std::chrono::milliseconds(0), std::chrono::seconds(5));
   auto held = os::X11Window::CreateTopLevel(display(), 0, 0, 120, 80, "held");
-  returned = true;
-  cutter.join();
+  cutter.Join();
   ::kill(server->pid(), SIGCONT);
-  EXPECT_EQ(seen, named) << "the wait for the server while the window was made was not named";
-  EXPECT_EQ(cut, 1) << "the open connection was not cut";
+  EXPECT_EQ(cutter.seen(), named) << "the wait for the server while the window was made was not named";
+  EXPECT_EQ(cutter.cut(), 1) << "the open connection was not cut";
   held.reset();
   open.reset();
   EXPECT_TRUE(loop.WaitingOn().empty());
