@@ -48,7 +48,7 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
   const auto lateCame = [&runs] { return os::midi::System::Current().LateCyclesAny() != runs.LateAtStart(); };
   // Nothing an exchange that is over may still bring is taken for this
   // one's answer. (While the fence is down this costs nothing.)
-  if (Asks(request) && FenceUp())
+  if (Asks(request) && (FenceUp() || AnswerMayBeAMarkers(request)))
     if (const int gaveUp = ClearTheWay(request, runs); gaveUp != 0) return EndExchange(request, gaveUp);
   for (bool markerFirst = false;;) {
     const uint64_t runStart = os::NowUs();
@@ -66,7 +66,7 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
     // What an earlier run may still bring comes before the reply to a marker
     // sent behind it, and the run goes right behind the marker: what begins
     // after the reply is its answer (the synthesizer answers in order).
-    markerFirst = FenceUp() && Asks(request) && !IsIdentity(request);
+    markerFirst = (FenceUp() || AnswerMayBeAMarkers(request)) && Asks(request) && !IsIdentity(request);
   }
 }
 
@@ -293,7 +293,7 @@ int CRemoteMIDIImpl::SendRequest(unsigned flags, bool goesAgainIfSpoiled) {
   os::midi::System& midi = os::midi::System::Current();
   bool begun = false;
   if (SXMarkers::Tag tag; MarkerBefore(&tag)) {
-    const std::vector<uint8_t> wire = SXRequest::ProgDumpReq(Ch(), tag.bank, tag.number).Wire();
+    const std::vector<uint8_t> wire = MarkerRequest(tag, Ch()).Wire();
     if (const int r = out_->SendBlock(wire.data(), static_cast<unsigned>(wire.size())); r != 0) return r;
     begun = true;
   }

@@ -3,73 +3,71 @@
 #include <algorithm>
 
 SXMarkers::Tag SXMarkers::Goes(uint64_t goUs, const std::function<bool(Tag)>& avoid) {
-  // From the last program down, the one sent longest ago first: it is the
-  // least likely to be owed still.
-  Tag chosen = TagAt(nextTag_);
-  bool found = false;
-  for (int pass = 0; pass < 2 && !found; ++pass)
-    for (unsigned k = 0; k < kTags; ++k) {
-      const Tag t = TagAt((nextTag_ + kTags - k) % kTags);
-      if ((pass == 0 && OwedTag(t)) || (avoid && avoid(t))) continue;
-      chosen = t;
-      found = true;
-      break;
-    }
-  nextTag_ = (Index(chosen) + kTags - 1) % kTags;
+  Tag chosen{Kind::kModeAndState};
+  // (Where both could answer something else, the mode-and-state request:
+  // its reply is never the person's data.)
+  if (avoid && avoid(chosen) && !avoid(Tag{Kind::kIdentity})) chosen = Tag{Kind::kIdentity};
   out_.push_back({chosen, nextSeq_++, goUs});
-  ++outOf_[Index(chosen)];
   if (out_.size() > kMaxOut) {
-    const unsigned oldest = Index(out_.front().tag);
-    --outOf_[oldest];
-    if (pushedOut_[oldest] < UINT16_MAX) ++pushedOut_[oldest];
+    const unsigned oldest = Index(out_.front().tag.kind);
+    ++pushedOut_[oldest];
     out_.pop_front();
   }
   return chosen;
 }
 
-bool SXMarkers::OwedTag(Tag t) const { return outOf_[Index(t)] > 0; }
-
-bool SXMarkers::Owed(int bank, int number) const {
-  if (bank < 0 || bank >= int(kTags / 128) || number < 0 || number >= 128) return false;
-  const Tag t{static_cast<uint8_t>(bank), static_cast<uint8_t>(number)};
-  return OwedTag(t) || (againOwed_ && again_ == t) || pushedOut_[Index(t)] > 0;
+bool SXMarkers::Owed(Kind kind) const {
+  const unsigned k = Index(kind);
+  return pushedOut_[k] > 0 || againOwed_[k] > 0 ||
+         std::any_of(out_.begin(), out_.end(), [&](const Out& o) { return o.tag.kind == kind; });
 }
 
-SXMarkers::Reply SXMarkers::Came(int bank, int number, uint64_t since, bool spoiled,
-                                 const std::function<bool(uint64_t)>& takenTwice) {
-  if (!Owed(bank, number)) return Reply::kNone;
-  const Tag t{static_cast<uint8_t>(bank), static_cast<uint8_t>(number)};
-  const auto it = std::find_if(out_.begin(), out_.end(), [&](const Out& o) { return o.tag == t; });
+size_t SXMarkers::OwedCount() const {
+  return out_.size() + pushedOut_[0] + pushedOut_[1] + againOwed_[0] + againOwed_[1];
+}
+
+SXMarkers::Reply SXMarkers::Came(Kind kind, uint64_t since, bool spoiled,
+                                 const std::function<bool(uint64_t)>& takenTwice, uint64_t* retired) {
+  if (retired) *retired = 0;
+  if (!Owed(kind)) return Reply::kNone;
+  const unsigned k = Index(kind);
+  // Older than everything remembered: a marker pushed out, or a second
+  // reply of one a late cycle handed over twice (that one went before
+  // every marker still owed). Neither is placed.
+  if (againOwed_[k] > 0) {
+    --againOwed_[k];
+    return Reply::kBefore;
+  }
+  if (pushedOut_[k] > 0) {
+    --pushedOut_[k];
+    return Reply::kBefore;
+  }
   // (A spoiled reply may be a copy of one that came already: it places
-  // nothing.)
-  if (it != out_.end() && !spoiled) {
-    const uint64_t seq = it->seq;
-    againOwed_ = takenTwice && takenTwice(it->goUs);
-    again_ = t;
-    for (auto o = out_.begin(); o != it + 1; ++o) --outOf_[Index(o->tag)];
-    out_.erase(out_.begin(), it + 1);
-    pushedOut_.fill(0);
-    return seq >= since ? Reply::kSince : Reply::kBefore;
-  }
-  if (it == out_.end()) {
-    if (againOwed_ && again_ == t) {
-      againOwed_ = false;
-    } else if (pushedOut_[Index(t)] > 0) {
-      --pushedOut_[Index(t)];
-    }
-  }
-  return Reply::kBefore;
+  // nothing, and the marker it may answer stays owed.)
+  if (spoiled) return Reply::kBefore;
+  const auto it = std::find_if(out_.begin(), out_.end(), [&](const Out& o) { return o.tag.kind == kind; });
+  const uint64_t seq = it->seq;
+  if (takenTwice && takenTwice(it->goUs)) ++againOwed_[k];
+  out_.erase(out_.begin(), it + 1);
+  // Whatever went before the marker has been answered by now: the markers
+  // pushed out went before it too.
+  pushedOut_[0] = pushedOut_[1] = 0;
+  if (retired) *retired = seq;
+  return seq >= since ? Reply::kSince : Reply::kBefore;
 }
 
 void SXMarkers::Withdraw(Tag t, uint64_t goUs) {
   if (out_.empty() || !(out_.back().tag == t) || out_.back().goUs != goUs) return;
-  --outOf_[Index(t)];
   out_.pop_back();
+}
+
+void SXMarkers::Forget(Kind kind) {
+  std::erase_if(out_, [&](const Out& o) { return o.tag.kind == kind; });
+  pushedOut_[Index(kind)] = againOwed_[Index(kind)] = 0;
 }
 
 void SXMarkers::AllAnswered() {
   out_.clear();
-  outOf_.fill(0);
-  pushedOut_.fill(0);
-  againOwed_ = false;
+  pushedOut_[0] = pushedOut_[1] = 0;
+  againOwed_[0] = againOwed_[1] = 0;
 }
