@@ -280,6 +280,12 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // Any thread: markers whose replies are still owed.
   size_t MarkersOwed();
   Marker NextMarker(const SXRequest* before);
+  // Session thread: the last marker chosen has been handed to the MIDI
+  // system whole (what a late cycle may have handed over twice is judged
+  // by that moment, not by when its reply came).
+  void MarkerWritten();
+  // Session thread: the running run is a marker's.
+  bool MarkerRunning();
   int RunMarker(const Marker& marker);
   // Any thread: the fence is up.
   bool FenceUp();

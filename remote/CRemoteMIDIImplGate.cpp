@@ -149,6 +149,16 @@ bool CRemoteMIDIImpl::MarkerAhead() {
   return markerAhead_;
 }
 
+void CRemoteMIDIImpl::MarkerWritten() {
+  std::lock_guard<os::Lock> g(gate_);
+  fence_.MarkerWritten(os::NowUs());
+}
+
+bool CRemoteMIDIImpl::MarkerRunning() {
+  std::lock_guard<os::Lock> g(gate_);
+  return markerRun_;
+}
+
 bool CRemoteMIDIImpl::MarkerBefore(SXMarkers::Tag* tag) {
   std::lock_guard<os::Lock> g(gate_);
   *tag = markerTag_;
@@ -208,6 +218,8 @@ void CRemoteMIDIImpl::SendMarkerIfDue() {
   const std::vector<uint8_t> wire = MarkerRequest(tag, Ch()).Wire();
   CMIDIOut::WireHold hold(*out_);
   out_->SendLong(wire.data(), static_cast<unsigned>(wire.size()));
+  std::lock_guard<os::Lock> g(gate_);
+  fence_.MarkerWritten(os::NowUs());
 }
 
 void CRemoteMIDIImpl::OnMIDIShort(IMIDIIn* port, long long, const void* data, unsigned len) {
@@ -367,12 +379,13 @@ CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcv
   // A marker's reply a late cycle met may be one handed over twice.
   const bool replyMet = (m.kind == eSXKind::kModeAndState || m.kind == eSXKind::kIdentityReply) &&
                         midi.LateMet(Way::kIn, watch_.MessageFirstUs(), watch_.MessageLastUs());
-  const uint64_t now = os::NowUs();
   std::lock_guard<os::Lock> g(gate_);
   const bool wasUp = fence_.Up();
   uint64_t retired = 0;
-  const SXFence::Reply reply = fence_.MarkerReplyCame(
-      m, replyMet, [&](uint64_t goUs) { return midi.LateMet(Way::kOut, goUs, now); }, &retired);
+  const auto takenTwice = [&](uint64_t fromUs, uint64_t toUs) {
+    return midi.LateMet(Way::kOut, fromUs, toUs ? toUs : os::NowUs());
+  };
+  const SXFence::Reply reply = fence_.MarkerReplyCame(m, replyMet, takenTwice, &retired);
   if (reply != SXFence::Reply::kNone) {
     if (wasUp && !fence_.Up()) reask_.FenceDown();
     // A run that went right behind its marker: what begins from now on may
@@ -383,12 +396,14 @@ CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcv
       awaitsMarkerReply_ = false;
     }
     // A marker run ends at any reply of its kind: taken for its own marker
-    // or an older one (lost in a silence, or answered late), it is the
-    // synthesizer answering; the caller sends the next one if the way is
-    // still not clear.
+    // or an older one (lost in a silence, or answered late), or a copy a
+    // late cycle may have handed over twice, it is the synthesizer
+    // answering; the caller sends the next one if the way is still not
+    // clear. (Were a met reply left to the run's wait, a synthesizer late
+    // every second would hold each such marker for the whole time-out.)
     SXMarkers::Kind kind = SXMarkers::Kind::kModeAndState;
     if (m.kind == eSXKind::kIdentityReply) kind = SXMarkers::Kind::kIdentity;
-    const bool own = kind == markerTag_.kind && !replyMet;
+    const bool own = kind == markerTag_.kind;
     if (markerRun_ && watch_.MessageIsTheRuns() && (!fence_.Up() || own)) {
       watch_.MessageAnswers();
       session_.NotifyEnd(0);

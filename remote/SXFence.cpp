@@ -120,7 +120,8 @@ bool SXFence::MarkerOwed(const SXMessage& m) const {
 }
 
 SXFence::Reply SXFence::MarkerReplyCame(const SXMessage& m, bool spoiled,
-                                        const std::function<bool(uint64_t)>& takenTwice, uint64_t* retired) {
+                                        const std::function<bool(uint64_t, uint64_t)>& takenTwice,
+                                        uint64_t* retired) {
   if (retired) *retired = 0;
   SXMarkers::Kind kind;
   if (!KindOf(m, &kind)) return Reply::kNone;

@@ -142,15 +142,20 @@ class SXFence {
   // (its run could not begin), so that the next one is sent in its place
   // and its reply is owed by nobody.
   void MarkerNotSent(SXMarkers::Tag t, uint64_t goUs);
+  // Caller's or session thread: the last marker MarkerGoes gave was written
+  // out whole at us.
+  void MarkerWritten(uint64_t us) { markers_.Written(us); }
   // Input thread: a whole message came. kNone: no marker's reply (a dump of
   // a program no marker owes, or no dump of a stored program at all);
   // kMarkers: a marker's reply, which reaches nobody; kLowered: one that
   // lowered the fence. `spoiled`: a late cycle met it, or it came of a size
-  // not its kind's. `takenTwice(goUs)`: a late cycle met the marker that
-  // went at goUs on its way out (its reply may come twice).
+  // not its kind's. `takenTwice(fromUs, toUs)`: a late cycle met the
+  // marker whose bytes crossed out between those times (its reply may come
+  // twice).
   enum class Reply { kNone, kMarkers, kLowered };
   // *retired: the order number of the marker the reply was taken for.
-  Reply MarkerReplyCame(const Oskend::SXMessage& m, bool spoiled, const std::function<bool(uint64_t)>& takenTwice,
+  Reply MarkerReplyCame(const Oskend::SXMessage& m, bool spoiled,
+                        const std::function<bool(uint64_t, uint64_t)>& takenTwice,
                         uint64_t* retired = nullptr);
   // Any thread: whether a message would be taken for a marker's reply
   // (nothing changes).

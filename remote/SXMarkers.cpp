@@ -7,7 +7,7 @@ SXMarkers::Tag SXMarkers::Goes(uint64_t goUs, const std::function<bool(Tag)>& av
   // (Where both could answer something else, the mode-and-state request:
   // its reply is never the person's data.)
   if (avoid && avoid(chosen) && !avoid(Tag{Kind::kIdentity})) chosen = Tag{Kind::kIdentity};
-  out_.push_back({chosen, nextSeq_++, goUs});
+  out_.push_back({chosen, nextSeq_++, goUs, 0});
   if (out_.size() > kMaxOut) {
     const unsigned oldest = Index(out_.front().tag.kind);
     ++pushedOut_[oldest];
@@ -27,7 +27,7 @@ size_t SXMarkers::OwedCount() const {
 }
 
 SXMarkers::Reply SXMarkers::Came(Kind kind, uint64_t since, bool spoiled,
-                                 const std::function<bool(uint64_t)>& takenTwice, uint64_t* retired) {
+                                 const std::function<bool(uint64_t, uint64_t)>& takenTwice, uint64_t* retired) {
   if (retired) *retired = 0;
   if (!Owed(kind)) return Reply::kNone;
   const unsigned k = Index(kind);
@@ -47,7 +47,7 @@ SXMarkers::Reply SXMarkers::Came(Kind kind, uint64_t since, bool spoiled,
   if (spoiled) return Reply::kBefore;
   const auto it = std::find_if(out_.begin(), out_.end(), [&](const Out& o) { return o.tag.kind == kind; });
   const uint64_t seq = it->seq;
-  if (takenTwice && takenTwice(it->goUs)) ++againOwed_[k];
+  if (takenTwice && takenTwice(it->goUs, it->sentUs)) ++againOwed_[k];
   out_.erase(out_.begin(), it + 1);
   // Whatever went before the marker has been answered by now: the markers
   // pushed out went before it too.
@@ -59,6 +59,10 @@ SXMarkers::Reply SXMarkers::Came(Kind kind, uint64_t since, bool spoiled,
 void SXMarkers::Withdraw(Tag t, uint64_t goUs) {
   if (out_.empty() || !(out_.back().tag == t) || out_.back().goUs != goUs) return;
   out_.pop_back();
+}
+
+void SXMarkers::Written(uint64_t us) {
+  if (!out_.empty()) out_.back().sentUs = us;
 }
 
 void SXMarkers::Forget(Kind kind) {

@@ -48,10 +48,13 @@ class SXMarkers {
   };
   // A reply of `kind` came. `spoiled`: a late cycle met it (it may be a copy
   // of a reply handed over twice: it is the markers', and places nothing).
-  // `takenTwice(goUs)`: a late cycle met the marker that went at goUs on its
-  // way out, so the synthesizer may answer it once more. *retired: the
+  // `takenTwice(fromUs, toUs)`: a late cycle met the marker whose bytes
+  // crossed out between those times (toUs 0: its crossing's end is not
+  // known yet, so up to now), so the synthesizer may answer it once more.
+  // (Only its own crossing: a late cycle while its reply was awaited hands
+  // nothing of it over again.) *retired: the
   // order number of the marker it was taken for (0: none).
-  Reply Came(Kind kind, uint64_t since, bool spoiled, const std::function<bool(uint64_t)>& takenTwice,
+  Reply Came(Kind kind, uint64_t since, bool spoiled, const std::function<bool(uint64_t, uint64_t)>& takenTwice,
              uint64_t* retired = nullptr);
   // Whether a reply of that kind would be taken for a marker (nothing
   // changes).
@@ -63,6 +66,8 @@ class SXMarkers {
   // begin): nothing is owed for it. Only while it is still the last one
   // chosen; one chosen after it keeps it owed.
   void Withdraw(Tag t, uint64_t goUs);
+  // The last marker chosen was written out whole at us.
+  void Written(uint64_t us);
   // Forgets the markers of a kind (a new connection: see SXFence::Carried).
   void Forget(Kind kind);
   size_t OutCount() const { return out_.size(); }
@@ -73,6 +78,7 @@ class SXMarkers {
     Tag tag;
     uint64_t seq;
     uint64_t goUs;
+    uint64_t sentUs;  // when its last byte was handed over (0: not known yet)
   };
   static unsigned Index(Kind k) { return static_cast<unsigned>(k); }
 

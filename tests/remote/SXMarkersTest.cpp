@@ -57,7 +57,7 @@ TEST(SXMarkers, SpoiledRepliesPlaceNothingAndAMarkerTakenTwiceIsOwedTwice) {
   m.Goes(1, nullptr);
   EXPECT_EQ(m.Came(Kind::kModeAndState, 1, true, nullptr), Reply::kBefore);
   EXPECT_EQ(m.OwedCount(), 2u) << "a spoiled reply retired markers";
-  EXPECT_EQ(m.Came(Kind::kModeAndState, 1, false, [](uint64_t) { return true; }), Reply::kSince);
+  EXPECT_EQ(m.Came(Kind::kModeAndState, 1, false, [](uint64_t, uint64_t) { return true; }), Reply::kSince);
   EXPECT_EQ(m.Came(Kind::kModeAndState, 1, false, nullptr), Reply::kBefore) << "the second reply of one taken twice";
   EXPECT_EQ(m.Came(Kind::kModeAndState, 1, false, nullptr), Reply::kSince);
   EXPECT_FALSE(m.Owed(Kind::kModeAndState));
