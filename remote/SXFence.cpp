@@ -80,7 +80,7 @@ SXMarkers::Tag SXFence::MarkerGoes(uint64_t goUs, uint8_t ch, const SXExpect* ru
     const auto n = static_cast<unsigned>(reply.size());
     if (running && running->Touches(reply.data(), n)) return true;
     return std::any_of(asked_.begin(), asked_.end(), [&](const SXExpect& e) { return e.Touches(reply.data(), n); });
-  });
+  }, up_ ? raisedSeq_ : markers_.NextSeq());
   if (up_) {
     if (markerUs_ == 0) markerUs_ = goUs;
     lastMarkerUs_ = goUs;

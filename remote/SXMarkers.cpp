@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-SXMarkers::Tag SXMarkers::Goes(uint64_t goUs, const std::function<bool(Tag)>& avoid) {
+SXMarkers::Tag SXMarkers::Goes(uint64_t goUs, const std::function<bool(Tag)>& avoid, uint64_t since) {
   Tag chosen{Kind::kModeAndState};
+  Tag other{Kind::kIdentity};
+  if (OwedBefore(chosen.kind, since) && !OwedBefore(other.kind, since)) std::swap(chosen, other);
   // (Where both could answer something else, the mode-and-state request:
   // its reply is never the person's data.)
-  if (avoid && avoid(chosen) && !avoid(Tag{Kind::kIdentity})) chosen = Tag{Kind::kIdentity};
+  if (avoid && avoid(chosen)) chosen = avoid(other) ? Tag{Kind::kModeAndState} : other;
   out_.push_back({chosen, nextSeq_++, goUs, 0});
   if (out_.size() > kMaxOut) {
     const unsigned oldest = Index(out_.front().tag.kind);
@@ -20,6 +22,12 @@ bool SXMarkers::Owed(Kind kind) const {
   const unsigned k = Index(kind);
   return pushedOut_[k] > 0 || againOwed_[k] > 0 ||
          std::any_of(out_.begin(), out_.end(), [&](const Out& o) { return o.tag.kind == kind; });
+}
+
+bool SXMarkers::OwedBefore(Kind kind, uint64_t since) const {
+  const unsigned k = Index(kind);
+  return pushedOut_[k] > 0 || againOwed_[k] > 0 ||
+         std::any_of(out_.begin(), out_.end(), [&](const Out& o) { return o.tag.kind == kind && o.seq < since; });
 }
 
 size_t SXMarkers::OwedCount() const {

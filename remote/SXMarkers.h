@@ -38,7 +38,13 @@ class SXMarkers {
   // refuses that kind (a reply of it could answer something else that may
   // still come), then an identity request. Its number in the order of sends
   // is NextSeq() as it was before.
-  Tag Goes(uint64_t goUs, const std::function<bool(Tag)>& avoid);
+  // Where markers of that kind sent before `since` (the fence's rise) are
+  // still owed and none of the other kind are, the other kind goes: its
+  // reply is then taken for the marker itself, and retires every older
+  // marker of both kinds, so a count put out of step (a marker lost on its
+  // way, a reply that may have been a copy) is set right in one round trip
+  // instead of one more for each marker it is out by.
+  Tag Goes(uint64_t goUs, const std::function<bool(Tag)>& avoid, uint64_t since = 0);
   uint64_t NextSeq() const { return nextSeq_; }
 
   enum class Reply {
@@ -81,6 +87,9 @@ class SXMarkers {
     uint64_t sentUs;  // when its last byte was handed over (0: not known yet)
   };
   static unsigned Index(Kind k) { return static_cast<unsigned>(k); }
+  // Whether a reply of that kind would be taken for a marker sent before
+  // `since`.
+  bool OwedBefore(Kind kind, uint64_t since) const;
 
   std::deque<Out> out_;
   // Markers pushed out of out_ (kMaxOut), by kind: older than all of out_.
