@@ -39,10 +39,10 @@ class SXMarkers {
   // still come), then an identity request. Its number in the order of sends
   // is NextSeq() as it was before.
   // Where markers of that kind sent before `since` (the fence's rise) are
-  // still owed and none of the other kind are, the other kind goes: its
-  // reply is then taken for the marker itself, and retires every older
-  // marker of both kinds, so a count put out of step (a marker lost on its
-  // way, a reply that may have been a copy) is set right in one round trip
+  // still owed and the other kind's oldest owed went later (or none is),
+  // the other kind goes: its reply retires every older marker of both
+  // kinds, so a count put out of step (a marker lost on its way, a second
+  // reply owed that never came) is set right in a round trip or two
   // instead of one more for each marker it is out by.
   Tag Goes(uint64_t goUs, const std::function<bool(Tag)>& avoid, uint64_t since = 0);
   uint64_t NextSeq() const { return nextSeq_; }
@@ -58,8 +58,10 @@ class SXMarkers {
   // crossed out between those times (toUs 0: its crossing's end is not
   // known yet, so up to now), so the synthesizer may answer it once more.
   // (Only its own crossing: a late cycle while its reply was awaited hands
-  // nothing of it over again.) *retired: the
-  // order number of the marker it was taken for (0: none).
+  // nothing of it over again.) Its second reply is then owed right behind
+  // the first, before any later marker's: a reply of the other kind taken
+  // for a later marker says it never came. *retired: the order number of
+  // the marker it was taken for (0: none).
   Reply Came(Kind kind, uint64_t since, bool spoiled, const std::function<bool(uint64_t, uint64_t)>& takenTwice,
              uint64_t* retired = nullptr);
   // Whether a reply of that kind would be taken for a marker (nothing
@@ -85,17 +87,22 @@ class SXMarkers {
     uint64_t seq;
     uint64_t goUs;
     uint64_t sentUs;  // when its last byte was handed over (0: not known yet)
+    // The second reply of a marker a late cycle may have handed over
+    // twice, owed right behind its first.
+    bool copy;
   };
   static unsigned Index(Kind k) { return static_cast<unsigned>(k); }
   // Whether a reply of that kind would be taken for a marker sent before
   // `since`.
   bool OwedBefore(Kind kind, uint64_t since) const;
+  // The order number of the oldest marker of that kind still owed (0: one
+  // pushed out; UINT64_MAX: none).
+  uint64_t OldestOwed(Kind kind) const;
+  // Whether the last marker chosen is still owed.
+  bool LastChosenOwed() const;
 
   std::deque<Out> out_;
   // Markers pushed out of out_ (kMaxOut), by kind: older than all of out_.
   unsigned pushedOut_[2] = {0, 0};
-  // A marker whose reply came but which a late cycle may have handed to the
-  // synthesizer twice: its second reply is the markers' too.
-  unsigned againOwed_[2] = {0, 0};
   uint64_t nextSeq_ = 1;
 };

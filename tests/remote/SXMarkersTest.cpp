@@ -68,6 +68,37 @@ TEST(SXMarkers, SpoiledRepliesPlaceNothingAndAMarkerTakenTwiceIsOwedTwice) {
   EXPECT_EQ(many.Came(Kind::kModeAndState, 0, false, nullptr), Reply::kBefore) << "a marker pushed out lowered it";
 }
 
+// A marker a late cycle may have handed over twice owes a second reply right
+// behind its first. Where that never comes, a reply of the other kind taken
+// for a later marker says so: the count is set right, and no reply of the
+// person's kind is swallowed for ever after. A count out of step in both
+// kinds is set right by markers of the kind whose oldest owed went last.
+TEST(SXMarkers, ASecondReplyThatNeverCameIsRetiredByALaterReplyOfTheOtherKind) {
+  const auto twice = [](uint64_t, uint64_t) { return true; };
+  SXMarkers m;
+  m.Goes(0, nullptr);
+  EXPECT_EQ(m.Came(Kind::kModeAndState, 1, false, twice), Reply::kSince);
+  ASSERT_TRUE(m.Owed(Kind::kModeAndState)) << "no second reply owed";
+  // The fence rises again: the next marker is of the other kind.
+  const uint64_t since = m.NextSeq();
+  EXPECT_EQ(m.Goes(1, nullptr, since).kind, Kind::kIdentity);
+  EXPECT_EQ(m.Came(Kind::kIdentity, since, false, nullptr), Reply::kSince);
+  EXPECT_FALSE(m.Owed(Kind::kModeAndState)) << "the second reply that never came is still owed";
+  EXPECT_EQ(m.OwedCount(), 0u);
+
+  // Out of step in both kinds: M1 and I2 lost, M3 and I4 owed too.
+  SXMarkers both;
+  for (const Kind k : {Kind::kModeAndState, Kind::kIdentity, Kind::kModeAndState, Kind::kIdentity})
+    both.Goes(0, [&](SXMarkers::Tag t) { return t.kind != k; });
+  const uint64_t raised = both.NextSeq();
+  size_t rounds = 0;
+  for (; both.OwedCount() > 0 && rounds < 8; ++rounds) {
+    const Kind k = both.Goes(0, nullptr, raised).kind;
+    both.Came(k, raised, false, nullptr);
+  }
+  EXPECT_LE(rounds, 3u) << "each marker retired too few of those out of step";
+}
+
 constexpr uint8_t kFenceCh = 2;
 
 // The fence as a run of `request` that was not answered in time leaves it.
