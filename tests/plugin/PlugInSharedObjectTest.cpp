@@ -10,6 +10,7 @@
 
 #include "os/window/X11Window.h"
 #include "plugin/CPlugInMainLoop.h"
+#include "tests/plugin/BuiltPlugIn.h"
 #include "tests/plugin/PlugInTestHost.h"
 #include "tests/support/MachineDelay.h"
 #include "tests/support/PngTestFile.h"
@@ -26,18 +27,7 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-class SharedObject : public testing::Test {
- protected:
-  TempDir folder;
-  ScopedEnv lockDir{"VESK_LOCK_DIR", folder.path()};
-  ScopedEnv config{"XDG_CONFIG_HOME", folder.path()};
-  ScopedEnv noDisplay{"DISPLAY", ""};
-  PlugInLibrary library{VESK_PLUGIN_SO_PATH};
-  TestHost host;
-
-  void SetUp() override { ASSERT_TRUE(library.Loaded()) << library.Error(); }
-  AEffect* Make() { return host.Instantiate(library.Entry("VSTPluginMain")); }
-};
+using SharedObject = BuiltPlugIn;
 
 TEST_F(SharedObject, AHostAnsweringVersionZeroGetsNoInstanceThroughEitherName) {
   host.versionAnswer = 0;

@@ -202,7 +202,6 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   std::atomic<uint64_t> lastOutCycle{0};
   JackLateCycles lateCycles;
   std::atomic<unsigned> holdReadUs{0};  // see HoldNextRead
-  std::atomic<unsigned> holdTurnMs{0};  // see HoldNextOutputTurn
   JackTurnHold outHold;                 // see HoldOutputThread
   // Whether any port of this client's is exposed (see Link); the server's
   // notice of a late client counts only then.
@@ -917,7 +916,6 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     }
     while (!stop.load()) {
       outWake.Wait(kIdleWaitMs);
-      if (const unsigned ms = holdTurnMs.exchange(0)) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
       outHold.Began();
       if (ServerAlive()) SetMark();
       std::vector<SysexId> ok, failed;
@@ -1351,8 +1349,6 @@ uint64_t JackSystem::LateSpansEndUs() {
 }
 
 void JackSystem::HoldNextRead(unsigned us) { core_->holdReadUs.store(us); }
-
-void JackSystem::HoldNextOutputTurn(unsigned ms) { core_->holdTurnMs.store(ms); }
 
 bool JackSystem::HoldOutputThread(unsigned boundMs) { return core_->outHold.Hold(boundMs); }
 

@@ -65,11 +65,6 @@ class JackSystem : public System {
   // input port stops `us` microseconds after counting them, before it
   // copies them, as a loaded machine may preempt it there.
   void HoldNextRead(unsigned us);
-  // Any thread. For tests of what the backend tells of a device that goes
-  // while its output thread is held up, as a loaded machine may hold it:
-  // the output thread's next turn begins `ms` milliseconds after it was
-  // woken for it.
-  void HoldNextOutputTurn(unsigned ms);
   // Any thread. For tests of what the output thread's look at its
   // connections finds when it comes late, as on a loaded machine: holds
   // the thread after the next turn that begins from now on (which has

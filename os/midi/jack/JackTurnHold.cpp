@@ -24,13 +24,16 @@ void JackTurnHold::AfterTurn() {
 
 bool JackTurnHold::Hold(unsigned boundMs) {
   std::unique_lock<std::mutex> g(lock_);
-  if (stopped_) return false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+  // A thread released just before may not have left its hold yet: waits
+  // for it to go on first (within the same bound), lest that stale hold
+  // be taken for the new one.
+  if (!changed_.wait_until(g, until, [this] { return !held_ || stopped_; }) || stopped_) return false;
   asked_ = true;
   askedAt_ = began_;
-  // Waits for the thread to end a turn and stop there, at most boundMs;
-  // past that the hold is withdrawn and the caller told.
-  if (changed_.wait_for(g, std::chrono::milliseconds(boundMs), [this] { return held_ || stopped_; }) && held_)
-    return true;
+  // Waits for the thread to end a turn and stop there, at most until the
+  // bound; past that the hold is withdrawn and the caller told.
+  if (changed_.wait_until(g, until, [this] { return held_ || stopped_; }) && held_) return true;
   asked_ = false;
   return false;
 }

@@ -20,9 +20,9 @@ class JackTurnHold {
   // it leaves the thread held no longer; it then goes on as if released).
   void AfterTurn();
   // Any other thread: asks for a hold after the next turn that begins from
-  // now on (which sees all that was done before the call). True once the
-  // thread waits there; false if it did not within `boundMs` (the hold is
-  // then withdrawn).
+  // now on (which sees all that was done before the call; a hold just
+  // released is left first). True once the thread waits there; false if
+  // it did not within `boundMs` (the hold is then withdrawn).
   bool Hold(unsigned boundMs);
   // Any thread: lets the thread go on (nothing when nothing holds it).
   void Release();

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/plugin/BuiltPlugIn.h"
 #include "tests/plugin/PlugInTestHost.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/jacksynth/JackSynthProcess.h"
@@ -69,10 +70,11 @@ class StandardErrorCaught {
   int saved_ = -1;
 };
 
-class PlugInAwayJack : public testing::Test {
+class PlugInAwayJack : public BuiltPlugIn {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(library.Loaded()) << library.Error();
+    BuiltPlugIn::SetUp();
+    if (HasFatalFailure()) return;
     synth = Start();
     if (!synth) GTEST_SKIP() << "JACK tests skipped: the synthesizer did not start (start a server with: jackd -S -t "
                                 "200 -d dummy)";
@@ -145,12 +147,6 @@ class PlugInAwayJack : public testing::Test {
     return "performance " + std::string(1, static_cast<char>('A' + number / 5)) + "-" + std::to_string(number % 5 + 1);
   }
 
-  TempDir folder;
-  ScopedEnv lockDir{"VESK_LOCK_DIR", folder.path()};
-  ScopedEnv config{"XDG_CONFIG_HOME", folder.path()};
-  ScopedEnv noDisplay{"DISPLAY", ""};
-  PlugInLibrary library{VESK_PLUGIN_SO_PATH};
-  TestHost host;
   const std::string client = "VeskAway" + std::to_string(getpid());
   const std::string heard = folder.File("heard.txt");
   std::unique_ptr<JackSynthProcess> synth;
@@ -171,7 +167,7 @@ TEST_F(PlugInAwayJack, TheHostsLastProgramChangeWhileTheSynthesizerIsAwayIsSelec
     SCOPED_TRACE(row.what);
     if (!synth) synth = Start();
     ASSERT_TRUE(synth) << "the synthesizer did not start again";
-    ASSERT_NE(host.Instantiate(library.Entry("VSTPluginMain")), nullptr);
+    ASSERT_NE(Make(), nullptr);
     host.Dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(kRate));
     // Connected, its memory taken in, and all quiet (at most a minute).
     ASSERT_TRUE(Settled(1500, 60000)) << "the connection never ended";

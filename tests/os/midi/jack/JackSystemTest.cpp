@@ -831,16 +831,21 @@ TEST_F(JackBackend, WhatWentToADeviceWhosePortsWentBeforeTheNextLookIsTold) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   };
-  // The device's next cycle that brings it notes lasts 300 ms longer, and
-  // the synchronous server waits for it: the notes sent meanwhile wait in
-  // the backend's output. The first note written wakes the output thread,
-  // which is held from then on, until well after the device has gone.
-  sys->HoldNextOutputTurn(1200);
+  // The output thread is held after a turn that has looked at the
+  // connection, until the backend has seen the device's ports gone. The
+  // device's next cycle that brings it notes lasts 300 ms longer, and the
+  // synchronous server waits for it: the notes sent meanwhile wait in the
+  // backend's output.
+  ASSERT_TRUE(sys->HoldOutputThread(5000)) << "the backend's output thread never ended a turn";
   device->LateAtNextInput(300);
   sendFor(60);
   device.reset();
   sendFor(100);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_TRUE(WaitGone(destination)) << "the device's ports were never seen gone";
+  sys->ReleaseOutputThread();
+  // Its next turn finds the ports gone and must tell what went to them: the
+  // close that follows would look at the connection itself otherwise.
+  EXPECT_TRUE(sys->HoldOutputThread(5000)) << "the released output thread never ended a turn";
   sys.reset();  // tells what is left to tell
   const std::string told = testing::internal::GetCapturedStderr();
   const long long heard = static_cast<long long>(atDevice.Size() / note.TotalBytes());
