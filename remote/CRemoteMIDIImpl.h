@@ -270,8 +270,22 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
     SXMarkers::Tag tag;
     uint64_t goUs = 0;
     uint64_t opened = 0;  // runsOpened_ when it was chosen
+    uint64_t seq = 0;     // its number in the markers' order
   };
+  // What a marker of that kind asks on channel ch.
+  static SXRequest MarkerRequest(SXMarkers::Tag tag, uint8_t ch);
+  // Any thread: whether the answer the request awaits could be taken for a
+  // marker's reply still owed (SXFence::MayBeTakenForAMarker).
+  bool AnswerMayBeAMarkers(const SXRequest& request);
+  // Any thread: markers whose replies are still owed.
+  size_t MarkersOwed();
   Marker NextMarker(const SXRequest* before);
+  // Session thread: the last marker chosen has been handed to the MIDI
+  // system whole (what a late cycle may have handed over twice is judged
+  // by that moment, not by when its reply came).
+  void MarkerWritten();
+  // Session thread: the running run is a marker's.
+  bool MarkerRunning();
   int RunMarker(const Marker& marker);
   // Any thread: the fence is up.
   bool FenceUp();
@@ -580,6 +594,9 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // Under gate_: the running run's marker (the last NextMarker gave, or
   // the one that goes before its request).
   SXMarkers::Tag markerTag_;
+  // Under gate_: what the running run awaits (whether a marker's reply
+  // still owed could be taken for its answer).
+  SXExpect runExpect_;
   // While the progress window shows (one transfer): the time its spoiled
   // runs took. The main thread resets it; a session's caller adds to it.
   SXLateRuns::Transfer transfer_;

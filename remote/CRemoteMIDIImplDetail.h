@@ -31,11 +31,9 @@ inline constexpr uint64_t kPauseFollowsUs = 50'000;
 // past this many the oldest goes unjudged (their checks come a cycle after
 // each, so only a stopped MIDI system leaves so many).
 inline constexpr size_t kMaxUnsettled = 1024;
-// While the fence is up and no exchange runs, a marker goes again this long
-// after the last one and the synthesizer's last byte, and at once when the
-// synthesizer began a message after the last one went (it is there, and may
-// hear one now); the session thread looks for one that is due this often.
-inline constexpr unsigned kMarkerAgainMs = 250;
+// While the fence is up and no exchange runs, a marker goes again at the
+// pace SXFence::MarkerDue sets; the session thread looks for one that is
+// due this often.
 inline constexpr unsigned kMarkerLookMs = 50;
 // A pause of the link's own that a close may cut short looks this often
 // whether the link is closing.

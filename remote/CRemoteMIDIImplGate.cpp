@@ -5,10 +5,10 @@
 //   which a run also takes to begin and end: a run switch falls wholly
 //   before or after a message's verdict.
 // - While the fence is up, what an ended exchange may still bring is held
-//   back or dropped until a marker's reply (SXMarkers: it names the
-//   program the marker asked for) lowers it; a marker's reply reaches
-//   nobody; a dump the fence drops is asked for again, never guessed to be
-//   the model's.
+//   back or dropped until a marker's reply (SXMarkers: a mode-and-state or
+//   identity reply, taken for the oldest marker of its kind still owed)
+//   lowers it; a marker's reply reaches nobody; a dump the fence drops is
+//   asked for again, never guessed to be the model's.
 // - Nothing of a message cut off or met by a late cycle reaches the model.
 #include "remote/CRemoteMIDIImpl.h"
 
@@ -37,8 +37,23 @@ int CRemoteMIDIImpl::ClearTheWay(const SXRequest& request, SXLateRuns& runs) {
   if (const int gaveUp = AwaitLateSpans(); gaveUp != 0) return gaveUp;
   // (What an identity request awaits is no ended exchange's answer: the
   // fence keeps out no identity reply.)
-  if (FenceUp() && Asks(request) && !IsIdentity(request)) return AwaitEndedRunsAnswers(request, runs);
+  if ((FenceUp() || AnswerMayBeAMarkers(request)) && Asks(request) && !IsIdentity(request))
+    return AwaitEndedRunsAnswers(request, runs);
   return 0;
+}
+
+bool CRemoteMIDIImpl::AnswerMayBeAMarkers(const SXRequest& request) {
+  std::lock_guard<os::Lock> g(gate_);
+  return fence_.MayBeTakenForAMarker(request.expect, Ch());
+}
+
+SXRequest CRemoteMIDIImpl::MarkerRequest(SXMarkers::Tag tag, uint8_t ch) {
+  return tag.kind == SXMarkers::Kind::kIdentity ? SXRequest::Identity() : SXRequest::ModeAndState(ch);
+}
+
+size_t CRemoteMIDIImpl::MarkersOwed() {
+  std::lock_guard<os::Lock> g(gate_);
+  return fence_.MarkersOwed();
 }
 
 bool CRemoteMIDIImpl::FenceUp() {
@@ -52,7 +67,8 @@ CRemoteMIDIImpl::Marker CRemoteMIDIImpl::NextMarker(const SXRequest* before) {
   m.goUs = os::NowUs();
   m.opened = runsOpened_;
   m.tag = markerTag_ = fence_.MarkerGoes(m.goUs, Ch(), before ? &before->expect : nullptr);
-  m.request = SXRequest::ProgDumpReq(Ch(), m.tag.bank, m.tag.number);
+  m.seq = fence_.NextMarkerSeq() - 1;
+  m.request = MarkerRequest(m.tag, Ch());
   return m;
 }
 
@@ -80,7 +96,12 @@ void CRemoteMIDIImpl::SendMarkerAhead() {
 int CRemoteMIDIImpl::AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns& runs) {
   // The synthesizer answers in order: whatever an ended exchange still
   // brings comes before the reply to a marker sent after it, and the fence
-  // drops every such answer that arrives meanwhile.
+  // drops every such answer that arrives meanwhile. A reply taken for an
+  // older marker (one lost in a silence) leaves the way unclear: the next
+  // marker goes at once, one round trip each, and each such reply retires
+  // at least one marker owed, so their number bounds the rounds.
+  size_t rounds = 0;
+  const size_t maxRounds = MarkersOwed() + 2;
   for (;;) {
     Marker marker = NextMarker(&request);
     if (request.flags & (SXRequest::kSendProgress | SXRequest::kRecvProgress))
@@ -88,9 +109,13 @@ int CRemoteMIDIImpl::AwaitEndedRunsAnswers(const SXRequest& request, SXLateRuns&
     marker.request.timeoutMs = std::max(SXSessionCtx::TimeoutFor(marker.request), SXSessionCtx::TimeoutFor(request));
     const uint64_t start = os::NowUs();
     int r = RunMarker(marker);
+    if (r >= 0 && !FenceUp() && !AnswerMayBeAMarkers(request)) return 0;
+    // A reply came, taken for an older marker: the way is clear after the
+    // next one's.
+    if (r >= 0 && !lastRun_.knownLate && ++rounds < maxRounds) continue;
     // (A late cycle found since the reply to have met the marker raised the
     // fence again.)
-    if (r >= 0 && FenceUp()) r = kRemoteLate;
+    if (r >= 0) r = kRemoteLate;
     // Nothing at all came, not even a marker's reply: the synthesizer is
     // off or not connected, whatever else is known of the MIDI system.
     // (Ports that went away say the link is gone.)
@@ -109,7 +134,8 @@ void CRemoteMIDIImpl::OpenRun(const SXRequest& request, uint64_t lateAny, bool m
   std::lock_guard<os::Lock> g(gate_);
   ++runsOpened_;
   fence_.RunBegins();
-  markerFirst_ = markerFirst && sends && fence_.Up();
+  markerFirst_ = markerFirst && sends && (fence_.Up() || fence_.MayBeTakenForAMarker(request.expect, Ch()));
+  runExpect_ = request.expect;
   // (A marker run's own marker is the request, chosen by NextMarker.)
   if (markerFirst_) markerTag_ = fence_.MarkerGoes(os::NowUs(), Ch(), &request.expect);
   awaitsMarkerReply_ = ((marker && fence_.Up()) || markerFirst_) && waits;
@@ -121,6 +147,16 @@ void CRemoteMIDIImpl::OpenRun(const SXRequest& request, uint64_t lateAny, bool m
 bool CRemoteMIDIImpl::MarkerAhead() {
   std::lock_guard<os::Lock> g(gate_);
   return markerAhead_;
+}
+
+void CRemoteMIDIImpl::MarkerWritten() {
+  std::lock_guard<os::Lock> g(gate_);
+  fence_.MarkerWritten(os::NowUs());
+}
+
+bool CRemoteMIDIImpl::MarkerRunning() {
+  std::lock_guard<os::Lock> g(gate_);
+  return markerRun_;
 }
 
 bool CRemoteMIDIImpl::MarkerBefore(SXMarkers::Tag* tag) {
@@ -176,12 +212,14 @@ void CRemoteMIDIImpl::SendMarkerIfDue() {
   SXMarkers::Tag tag;
   {
     std::lock_guard<os::Lock> g(gate_);
-    if (!fence_.MarkerDue(now, kMarkerAgainMs * 1000ull)) return;
+    if (!fence_.MarkerDue(now)) return;
     tag = fence_.MarkerGoes(now, Ch());
   }
-  const std::vector<uint8_t> wire = SXRequest::ProgDumpReq(Ch(), tag.bank, tag.number).Wire();
+  const std::vector<uint8_t> wire = MarkerRequest(tag, Ch()).Wire();
   CMIDIOut::WireHold hold(*out_);
   out_->SendLong(wire.data(), static_cast<unsigned>(wire.size()));
+  std::lock_guard<os::Lock> g(gate_);
+  fence_.MarkerWritten(os::NowUs());
 }
 
 void CRemoteMIDIImpl::OnMIDIShort(IMIDIIn* port, long long, const void* data, unsigned len) {
@@ -273,13 +311,7 @@ void CRemoteMIDIImpl::OnRcvCut() {
   }
   if (askAgain && v.decoding) {
     const SXMessage m = SXMessage::Decode(v.raw, v.rawLen, Ch());
-    // (A marker's reply is nobody's to ask for.)
-    bool markers;
-    {
-      std::lock_guard<os::Lock> g(gate_);
-      markers = fence_.MarkerOwed(m);
-    }
-    if (m.IsDump() && !markers) AskAgain(m, v.written >= v.total);
+    if (m.IsDump()) AskAgain(m, v.written >= v.total);
   }
   rcv_.End();
 }
@@ -345,25 +377,33 @@ void CRemoteMIDIImpl::SynthSpeaks() { fence_.Heard(os::NowUs(), watch_.MessageFi
 CRemoteMIDIImpl::Gate CRemoteMIDIImpl::GateWhole(const SXMessage& m, const SXRcvCtx::View& v) {
   os::midi::System& midi = os::midi::System::Current();
   // A marker's reply a late cycle met may be one handed over twice.
-  const bool replyMet = m.kind == eSXKind::kProgDump && m.number >= 0 &&
+  const bool replyMet = (m.kind == eSXKind::kModeAndState || m.kind == eSXKind::kIdentityReply) &&
                         midi.LateMet(Way::kIn, watch_.MessageFirstUs(), watch_.MessageLastUs());
-  const uint64_t now = os::NowUs();
   std::lock_guard<os::Lock> g(gate_);
   const bool wasUp = fence_.Up();
-  const SXFence::Reply reply =
-      fence_.MarkerReplyCame(m, replyMet, [&](uint64_t goUs) { return midi.LateMet(Way::kOut, goUs, now); });
+  uint64_t retired = 0;
+  const auto takenTwice = [&](uint64_t fromUs, uint64_t toUs) {
+    return midi.LateMet(Way::kOut, fromUs, toUs ? toUs : os::NowUs());
+  };
+  const SXFence::Reply reply = fence_.MarkerReplyCame(m, replyMet, takenTwice, &retired);
   if (reply != SXFence::Reply::kNone) {
     if (wasUp && !fence_.Up()) reask_.FenceDown();
     // A run that went right behind its marker: what begins from now on may
-    // be its answer.
-    if (markerFirst_ && !fence_.Up()) {
+    // be its answer, once the way is clear (the fence down, and no marker
+    // owed whose reply the answer could be taken for).
+    if (markerFirst_ && !fence_.Up() && !fence_.MayBeTakenForAMarker(runExpect_, Ch())) {
       watch_.MarkerReplied();
       awaitsMarkerReply_ = false;
     }
-    // A marker run ends at the reply that lowers the fence, whichever
-    // marker's it is, or at its own reply (one that leaves the fence up was
-    // spoiled, and goes again).
-    const bool own = m.bank == markerTag_.bank && m.number == markerTag_.number;
+    // A marker run ends at any reply of its kind: taken for its own marker
+    // or an older one (lost in a silence, or answered late), or a copy a
+    // late cycle may have handed over twice, it is the synthesizer
+    // answering; the caller sends the next one if the way is still not
+    // clear. (Were a met reply left to the run's wait, a synthesizer late
+    // every second would hold each such marker for the whole time-out.)
+    SXMarkers::Kind kind = SXMarkers::Kind::kModeAndState;
+    if (m.kind == eSXKind::kIdentityReply) kind = SXMarkers::Kind::kIdentity;
+    const bool own = kind == markerTag_.kind;
     if (markerRun_ && watch_.MessageIsTheRuns() && (!fence_.Up() || own)) {
       watch_.MessageAnswers();
       session_.NotifyEnd(0);

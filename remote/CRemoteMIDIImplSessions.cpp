@@ -48,7 +48,7 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
   const auto lateCame = [&runs] { return os::midi::System::Current().LateCyclesAny() != runs.LateAtStart(); };
   // Nothing an exchange that is over may still bring is taken for this
   // one's answer. (While the fence is down this costs nothing.)
-  if (Asks(request) && FenceUp())
+  if (Asks(request) && (FenceUp() || AnswerMayBeAMarkers(request)))
     if (const int gaveUp = ClearTheWay(request, runs); gaveUp != 0) return EndExchange(request, gaveUp);
   for (bool markerFirst = false;;) {
     const uint64_t runStart = os::NowUs();
@@ -66,7 +66,16 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
     // What an earlier run may still bring comes before the reply to a marker
     // sent behind it, and the run goes right behind the marker: what begins
     // after the reply is its answer (the synthesizer answers in order).
-    markerFirst = FenceUp() && Asks(request) && !IsIdentity(request);
+    markerFirst = (FenceUp() || AnswerMayBeAMarkers(request)) && Asks(request) && !IsIdentity(request);
+    // Unless a marker is still owed (lost on its way, or answered twice
+    // perhaps): the marker's reply would then be taken for that one, and
+    // the run behind it would wait out its whole time for an answer the
+    // fence keeps out. Markers alone clear the way first, a small round
+    // trip each.
+    if (markerFirst && MarkersOwed() > 0) {
+      if (const int gaveUp = AwaitEndedRunsAnswers(request, runs); gaveUp != 0) return EndExchange(request, gaveUp);
+      markerFirst = false;
+    }
   }
 }
 
@@ -293,8 +302,9 @@ int CRemoteMIDIImpl::SendRequest(unsigned flags, bool goesAgainIfSpoiled) {
   os::midi::System& midi = os::midi::System::Current();
   bool begun = false;
   if (SXMarkers::Tag tag; MarkerBefore(&tag)) {
-    const std::vector<uint8_t> wire = SXRequest::ProgDumpReq(Ch(), tag.bank, tag.number).Wire();
+    const std::vector<uint8_t> wire = MarkerRequest(tag, Ch()).Wire();
     if (const int r = out_->SendBlock(wire.data(), static_cast<unsigned>(wire.size())); r != 0) return r;
+    MarkerWritten();
     begun = true;
   }
   int r = session_.HandleSendSysex([&](const uint8_t* p, unsigned n, bool last) {
@@ -303,7 +313,10 @@ int CRemoteMIDIImpl::SendRequest(unsigned flags, bool goesAgainIfSpoiled) {
     if (begun && goesAgainIfSpoiled && watch_.SpoiledSoFar(midi, os::NowUs())) return kRemoteLate;
     begun = true;
     if (last) watch_.LastBlock(os::NowUs());
-    return out_->SendBlock(p, n);
+    const int sent = out_->SendBlock(p, n);
+    // (A marker run's request is its marker.)
+    if (sent == 0 && last && MarkerRunning()) MarkerWritten();
+    return sent;
   });
   // Cancel, or a late cycle, stops the message at the next block: what is
   // queued stays unsent.

@@ -30,6 +30,9 @@ SXFence SXFence::Carried() const {
   // sent after the one whose reply lowered it, and each such reply is a
   // snapshot the model must not take for the panel's dump.)
   f.markers_ = markers_;
+  // (An identity reply answers the new connection's own identity request
+  // first; an identity marker's late reply then tells it nothing false.)
+  f.markers_.Forget(SXMarkers::Kind::kIdentity);
   if (!up_) return f;
   f.up_ = true;
   f.asked_ = asked_;
@@ -66,22 +69,44 @@ void SXFence::Raise(const RunEnd& run) {
   if (run.expect && std::none_of(asked_.begin(), asked_.end(), same)) asked_.push_back(*run.expect);
   // The replies of markers sent before say nothing of this run's answers.
   markerUs_ = lastMarkerUs_ = 0;
+  quietMarkers_ = 0;
   raisedSeq_ = markers_.NextSeq();
   up_ = true;
 }
 
 SXMarkers::Tag SXFence::MarkerGoes(uint64_t goUs, uint8_t ch, const SXExpect* running) {
   const SXMarkers::Tag tag = markers_.Goes(goUs, [&](SXMarkers::Tag t) {
-    const std::vector<uint8_t> reply = Oskend::SynthSysEx::DumpHeader(ch, Oskend::SynthSysEx::kKindProg, t.bank, t.number);
+    const std::vector<uint8_t> reply = ReplyHeader(t, ch);
     const auto n = static_cast<unsigned>(reply.size());
     if (running && running->Touches(reply.data(), n)) return true;
     return std::any_of(asked_.begin(), asked_.end(), [&](const SXExpect& e) { return e.Touches(reply.data(), n); });
-  });
+  }, up_ ? raisedSeq_ : markers_.NextSeq());
   if (up_) {
     if (markerUs_ == 0) markerUs_ = goUs;
     lastMarkerUs_ = goUs;
+    ++quietMarkers_;
   }
   return tag;
+}
+
+std::vector<uint8_t> SXFence::ReplyHeader(SXMarkers::Tag t, uint8_t ch) {
+  if (t.kind == SXMarkers::Kind::kIdentity) return {0xF0, 0x7E, ch, 0x06, 0x02, 0x42};
+  return Oskend::SynthSysEx::Sig(ch, {Oskend::SynthSysEx::kFnModeAndState}).Bytes();
+}
+
+bool SXFence::KindOf(const SXMessage& m, SXMarkers::Kind* kind) {
+  if (m.kind == eSXKind::kModeAndState) *kind = SXMarkers::Kind::kModeAndState;
+  else if (m.kind == eSXKind::kIdentityReply) *kind = SXMarkers::Kind::kIdentity;
+  else return false;
+  return true;
+}
+
+bool SXFence::MayBeTakenForAMarker(const SXExpect& e, uint8_t ch) const {
+  for (const SXMarkers::Kind k : {SXMarkers::Kind::kModeAndState, SXMarkers::Kind::kIdentity}) {
+    const std::vector<uint8_t> reply = ReplyHeader(SXMarkers::Tag{k}, ch);
+    if (markers_.Owed(k) && e.Concerns(reply.data(), static_cast<unsigned>(reply.size()))) return true;
+  }
+  return false;
 }
 
 void SXFence::MarkerNotSent(SXMarkers::Tag t, uint64_t goUs) {
@@ -90,14 +115,21 @@ void SXFence::MarkerNotSent(SXMarkers::Tag t, uint64_t goUs) {
 }
 
 bool SXFence::MarkerOwed(const SXMessage& m) const {
-  return m.kind == eSXKind::kProgDump && m.number >= 0 && markers_.Owed(m.bank, m.number);
+  SXMarkers::Kind kind;
+  return KindOf(m, &kind) && markers_.Owed(kind);
 }
 
 SXFence::Reply SXFence::MarkerReplyCame(const SXMessage& m, bool spoiled,
-                                        const std::function<bool(uint64_t)>& takenTwice) {
-  if (m.kind != eSXKind::kProgDump || m.number < 0) return Reply::kNone;
-  const SXMarkers::Reply r = markers_.Came(m.bank, m.number, raisedSeq_, spoiled || !m.accepted, takenTwice);
+                                        const std::function<bool(uint64_t, uint64_t)>& takenTwice,
+                                        uint64_t* retired) {
+  if (retired) *retired = 0;
+  SXMarkers::Kind kind;
+  if (!KindOf(m, &kind)) return Reply::kNone;
+  const SXMarkers::Reply r = markers_.Came(kind, raisedSeq_, spoiled, takenTwice, retired);
   if (r == SXMarkers::Reply::kNone) return Reply::kNone;
+  // The synthesizer answers: the markers that follow go at the quick pace
+  // again.
+  quietMarkers_ = 0;
   if (r != SXMarkers::Reply::kSince || !up_) return Reply::kMarkers;
   // Everything sent before the marker has been answered by now, and while
   // the fence was up nothing that awaits an answer went after it.
@@ -111,10 +143,23 @@ void SXFence::Heard(uint64_t us, uint64_t beganUs) {
   spokeUs_ = std::max(spokeUs_, beganUs);
 }
 
-bool SXFence::MarkerDue(uint64_t nowUs, uint64_t againUs) const {
+uint64_t SXFence::MarkerGapUs(unsigned quiet) {
+  // The first few go at the quick pace; then at most one a second, and
+  // fewer the longer nothing answers them: asking again tells nothing new,
+  // and each one lost in the silence is one more round trip once the
+  // synthesizer answers.
+  if (quiet < kQuickMarkers) return kQuickGapUs;
+  const unsigned doublings = std::min(quiet - kQuickMarkers, 6u);
+  return kSlowGapUs << doublings;
+}
+
+bool SXFence::MarkerDue(uint64_t nowUs) const {
   if (!up_) return false;
-  if (lastMarkerUs_ == 0 || spokeUs_ > lastMarkerUs_) return true;
-  return nowUs >= std::max(lastMarkerUs_, heardUs_) + againUs;
+  if (lastMarkerUs_ == 0) return true;
+  const uint64_t gap = MarkerGapUs(quietMarkers_);
+  // The synthesizer spoke since the last one went: it may answer now.
+  if (spokeUs_ > lastMarkerUs_) return nowUs >= lastMarkerUs_ + (quietMarkers_ < kQuickMarkers ? 0 : kSlowGapUs);
+  return nowUs >= std::max(lastMarkerUs_, heardUs_) + gap;
 }
 
 bool SXFence::MayBeAnEndedRunsAnswer(const SXMessage& m, const uint8_t* header, unsigned headerLen) const {

@@ -37,15 +37,16 @@
 //   past it is dropped.
 //
 // The fence comes down at the reply of a marker sent since it went up: a
-// request for a stored program the link chose (SXMarkers), whose reply
-// names that program and so tells which marker it answers, however late it
-// comes. The synthesizer answers in order: that reply comes behind every
-// answer to what went before the marker. Replies of markers sent before the
-// fence went up lower nothing, and nothing is written off by time: a busy
-// synthesizer may answer a marker seconds later, and one switched off never
-// does. A reply a late cycle met (it may be a copy handed over twice)
-// lowers nothing either: the fence waits for a later marker's reply, never
-// for less.
+// request whose reply carries nothing of the person's (SXMarkers: the
+// synthesizer's mode and state, or who it is), counted in order, each reply
+// taken for the oldest marker of its kind still owed. The synthesizer
+// answers in order: that reply comes behind every answer to what went
+// before the marker. Replies taken for markers sent before the fence went
+// up lower nothing, and nothing is written off by time: a busy synthesizer
+// may answer a marker seconds later, and one switched off never does. A
+// reply a late cycle met (it may be a copy handed over twice) lowers
+// nothing either: the fence waits for a later marker's reply, never for
+// less. Markers go into a silence ever more rarely (MarkerGapUs).
 // While the fence is up a request that awaits an answer goes only right
 // behind a marker of its own (a run that goes again), whose answer the
 // run takes only once the reply has come.
@@ -141,17 +142,40 @@ class SXFence {
   // (its run could not begin), so that the next one is sent in its place
   // and its reply is owed by nobody.
   void MarkerNotSent(SXMarkers::Tag t, uint64_t goUs);
+  // Caller's or session thread: the last marker MarkerGoes gave was written
+  // out whole at us.
+  void MarkerWritten(uint64_t us) { markers_.Written(us); }
   // Input thread: a whole message came. kNone: no marker's reply (a dump of
   // a program no marker owes, or no dump of a stored program at all);
   // kMarkers: a marker's reply, which reaches nobody; kLowered: one that
   // lowered the fence. `spoiled`: a late cycle met it, or it came of a size
-  // not its kind's. `takenTwice(goUs)`: a late cycle met the marker that
-  // went at goUs on its way out (its reply may come twice).
+  // not its kind's. `takenTwice(fromUs, toUs)`: a late cycle met the
+  // marker whose bytes crossed out between those times (its reply may come
+  // twice).
   enum class Reply { kNone, kMarkers, kLowered };
-  Reply MarkerReplyCame(const Oskend::SXMessage& m, bool spoiled, const std::function<bool(uint64_t)>& takenTwice);
-  // Any thread: whether a dump is of a program a marker's reply is still
-  // owed for (nothing changes).
+  // *retired: the order number of the marker the reply was taken for.
+  Reply MarkerReplyCame(const Oskend::SXMessage& m, bool spoiled,
+                        const std::function<bool(uint64_t, uint64_t)>& takenTwice,
+                        uint64_t* retired = nullptr);
+  // Any thread: whether a message would be taken for a marker's reply
+  // (nothing changes).
   bool MarkerOwed(const Oskend::SXMessage& m) const;
+  // Any thread: whether an answer the request awaits could be taken for a
+  // marker's reply still owed (a mode-and-state request while a
+  // mode-and-state marker is owed): a marker of the other kind then clears
+  // the way first.
+  bool MayBeTakenForAMarker(const SXExpect& e, uint8_t ch) const;
+  size_t MarkersOwed() const { return markers_.OwedCount(); }
+  // The order number the next marker gets.
+  uint64_t NextMarkerSeq() const { return markers_.NextSeq(); }
+  // The header a reply of a marker of that kind begins with, on channel ch.
+  static std::vector<uint8_t> ReplyHeader(SXMarkers::Tag t, uint8_t ch);
+  // The markers' pace into a silence: the gap after `quiet` markers that
+  // nothing answered.
+  static uint64_t MarkerGapUs(unsigned quiet);
+  static constexpr unsigned kQuickMarkers = 3;
+  static constexpr uint64_t kQuickGapUs = 250'000;
+  static constexpr uint64_t kSlowGapUs = 1'000'000;
 
   // Input thread: system-exclusive bytes of the synthesizer's came at us,
   // of a message that began at beganUs.
@@ -159,8 +183,9 @@ class SXFence {
   uint64_t HeardUs() const { return heardUs_; }
   // Session thread: whether a marker is due at nowUs, while the fence is
   // up: at once when the synthesizer began a message after the last marker
-  // went, else againUs after the last marker and the last byte heard.
-  bool MarkerDue(uint64_t nowUs, uint64_t againUs) const;
+  // went (a second apart once the first few went unanswered), else
+  // MarkerGapUs after the last marker and the last byte heard.
+  bool MarkerDue(uint64_t nowUs) const;
   // Input thread: the fate of a whole message the running run does not
   // take.
   enum class Fate { kPass, kHoldBack, kDrop };
@@ -181,10 +206,12 @@ class SXFence {
   // may still be an answer of a run that raised it.
   bool MayBeAnEndedRunsAnswer(const Oskend::SXMessage& m, const uint8_t* header, unsigned headerLen) const;
   static Waiting Copy(const Arrival& a, bool own);
+  static bool KindOf(const Oskend::SXMessage& m, SXMarkers::Kind* kind);
 
   bool up_ = false;
   uint64_t markerUs_ = 0;      // when the first marker since the fence went up went
   uint64_t lastMarkerUs_ = 0;  // when the last one went
+  unsigned quietMarkers_ = 0;  // sent since the fence went up or a marker's reply last came
   SXMarkers markers_;
   uint64_t raisedSeq_ = 0;  // the first marker sent since the fence went up
   // What of the runs that raised the fence may still come.

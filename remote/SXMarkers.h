@@ -1,27 +1,22 @@
 #pragma once
 // The fence's markers, and which of them a reply answers. A marker asks the
-// synthesizer for a stored program the link chooses (its tag: a bank and a
-// number), and the reply names that program: unlike an identity reply, which
-// any identity request may have brought, it says which marker it answers,
-// however late it comes. The synthesizer answers in order, so a marker's
-// reply also says that everything sent before that marker has been answered
-// (or will never be: it was lost on a pulled cable, or sent to a
-// synthesizer switched off); those markers are retired with it. Nothing is
-// written off by time: a busy synthesizer may answer any of them seconds
-// later, and one switched off never does, and the link cannot tell which.
+// synthesizer something it answers in every mode and whose reply carries
+// nothing of the person's: its mode and state, or (where a mode-and-state
+// reply could be an answer the person awaits) who it is. The panel sends
+// neither reply unasked, so a reply of a marker's kind is a marker's while
+// one of that kind is owed; it names no marker, though: it is taken for the
+// OLDEST marker of its kind still owed. The synthesizer answers in order, so
+// that reply also says that everything sent before that marker has been
+// answered (or never will be: lost on a pulled cable, or sent to a
+// synthesizer switched off); those markers are retired with it.
 //
-// A tag may go again while an earlier marker of it is unanswered (the
-// synthesizer silent for minutes): its reply is then taken for the earliest
-// of them, which never lowers a fence early (that one went first) and
-// retires nothing that may still come.
-//
-// A reply is the markers' whenever its program is a marker's still owed,
-// also when the synthesizer's panel sends that program meanwhile (the two
-// cannot be told apart); it never reaches the model either way, since a
-// marker's reply is a snapshot that an edit made since would be older than.
+// A marker lost in a silence is still owed when the synthesizer answers a
+// later one: that reply is taken for the lost one, the later one stays owed,
+// and a fence waits one more round trip, never less. Nothing is written off
+// by time: a busy synthesizer may answer any of them seconds later, and one
+// switched off never does, and the link cannot tell which.
 //
 // Threads: the owner's lock (the gate) is held around every call.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -29,38 +24,49 @@
 
 class SXMarkers {
  public:
+  enum class Kind : uint8_t { kModeAndState, kIdentity };
   struct Tag {
-    uint8_t bank = 0;
-    uint8_t number = 0;
+    Kind kind = Kind::kModeAndState;
     bool operator==(const Tag&) const = default;
   };
   // Markers remembered in their order, at most; what is pushed out past
-  // that (minutes of sends into the silence) is still told apart as a
-  // marker's reply by its program, but retires nothing and lowers nothing.
+  // that (minutes of sends into a silence) is still counted as owed, but
+  // retires nothing and lowers nothing.
   static constexpr size_t kMaxOut = 2048;
-  static constexpr unsigned kTags = 512;  // four banks of 128 programs
 
-  // The next marker goes at goUs: its tag, one that `avoid` does not
-  // refuse (a program whose dump could answer something else that may still
-  // come), preferring one with no marker owed. Its number in the order of
-  // sends is NextSeq() as it was before.
-  Tag Goes(uint64_t goUs, const std::function<bool(Tag)>& avoid);
+  // The next marker goes at goUs: a mode-and-state request, unless `avoid`
+  // refuses that kind (a reply of it could answer something else that may
+  // still come), then an identity request. Its number in the order of sends
+  // is NextSeq() as it was before.
+  // Where markers of that kind sent before `since` (the fence's rise) are
+  // still owed and the other kind's oldest owed went later (or none is),
+  // the other kind goes: its reply retires every older marker of both
+  // kinds, so a count put out of step (a marker lost on its way, a second
+  // reply owed that never came) is set right in a round trip or two
+  // instead of one more for each marker it is out by.
+  Tag Goes(uint64_t goUs, const std::function<bool(Tag)>& avoid, uint64_t since = 0);
   uint64_t NextSeq() const { return nextSeq_; }
 
   enum class Reply {
-    kNone,     // not a marker's reply
-    kBefore,   // the reply of a marker sent before `since`, or one not placed
-    kSince,    // the reply of a marker sent at or after `since`
+    kNone,     // not a marker's reply: none of its kind is owed
+    kBefore,   // taken for a marker sent before `since`, or one not placed
+    kSince,    // taken for a marker sent at or after `since`
   };
-  // A dump of stored program (bank, number) came. `spoiled`: a late cycle
-  // met it, or it came of the wrong size (it may be a copy of a reply handed
-  // over twice: it is the markers', and tells nothing of the order).
-  // `takenTwice(goUs)`: a late cycle met the marker that went at goUs on its
-  // way out, so the synthesizer may answer it once more.
-  Reply Came(int bank, int number, uint64_t since, bool spoiled, const std::function<bool(uint64_t)>& takenTwice);
-  // Whether a dump of that program is a marker's reply still owed (nothing
+  // A reply of `kind` came. `spoiled`: a late cycle met it (it may be a copy
+  // of a reply handed over twice: it is the markers', and places nothing).
+  // `takenTwice(fromUs, toUs)`: a late cycle met the marker whose bytes
+  // crossed out between those times (toUs 0: its crossing's end is not
+  // known yet, so up to now), so the synthesizer may answer it once more.
+  // (Only its own crossing: a late cycle while its reply was awaited hands
+  // nothing of it over again.) Its second reply is then owed right behind
+  // the first, before any later marker's: a reply of the other kind taken
+  // for a later marker says it never came. *retired: the order number of
+  // the marker it was taken for (0: none).
+  Reply Came(Kind kind, uint64_t since, bool spoiled, const std::function<bool(uint64_t, uint64_t)>& takenTwice,
+             uint64_t* retired = nullptr);
+  // Whether a reply of that kind would be taken for a marker (nothing
   // changes).
-  bool Owed(int bank, int number) const;
+  bool Owed(Kind kind) const;
   // A run took its own answer cleanly: every marker sent before its request
   // has been answered, or never will be.
   void AllAnswered();
@@ -68,26 +74,35 @@ class SXMarkers {
   // begin): nothing is owed for it. Only while it is still the last one
   // chosen; one chosen after it keeps it owed.
   void Withdraw(Tag t, uint64_t goUs);
+  // The last marker chosen was written out whole at us.
+  void Written(uint64_t us);
+  // Forgets the markers of a kind (a new connection: see SXFence::Carried).
+  void Forget(Kind kind);
   size_t OutCount() const { return out_.size(); }
+  size_t OwedCount() const;
 
  private:
   struct Out {
     Tag tag;
     uint64_t seq;
     uint64_t goUs;
+    uint64_t sentUs;  // when its last byte was handed over (0: not known yet)
+    // The second reply of a marker a late cycle may have handed over
+    // twice, owed right behind its first.
+    bool copy;
   };
-  static unsigned Index(Tag t) { return t.bank * 128u + t.number; }
-  static Tag TagAt(unsigned i) { return {static_cast<uint8_t>(i / 128), static_cast<uint8_t>(i % 128)}; }
-  bool OwedTag(Tag t) const;
+  static unsigned Index(Kind k) { return static_cast<unsigned>(k); }
+  // Whether a reply of that kind would be taken for a marker sent before
+  // `since`.
+  bool OwedBefore(Kind kind, uint64_t since) const;
+  // The order number of the oldest marker of that kind still owed (0: one
+  // pushed out; UINT64_MAX: none).
+  uint64_t OldestOwed(Kind kind) const;
+  // Whether the last marker chosen is still owed.
+  bool LastChosenOwed() const;
 
   std::deque<Out> out_;
-  std::array<uint16_t, kTags> outOf_{};  // out_'s markers, by tag
-  // Markers pushed out of out_ (kMaxOut), by tag: older than all of out_.
-  std::array<uint16_t, kTags> pushedOut_{};
-  // A marker whose reply came but which a late cycle may have handed to the
-  // synthesizer twice: its second reply is the markers' too.
-  bool againOwed_ = false;
-  Tag again_;
+  // Markers pushed out of out_ (kMaxOut), by kind: older than all of out_.
+  unsigned pushedOut_[2] = {0, 0};
   uint64_t nextSeq_ = 1;
-  unsigned nextTag_ = kTags - 1;
 };

@@ -480,14 +480,14 @@ TEST_F(RemoteMIDIImplTest, CancelStopsASendWithALoneEndOfExclusive) {
   const Bytes got = dev.Device().ReceivedBytes();
   const Bytes sent(got.begin() + before, got.end());
   EXPECT_LT(sent.size(), 215346u);
-  // A marker goes last (a request for a stored program, whose reply names
-  // it): what the synthesizer answers the part of the bank it got (a
-  // refusal) comes before its reply, and no later exchange takes that
-  // answer for its own.
-  const Bytes head = S::DumpReq(3, S::kKindProg, 0, 0);
+  // A marker goes last (a request for the synthesizer's mode and state,
+  // answered in every mode): what the synthesizer answers the part of the
+  // bank it got (a refusal) comes before its reply, and no later exchange
+  // takes that answer for its own.
+  const Bytes head = S::ModeAndStateReq(3);
   ASSERT_GE(sent.size(), head.size() + 2);
   const Bytes marker(sent.end() - long(head.size()), sent.end());
-  EXPECT_TRUE(std::equal(head.begin(), head.begin() + 8, marker.begin())) << "no marker went last";
+  EXPECT_TRUE(marker == head) << "no marker went last";
   const Bytes cut(sent.begin(), sent.end() - long(marker.size()));
   // The block on its way at most, then the lone F7: the blocks queued
   // behind it stay unsent.
@@ -2415,47 +2415,41 @@ TEST_F(RemoteMIDIImplTest, WhatCouldNotBeAskedForAgainIsToldByKindAndNumber) {
   }
 }
 
-// The stored programs the link asked for with a marker (a request for a
-// program whose reply names it), in the order they went, but for `asked`.
-std::vector<std::pair<int, int>> MarkersSent(SimSynthDevice& dev, std::pair<int, int> asked) {
-  const Bytes got = dev.Device().ReceivedBytes(), head = S::DumpReq(3, S::kKindProg, 0, 0);
-  std::vector<std::pair<int, int>> tags;
-  for (size_t i = 0; i + head.size() <= got.size(); ++i)
-    if (std::equal(head.begin(), head.begin() + 8, got.begin() + long(i)) && got[i + 11] == 0xF7 &&
-        std::make_pair(int(got[i + 8]), int(got[i + 10])) != asked)
-      tags.emplace_back(got[i + 8], got[i + 10]);
-  return tags;
+// How many markers (requests for the synthesizer's mode and state) the
+// link sent.
+size_t MarkersSent(SimSynthDevice& dev) {
+  const Bytes req = S::ModeAndStateReq(3);
+  size_t n = 0;
+  for (const auto& heard : dev.HeardMessages())
+    if (heard.bytes == req) ++n;
+  return n;
 }
 
-// A marker's reply says which marker it answers: one sent before a fence
-// went up lowers no later fence, however late it comes, and a copy a late
-// cycle spoiled lowers none. A synthesizer that answers nothing leaves
-// fence A's markers unanswered; the reply of the first lowers fence A, the
-// next exchange raises fence B, and the reply of A's second marker (once,
-// or with a piece a late cycle handed over twice) leaves fence B up: what
-// B's ended request would have brought is never taken as it came.
+// A marker's reply is taken for the oldest marker still owed: one sent
+// before a fence went up lowers no later fence, however late it comes, and
+// a copy a late cycle spoiled lowers none. A synthesizer that answers
+// nothing leaves fence A's markers unanswered; the reply of the first
+// lowers fence A, the next exchange raises fence B, and the reply of A's
+// second marker (once, or with a piece a late cycle handed over twice)
+// leaves fence B up: what B's ended request would have brought is never
+// taken as it came.
 TEST_F(RemoteMIDIImplTest, AReplyOfAMarkerSentBeforeTheFenceLowersItNever) {
   for (const bool twice : {false, true}) {
     SCOPED_TRACE(twice ? "the earlier marker's reply handed over twice" : "the earlier marker's reply once");
     SimSynthDevice& dev = Connected(AtJackSpeed());
     Set(dev, [](SimSynthSettings& s) { s.silent = true; });
-    const auto replyTo = [&](std::pair<int, int> tag) {
-      Bytes reply;
-      dev.With([&](SimSynth& s) { reply = s.PanelDump(S::kKindProg, tag.first, tag.second); });
-      return reply;
-    };
+    const Bytes reply = SynthReplies::ModeAndStateReply(3, 2, OnChannel(3).state);
     // Fence A, and markers behind it that go unanswered.
     EXPECT_LT(link->SendProgDumpReq(1, 4), 0);
     env.loop().RunFor(600);
-    const auto markers = MarkersSent(dev, {1, 4});
-    ASSERT_GE(markers.size(), 2u);
-    dev.Emit(replyTo(markers[0]));
+    ASSERT_GE(MarkersSent(dev), 2u);
+    dev.Emit(reply);
     env.loop().RunFor(100);
     // Fence B, raised after A's second marker went.
     EXPECT_LT(link->SendProgDumpReq(1, 5), 0);
     model.Clear();
     if (twice) dev.RunLateAfterSending(1);
-    dev.Emit(replyTo(markers[1]));
+    dev.Emit(reply);
     env.loop().RunFor(50);
     // What fence B's request would have brought, the synthesizer having
     // changed that program since.
@@ -2465,7 +2459,8 @@ TEST_F(RemoteMIDIImplTest, AReplyOfAMarkerSentBeforeTheFenceLowersItNever) {
     env.loop().RunFor(500);
     for (const auto& call : model.Calls("prog"))
       EXPECT_TRUE(call.askedAgain) << "an ended request's answer reached the model as it came";
-    EXPECT_TRUE(model.Calls("prog").empty()) << "a marker's reply reached the model";
+    EXPECT_TRUE(model.Calls("prog").empty()) << "the ended request's answer reached the model";
+    EXPECT_TRUE(model.Calls("mas").empty()) << "a marker's reply reached the model";
     link->Disconnect();
     dev.Unplug();
   }
@@ -2647,8 +2642,10 @@ TEST_F(RemoteMIDIImplTest, AConnectionAfterAnySilenceConnectsAsAfterNone) {
     dev.PullCable();
     EXPECT_EQ(link->SendProgDumpReq(1, 4), kRemoteTimeout);
     env.loop().RunFor(silentMs);
+    // (Into a long silence markers go ever more rarely: the next one, and
+    // its reply, within the longest gap between them.)
     dev.PlugCableIn();
-    env.loop().RunFor(1'000);
+    env.loop().RunFor(65'000);
     dev.PullCable();
     EXPECT_EQ(link->SendProgDumpReq(1, 4), kRemoteTimeout);
     dev.PlugCableIn();

@@ -10,63 +10,93 @@
 namespace {
 
 using Reply = SXMarkers::Reply;
+using Kind = SXMarkers::Kind;
 
-// Markers go one after the other; replies come for some of them. Which
-// marker a reply answers is told by its program, and a fence raised after
-// marker `since` comes down only at the reply of one sent at or after it.
-TEST(SXMarkers, AReplyTellsWhichMarkerItAnswersAndRetiresThoseBefore) {
+// Markers go one after the other; replies come for some of them. A reply
+// names no marker: it is taken for the oldest of its kind still owed,
+// retires those sent before it, and a fence raised at marker `since` comes
+// down only at a reply taken for one sent at or after it. A marker lost in
+// a silence costs one more reply, never a verdict too early.
+TEST(SXMarkers, AReplyIsTakenForTheOldestOwedAndRetiresThoseBefore) {
   struct Row {
     const char* name;
-    int sent;                   // markers sent
-    std::vector<int> replies;   // the markers (by order sent) that answer, in order
-    uint64_t since;             // the first marker sent since the fence went up
+    std::vector<Kind> sent;     // markers sent, in order
+    std::vector<Kind> replies;  // replies that came, in order
+    uint64_t since;             // the order number (from 1) of the first marker since the fence went up
     std::vector<Reply> told;    // what each reply is
     size_t owedAfter;           // markers still owed then
   };
+  const Kind M = Kind::kModeAndState, I = Kind::kIdentity;
   const std::vector<Row> rows = {
-      {"a busy synthesizer answers all, late", 3, {0, 1, 2}, 3, {Reply::kBefore, Reply::kBefore, Reply::kBefore}, 0},
-      {"the first marker since the fence", 4, {0, 1, 2}, 2, {Reply::kBefore, Reply::kBefore, Reply::kSince}, 1},
-      {"switched off, then on: the last answers", 5, {4}, 2, {Reply::kSince}, 0},
-      {"a reply twice: the copy is no marker's", 2, {0, 0}, 1, {Reply::kBefore, Reply::kNone}, 1},
+      {"a busy synthesizer answers all, late", {M, M, M}, {M, M, M}, 4, {Reply::kBefore, Reply::kBefore, Reply::kBefore}, 0},
+      {"the first marker since the fence", {M, M, M, M}, {M, M, M}, 3, {Reply::kBefore, Reply::kBefore, Reply::kSince}, 1},
+      {"lost in a silence: the reply is taken for the oldest, and one more is owed",
+       {M, M, M, M, M}, {M}, 3, {Reply::kBefore}, 4},
+      {"one more round trip lowers it", {M, M, M}, {M, M, M}, 3, {Reply::kBefore, Reply::kBefore, Reply::kSince}, 0},
+      {"a reply of the other kind retires all before its marker", {M, M, I, M}, {I}, 2, {Reply::kSince}, 1},
+      {"no marker of its kind owed: nobody's", {M}, {I}, 1, {Reply::kNone}, 1},
+      {"a reply twice: the copy is no marker's", {M}, {M, M}, 1, {Reply::kSince, Reply::kNone}, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     SXMarkers m;
-    std::vector<SXMarkers::Tag> tags;
-    for (int i = 0; i < r.sent; ++i) tags.push_back(m.Goes(1000u * i, nullptr));
-    for (size_t i = 0; i < r.replies.size(); ++i) {
-      const SXMarkers::Tag t = tags[size_t(r.replies[i])];
-      EXPECT_EQ(m.Came(t.bank, t.number, r.since + 1, false, nullptr), r.told[i]) << "reply " << i;
-    }
-    EXPECT_EQ(m.OutCount(), r.owedAfter);
+    for (size_t i = 0; i < r.sent.size(); ++i)
+      m.Goes(1000u * i, [&](SXMarkers::Tag t) { return t.kind != r.sent[i]; });
+    for (size_t i = 0; i < r.replies.size(); ++i)
+      EXPECT_EQ(m.Came(r.replies[i], r.since, false, nullptr), r.told[i]) << "reply " << i;
+    EXPECT_EQ(m.OwedCount(), r.owedAfter);
   }
 }
 
-// A marker's program is one nothing else may answer, and a program sent
-// longest ago first; a spoiled reply places nothing, and a marker a late
-// cycle may have handed over twice is owed a second reply.
-TEST(SXMarkers, TagsAvoidWhatMayStillComeAndSpoiledRepliesPlaceNothing) {
+// A spoiled reply places nothing; a marker a late cycle may have handed over
+// twice is owed a second reply, taken before any later marker's; markers
+// pushed out past kMaxOut are still owed, and lower nothing.
+TEST(SXMarkers, SpoiledRepliesPlaceNothingAndAMarkerTakenTwiceIsOwedTwice) {
   SXMarkers m;
-  const SXMarkers::Tag first = m.Goes(0, [](SXMarkers::Tag t) { return t.bank == 3 && t.number == 127; });
-  EXPECT_FALSE(first.bank == 3 && first.number == 127);
-  const SXMarkers::Tag second = m.Goes(1, nullptr);
-  EXPECT_FALSE(second == first);
+  m.Goes(0, nullptr);
+  m.Goes(1, nullptr);
+  EXPECT_EQ(m.Came(Kind::kModeAndState, 1, true, nullptr), Reply::kBefore);
+  EXPECT_EQ(m.OwedCount(), 2u) << "a spoiled reply retired markers";
+  EXPECT_EQ(m.Came(Kind::kModeAndState, 1, false, [](uint64_t, uint64_t) { return true; }), Reply::kSince);
+  EXPECT_EQ(m.Came(Kind::kModeAndState, 1, false, nullptr), Reply::kBefore) << "the second reply of one taken twice";
+  EXPECT_EQ(m.Came(Kind::kModeAndState, 1, false, nullptr), Reply::kSince);
+  EXPECT_FALSE(m.Owed(Kind::kModeAndState));
 
-  EXPECT_EQ(m.Came(second.bank, second.number, 0, true, nullptr), Reply::kBefore);
-  EXPECT_EQ(m.OutCount(), 2u) << "a spoiled reply retired markers";
-  EXPECT_EQ(m.Came(first.bank, first.number, 0, false, [](uint64_t) { return true; }), Reply::kSince);
-  EXPECT_TRUE(m.Owed(first.bank, first.number)) << "the second reply of a marker taken twice";
-  EXPECT_EQ(m.Came(first.bank, first.number, 0, false, nullptr), Reply::kBefore);
-  EXPECT_FALSE(m.Owed(first.bank, first.number));
-  EXPECT_EQ(m.Came(0, 0, 0, false, nullptr), Reply::kNone) << "a program no marker asked for";
-
-  // Minutes of markers into the silence: those pushed out are still told
-  // apart by their program, but lower nothing.
   SXMarkers many;
-  const SXMarkers::Tag oldest = many.Goes(0, nullptr);
-  for (size_t i = 0; i < SXMarkers::kMaxOut; ++i) many.Goes(i + 1, [&](SXMarkers::Tag t) { return t == oldest; });
+  for (size_t i = 0; i < SXMarkers::kMaxOut + 1; ++i) many.Goes(i, nullptr);
   EXPECT_EQ(many.OutCount(), SXMarkers::kMaxOut);
-  EXPECT_EQ(many.Came(oldest.bank, oldest.number, 0, false, nullptr), Reply::kBefore);
+  EXPECT_EQ(many.Came(Kind::kModeAndState, 0, false, nullptr), Reply::kBefore) << "a marker pushed out lowered it";
+}
+
+// A marker a late cycle may have handed over twice owes a second reply right
+// behind its first. Where that never comes, a reply of the other kind taken
+// for a later marker says so: the count is set right, and no reply of the
+// person's kind is swallowed for ever after. A count out of step in both
+// kinds is set right by markers of the kind whose oldest owed went last.
+TEST(SXMarkers, ASecondReplyThatNeverCameIsRetiredByALaterReplyOfTheOtherKind) {
+  const auto twice = [](uint64_t, uint64_t) { return true; };
+  SXMarkers m;
+  m.Goes(0, nullptr);
+  EXPECT_EQ(m.Came(Kind::kModeAndState, 1, false, twice), Reply::kSince);
+  ASSERT_TRUE(m.Owed(Kind::kModeAndState)) << "no second reply owed";
+  // The fence rises again: the next marker is of the other kind.
+  const uint64_t since = m.NextSeq();
+  EXPECT_EQ(m.Goes(1, nullptr, since).kind, Kind::kIdentity);
+  EXPECT_EQ(m.Came(Kind::kIdentity, since, false, nullptr), Reply::kSince);
+  EXPECT_FALSE(m.Owed(Kind::kModeAndState)) << "the second reply that never came is still owed";
+  EXPECT_EQ(m.OwedCount(), 0u);
+
+  // Out of step in both kinds: M1 and I2 lost, M3 and I4 owed too.
+  SXMarkers both;
+  for (const Kind k : {Kind::kModeAndState, Kind::kIdentity, Kind::kModeAndState, Kind::kIdentity})
+    both.Goes(0, [&](SXMarkers::Tag t) { return t.kind != k; });
+  const uint64_t raised = both.NextSeq();
+  size_t rounds = 0;
+  for (; both.OwedCount() > 0 && rounds < 8; ++rounds) {
+    const Kind k = both.Goes(0, nullptr, raised).kind;
+    both.Came(k, raised, false, nullptr);
+  }
+  EXPECT_LE(rounds, 3u) << "each marker retired too few of those out of step";
 }
 
 constexpr uint8_t kFenceCh = 2;
@@ -82,67 +112,111 @@ SXFence RaisedBy(const Oskend::SXRequest& request) {
   return fence;
 }
 
-// A store that was not answered in time raised the fence; it goes again
-// behind markers, and its outcome is then read back. However many markers
-// go meanwhile (the synthesizer silent, or each run spoiled), none asks
-// for the program stored: a dump of it is the read-back's, never a
-// marker's reply that a late cycle spoiled, doubled or lost.
-TEST(SXFence, NoMarkerAsksForTheProgramAStoreChanges) {
-  const Oskend::SXRequest store = Oskend::SXRequest::ProgWriteReq(kFenceCh, 1, 5);
-  SXFence fence = RaisedBy(store);
-  ASSERT_TRUE(fence.Up());
-  // More markers than there are programs: every other one could be taken.
-  for (unsigned i = 0; i < 2 * SXMarkers::kTags; ++i) {
-    const SXMarkers::Tag t = fence.MarkerGoes(1000u * i, kFenceCh, i % 2 ? &store.expect : nullptr);
-    ASSERT_FALSE(t.bank == 1 && t.number == 5) << "marker " << i << " asked for the program being stored";
-  }
-}
-
-// A busy synthesizer answers markers late: the reply of the first lowers
-// the fence, and those sent after it are still owed when the connection
-// ends. On the next connection to the same ports their replies are still
-// the markers', never a dump of the panel's for the model.
-Oskend::SXMessage DumpOf(SXMarkers::Tag t) {
+Oskend::SXMessage Of(Oskend::eSXKind kind, int bank = 0, int number = 0) {
   Oskend::SXMessage m;
-  m.kind = Oskend::eSXKind::kProgDump;
-  m.bank = t.bank;
-  m.number = t.number;
+  m.kind = kind;
+  m.bank = bank;
+  m.number = number;
   return m;
 }
 
+// Markers ask for the synthesizer's mode and state, whose reply carries
+// nothing of the person's: no dump (the panel's, or the answer to the
+// person's request of any program) is ever taken for a marker's reply.
+// Where a mode-and-state reply may still be another's (a mode-and-state
+// request that timed out, or the one that runs), the marker asks who the
+// synthesizer is instead.
+TEST(SXFence, NoDumpIsAMarkersReplyAndMarkersAvoidAKindThatMayAnswerAnother) {
+  using Oskend::eSXKind;
+  const Oskend::SXRequest prog = Oskend::SXRequest::ProgDumpReq(kFenceCh, 1, 5);
+  const Oskend::SXRequest modeAndState = Oskend::SXRequest::ModeAndState(kFenceCh);
+  struct Row {
+    const char* name;
+    const Oskend::SXRequest* raisedBy;
+    const Oskend::SXRequest* running;
+    Kind marker;
+  };
+  for (const Row& r : {Row{"after a program request", &prog, nullptr, Kind::kModeAndState},
+                       Row{"before a program request", &prog, &prog, Kind::kModeAndState},
+                       Row{"after a mode-and-state request", &modeAndState, nullptr, Kind::kIdentity},
+                       Row{"before a mode-and-state request", &prog, &modeAndState, Kind::kIdentity}}) {
+    SCOPED_TRACE(r.name);
+    SXFence fence = RaisedBy(*r.raisedBy);
+    EXPECT_EQ(fence.MarkerGoes(0, kFenceCh, r.running ? &r.running->expect : nullptr).kind, r.marker);
+    for (const eSXKind dump : {eSXKind::kProgDump, eSXKind::kCombiDump, eSXKind::kGlobalDump,
+                               eSXKind::kCurProgDump})
+      for (int number : {-1, 0, 5, 127}) {
+        EXPECT_FALSE(fence.MarkerOwed(Of(dump, 1, number)));
+        EXPECT_EQ(fence.MarkerReplyCame(Of(dump, 1, number), false, nullptr), SXFence::Reply::kNone);
+      }
+    EXPECT_TRUE(fence.Up());
+  }
+  // A mode-and-state request while a mode-and-state marker is owed: its
+  // answer could be taken for the marker's.
+  SXFence fence = RaisedBy(prog);
+  fence.MarkerGoes(0, kFenceCh);
+  EXPECT_TRUE(fence.MayBeTakenForAMarker(modeAndState.expect, kFenceCh));
+  EXPECT_FALSE(fence.MayBeTakenForAMarker(prog.expect, kFenceCh));
+}
+
+// A busy synthesizer answers markers late: the reply of the first lowers
+// the fence, and the one sent after it is still owed when the connection
+// ends. On the next connection to the same ports its reply is still the
+// markers', never a mode-and-state reply for the person.
 TEST(SXFence, MarkersStillOwedAreCarriedToTheNextConnection) {
+  using Oskend::eSXKind;
   SXFence fence = RaisedBy(Oskend::SXRequest::ProgDumpReq(kFenceCh, 0, 0));
   ASSERT_TRUE(fence.Up());
-  const SXMarkers::Tag first = fence.MarkerGoes(0, kFenceCh), second = fence.MarkerGoes(250'000, kFenceCh);
-  const auto dumpOf = DumpOf;
-  ASSERT_EQ(fence.MarkerReplyCame(dumpOf(first), false, nullptr), SXFence::Reply::kLowered);
+  fence.MarkerGoes(0, kFenceCh);
+  fence.MarkerGoes(250'000, kFenceCh);
+  ASSERT_EQ(fence.MarkerReplyCame(Of(eSXKind::kModeAndState), false, nullptr), SXFence::Reply::kLowered);
   for (SXFence next : {fence, fence.Carried()}) {
-    EXPECT_TRUE(next.MarkerOwed(dumpOf(second)));
-    EXPECT_EQ(next.MarkerReplyCame(dumpOf(second), false, nullptr), SXFence::Reply::kMarkers);
-    EXPECT_FALSE(next.MarkerOwed(dumpOf(second)));
+    EXPECT_TRUE(next.MarkerOwed(Of(eSXKind::kModeAndState)));
+    EXPECT_EQ(next.MarkerReplyCame(Of(eSXKind::kModeAndState), false, nullptr), SXFence::Reply::kMarkers);
+    EXPECT_FALSE(next.MarkerOwed(Of(eSXKind::kModeAndState)));
   }
 }
 
 // A marker chosen whose run could not begin (a window's Cancel still held)
 // never went: the fence then waits for no reply of it, so the next marker
-// goes in its place and lowers it; a dump of its program is nobody's
-// marker reply. One chosen after it keeps it owed.
+// goes in its place and lowers it. One chosen after it keeps it owed.
 TEST(SXFence, AMarkerThatDidNotGoIsOwedNothingAndTheNextGoesInItsPlace) {
+  using Oskend::eSXKind;
   SXFence fence = RaisedBy(Oskend::SXRequest::ProgDumpReq(kFenceCh, 0, 0));
   const SXMarkers::Tag unsent = fence.MarkerGoes(1000, kFenceCh);
   ASSERT_TRUE(fence.MarkerSent());
   fence.MarkerNotSent(unsent, 1000);
   EXPECT_FALSE(fence.MarkerSent()) << "no marker would go again, and nothing be asked behind the fence";
-  EXPECT_FALSE(fence.MarkerOwed(DumpOf(unsent)));
-  EXPECT_EQ(fence.MarkerReplyCame(DumpOf(unsent), false, nullptr), SXFence::Reply::kNone);
-  const SXMarkers::Tag sent = fence.MarkerGoes(2000, kFenceCh);
-  EXPECT_EQ(fence.MarkerReplyCame(DumpOf(sent), false, nullptr), SXFence::Reply::kLowered);
+  EXPECT_FALSE(fence.MarkerOwed(Of(eSXKind::kModeAndState)));
+  fence.MarkerGoes(2000, kFenceCh);
+  EXPECT_EQ(fence.MarkerReplyCame(Of(eSXKind::kModeAndState), false, nullptr), SXFence::Reply::kLowered);
 
   SXFence later = RaisedBy(Oskend::SXRequest::ProgDumpReq(kFenceCh, 0, 0));
-  const SXMarkers::Tag a = later.MarkerGoes(1000, kFenceCh), b = later.MarkerGoes(2000, kFenceCh);
+  const SXMarkers::Tag a = later.MarkerGoes(1000, kFenceCh);
+  later.MarkerGoes(2000, kFenceCh);
   later.MarkerNotSent(a, 1000);
-  EXPECT_TRUE(later.MarkerOwed(DumpOf(a))) << "a marker with one chosen after it went";
-  EXPECT_TRUE(later.MarkerOwed(DumpOf(b)));
+  EXPECT_EQ(later.MarkersOwed(), 2u) << "a marker with one chosen after it went";
+}
+
+// Into a silence the markers go ever more rarely: the first few at the
+// quick pace, then at most one a second, fewer the longer nothing answers.
+TEST(SXFence, MarkersIntoASilenceGoEverMoreRarely) {
+  SXFence fence = RaisedBy(Oskend::SXRequest::ProgDumpReq(kFenceCh, 0, 0));
+  struct Span {
+    uint64_t silentS;
+    unsigned atMost;
+  };
+  unsigned sent = 0;
+  uint64_t now = 0;
+  for (const Span& s : {Span{2, 5}, Span{60, 12}, Span{600, 21}, Span{1800, 42}}) {
+    for (; now <= s.silentS * 1'000'000; now += 50'000)
+      if (fence.MarkerDue(now)) {
+        fence.MarkerGoes(now, kFenceCh);
+        ++sent;
+      }
+    EXPECT_LE(sent, s.atMost) << s.silentS << " s";
+  }
+  EXPECT_GE(sent, 10u) << "markers stopped going into the silence";
 }
 
 }  // namespace

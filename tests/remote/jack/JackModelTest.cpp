@@ -520,6 +520,49 @@ TEST_F(JackModelTest, AStoreWhoseVerdictComesAfterItsWaitIsReadBackOnceTheSynthe
   EXPECT_TRUE(synth->Stop());
 }
 
+// A request times out on a busy synthesizer (every answer 1.5 s late), the
+// synthesizer's sounds change behind the editor's back, and its panel sends a
+// program at a moment of the fence that goes up: the program the request
+// asked for, or one another kind of marker once asked for. The model ends
+// with it as the synthesizer holds it: nothing the link asked meanwhile, and
+// not the request's late answer, takes its place.
+TEST_F(JackModelTest, APanelDumpDuringAFenceReachesTheModelAsTheSynthesizerHoldsIt) {
+  struct Row {
+    int bank, number;
+    int afterMs;  // after the request timed out
+  };
+  for (const Row& r : {Row{3, 126, 700}, Row{3, 127, 100}, Row{3, 126, 2500}, Row{1, 5, 700}}) {
+    SCOPED_TRACE("program " + std::to_string(r.bank) + "/" + std::to_string(r.number) + " from the panel " +
+                 std::to_string(r.afterMs) + " ms after the time-out");
+    auto synth = Synth({"--busy-ms", "1500", "--busy-for-ms", "4000", "--seeds", "2", "--panel-program",
+                        std::to_string(r.bank) + ":" + std::to_string(r.number)});
+    NewModel();
+    ASSERT_TRUE(model->Connect(false, false));
+    kill(synth->pid(), SIGVTALRM);
+    loop.RunFor(50);
+    EXPECT_LT(model->GetRemoteMidi()->SendProgDumpReq(1, 5), 0);
+    loop.RunFor(r.afterMs);
+    // (It takes the new sounds before it writes them out.)
+    kill(synth->pid(), SIGHUP);
+    ASSERT_TRUE(synth->WriteMemory(config.File("memory.bin"), 5000));
+    const std::string memory = ReadWholeFile(config.File("memory.bin"));
+    ASSERT_EQ(memory.size(), SimSynth::kImageSize);
+    const size_t at = SimSynth::kProgBanksOffset + size_t(r.bank * 128 + r.number) * 1472;
+    const Bytes held(memory.begin() + long(at), memory.begin() + long(at) + 1472);
+    const auto holds = [&] {
+      return Bytes(model->GetRawChunk().data() + at, model->GetRawChunk().data() + at + 1472) == held;
+    };
+    kill(synth->pid(), SIGTTOU);
+    // (Asked for again behind the busy synthesizer's late answers, on a
+    // loaded machine: seconds.)
+    EXPECT_TRUE(loop.RunUntil(holds, 30000)) << "the model does not hold the panel's program as the synthesizer does";
+    loop.RunFor(3000);
+    EXPECT_TRUE(holds()) << "an older copy took the panel's program's place";
+    model.reset();
+    EXPECT_TRUE(synth->Stop());
+  }
+}
+
 // The ports wired to each of the synthesizer's two, by their full names as
 // the server lists them ("jack_lsp -c": a port, then its peers indented).
 std::map<std::string, std::set<std::string>> WiredTo(const std::string& synthClient) {

@@ -10,7 +10,7 @@
 //                      [--clock-every MS] [--arrivals-out FILE] [--parent PID]
 //                      [--slow-ms MS] [--panel-mode M] [--heard-out FILE]
 //                      [--panel-banks N [--panel-holds K] [--panel-hold-ms MS]]
-//                      [--seeds N] [--panel-current 1]
+//                      [--seeds N] [--panel-current 1] [--panel-program B:N]
 //                      [--busy-ms MS [--busy-for-ms MS]] [--write-status S]
 //
 // Prints "ready" on the standard output once its ports exist. On SIGTERM it
@@ -73,7 +73,8 @@
 // program's dump request goes --slow-ms milliseconds late (what comes
 // meanwhile waits behind it, as with a busy instrument); SIGTTIN pulls its
 // MIDI cable out, or puts it back (nothing crosses either way meanwhile,
-// but its ports stay); SIGTTOU makes its panel send program B005, or, with
+// but its ports stay); SIGTTOU makes its panel send program B005 (with
+// --panel-program, program N of bank B, 0-3 and 0-127), or, with
 // --panel-current, the current program as it is stored, which the person
 // chose again on the panel (the edit buffer loses its edits), as the edit
 // buffer's dump; or, with
@@ -199,6 +200,7 @@ struct Options {
   unsigned panelHoldMs = 300;
   uint32_t seeds = 0;  // 0: one seed after another without end
   bool panelCurrent = false;
+  int panelBank = 1, panelNumber = 5;
   unsigned busyMs = 0;
   unsigned busyForMs = 8000;
   int writeStatus = -1;
@@ -397,12 +399,13 @@ class Instrument {
     if (!g_cableOut.load()) dev_.Emit(dump.data(), dump.size());
   }
 
-  // Its panel sends program B005, as it holds it now. The main thread.
-  void PanelProgram() {
+  // Its panel sends a program (B005 unless told), as it holds it now. The
+  // main thread.
+  void PanelProgram(int bank = 1, int number = 5) {
     std::vector<uint8_t> dump;
     {
       std::lock_guard<std::mutex> g(m_);
-      dump = synth_.PanelDump(0x00, 1, 5);
+      dump = synth_.PanelDump(0x00, bank, number);
     }
     if (!g_cableOut.load()) dev_.Emit(dump.data(), dump.size());
   }
@@ -612,6 +615,11 @@ int main(int argc, char** argv) {
     else if (k == "--panel-hold-ms") o.panelHoldMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--seeds") o.seeds = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--panel-current") o.panelCurrent = v != "0";
+    else if (k == "--panel-program") {
+      o.panelBank = std::clamp(std::atoi(v.c_str()), 0, 3);
+      const size_t colon = v.find(':');
+      o.panelNumber = colon == std::string::npos ? 0 : std::clamp(std::atoi(v.c_str() + colon + 1), 0, 127);
+    }
     else if (k == "--busy-ms") o.busyMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--busy-for-ms") o.busyForMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--write-status") o.writeStatus = std::atoi(v.c_str());
@@ -670,7 +678,7 @@ int main(int argc, char** argv) {
       else if (o.panelCurrent)
         instrument.PanelCurrent();
       else
-        instrument.PanelProgram();
+        instrument.PanelProgram(o.panelBank, o.panelNumber);
     }
     if (g_busy.exchange(false)) instrument.Busy();
     if (g_panelMode.exchange(false) && o.panelMode >= 0) instrument.PanelMode(static_cast<uint8_t>(o.panelMode));
