@@ -1,5 +1,7 @@
 #include "tests/remote/LinkTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 #include "os/Clock.h"
@@ -110,6 +112,17 @@ SimSynthDevice& LinkTest::AddSynth(SimSynthSettings settings, const std::string&
 }
 
 bool LinkTest::ConnectScan() { return link->Connect(&model, false); }
+
+SimSynthDevice& LinkTest::ConnectedTo(SimSynthSettings settings, uint32_t seed) {
+  SimSynthDevice& dev = AddSynth(settings);
+  dev.With([seed](SimSynth& synth) { synth.FillPattern(seed); });
+  EXPECT_TRUE(ConnectScan());
+  return dev;
+}
+
+void LinkTest::Set(SimSynthDevice& dev, const std::function<void(SimSynthSettings&)>& fn) {
+  dev.With([&](SimSynth& synth) { fn(synth.Settings()); });
+}
 
 uint64_t LinkTest::NowMs() const { return os::NowUs() / 1000; }
 

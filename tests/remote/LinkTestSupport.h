@@ -88,6 +88,11 @@ class LinkTest {
                            const std::string& model = "Vesk");
   // Connects by scanning; the first synthesizer added is the one expected.
   bool ConnectScan();
+  // Plugs in a synthesizer whose memory holds the pattern of `seed`, and
+  // connects to it by scanning.
+  SimSynthDevice& ConnectedTo(SimSynthSettings settings, uint32_t seed);
+  // Changes a synthesizer's settings while it runs.
+  static void Set(SimSynthDevice& dev, const std::function<void(SimSynthSettings&)>& fn);
   uint64_t NowMs() const;
   // Runs fn on the main loop once `ms` of simulated time have passed.
   void At(uint64_t ms, std::function<void()> fn);

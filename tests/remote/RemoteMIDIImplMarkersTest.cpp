@@ -33,15 +33,7 @@ SimSynthSettings Wire(unsigned bytesPerSecond) {
 
 class RemoteMIDIImplMarkersTest : public ::testing::Test, public LinkTest {
  protected:
-  SimSynthDevice& Connected(SimSynthSettings s = Wire(200'000)) {
-    SimSynthDevice& dev = AddSynth(s);
-    dev.With([](SimSynth& synth) { synth.FillPattern(11); });
-    EXPECT_TRUE(ConnectScan());
-    return dev;
-  }
-  void Set(SimSynthDevice& dev, const std::function<void(SimSynthSettings&)>& fn) {
-    dev.With([&](SimSynth& synth) { fn(synth.Settings()); });
-  }
+  SimSynthDevice& Connected(SimSynthSettings s = Wire(200'000)) { return ConnectedTo(s, 11); }
   // A request times out on a synthesizer whose cable is out: the fence
   // goes up.
   void RaiseFence(SimSynthDevice& dev) {

@@ -42,15 +42,7 @@ SimSynthSettings OnChannel(uint8_t ch) {
 class RemoteMIDIImplTest : public ::testing::Test, public LinkTest {
  protected:
   // A synthesizer with a memory pattern, connected by scanning.
-  SimSynthDevice& Connected(SimSynthSettings s = OnChannel(3)) {
-    SimSynthDevice& dev = AddSynth(s);
-    dev.With([](SimSynth& synth) { synth.FillPattern(7); });
-    EXPECT_TRUE(ConnectScan());
-    return dev;
-  }
-  void Set(SimSynthDevice& dev, const std::function<void(SimSynthSettings&)>& fn) {
-    dev.With([&](SimSynth& synth) { fn(synth.Settings()); });
-  }
+  SimSynthDevice& Connected(SimSynthSettings s = OnChannel(3)) { return ConnectedTo(s, 7); }
 };
 
 TEST_F(RemoteMIDIImplTest, ConnectByScanIdentifiesTheSynthesizerAndTakesItsState) {

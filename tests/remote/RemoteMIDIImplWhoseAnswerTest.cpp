@@ -43,9 +43,6 @@ class WhoseAnswer : public ::testing::Test, public LinkTest {
     const auto at = m.begin() + SimSynth::kProgEditOffset;
     return Bytes(at, at + S::kProgSize);
   }
-  void Set(SimSynthDevice& dev, const std::function<void(SimSynthSettings&)>& fn) {
-    dev.With([&](SimSynth& s) { fn(s.Settings()); });
-  }
   bool ModelHoldsEditBuffer(const Bytes& bytes) {
     return model.HoldsDump(link.get(), Place::kCurProg, Oskend::eBankID(0), 0, bytes.data(),
                            static_cast<unsigned>(bytes.size()));
