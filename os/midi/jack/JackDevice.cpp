@@ -43,6 +43,9 @@ struct JackDevice::State {
   std::atomic<unsigned> lateMs{0};       // at the next cycle with input
   std::atomic<unsigned> lateAnyMs{0};    // at the next cycle
   std::atomic<unsigned> lateOutMs{0};    // at the next cycle with output
+  std::atomic<uint64_t> lateBegun{0};    // late cycles begun
+  uint64_t lateTold = 0;                 // the device's thread's
+  std::function<void()> onLate;          // under the monitor
 
   static int Process(jack_nframes_t frames, void* arg) {
     State* s = static_cast<State*>(arg);
@@ -53,7 +56,13 @@ struct JackDevice::State {
     // Before the writes, so that a reader running meanwhile finds the
     // cycle before's events, and the missed cycles then write back to back.
     if (!s->out->Empty() && s->lateOutMs.load(std::memory_order_relaxed) != 0) late += s->lateOutMs.exchange(0);
-    if (late) std::this_thread::sleep_for(std::chrono::milliseconds(late));
+    if (late) {
+      // What this cycle and those before brought goes to the receiver
+      // meanwhile, and then the news that a late cycle began.
+      s->lateBegun.fetch_add(1, std::memory_order_release);
+      s->wake.Give();
+      std::this_thread::sleep_for(std::chrono::milliseconds(late));
+    }
     const bool out = s->out->Flush(frames, 0, nullptr);
     if (in || out) s->wake.Give();
     return 0;
@@ -71,6 +80,9 @@ struct JackDevice::State {
     std::vector<uint8_t> bytes;
     while (!stop.load()) {
       wake.Wait(10);
+      // Read before the events: those of a late cycle that began by now
+      // are all in the ring.
+      const uint64_t late = lateBegun.load(std::memory_order_acquire);
       uint64_t t;
       while (in->Pop(&t, &bytes)) {
         std::function<void(const uint8_t*, size_t)> r;
@@ -83,6 +95,15 @@ struct JackDevice::State {
         Monitor::Hold hold(monitor.mutex());
         delivering = false;
         monitor.NotifyAll();
+      }
+      if (late != lateTold) {
+        lateTold = late;
+        std::function<void()> f;
+        {
+          Monitor::Hold hold(monitor.mutex());
+          f = onLate;
+        }
+        if (f) f();
       }
       Feed();
     }
@@ -178,6 +199,11 @@ size_t JackDevice::Pending() const {
 double JackDevice::CycleMs() const {
   const jack_nframes_t rate = jack_get_sample_rate(state_->client);
   return rate ? 1000.0 * jack_get_buffer_size(state_->client) / rate : 0;
+}
+
+void JackDevice::SetLateBegun(std::function<void()> begun) {
+  Monitor::Hold hold(state_->monitor.mutex());
+  state_->onLate = std::move(begun);
 }
 
 void JackDevice::LateAtNextInput(unsigned ms) { state_->lateMs.store(ms); }

@@ -53,6 +53,11 @@ class JackDevice {
   void LateAtNextInput(unsigned ms);
   // The same for the next process cycle, whatever it brings.
   void LateAtNextCycle(unsigned ms);
+  // Called on the device's thread once a late cycle asked for has begun
+  // and every event it and the cycles before brought has gone to the
+  // receiver: for tests that must know what the device had heard when it
+  // was held up. Set it before the late cycle is asked for.
+  void SetLateBegun(std::function<void()> begun);
   // Any thread. The next process cycle that has events to write takes `ms`
   // longer than a cycle lasts before it writes them, as a client preempted
   // while it sends: until then its port holds the cycle before's events.

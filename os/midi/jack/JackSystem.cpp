@@ -30,6 +30,7 @@
 #include "os/midi/jack/JackPipe.h"
 #include "os/midi/jack/JackPortNames.h"
 #include "os/midi/jack/JackProcess.h"
+#include "os/midi/jack/JackTurnHold.h"
 #include "os/midi/jack/JackWakeup.h"
 
 namespace os::midi {
@@ -202,6 +203,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   JackLateCycles lateCycles;
   std::atomic<unsigned> holdReadUs{0};  // see HoldNextRead
   std::atomic<unsigned> holdTurnMs{0};  // see HoldNextOutputTurn
+  JackTurnHold outHold;                 // see HoldOutputThread
   // Whether any port of this client's is exposed (see Link); the server's
   // notice of a late client counts only then.
   std::atomic<bool> anyExposed{false};
@@ -916,6 +918,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     while (!stop.load()) {
       outWake.Wait(kIdleWaitMs);
       if (const unsigned ms = holdTurnMs.exchange(0)) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      outHold.Began();
       if (ServerAlive()) SetMark();
       std::vector<SysexId> ok, failed;
       {
@@ -953,6 +956,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
       }
       for (SysexId id : failed) Complete(id, kErrEndpointGone);
       for (SysexId id : ok) Complete(id, kOk);
+      outHold.AfterTurn();
     }
   }
 
@@ -1087,6 +1091,7 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     }
     DrainOutput();
     stop.store(true);
+    outHold.Stop();
     inWake.Give();
     outWake.Give();
     if (inThread.joinable()) inThread.join();
@@ -1348,6 +1353,10 @@ uint64_t JackSystem::LateSpansEndUs() {
 void JackSystem::HoldNextRead(unsigned us) { core_->holdReadUs.store(us); }
 
 void JackSystem::HoldNextOutputTurn(unsigned ms) { core_->holdTurnMs.store(ms); }
+
+bool JackSystem::HoldOutputThread(unsigned boundMs) { return core_->outHold.Hold(boundMs); }
+
+void JackSystem::ReleaseOutputThread() { core_->outHold.Release(); }
 
 size_t JackSystem::SourceCount() {
   Monitor::Hold hold(core_->monitor.mutex());

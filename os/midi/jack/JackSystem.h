@@ -70,6 +70,14 @@ class JackSystem : public System {
   // the output thread's next turn begins `ms` milliseconds after it was
   // woken for it.
   void HoldNextOutputTurn(unsigned ms);
+  // Any thread. For tests of what the output thread's look at its
+  // connections finds when it comes late, as on a loaded machine: holds
+  // the thread after the next turn that begins from now on (which has
+  // looked after all that was done before the call), until
+  // ReleaseOutputThread or the system's close, at most 30 s. False when it
+  // did not stop there within `boundMs`.
+  bool HoldOutputThread(unsigned boundMs);
+  void ReleaseOutputThread();
 
   struct Core;
 

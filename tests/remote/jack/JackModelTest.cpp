@@ -30,6 +30,7 @@
 #include "os/Alert.h"
 #include "os/Clock.h"
 #include "os/MainLoop.h"
+#include "os/midi/CombinedSystem.h"
 #include "os/midi/jack/JackSystem.h"
 #include "os/midi/machine/MachineMidi.h"
 #include "platform/HfcMessageBox.h"
@@ -1004,6 +1005,113 @@ TEST_F(JackModelTest, ASynthesizersProcessKilledLeavesNoHostMessageUntold) {
                              << lost.maybe << " as lost or sent just before\n" << told;
     std::printf("killed: %d host notes, %d heard, %lld told, %lld untold (%d given as it was held up)\n", notes.given,
                 heard, lost.notSent + lost.maybe, std::max(0LL, untold), dying);
+    synth.reset();
+  }
+}
+
+// What a test says on the standard error, taken back at the end of the
+// capture's scope whatever ends it.
+class CapturedStderr {
+ public:
+  CapturedStderr() { testing::internal::CaptureStderr(); }
+  ~CapturedStderr() {
+    if (!taken_) testing::internal::GetCapturedStderr();
+  }
+  std::string Take() {
+    taken_ = true;
+    return testing::internal::GetCapturedStderr();
+  }
+
+ private:
+  bool taken_ = false;
+};
+
+// Whether the synthesizer's record marks the beginning of its late cycle
+// (--late-any).
+bool LateBegunIn(const std::string& log) {
+  for (const SynthRecordLine& l : SynthRecord::Read(log))
+    if (l.what == "late") return true;
+  return false;
+}
+
+// The synthesizer's process is killed (SIGKILL) in a late cycle of its own
+// that holds the synchronous server (the host's notes meanwhile wait in the
+// backend's output), while the backend's output thread is held up, as a
+// loaded machine holds it, from before the late cycle until the backend
+// has seen the synthesizer's ports gone: the thread's next look at the
+// connection comes in the same turn as it finds the ports gone, and what
+// went out since the look before (into nothing) or had not gone out yet
+// is known in that turn only. Every note the host gave is heard or told,
+// exactly: each given before the late cycle began is heard, and each given
+// after it is counted once in the words on the standard error (as not
+// sent, or as lost or sent just before). Three rounds, each with a new
+// process.
+TEST_F(JackModelTest, ASynthesizerKilledWhosePortsGoInTheTurnThatLooksAtItsConnectionLeavesNoHostMessageUntold) {
+  // The model's MIDI system is the JACK backend alone, whose output thread
+  // this test holds.
+  midi.reset();
+  std::string why;
+  auto jack = os::midi::JackSystem::Open("vesk-editor-test", &why);
+  ASSERT_TRUE(jack) << why;
+  os::midi::JackSystem* backend = jack.get();
+  std::vector<std::unique_ptr<os::midi::System>> backends;
+  backends.push_back(std::move(jack));
+  midi = std::make_unique<os::midi::CombinedSystem>(std::move(backends));
+  os::midi::System::Install(midi.get());
+  const std::string log = config.File("short.txt");
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::remove(log.c_str());
+    // Its late cycle, once asked for, is the next one and lasts 5 s, long
+    // past the kill.
+    auto synth = Synth({"--short-out", log, "--late-ms", "5000", "--late-on-signal", "1", "--late-every", "100000",
+                        "--late-any", "1"});
+    NewModel();
+    ASSERT_TRUE(model->Connect(false, false));
+    HostNotes notes(model.get(), log);
+    CapturedStderr captured;
+    auto playFor = [&](int ms, const std::function<bool()>& done = [] { return false; }) {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+      while (std::chrono::steady_clock::now() < end && !done()) {
+        notes.Play();
+        loop.RunFor(1);
+      }
+    };
+    auto waitFor = [&](int ms, const std::function<bool()>& done) {
+      for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+           !done() && std::chrono::steady_clock::now() < end;)
+        loop.RunFor(5);
+      return done();
+    };
+    playFor(300);
+    ASSERT_TRUE(waitFor(5000, [&] { return notes.HeardCount() == notes.Given(); }))
+        << notes.HeardCount() << " of " << notes.Given() << " notes heard while all was well";
+    ASSERT_TRUE(backend->HoldOutputThread(5000)) << "the backend's output thread never ended a turn";
+    ASSERT_EQ(kill(synth->pid(), SIGUSR2), 0);
+    ASSERT_TRUE(waitFor(5000, [&] { return LateBegunIn(log); })) << "its late cycle never began";
+    const int before = notes.Given();
+    playFor(100);
+    ASSERT_EQ(kill(synth->pid(), SIGKILL), 0);
+    EXPECT_TRUE(synth->WaitKilled(5000));
+    playFor(5000, [&] { return !Lists(true) && !Lists(false); });
+    EXPECT_FALSE(Lists(false)) << "the killed synthesizer's port stayed listed";
+    backend->ReleaseOutputThread();
+    playFor(10'000, [&] { return !model->GetConnected(); });
+    EXPECT_FALSE(model->GetConnected()) << "the killed synthesizer was not noticed in 10 s";
+    playFor(300);
+    model.reset();  // what is left to tell goes now
+    const std::string told = captured.Take();
+    const ToldLosses lost(told);
+    const int heard = notes.HeardCount();
+    const long long counted = lost.notSent + lost.maybe;
+    EXPECT_EQ(heard, before) << "of the notes given once its late cycle had begun, some were heard";
+    EXPECT_EQ(counted, notes.given - heard)
+        << notes.given << " given, " << heard << " heard, " << lost.notSent << " told as not sent, " << lost.maybe
+        << " as lost or sent just before\n" << told;
+    EXPECT_GT(notes.given, before) << "no note was given once its late cycle had begun, which this test is about";
+    std::printf("killed, its ports gone in the turn of the look: %d host notes, %d heard, %lld told (%lld not sent, "
+                "%lld lost or sent just before), %lld untold\n",
+                notes.given, heard, counted, lost.notSent, lost.maybe, notes.given - heard - counted);
     synth.reset();
   }
 }

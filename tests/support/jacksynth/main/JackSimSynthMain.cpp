@@ -6,7 +6,7 @@
 //                      [--kill-after-sending BYTES] [--kill-after-receiving BYTES]
 //                      [--memory-out FILE] [--echo-params 1] [--short-out FILE]
 //                      [--late-ms MS [--late-at BYTES,BYTES... | --late-every MS]
-//                       [--late-on-signal 1] [--late-while-sending 1]]
+//                       [--late-on-signal 1] [--late-while-sending 1 | --late-any 1]]
 //                      [--clock-every MS] [--arrivals-out FILE] [--parent PID]
 //                      [--slow-ms MS] [--panel-mode M] [--heard-out FILE]
 //                      [--panel-banks N [--panel-holds K] [--panel-hold-ms MS]]
@@ -47,7 +47,11 @@
 // the next process cycle
 // that brings it events lasts MS milliseconds longer than a cycle, as a
 // client's does on a loaded machine; with --late-while-sending, the next
-// one that sends events does, before it writes them.
+// one that sends events does, before it writes them; with --late-any, the
+// next one whatever it brings, and the --short-out record marks its
+// beginning with a line "late", after all that it and the cycles before
+// it brought (a test then knows what the instrument heard before it was
+// held up).
 // With --clock-every it sends a MIDI clock byte (F8) every MS milliseconds,
 // as an instrument whose sequencer runs does, from a thread of its own.
 // With --arrivals-out every parameter change it takes in is appended to
@@ -183,6 +187,7 @@ struct Options {
   std::vector<size_t> lateAt;  // received byte counts, ascending
   unsigned lateEveryMs = 1000;
   bool lateWhileSending = false;
+  bool lateAny = false;
   unsigned clockEveryMs = 0;
   std::string arrivalsOut;
   pid_t parent = 0;
@@ -203,6 +208,8 @@ struct Options {
 void MakeLate(const Options& o, os::midi::JackDevice& dev) {
   if (o.lateWhileSending)
     dev.LateAtNextOutput(o.lateMs);
+  else if (o.lateAny)
+    dev.LateAtNextCycle(o.lateMs);
   else
     dev.LateAtNextInput(o.lateMs);
 }
@@ -354,6 +361,12 @@ class Instrument {
       lock.lock();
       waiting_.pop_front();
     }
+  }
+
+  // The delivery thread: a late cycle began (see --late-any).
+  void LateBegun() {
+    std::lock_guard<std::mutex> g(m_);
+    Record("late\n");
   }
 
   // The memory of another seed, shaped as the instrument's; its channel
@@ -587,6 +600,7 @@ int main(int argc, char** argv) {
     else if (k == "--late-every") o.lateEveryMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--late-on-signal") g_late.store(v == "0");
     else if (k == "--late-while-sending") o.lateWhileSending = v != "0";
+    else if (k == "--late-any") o.lateAny = v != "0";
     else if (k == "--clock-every") o.clockEveryMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--arrivals-out") o.arrivalsOut = v;
     else if (k == "--parent") o.parent = static_cast<pid_t>(std::strtol(v.c_str(), nullptr, 10));
@@ -629,6 +643,7 @@ int main(int argc, char** argv) {
   Instrument instrument(o, *dev);
   const double cycleMs = dev->CycleMs();
   dev->SetReceiver([&](const uint8_t* d, size_t n) { instrument.OnBytes(d, n); });
+  if (o.lateAny) dev->SetLateBegun([&] { instrument.LateBegun(); });
   std::printf("ready %s %s\n", dev->SourceKey().c_str(), dev->DestinationKey().c_str());
   std::fflush(stdout);
   std::thread clock;
@@ -668,6 +683,7 @@ int main(int argc, char** argv) {
   }
   if (clock.joinable()) clock.join();
   dev->SetReceiver(nullptr);
+  dev->SetLateBegun(nullptr);
   instrument.WriteMemory();
   dev.reset();
   return 0;
