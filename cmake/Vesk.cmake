@@ -27,6 +27,24 @@ function(vesk_unity name)
   endif()
 endfunction()
 
+# vesk_sanitized_product(<target>): in the sanitizer build (Debug), the
+# program's own code at -O1, as the sanitizers' makers advise: every memory
+# access is still checked, and the tests and journeys, which spend most of
+# their time in it (drawing pages, packing an archive of the whole memory
+# at each connection), take far less processor time than at -O0. With line
+# tables only (-g1): a report's stacks still name each function, file and
+# line, and the compiler no longer tracks every variable's place through
+# the optimiser, which at -O1 nearly doubled these objects' compile time.
+# The tests' own code, and the support the tests build on, stay at -O0
+# with full debug information, where a debugger shows every variable of a
+# failing test.
+function(vesk_sanitized_product name)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(VESK_SANITIZE AND NOT rel MATCHES "^tests(/|$)")
+    target_compile_options(${name} PRIVATE "$<$<CONFIG:Debug>:-O1;-g1>")
+  endif()
+endfunction()
+
 # vesk_library(<name> [DIRS <dir>...] [DEPS <target>...] [EXCLUDE <regex>] [ALONE <file>...])
 # One static library from every .cpp of the listed folders (default: the
 # calling folder, not recursive); a folder of headers only makes an interface
@@ -43,6 +61,7 @@ function(vesk_library name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     vesk_unity(${name} ALONE ${A_ALONE})
+    vesk_sanitized_product(${name})
     set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)

@@ -137,7 +137,7 @@ void CombiMultiCommonLayer::CreateSetupControls() {
   XEControlCreater make(knobs->m_pBackground, knobs->m_iX, knobs->m_iY);
   for (int n = 1; n <= 4; ++n) {
     const int x = 60 + (n - 1) * (wb / 4);
-    char name[16];
+    char name[24];  // room for any int, which the compiler checks for
     std::snprintf(name, sizeof name, "Knob %d-B", n);
     PutLabel(knobs, x - 50, 10, name, 80, 0);
     PutLinked(knobs, make.CreateSoundSelector(x, 10, 6, 5, GetParamId(kKnobAssignB + n, 0, n - 1), 0),
