@@ -2230,7 +2230,10 @@ TEST_P(AnEndedExchangesAnswer, NeverReachesTheModelAndWhatThePanelSendsDoes) {
   // answer only, and the synthesizer back 3 s after it went.
   const uint64_t start = os::NowUs();
   const size_t handled = dev.MessagesHandled();
-  std::atomic<bool> over{false}, backNow{!away}, edited{false};
+  // (Where the second request is to fail, the synthesizer comes back only
+  // once it has: the first request's end may fall on the very moment of
+  // its return.)
+  std::atomic<bool> over{false}, backNow{!away}, edited{false}, secondOver{c.then != Follows::kSecondFails};
   os::Thread beside;
   beside.Start([&] {
     XEvent tick;
@@ -2249,7 +2252,7 @@ TEST_P(AnEndedExchangesAnswer, NeverReachesTheModelAndWhatThePanelSendsDoes) {
         Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 0; });
         quick = true;
       }
-      if (!backNow.load() && t >= 3'000'000 && edited.load()) {
+      if (!backNow.load() && t >= 3'000'000 && edited.load() && secondOver.load()) {
         dev.PlugCableIn();
         if (panel) send();
         backNow = true;
@@ -2271,6 +2274,7 @@ TEST_P(AnEndedExchangesAnswer, NeverReachesTheModelAndWhatThePanelSendsDoes) {
     else if (c.then == Follows::kSecondFails && !away)
       Set(dev, [&](SimSynthSettings& s) { s.answerDelayUs = std::max<uint64_t>(slowUs, 2'500'000); });
     r2 = link->SendProgDumpReq(1, 6);
+    secondOver = true;
     Set(dev, [](SimSynthSettings& s) { s.answerDelayUs = 0; });
     afterSecond = model.Calls().size();
     Edit(dev, 6);
