@@ -5,8 +5,8 @@
 // may not have run the thread by then, and the call fails with the thread
 // still on its way into the client. jack_client_close stops that thread only
 // for a client that became active, so closing at once, as for any other
-// refusal, freed the client under the thread, which then read it and
-// faulted. Activate stops the thread first, as the library stops its own.
+// refusal, would free the client under the thread, which then reads it and
+// faults. Activate stops the thread first, as the library stops its own.
 #include <jack/jack.h>
 
 namespace os::midi {
