@@ -10,6 +10,7 @@
 
 #include "os/Monitor.h"
 #include "os/midi/OutputPieces.h"
+#include "os/midi/jack/JackActivation.h"
 #include "os/midi/jack/JackPipe.h"
 #include "os/midi/jack/JackProcess.h"
 #include "os/midi/jack/JackSystem.h"
@@ -145,8 +146,9 @@ std::unique_ptr<JackDevice> JackDevice::Open(const Desc& desc, std::string* why)
   s.in = std::make_unique<JackInPipe>(dst, kRingBytes);
   s.out = std::make_unique<JackOutPipe>(src, kRingBytes);
   jack_set_process_callback(client, &State::Process, &s);
-  if (jack_activate(client) != 0) {
-    jack_client_close(client);
+  if (JackActivation::Activate(client) != JackActivation::Outcome::kRunning) {
+    // A client left open never became active, so its process callback,
+    // which was given the device's state, is never called.
     s.client = nullptr;
     if (why) *why = "the JACK server refused to run the device";
     return nullptr;

@@ -26,6 +26,7 @@
 #include "os/midi/ConnectionWatchers.h"
 #include "os/midi/EndpointTable.h"
 #include "os/midi/OutputPieces.h"
+#include "os/midi/jack/JackActivation.h"
 #include "os/midi/jack/JackLateCycles.h"
 #include "os/midi/jack/JackPipe.h"
 #include "os/midi/jack/JackPortNames.h"
@@ -1264,6 +1265,8 @@ class JackClient : public Client {
 
 }  // namespace
 
+void JackSystem::HoldNextProcessThreadStart() { JackActivation::HoldNextProcessThreadStart(); }
+
 void JackSystem::Silence() {
   // The library's own complaints (no server, a full buffer) would flood the
   // standard error; what matters reaches the caller as a status.
@@ -1301,9 +1304,15 @@ std::unique_ptr<JackSystem> JackSystem::Open(const std::string& clientName, std:
   jack_set_xrun_callback(client, &Core::XRun, core.get());
   // Driver xruns from before this client tell nothing about its cycles.
   core->lateCycles.StartWithDriverDelay(jack_get_xrun_delayed_usecs(client));
-  if (jack_activate(client) != 0) {
-    jack_client_close(client);
-    JackProcess::RemoveClient(core->name);
+  const JackActivation::Outcome ran = JackActivation::Activate(client);
+  if (ran != JackActivation::Outcome::kRunning) {
+    if (ran == JackActivation::Outcome::kLeftOpen) {
+      // Its callbacks were given the core, and a thread of the client
+      // still lives: both stay for the rest of the process.
+      new std::shared_ptr<Core>(core);
+    } else {
+      JackProcess::RemoveClient(core->name);
+    }
     core->client = nullptr;
     if (why) *why = "the JACK server refused to run a client";
     return nullptr;

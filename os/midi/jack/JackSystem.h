@@ -40,6 +40,13 @@ class JackSystem : public System {
   // Keeps the JACK library from writing to the standard error.
   static void Silence();
 
+  // Any thread. For tests of a machine too loaded to start the JACK
+  // library's process thread before the library stops waiting for it (about
+  // a second): the next Open's client cannot be made to run, its process
+  // thread held before it first runs until that Open has returned, at
+  // most 30 s.
+  static void HoldNextProcessThreadStart();
+
   // The JACK name of this backend's client.
   std::string ClientName() const;
 
