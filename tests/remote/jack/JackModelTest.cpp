@@ -1335,9 +1335,13 @@ TEST_F(JackModelTest, MeasureASynthesizerRefusingDumpRequestsAfterATimeOut) {
     kill(synth->pid(), SIGVTALRM);
     loop.RunFor(50);
     const int timedOut = link->SendProgDumpReq(1, 5);
+    const size_t fenceFrom = SynthRecord::Read(log).size();
     // The late answers go out, the busy spell over.
     loop.RunFor(4000);
-    std::string row = "figures: refusing status " + std::to_string(status) + ", request while busy " + Hex(timedOut);
+    const auto fenced = SynthRecord::Read(log);
+    std::string row = "figures: refusing status " + std::to_string(status) + ", request while busy " + Hex(timedOut) +
+                      ", heard in the 4 s after it: " + std::to_string(fenced.size() - fenceFrom) + " (" +
+                      CountedLines(fenced, fenceFrom) + " )";
     const auto modeRequests = [&](const char* when) {
       int ok = 0;
       std::string ms;
