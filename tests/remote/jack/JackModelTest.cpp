@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -1262,6 +1263,330 @@ TEST_F(JackModelTest, AConnectionMadeAgainWhileItsWordsShowIsTakenUpWithoutAClic
   }
   EXPECT_TRUE(loop.RunUntil([&] { return heard() >= heardAgain + 20; }, 10'000))
       << "the host's notes did not reach the synthesizer after the connection came back";
+  model.reset();
+  EXPECT_TRUE(synth->Stop());
+}
+
+// Figures of the link against the synthesizer's process, each test printing
+// rows of them ("figures: ..."). They run minutes of real time (a long
+// silence as long as it is), so only with VESK_MEASURE set; the silences'
+// rows come from VESK_MEASURE_SILENCE_S (seconds, "2,120") and
+// VESK_MEASURE_LATE_MS (how late the synthesizer then answers, "0,1500,3000"),
+// the busy synthesizer's from VESK_MEASURE_BUSY_MS ("1300,3000"), Receive
+// All's tries from VESK_MEASURE_TRIES (5). They assert what every row must
+// end with, so a figure never stands for a wrong outcome.
+std::vector<long> MeasureRows(const char* name, const char* fallback) {
+  const char* v = std::getenv(name);
+  std::vector<long> rows;
+  std::string list = v && *v ? v : fallback;
+  for (size_t at = 0; at <= list.size();) {
+    const size_t comma = std::min(list.find(',', at), list.size());
+    if (comma > at) rows.push_back(std::strtol(list.substr(at, comma - at).c_str(), nullptr, 10));
+    at = comma + 1;
+  }
+  return rows;
+}
+
+bool Measuring() { return std::getenv("VESK_MEASURE") != nullptr; }
+
+long MsSince(std::chrono::steady_clock::time_point t) {
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
+}
+
+std::string Hex(int r) {
+  char s[16];
+  std::snprintf(s, sizeof s, "0x%08x", static_cast<unsigned>(r));
+  return s;
+}
+
+// The record's lines from `from` on, counted by what they are ("request
+// program", "request-mode", ...).
+std::string CountedLines(const std::vector<SynthRecordLine>& lines, size_t from) {
+  std::map<std::string, int> n;
+  for (size_t i = from; i < lines.size(); ++i)
+    ++n[lines[i].what + (lines[i].what == "request" && !lines[i].words.empty() ? " " + lines[i].words[0] : "")];
+  std::string out;
+  for (const auto& [what, count] : n) out += " " + what + "=" + std::to_string(count);
+  return out.empty() ? " none" : out;
+}
+
+constexpr size_t ProgramAt(int bank, int number) {
+  return SimSynth::kProgBanksOffset + size_t(bank * 128 + number) * 1472;
+}
+
+// A request times out on a busy synthesizer, which refuses every dump
+// request with a status (that one too, late): every later request that awaits an
+// answer gets it, at once and a minute later, and what the link sends into
+// the minute between is few markers.
+TEST_F(JackModelTest, MeasureASynthesizerRefusingDumpRequestsAfterATimeOut) {
+  if (!Measuring()) GTEST_SKIP() << "a measurement: set VESK_MEASURE";
+  for (const int status : {4, 3, 1}) {
+    SCOPED_TRACE("status " + std::to_string(status));
+    const std::string log = config.File("heard" + std::to_string(status) + ".txt");
+    auto synth = Synth({"--busy-ms", "1500", "--busy-for-ms", "3000", "--refuse-dumps", std::to_string(status),
+                        "--short-out", log});
+    NewModel();
+    ASSERT_TRUE(model->Connect(false, false));
+    Oskend::IRemoteMIDI* link = model->GetRemoteMidi();
+    // Refusing before the request, so that whatever the link asks once it
+    // has timed out is refused too (its late answer is a refusal as well).
+    kill(synth->pid(), SIGPROF);
+    kill(synth->pid(), SIGVTALRM);
+    loop.RunFor(50);
+    const int timedOut = link->SendProgDumpReq(1, 5);
+    const size_t fenceFrom = SynthRecord::Read(log).size();
+    // The late answers go out, the busy spell over.
+    loop.RunFor(4000);
+    const auto fenced = SynthRecord::Read(log);
+    std::string row = "figures: refusing status " + std::to_string(status) + ", request while busy " + Hex(timedOut) +
+                      ", heard in the 4 s after it: " + std::to_string(fenced.size() - fenceFrom) + " (" +
+                      CountedLines(fenced, fenceFrom) + " )";
+    const auto modeRequests = [&](const char* when) {
+      int ok = 0;
+      std::string ms;
+      for (int i = 0; i < 4; ++i) {
+        const auto t = std::chrono::steady_clock::now();
+        const int r = link->SendModeAndStateReq();
+        ms += (i ? "/" : "") + std::to_string(MsSince(t)) + (r == 0 ? "" : ":" + Hex(r));
+        ok += r == 0;
+      }
+      row += std::string(", mode-and-state ") + when + " " + std::to_string(ok) + "/4 (" + ms + " ms)";
+      return ok;
+    };
+    const int atOnce = modeRequests("at once");
+    const auto t = std::chrono::steady_clock::now();
+    const int refused = link->SendProgDumpReq(2, 9);
+    row += ", dump request " + Hex(refused) + " in " + std::to_string(MsSince(t)) + " ms";
+    const size_t quietFrom = SynthRecord::Read(log).size();
+    const auto quiet = std::chrono::steady_clock::now();
+    loop.RunFor(60000);
+    const auto lines = SynthRecord::Read(log);
+    const long quietMs = MsSince(quiet);
+    row += ", heard in " + std::to_string(quietMs) + " ms of quiet: " + std::to_string(lines.size() - quietFrom) +
+           " (" + CountedLines(lines, quietFrom) + " )";
+    const int later = modeRequests("a minute later");
+    std::printf("%s\n", row.c_str());
+    std::fflush(stdout);
+    EXPECT_EQ(atOnce, 4);
+    EXPECT_EQ(later, 4);
+    EXPECT_EQ(refused, int(0xC0000000u | unsigned(status)));
+    model.reset();
+    EXPECT_TRUE(synth->Stop());
+  }
+}
+
+// A request times out on a synthesizer whose cable is out; it stays silent
+// for a while, then answers again at once or late (busy), and the person
+// connects (with VESK_MEASURE_RECONNECT=1, disconnects first) and asks for
+// a program (a late synthesizer for the program's bank, whose wait
+// outlasts its delay). Connect's time, the request's outcome and time, and
+// when the program reaches the model.
+TEST_F(JackModelTest, MeasureConnectAndTheFirstRequestAfterASilence) {
+  if (!Measuring()) GTEST_SKIP() << "a measurement: set VESK_MEASURE";
+  const Bytes memory = ExpectedMemory(11, 2);
+  constexpr size_t kAt = ProgramAt(2, 9);
+  const Bytes held(memory.begin() + long(kAt), memory.begin() + long(kAt) + 1472);
+  for (const long silentS : MeasureRows("VESK_MEASURE_SILENCE_S", "2,120"))
+    for (const long lateMs : MeasureRows("VESK_MEASURE_LATE_MS", "0,1500,3000"))
+      for (const long reconnect : MeasureRows("VESK_MEASURE_RECONNECT", "0")) {
+        SCOPED_TRACE(std::to_string(silentS) + " s silent, " + std::to_string(lateMs) + " ms late" +
+                     (reconnect ? ", connected again" : ""));
+        std::vector<std::string> options;
+        if (lateMs > 0) options = {"--busy-ms", std::to_string(lateMs), "--busy-for-ms", "3600000"};
+        auto synth = Synth(options);
+        NewModel();
+        ASSERT_TRUE(model->Connect(false, false));
+        Oskend::IRemoteMIDI* link = model->GetRemoteMidi();
+        kill(synth->pid(), SIGTTIN);
+        loop.RunFor(100);
+        const int timedOut = link->SendProgDumpReq(1, 4);
+        const auto silence = std::chrono::steady_clock::now();
+        loop.RunFor(uint64_t(silentS) * 1000);
+        if (lateMs > 0) kill(synth->pid(), SIGVTALRM);
+        loop.RunFor(50);
+        kill(synth->pid(), SIGTTIN);
+        const long silentMs = MsSince(silence);
+        const bool connectedBefore = model->GetConnected();
+        if (reconnect) model->Disconnect();
+        auto t = std::chrono::steady_clock::now();
+        const bool connected = model->Connect(false, false);
+        const long connectMs = MsSince(t);
+        t = std::chrono::steady_clock::now();
+        const int r = link->SendProgDumpReq(2, lateMs > 0 ? -1 : 9);
+        const long requestMs = MsSince(t);
+        const auto holds = [&] {
+          return Bytes(model->GetRawChunk().data() + kAt, model->GetRawChunk().data() + kAt + 1472) == held;
+        };
+        const bool reached = loop.RunUntil(holds, 60000);
+        const long reachedMs = MsSince(t);
+        std::printf("figures: silent %ld s (%ld ms), answering %ld ms late: first request %s, connected %s before%s, "
+                    "Connect %s in %ld ms, request %s %s in %ld ms, its program in the model %s (%ld ms after it was "
+                    "asked)\n",
+                    silentS, silentMs, lateMs, Hex(timedOut).c_str(), connectedBefore ? "yes" : "no",
+                    reconnect ? ", disconnected" : "",
+                    connected ? "ok" : "FAILED", connectMs, lateMs > 0 ? "bank 2" : "C009", Hex(r).c_str(), requestMs,
+                    reached ? "yes" : "NO", reachedMs);
+        std::fflush(stdout);
+        EXPECT_TRUE(connected);
+        EXPECT_EQ(r, 0);
+        EXPECT_TRUE(reached);
+        model.reset();
+        EXPECT_TRUE(synth->Stop());
+      }
+}
+
+// The busy synthesizer (every answer late): a request, an edit, a refused
+// store and a taken one, each made while it is busy. The model ends with
+// the program as the synthesizer holds it, and a store is told as it went.
+TEST_F(JackModelTest, MeasureTheBusySynthesizersRequestEditAndStores) {
+  if (!Measuring()) GTEST_SKIP() << "a measurement: set VESK_MEASURE";
+  constexpr size_t kB005 = ProgramAt(1, 5);
+  const auto modelsB005 = [&] {
+    return Bytes(model->GetRawChunk().data() + kB005, model->GetRawChunk().data() + kB005 + 1472);
+  };
+  const auto synthsMemory = [&](JackSynthProcess& synth) {
+    if (!synth.WriteMemory(config.File("memory.bin"), 5000)) return Bytes();
+    const std::string m = ReadWholeFile(config.File("memory.bin"));
+    return Bytes(m.begin(), m.end());
+  };
+  for (const long lateMs : MeasureRows("VESK_MEASURE_BUSY_MS", "1300,3000")) {
+    const std::vector<std::string> busy{"--busy-ms", std::to_string(lateMs), "--busy-for-ms", "8000"};
+    {
+      SCOPED_TRACE("a request, " + std::to_string(lateMs) + " ms late");
+      auto synth = Synth(busy);
+      NewModel();
+      ASSERT_TRUE(model->Connect(false, false));
+      kill(synth->pid(), SIGVTALRM);
+      loop.RunFor(50);
+      const auto t = std::chrono::steady_clock::now();
+      const int r = model->GetRemoteMidi()->SendProgDumpReq(1, 5);
+      const long requestMs = MsSince(t);
+      const Bytes memory = synthsMemory(*synth);
+      ASSERT_EQ(memory.size(), SimSynth::kImageSize);
+      const Bytes held(memory.begin() + long(kB005), memory.begin() + long(kB005) + 1472);
+      const bool right = loop.RunUntil([&] { return modelsB005() == held; }, 30000);
+      const long rightMs = MsSince(t);
+      loop.RunFor(3000);
+      const bool stays = modelsB005() == held;
+      std::printf("figures: busy %ld ms late, a request: %s in %ld ms, B005 in the model as held %s (%ld ms), "
+                  "3 s later %s\n",
+                  lateMs, Hex(r).c_str(), requestMs, right ? "yes" : "NO", rightMs, stays ? "yes" : "NO");
+      std::fflush(stdout);
+      EXPECT_TRUE(right && stays);
+      model.reset();
+      EXPECT_TRUE(synth->Stop());
+    }
+    {
+      SCOPED_TRACE("an edit, " + std::to_string(lateMs) + " ms late");
+      auto synth = Synth(busy);
+      NewModel();
+      ASSERT_TRUE(model->Connect(false, false));
+      const int value = (ExpectedMemory(11, 2)[kOsc1VolumeByte] & 0x7F) == 77 ? 78 : 77;
+      kill(synth->pid(), SIGVTALRM);
+      loop.RunFor(50);
+      EditOsc1Volume(value);
+      loop.RunFor(uint64_t(lateMs) + 9000);
+      const int modelHas = model->GetRawChunk().data()[kOsc1VolumeByte] & 0x7F;
+      const Bytes memory = synthsMemory(*synth);
+      ASSERT_EQ(memory.size(), SimSynth::kImageSize);
+      const int synthHas = memory[kOsc1VolumeByte] & 0x7F;
+      std::printf("figures: busy %ld ms late, an edit to %d: the synthesizer holds %d, the model %d\n", lateMs, value,
+                  synthHas, modelHas);
+      std::fflush(stdout);
+      EXPECT_EQ(synthHas, value);
+      EXPECT_EQ(modelHas, value);
+      model.reset();
+      EXPECT_TRUE(synth->Stop());
+    }
+    for (const int writeStatus : {1, 0}) {
+      SCOPED_TRACE(std::string(writeStatus ? "a refused store, " : "a taken store, ") + std::to_string(lateMs) +
+                   " ms late");
+      std::vector<std::string> o = busy;
+      o.insert(o.end(), {"--write-status", std::to_string(writeStatus)});
+      auto synth = Synth(o);
+      NewModel();
+      ASSERT_TRUE(model->Connect(false, true));
+      const int value = (ExpectedMemory(11, 2)[kOsc1VolumeByte] & 0x7F) == 77 ? 78 : 77;
+      EditOsc1Volume(value);
+      loop.RunFor(500);
+      const Bytes before = synthsMemory(*synth);
+      ASSERT_EQ(before.size(), SimSynth::kImageSize);
+      os::HeadlessAlert::Reset();
+      kill(synth->pid(), SIGVTALRM);
+      loop.RunFor(50);
+      const auto t = std::chrono::steady_clock::now();
+      unsigned long status = 1;
+      const bool ok = model->ExecCommand(5, 2, 1, 5, 0, &status);
+      const long storeMs = MsSince(t);
+      const int r = static_cast<int>(static_cast<uint32_t>(status));
+      std::string words = ok ? "stored" : Oskend::RemoteFailureText("Write", r);
+      for (char& c : words)
+        if (c == '\n') c = ' ';
+      loop.RunFor(uint64_t(lateMs) + 12000);
+      const Bytes after = synthsMemory(*synth);
+      ASSERT_EQ(after.size(), SimSynth::kImageSize);
+      const Bytes held(after.begin() + long(kB005), after.begin() + long(kB005) + 1472);
+      const bool stored = held != Bytes(before.begin() + long(kB005), before.begin() + long(kB005) + 1472);
+      std::string shown;
+      for (const auto& s : os::HeadlessAlert::Transcript()) shown += " [" + s.request.explanation + "]";
+      for (char& c : shown)
+        if (c == '\n') c = ' ';
+      const bool modelRight = modelsB005() == held;
+      std::printf("figures: busy %ld ms late, a store the synthesizer %s: %s in %ld ms (%s \"%s\"), stored %s, "
+                  "B005 in the model as held %s; shown after:%s\n",
+                  lateMs, writeStatus ? "refuses" : "takes", ok ? "ok" : "failed", storeMs, Hex(r).c_str(),
+                  words.c_str(), stored ? "yes" : "no", modelRight ? "yes" : "NO", shown.empty() ? " nothing" : shown.c_str());
+      std::fflush(stdout);
+      EXPECT_EQ(stored, writeStatus == 0);
+      EXPECT_EQ(ok, stored);
+      EXPECT_TRUE(modelRight);
+      model.reset();
+      EXPECT_TRUE(synth->Stop());
+    }
+  }
+}
+
+// Receive All against a synthesizer late 30 ms in a cycle in which it
+// sends, once a second: each try's time and whether the image ends as the
+// synthesizer's memory (which changes before each try, so a reception
+// that took nothing in cannot pass).
+TEST_F(JackModelTest, MeasureReceiveAllAgainstASynthesizerLateOnceASecond) {
+  if (!Measuring()) GTEST_SKIP() << "a measurement: set VESK_MEASURE";
+  const long tries = MeasureRows("VESK_MEASURE_TRIES", "5").front();
+  auto synth = Synth({"--late-ms", "30", "--late-while-sending", "1", "--late-every", "1000"});
+  NewModel();
+  ASSERT_TRUE(model->Connect(false, false));
+  std::vector<long> ms;
+  int right = 0;
+  std::string each;
+  for (long i = 0; i < tries; ++i) {
+    if (i > 0) {
+      kill(synth->pid(), SIGHUP);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    const Bytes expected = ExpectedMemory(uint32_t(11 + i), 2);
+    int step = 0;
+    const auto t = std::chrono::steady_clock::now();
+    const int r = model->HandleReceiveAll("Receiving...", &step, false);
+    ms.push_back(MsSince(t));
+    loop.RunPending();
+    const Bytes image = Image();
+    const bool same = std::equal(image.begin() + 1736, image.end(), expected.begin() + 1736) &&
+                      std::equal(image.begin(), image.begin() + 1733, expected.begin());
+    right += r >= 0 && same;
+    each += " " + std::to_string(ms.back()) + (r < 0 ? ":" + Hex(r) : "") + (r >= 0 && !same ? ":WRONG" : "");
+  }
+  std::vector<long> sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  long sum = 0;
+  for (long m : ms) sum += m;
+  std::printf("figures: Receive All late once a second, %ld tries: right %d, median %ld ms, mean %ld ms, min %ld, "
+              "max %ld; each:%s\n",
+              tries, right, sorted[sorted.size() / 2], sum / long(ms.size()), sorted.front(), sorted.back(),
+              each.c_str());
+  std::fflush(stdout);
+  EXPECT_EQ(right, tries);
   model.reset();
   EXPECT_TRUE(synth->Stop());
 }

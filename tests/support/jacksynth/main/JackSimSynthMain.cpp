@@ -12,6 +12,7 @@
 //                      [--panel-banks N [--panel-holds K] [--panel-hold-ms MS]]
 //                      [--seeds N] [--panel-current 1] [--panel-program B:N]
 //                      [--busy-ms MS [--busy-for-ms MS]] [--write-status S]
+//                      [--refuse-dumps S]
 //
 // Prints "ready" on the standard output once its ports exist. On SIGTERM it
 // writes its memory to the --memory-out file and ends; on SIGUSR1 it writes
@@ -92,6 +93,9 @@
 // snapshot of when it was asked), and one it gives afterwards right
 // behind those still waiting. With --write-status it answers every
 // write request with that status, and one other than 0 refuses the write.
+// With --refuse-dumps, once SIGPROF has come it answers every dump request
+// with that status instead of the dump, as the instrument does in a mode
+// that cannot give one.
 #include <signal.h>
 #include <unistd.h>
 
@@ -127,6 +131,7 @@ std::atomic<bool> g_cableOut{false};
 std::atomic<bool> g_panel{false};
 std::atomic<bool> g_panelMode{false};
 std::atomic<bool> g_busy{false};
+std::atomic<bool> g_refuse{false};
 
 void OnTerm(int) { g_term.store(true); }
 void OnWriteMemory(int) { g_writeMemory.store(true); }
@@ -137,6 +142,7 @@ void OnCable(int) { g_cableOut.store(!g_cableOut.load()); }
 void OnPanel(int) { g_panel.store(true); }
 void OnPanelMode(int) { g_panelMode.store(true); }
 void OnBusy(int) { g_busy.store(true); }
+void OnRefuse(int) { g_refuse.store(true); }
 
 const char* KindName(int kind) {
   switch (kind) {
@@ -204,6 +210,7 @@ struct Options {
   unsigned busyMs = 0;
   unsigned busyForMs = 8000;
   int writeStatus = -1;
+  int refuseDumps = -1;
 };
 
 // The delivery thread or the main one: the next late cycle asked for.
@@ -326,6 +333,13 @@ class Instrument {
   }
 
   // The main thread: busy from now on for --busy-for-ms.
+  // From now on every dump request is answered with `status`. The main
+  // thread.
+  void RefuseDumps(int status) {
+    std::lock_guard<std::mutex> g(m_);
+    synth_.Settings().dumpRequestStatus = status;
+  }
+
   void Busy() {
     std::lock_guard<std::mutex> g(lateM_);
     busyUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.busyForMs);
@@ -623,6 +637,7 @@ int main(int argc, char** argv) {
     else if (k == "--busy-ms") o.busyMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--busy-for-ms") o.busyForMs = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 0));
     else if (k == "--write-status") o.writeStatus = std::atoi(v.c_str());
+    else if (k == "--refuse-dumps") o.refuseDumps = std::atoi(v.c_str());
     else {
       std::fprintf(stderr, "vesk_jack_simsynth: unknown option %s\n", k.c_str());
       return 2;
@@ -638,6 +653,7 @@ int main(int argc, char** argv) {
   signal(SIGTTOU, OnPanel);
   signal(SIGWINCH, OnPanelMode);
   signal(SIGVTALRM, OnBusy);
+  signal(SIGPROF, OnRefuse);
   os::midi::JackDevice::Desc desc;
   desc.clientName = o.client;
   desc.manufacturer = "TAVO";
@@ -681,6 +697,7 @@ int main(int argc, char** argv) {
         instrument.PanelProgram(o.panelBank, o.panelNumber);
     }
     if (g_busy.exchange(false)) instrument.Busy();
+    if (g_refuse.exchange(false) && o.refuseDumps >= 0) instrument.RefuseDumps(o.refuseDumps);
     if (g_panelMode.exchange(false) && o.panelMode >= 0) instrument.PanelMode(static_cast<uint8_t>(o.panelMode));
     // What the editor sent and never reached the instrument is said aloud.
     if (const uint64_t now = dev->Dropped(); now != dropped) {
