@@ -29,11 +29,6 @@ uint64_t SXMarkers::OldestOwed(Kind kind) const {
   return it == out_.end() ? UINT64_MAX : it->seq;
 }
 
-bool SXMarkers::Owed(Kind kind) const {
-  const unsigned k = Index(kind);
-  return pushedOut_[k] > 0 || std::any_of(out_.begin(), out_.end(), [&](const Out& o) { return o.tag.kind == kind; });
-}
-
 bool SXMarkers::OwedBefore(Kind kind, uint64_t since) const {
   const unsigned k = Index(kind);
   return pushedOut_[k] > 0 ||
@@ -47,7 +42,15 @@ size_t SXMarkers::OwedCount() const {
 SXMarkers::Reply SXMarkers::Came(Kind kind, uint64_t since, bool spoiled,
                                  const std::function<bool(uint64_t, uint64_t)>& takenTwice, uint64_t* retired) {
   if (retired) *retired = 0;
-  if (!Owed(kind)) return Reply::kNone;
+  if (!Owed(kind)) {
+    // No marker's, so the answer to a request of the person's (or the late
+    // answer of one that raised the fence). The synthesizer answers in
+    // order: it came behind the second reply of every marker whose first
+    // came before it, so a second reply still owed never will come. (A
+    // spoiled one may be a copy of one that came before those.)
+    if (!spoiled) std::erase_if(out_, [](const Out& o) { return o.copy; });
+    return Reply::kNone;
+  }
   const unsigned k = Index(kind);
   // Older than everything remembered: a marker pushed out. It is not
   // placed.

@@ -59,14 +59,19 @@ class SXMarkers {
   // known yet, so up to now), so the synthesizer may answer it once more.
   // (Only its own crossing: a late cycle while its reply was awaited hands
   // nothing of it over again.) Its second reply is then owed right behind
-  // the first, before any later marker's: a reply of the other kind taken
-  // for a later marker says it never came. *retired: the order number of
-  // the marker it was taken for (0: none).
+  // the first, before any later marker's: a reply of the other kind that
+  // comes after it says it never came, whether it is taken for a later
+  // marker or is no marker's at all (the person's own: the late answer to
+  // the mode-and-state request that keeps markers to asking who the
+  // synthesizer is, say). Replies of its own kind cannot say so: the
+  // second reply and a later marker's are alike, so each such second reply
+  // that never came costs one round trip more, never a verdict too early.
+  // *retired: the order number of the marker it was taken for (0: none).
   Reply Came(Kind kind, uint64_t since, bool spoiled, const std::function<bool(uint64_t, uint64_t)>& takenTwice,
              uint64_t* retired = nullptr);
   // Whether a reply of that kind would be taken for a marker (nothing
   // changes).
-  bool Owed(Kind kind) const;
+  bool Owed(Kind kind) const { return OwedBefore(kind, UINT64_MAX); }
   // A run took its own answer cleanly: every marker sent before its request
   // has been answered, or never will be.
   void AllAnswered();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "remote/SXFence.h"
@@ -97,6 +99,146 @@ TEST(SXMarkers, ASecondReplyThatNeverCameIsRetiredByALaterReplyOfTheOtherKind) {
     both.Came(k, raised, false, nullptr);
   }
   EXPECT_LE(rounds, 3u) << "each marker retired too few of those out of step";
+}
+
+// A journey where markers may only ask who the synthesizer is (a
+// mode-and-state reply could still be the late answer to the person's
+// request that timed out), seen from the synthesizer's side too: what it
+// will still send, in its order, and whose each reply is. Every verdict is
+// checked against that: a marker's reply never passes as the person's, the
+// person's is never taken for a marker's, and the fence comes down only at
+// a reply to a marker sent since it rose.
+class OneKindJourney {
+ public:
+  explicit OneKindJourney(bool copiesCome) : copiesCome_(copiesCome) {}
+
+  // An identity marker goes; a late cycle met it where `met` (the
+  // synthesizer then answers it twice if copies come).
+  void Send(bool met) {
+    const uint64_t seq = ledger_.NextSeq();
+    EXPECT_EQ(ledger_.Goes(seq, [](SXMarkers::Tag t) { return t.kind == Kind::kModeAndState; }, since_).kind,
+              Kind::kIdentity);
+    if (met) met_.push_back(seq);
+    wire_.push_back({Kind::kIdentity, seq});
+    if (met && copiesCome_) wire_.push_back({Kind::kIdentity, seq});
+  }
+  // The next reply arrives; false when the synthesizer owes none.
+  bool Deliver(Reply* told = nullptr) {
+    if (wire_.empty()) return false;
+    const Pending p = wire_.front();
+    wire_.pop_front();
+    const auto twice = [&](uint64_t goUs, uint64_t) {
+      return std::find(met_.begin(), met_.end(), goUs) != met_.end();
+    };
+    const Reply r = ledger_.Came(p.kind, since_, false, twice);
+    if (p.seq == 0) {
+      EXPECT_EQ(r, Reply::kNone) << "the person's answer was taken for a marker's";
+    } else {
+      EXPECT_NE(r, Reply::kNone) << "marker " << p.seq << "'s reply passed as the person's";
+    }
+    if (r == Reply::kSince) {
+      EXPECT_GE(p.seq, since_) << "a reply to a marker from before the rise lowered the fence";
+    }
+    if (told) *told = r;
+    return true;
+  }
+  void DeliverAll() {
+    while (Deliver()) {
+    }
+  }
+  // The fence rises at once and the first marker's reply lowers it; a late
+  // cycle met that marker.
+  void FirstMarkerMet() {
+    since_ = ledger_.NextSeq();
+    Send(true);
+    Reply r = Reply::kNone;
+    ASSERT_TRUE(Deliver(&r));
+    ASSERT_EQ(r, Reply::kSince);
+  }
+  // The person's mode-and-state request goes and is not answered in time:
+  // the fence rises. Its answer comes late, behind whatever the
+  // synthesizer still owed, or never.
+  void PersonTimesOut(bool answersLate) {
+    since_ = ledger_.NextSeq();
+    if (answersLate) wire_.push_back({Kind::kModeAndState, 0});
+  }
+  // Markers go one at a time, each run ending at any identity reply, until
+  // a reply lowers the fence: the round trips that took.
+  unsigned UntilLowered(bool met) {
+    for (unsigned rounds = 1; rounds <= 32; ++rounds) {
+      Send(met);
+      Reply r = Reply::kNone;
+      for (bool identity = false; !identity;) {
+        const Kind k = wire_.empty() ? Kind::kIdentity : wire_.front().kind;
+        if (!Deliver(&r)) return 0;
+        identity = k == Kind::kIdentity;
+      }
+      if (r == Reply::kSince) return rounds;
+    }
+    return 0;
+  }
+  size_t Owed() const { return ledger_.OwedCount(); }
+
+ private:
+  struct Pending {
+    Kind kind;
+    uint64_t seq;  // 0: the person's
+  };
+  bool copiesCome_;
+  SXMarkers ledger_;
+  std::deque<Pending> wire_;
+  std::vector<uint64_t> met_;
+  uint64_t since_ = 1;
+};
+
+// A marker a late cycle may have handed over twice owes a second reply
+// right behind its first. Where markers may only be of one kind, a reply of
+// that kind cannot tell the second reply from the next marker's: a second
+// reply that never came costs one round trip, never a verdict too early.
+// The person's own answer that comes after it (the late answer of the
+// request that raised the fence) settles it: the synthesizer would have
+// sent the second reply before it.
+TEST(SXMarkers, WithOneKindASecondReplyIsSettledByTheOrderOfWhatFollows) {
+  struct Row {
+    const char* name;
+    bool copyCame;
+    bool personsMessage;  // the person's late answer follows
+    unsigned rounds;      // round trips until the fence comes down
+    size_t owedAtMost;    // markers the ledger still counts owed then (the synthesizer owes none)
+  };
+  for (const Row& r : {Row{"came, markers only", true, false, 1, 0},
+                       Row{"never came, markers only: one round trip more", false, false, 2, 1},
+                       Row{"came, the person's answer follows", true, true, 1, 0},
+                       Row{"never came, the person's answer follows", false, true, 1, 0}}) {
+    SCOPED_TRACE(r.name);
+    OneKindJourney j(r.copyCame);
+    j.FirstMarkerMet();
+    // (A second reply comes right behind the first.)
+    j.DeliverAll();
+    j.PersonTimesOut(r.personsMessage);
+    EXPECT_EQ(j.UntilLowered(false), r.rounds);
+    j.DeliverAll();
+    EXPECT_LE(j.Owed(), r.owedAtMost);
+  }
+}
+
+// A synthesizer late every second: each marker may be handed over twice,
+// and the person's mode-and-state request times out again and again, its
+// answer coming late each time. The ledger does not fall further behind
+// with every fence: each comes down at the first marker's reply.
+TEST(SXMarkers, WithOneKindALateSynthesizersFencesEachComeDownInARoundTrip) {
+  for (const bool copiesCome : {false, true}) {
+    SCOPED_TRACE(copiesCome ? "every second reply came" : "no second reply came");
+    OneKindJourney j(copiesCome);
+    j.FirstMarkerMet();
+    for (unsigned fence = 1; fence <= 6; ++fence) {
+      SCOPED_TRACE(fence);
+      j.DeliverAll();
+      j.PersonTimesOut(true);
+      EXPECT_EQ(j.UntilLowered(true), 1u);
+      EXPECT_LE(j.Owed(), 1u) << "the ledger fell behind";
+    }
+  }
 }
 
 constexpr uint8_t kFenceCh = 2;
