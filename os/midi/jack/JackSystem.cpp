@@ -69,7 +69,8 @@ constexpr std::chrono::milliseconds kCloseDrain{500};
 // another's.
 const char* const kOutBase = "out-";
 // How often the connections with one peer are made anew to order the
-// server's graph (see UpdateExposedLocked).
+// server's graph, for one wiring of someone else's (see
+// UpdateExposedLocked).
 constexpr int kRemakesPerPeer = 3;
 
 void Quiet(const char*) {}
@@ -271,9 +272,9 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
   ConnectionWatchers watchers;
   // The peers whose connections with this client the output thread makes
   // anew (RemakeLinksLocked), those it did while their links last, how
-  // often it did for each (a bound, should the server order them
-  // otherwise than expected), and the links it ends meanwhile, whose ends
-  // are no removal.
+  // often it did for each since someone else last ended a link with it (a
+  // bound, should the server order them otherwise than expected), and the
+  // links it ends meanwhile, whose ends are no removal.
   std::set<std::string> toRemake, remade;
   std::map<std::string, int> remakes;
   std::set<std::pair<const jack_port_t*, std::string>> remaking;
@@ -526,6 +527,11 @@ struct JackSystem::Core : std::enable_shared_from_this<Core> {
     if (it == links.end()) return;
     if (it->second.direct) --(it->second.intoUs ? directInto : directFrom)[it->second.peer];
     const std::string peer = it->second.peer;
+    // A link the backend's own remake did not end (a patchbay making the
+    // connections anew, the peer or a port of ours going): the wiring that
+    // follows is someone else's, and the remakes spent on the last one say
+    // nothing of whether the server orders this one as expected.
+    if (!remaking.count({it->second.ours, it->second.other})) remakes.erase(peer);
     links.erase(it);
     if (std::none_of(links.begin(), links.end(), [&](const auto& l) { return l.second.peer == peer; }))
       remade.erase(peer);

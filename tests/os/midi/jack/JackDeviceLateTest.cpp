@@ -9,6 +9,9 @@
 #include <atomic>
 #include <mutex>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -237,6 +240,72 @@ std::string OrderName(const ::testing::TestParamInfo<bool>& i) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, JackDeviceLate, ::testing::Values(true, false), OrderName);
+
+// The backend wired writing first, as the fixture leaves it: a patchbay
+// (another process) then removes both connections and makes them anew,
+// writing first again, as one restoring its wiring does whenever the
+// instrument comes back. Each time, and far more often than the backend
+// would remake one wiring that the server kept ordering otherwise, the
+// backend makes them anew the way back first, so that no port of its is
+// exposed and the verdict on what it reads comes due by its own cycles;
+// what the instrument then sends arrives whole. Each wait is bounded at
+// 10 s.
+class JackDeviceRewired : public JackDeviceLate {
+ protected:
+  // Whether `what` holds within 10 s.
+  static bool Within10s(const std::function<bool()>& what) {
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         std::chrono::steady_clock::now() < until;) {
+      if (what()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return what();
+  }
+  static bool JackTool(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+  }
+  // The port of the backend's connected to the device's `port`, as the
+  // server lists it; empty when none is.
+  static std::string PeerOf(const std::string& port) {
+    std::string found;
+    FILE* f = popen(("jack_lsp -c '" + port + "' 2>/dev/null").c_str(), "r");
+    if (!f) return found;
+    char line[512];
+    while (fgets(line, sizeof line, f)) {
+      std::string l(line);
+      while (!l.empty() && (l.back() == '\n' || l.back() == ' ')) l.pop_back();
+      if (l.size() > 3 && l.compare(0, 3, "   ") == 0) found = l.substr(3);
+    }
+    pclose(f);
+    return found;
+  }
+  bool Exposed() { return sys_->LateNoticeDueUs(System::Way::kIn, 0) > 0; }
+};
+
+TEST_P(JackDeviceRewired, APatchbayThatWiresItWritingFirstAgainAndAgainIsFollowedEveryTime) {
+  const std::string deviceIn = device_->DestinationKey(), deviceOut = device_->SourceKey();
+  const std::string ourOut = PeerOf(deviceIn), ourIn = PeerOf(deviceOut);
+  ASSERT_FALSE(ourOut.empty());
+  ASSERT_FALSE(ourIn.empty());
+  const std::string writing = "'" + ourOut + "' '" + deviceIn + "'", reading = "'" + deviceOut + "' '" + ourIn + "'";
+  for (int round = 0; round < 6; ++round) {
+    ASSERT_TRUE(JackTool("jack_disconnect " + reading)) << "round " << round;
+    ASSERT_TRUE(JackTool("jack_disconnect " + writing)) << "round " << round;
+    ASSERT_TRUE(Within10s([&] { return device_->Writers() == 0 && !Exposed(); }))
+        << "the backend never knew its connections removed, round " << round;
+    ASSERT_TRUE(JackTool("jack_connect " + writing)) << "round " << round;
+    // (The backend knows the new wiring once its output shows exposed.)
+    ASSERT_TRUE(Within10s([&] { return Exposed(); })) << "the connection writing first was never told, round " << round;
+    ASSERT_TRUE(JackTool("jack_connect " + reading)) << "round " << round;
+    ASSERT_TRUE(Within10s([&] { return !Exposed() && device_->Writers() == 1 && PeerOf(deviceOut) == ourIn; }))
+        << "round " << round << ": the backend did not make its connections anew, the way back first";
+  }
+  const std::vector<uint8_t> message = Dump(256);
+  ASSERT_TRUE(Stream(message)) << "nothing sent over the connections made anew arrived";
+  EXPECT_EQ(Arrived(), message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, JackDeviceRewired, ::testing::Values(false), OrderName);
 
 // The same wiring on a synchronous server, which begins no cycle before
 // every client is done with the one before.
