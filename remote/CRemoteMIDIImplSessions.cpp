@@ -49,7 +49,7 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
   // Nothing an exchange that is over may still bring is taken for this
   // one's answer. (While the fence is down this costs nothing.)
   if (Asks(request) && (FenceUp() || AnswerMayBeAMarkers(request)))
-    if (const int gaveUp = ClearTheWay(request, runs); gaveUp != 0) return EndExchange(request, gaveUp);
+    if (const int gaveUp = ClearTheWay(request, runs); gaveUp != 0) return HeldBack(request, gaveUp);
   for (bool markerFirst = false;;) {
     const uint64_t runStart = os::NowUs();
     int r = RunSessionOnce(request, false, markerFirst);
@@ -73,14 +73,44 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
     // fence keeps out. Markers alone clear the way first, a small round
     // trip each.
     if (markerFirst && MarkersOwed() > 0) {
-      if (const int gaveUp = AwaitEndedRunsAnswers(request, runs); gaveUp != 0) return EndExchange(request, gaveUp);
+      if (const int gaveUp = AwaitEndedRunsAnswers(request, runs); gaveUp != 0) return HeldBack(request, gaveUp);
       markerFirst = false;
     }
   }
 }
 
+int CRemoteMIDIImpl::HeldBack(const SXRequest& request, int r) {
+  // The request did not go because the way before it was not clear: the
+  // synthesizer may answer what went before it at any time yet, or never
+  // (busy, or away), and nothing tells which. The link kept it from the
+  // synthesizer, so the link asks for what it asked for once the way is
+  // clear, as it asks for what the fence kept from the model. (Not what the
+  // person cancelled, nor what asking again asks for: that is its own.)
+  SXReask::Item item;
+  const bool noted = r != kRemoteAborted && r != kRemoteBusy && connected_ && !askingAgain_;
+  if (noted && SXReask::Asks(request, Ch(), &item)) {
+    SXReask::Item pushedOut;
+    bool gaveUp = false;
+    {
+      std::lock_guard<os::Lock> g(gate_);
+      reask_.AddRequest(item, &pushedOut, &gaveUp);
+      if (gaveUp) NoteGivenUp(pushedOut, kGivenUpForRoom);
+    }
+    if (gaveUp)
+      std::fprintf(stderr, "vesk: %s, and too much waited to be asked for again\n",
+                   SXReask::WhyNoted(pushedOut).c_str());
+  }
+  return EndExchange(request, r);
+}
+
 int CRemoteMIDIImpl::EndExchange(const SXRequest& request, int r) {
   session_.Progress().SetNote("");
+  // A request of the person's that had its answer ends what was noted of
+  // it when an earlier one could not go.
+  if (SXReask::Item item; r >= 0 && !askingAgain_ && SXReask::Asks(request, Ch(), &item)) {
+    std::lock_guard<os::Lock> g(gate_);
+    reask_.Had(item);
+  }
   // (A failed identity request went to ports that are not the
   // synthesizer's, or leaves behind nothing the fence keeps out.)
   if (Asks(request) && !IsIdentity(request)) SendMarkerAhead();
