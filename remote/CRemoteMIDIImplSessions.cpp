@@ -50,9 +50,12 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
   // one's answer. (While the fence is down this costs nothing.)
   if (Asks(request) && (FenceUp() || AnswerMayBeAMarkers(request)))
     if (const int gaveUp = ClearTheWay(request, runs); gaveUp != 0) return HeldBack(request, gaveUp);
+  // Whether the synthesizer was heard while a run of this exchange ran.
+  bool heard = false;
   for (bool markerFirst = false;;) {
     const uint64_t runStart = os::NowUs();
     int r = RunSessionOnce(request, false, markerFirst);
+    heard = heard || lastRun_.heard;
     // Nothing came, not even the marker's reply.
     if (r == kRemoteTimeout && markerFirst && !lastRun_.heard && !lateCame() && PortsPresent()) r = kRemoteSilent;
     if (r != kRemoteLate) return EndExchange(request, LateLost(r, lateCame()));
@@ -73,7 +76,11 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
     // fence keeps out. Markers alone clear the way first, a small round
     // trip each.
     if (markerFirst && MarkersOwed() > 0) {
-      if (const int gaveUp = AwaitEndedRunsAnswers(request, runs); gaveUp != 0) return HeldBack(request, gaveUp);
+      // (Runs of which nothing came back may never have reached the
+      // synthesizer: what they asked for goes again. One that was answered
+      // was heard, and what it still sends is the fence's to judge.)
+      if (const int gaveUp = AwaitEndedRunsAnswers(request, runs); gaveUp != 0)
+        return heard ? EndExchange(request, gaveUp) : HeldBack(request, gaveUp);
       markerFirst = false;
     }
   }
