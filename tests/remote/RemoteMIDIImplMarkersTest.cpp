@@ -228,6 +228,28 @@ TEST_F(RemoteMIDIImplMarkersTest, TheFirstRequestAfterAnySilenceBringsItsProgram
               static_cast<unsigned long long>(slowestMs));
 }
 
+// A request that could not go, as the synthesizer never answered again
+// after a request timed out (its cable out for good), is not asked for
+// behind the person's back while it stays away, and the connection's end
+// says truly what became of it: the request could not go, nothing the
+// synthesizer sent was refused.
+TEST_F(RemoteMIDIImplMarkersTest, ARequestThatCouldNotGoIsToldTrulyWhenTheSynthesizerNeverReturns) {
+  SimSynthDevice& dev = Connected();
+  RaiseFence(dev);
+  env.loop().RunFor(5'000);
+  const size_t before = dev.HeardMessages().size();
+  const int r = link->SendProgDumpReq(2, 9);
+  EXPECT_TRUE(r == Oskend::kRemoteSilent || r == Oskend::kRemoteTimeout) << Oskend::RemoteStatusReason(r);
+  env.loop().RunFor(30'000);
+  EXPECT_EQ(dev.HeardMessages().size(), before) << "the synthesizer heard something with its cable out";
+  ::testing::internal::CaptureStderr();
+  link->Disconnect();
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("the request for program C009 could not go"), std::string::npos) << told;
+  EXPECT_EQ(told.find("was not taken as it came"), std::string::npos) << told;
+  dev.Unplug();
+}
+
 // On a wire as slow as a MIDI cable the first request after a fence costs
 // one small round trip more than the same request with no fence: the
 // marker asks a few bytes, not a program.
