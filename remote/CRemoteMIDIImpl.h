@@ -231,6 +231,12 @@ class CRemoteMIDIImpl : public IRemoteMIDI,
   // The caller's thread: the exchange returns r; one that leaves the fence
   // up sends a marker behind it (SendMarkerAhead).
   int EndExchange(const SXRequest& request, int r);
+  // The caller's thread: the exchange ends with r before its request went
+  // (or went again, when nothing came back of it), the way before it not
+  // clear (ClearTheWay, AwaitEndedRunsAnswers): what a request for a dump
+  // asked for is noted to be asked for again once the fence is down
+  // (SXReask::AddRequest).
+  int HeldBack(const SXRequest& request, int r);
   // One run of a session: its result, or kRemoteLate. Its answer (a dump, a
   // mode-and-state or filter reply) reaches the model and the link's
   // records (on this thread) only once the run is known whole.

@@ -283,12 +283,11 @@ bool CRemoteMIDIImpl::AskWhatWaits(std::vector<SXReask::Item>* cancelled) {
     }
     for (const SXReask::Item& i : stores) NoteStoreReadBack(i, r);
     for (const SXReask::Item& i : *cancelled)
-      std::fprintf(stderr, "vesk: %s was not taken as it came, and asking for it again was cancelled\n",
-                   SXReask::WhatCame(i).c_str());
+      std::fprintf(stderr, "vesk: %s, and asking for it again was cancelled\n", SXReask::WhyNoted(i).c_str());
     if (!cancelled->empty() || !stores.empty()) return false;
     if (gaveUp) {
-      std::fprintf(stderr, "vesk: %s was not taken as it came, and asking for it again failed: %s\n",
-                   SXReask::WhatCame(givenUp).c_str(), RemoteStatusReason(r).c_str());
+      std::fprintf(stderr, "vesk: %s, and asking for it again failed: %s\n", SXReask::WhyNoted(givenUp).c_str(),
+                   RemoteStatusReason(r).c_str());
       std::lock_guard<os::Lock> g(gate_);
       NoteGivenUp(givenUp, r);
     }
@@ -390,27 +389,27 @@ void CRemoteMIDIImpl::TellNotAskedAgain(const char* why) {
       continue;
     }
     if (ModelHolds(item)) continue;
-    const std::string what = SXReask::WhatCame(item);
+    const std::string what = SXReask::WhyNoted(item);
     if (item.asking)
-      std::fprintf(stderr, "vesk: %s was not taken as it came, and %s while it was being asked for again\n",
+      std::fprintf(stderr, "vesk: %s, and %s while it was being asked for again\n",
                    what.c_str(), why);
     else if (item.tries > 0)
       std::fprintf(stderr,
-                   "vesk: %s was not taken as it came, asking for it again failed, and %s before "
+                   "vesk: %s, asking for it again failed, and %s before "
                    "it was asked for once more\n",
                    what.c_str(), why);
     else if (item.asked == 1)
       std::fprintf(stderr,
-                   "vesk: %s was not taken as it came; it was asked for again once, which the person's work in "
+                   "vesk: %s; it was asked for again once, which the person's work in "
                    "the editor ended, and %s before it was had\n",
                    what.c_str(), why);
     else if (item.asked > 1)
       std::fprintf(stderr,
-                   "vesk: %s was not taken as it came; it was asked for again %d times, each ended by the "
+                   "vesk: %s; it was asked for again %d times, each ended by the "
                    "person's work in the editor, and %s before it was had\n",
                    what.c_str(), item.asked, why);
     else
-      std::fprintf(stderr, "vesk: %s was not taken as it came, and %s before it was asked for again\n",
+      std::fprintf(stderr, "vesk: %s, and %s before it was asked for again\n",
                    what.c_str(), why);
   }
 }

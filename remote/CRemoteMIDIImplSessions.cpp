@@ -49,10 +49,13 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
   // Nothing an exchange that is over may still bring is taken for this
   // one's answer. (While the fence is down this costs nothing.)
   if (Asks(request) && (FenceUp() || AnswerMayBeAMarkers(request)))
-    if (const int gaveUp = ClearTheWay(request, runs); gaveUp != 0) return EndExchange(request, gaveUp);
+    if (const int gaveUp = ClearTheWay(request, runs); gaveUp != 0) return HeldBack(request, gaveUp);
+  // Whether the synthesizer was heard while a run of this exchange ran.
+  bool heard = false;
   for (bool markerFirst = false;;) {
     const uint64_t runStart = os::NowUs();
     int r = RunSessionOnce(request, false, markerFirst);
+    heard = heard || lastRun_.heard;
     // Nothing came, not even the marker's reply.
     if (r == kRemoteTimeout && markerFirst && !lastRun_.heard && !lateCame() && PortsPresent()) r = kRemoteSilent;
     if (r != kRemoteLate) return EndExchange(request, LateLost(r, lateCame()));
@@ -73,14 +76,48 @@ int CRemoteMIDIImpl::RunSession(const SXRequest& request) {
     // fence keeps out. Markers alone clear the way first, a small round
     // trip each.
     if (markerFirst && MarkersOwed() > 0) {
-      if (const int gaveUp = AwaitEndedRunsAnswers(request, runs); gaveUp != 0) return EndExchange(request, gaveUp);
+      // (Runs of which nothing came back may never have reached the
+      // synthesizer: what they asked for goes again. One that was answered
+      // was heard, and what it still sends is the fence's to judge.)
+      if (const int gaveUp = AwaitEndedRunsAnswers(request, runs); gaveUp != 0)
+        return heard ? EndExchange(request, gaveUp) : HeldBack(request, gaveUp);
       markerFirst = false;
     }
   }
 }
 
+int CRemoteMIDIImpl::HeldBack(const SXRequest& request, int r) {
+  // The request did not go because the way before it was not clear: the
+  // synthesizer may answer what went before it at any time yet, or never
+  // (busy, or away), and nothing tells which. The link kept it from the
+  // synthesizer, so the link asks for what it asked for once the way is
+  // clear, as it asks for what the fence kept from the model. (Not what the
+  // person cancelled, nor what asking again asks for: that is its own.)
+  SXReask::Item item;
+  const bool noted = r != kRemoteAborted && r != kRemoteBusy && connected_ && !askingAgain_;
+  if (noted && SXReask::Asks(request, Ch(), &item)) {
+    SXReask::Item pushedOut;
+    bool gaveUp = false;
+    {
+      std::lock_guard<os::Lock> g(gate_);
+      reask_.AddRequest(item, &pushedOut, &gaveUp);
+      if (gaveUp) NoteGivenUp(pushedOut, kGivenUpForRoom);
+    }
+    if (gaveUp)
+      std::fprintf(stderr, "vesk: %s, and too much waited to be asked for again\n",
+                   SXReask::WhyNoted(pushedOut).c_str());
+  }
+  return EndExchange(request, r);
+}
+
 int CRemoteMIDIImpl::EndExchange(const SXRequest& request, int r) {
   session_.Progress().SetNote("");
+  // A request of the person's that had its answer ends what was noted of
+  // it when an earlier one could not go.
+  if (SXReask::Item item; r >= 0 && !askingAgain_ && SXReask::Asks(request, Ch(), &item)) {
+    std::lock_guard<os::Lock> g(gate_);
+    reask_.Had(item);
+  }
   // (A failed identity request went to ports that are not the
   // synthesizer's, or leaves behind nothing the fence keeps out.)
   if (Asks(request) && !IsIdentity(request)) SendMarkerAhead();

@@ -5,6 +5,7 @@
 
 #include "model/XEUtils.h"
 #include "remote/SXSessionCtx.h"
+#include "remote/SynthSysEx.h"
 
 namespace Oskend {
 
@@ -69,6 +70,53 @@ void SXReask::MakeRoom(Item* givenUp, bool* gaveUp) {
   if (givenUp) *givenUp = *it;
   if (gaveUp) *gaveUp = true;
   items_.erase(it);
+}
+
+void SXReask::AddRequest(const Item& asked, Item* givenUp, bool* gaveUp) {
+  if (gaveUp) *gaveUp = false;
+  const auto same = [&](const Item& i) { return Same(i, asked); };
+  std::erase_if(givenUp_, same);
+  if (const auto it = std::find_if(items_.begin(), items_.end(), same); it != items_.end()) {
+    it->copy.reset();
+    return;
+  }
+  MakeRoom(givenUp, gaveUp);
+  Item item;
+  item.kind = asked.kind;
+  item.bank = asked.bank;
+  item.number = asked.number;
+  item.request = true;
+  items_.push_back(item);
+}
+
+void SXReask::Had(const Item& item) {
+  std::erase_if(items_, [&](const Item& i) { return Same(i, item) && i.request && !i.store && !i.asking; });
+}
+
+bool SXReask::Asks(const SXRequest& request, uint8_t ch, Item* item) {
+  using S = SynthSysEx;
+  const std::vector<uint8_t>& h = request.header;
+  if (!(request.flags & SXRequest::kWait) || request.data || h.size() < S::kHdrLen + 2) return false;
+  Item asked;
+  const uint8_t fn = h[S::kHdrLen], kind = h[S::kHdrLen + 1];
+  if (fn == S::kFnCurDumpReq && kind == S::kKindProg) {
+    asked.kind = eSXKind::kCurProgDump;
+  } else if (fn == S::kFnCurDumpReq && kind == S::kKindCombi) {
+    asked.kind = eSXKind::kCurCombiDump;
+  } else if (fn == S::kFnDumpReq && h.size() >= S::kHdrLen + 5) {
+    const int bank = h[S::kHdrLen + 2], number = h[S::kHdrLen + 4];
+    const bool prog = kind == S::kKindProg || kind == S::kKindProgBank;
+    if (!prog && kind != S::kKindCombi && kind != S::kKindAllCombis && kind != S::kKindGlobal) return false;
+    asked.kind = prog ? eSXKind::kProgDump : kind == S::kKindGlobal ? eSXKind::kGlobalDump : eSXKind::kCombiDump;
+    asked.bank = kind == S::kKindProg || kind == S::kKindProgBank || kind == S::kKindCombi ? bank : 0;
+    asked.number = kind == S::kKindProg || kind == S::kKindCombi ? number : kind == S::kKindGlobal ? 0 : -1;
+  } else {
+    return false;
+  }
+  // Only what asking again would ask the same way.
+  if (Request(asked, ch).header != h) return false;
+  *item = asked;
+  return true;
 }
 
 bool SXReask::Front(Item* item) const {
@@ -162,6 +210,12 @@ std::string SXReask::Name(const Item& item) {
 }
 
 std::string SXReask::WhatCame(const Item& item) { return "what the synthesizer sent of " + Name(item); }
+
+std::string SXReask::WhyNoted(const Item& item) {
+  if (item.request)
+    return "the request for " + Name(item) + " could not go before the synthesizer answered what went before it";
+  return WhatCame(item) + " was not taken as it came";
+}
 
 std::string SXReask::Names(const std::vector<Item>& items, size_t listed) {
   const size_t named = items.size() > listed + 1 ? std::max<size_t>(listed, 1) : items.size();

@@ -16,6 +16,13 @@
 // of what it once handed the model: that says nothing of what the model
 // holds now.
 //
+// A request of the person's for a dump that could not go, as the way was
+// not clear before it (the synthesizer had not answered what went before
+// it, or had not yet: it may be busy), is noted too: the link held it back,
+// not the synthesizer, so the link asks for it once the way is clear, and
+// the model ends as the synthesizer holds it. A later request of the
+// person's for the same dump that has its answer ends that.
+//
 // Something given up (told) is not noted again until the fence comes down:
 // the late answer of the exchange that gave it up comes before the reply
 // that lowers it, and asking once more would only fail as before.
@@ -57,6 +64,9 @@ class SXReask {
     // nothing came of it to compare, so it is asked for however the model
     // holds it, and what came of that is the store's verdict.
     bool store = false;
+    // The person asked for it, and the request could not go (AddRequest):
+    // nothing of it came.
+    bool request = false;
   };
 
   enum class Noted {
@@ -73,6 +83,19 @@ class SXReask {
   // (its copy then says nothing of the store) or was given up. A store's
   // read-back takes none of kMaxWaiting's room and is never pushed out.
   void AddStore(eSXKind kind, int bank, int number);
+  // Notes what a request of the person's asked for that could not go
+  // (AddRequest's item, from Asks), also where it was given up: the person
+  // asked for it since. A copy noted of that place says nothing of what
+  // the synthesizer holds now: it is asked for whatever the model holds.
+  // *givenUp: an older item pushed out (kMaxWaiting), if any.
+  void AddRequest(const Item& item, Item* givenUp = nullptr, bool* gaveUp = nullptr);
+  // A request of the person's for the item's place had its answer: a note
+  // AddRequest made of it that is not being asked for goes.
+  void Had(const Item& item);
+  // What a request that awaits a dump asks for (its kind, bank and number),
+  // as the request SXReask::Request would send for it on channel ch; false
+  // for any other request.
+  static bool Asks(const SXRequest& request, uint8_t ch, Item* item);
   bool Empty() const { return items_.empty(); }
   // The next item to ask for (it stays noted until Done, Failed or GiveUp).
   bool Front(Item* item) const;
@@ -111,6 +134,11 @@ class SXReask {
   // What came of it, in words that hold for every name: "what the
   // synthesizer sent of program B007".
   static std::string WhatCame(const Item& item);
+  // Why it is noted, as a sentence's subject and verb: "what the
+  // synthesizer sent of program B007 was not taken as it came", or, for a
+  // request that could not go, "the request for program B007 could not go
+  // before the synthesizer answered what went before it".
+  static std::string WhyNoted(const Item& item);
   // The names of several, as a sentence lists them: "A", "A and B",
   // "A, B and C"; past `listed`, the first few and "and N more".
   static std::string Names(const std::vector<Item>& items, size_t listed);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -173,28 +174,80 @@ TEST_F(RemoteMIDIImplMarkersTest, ARequestAtAnyMomentAfterAFenceGetsItsOwnAnswer
 }
 
 // The synthesizer is silent for a while after a request timed out, then
-// answers at once or late (busy), and the person asks at once or a second
-// later: the first request after succeeds and its program reaches the
-// model. (A late synthesizer is asked for the program's bank, whose wait
-// outlasts its delay.)
-TEST_F(RemoteMIDIImplMarkersTest, TheFirstRequestAfterAnySilenceSucceeds) {
-  for (const uint64_t silentS : {2u, 30u, 120u, 600u, 1'800u})
+// answers at once or late (busy), and the person asks for a program or its
+// bank at once or a second later: the program the timed-out request asked
+// for, or another. Answering at once, the request succeeds. Late, a request
+// whose wait is shorter than the delay may fail, in words; whatever it
+// says, the program ends in the model as the synthesizer holds it (asked
+// for again once the synthesizer has answered), and a success is said
+// only with it there.
+TEST_F(RemoteMIDIImplMarkersTest, TheFirstRequestAfterAnySilenceBringsItsProgram) {
+  struct Silence {
+    uint64_t seconds;
+    int bank, number;  // the program asked for
+  };
+  uint64_t slowestMs = 0;  // from a request's failure to its program in the model
+  for (const Silence silence : {Silence{2, 2, 9}, Silence{30, 1, 4}, Silence{120, 3, 127}, Silence{600, 0, 0},
+                                Silence{1'800, 2, 9}})
     for (const uint64_t lateMs : {0u, 1'500u, 3'000u})
-      for (const uint64_t askedMs : {0u, 1'000u}) {
-      SCOPED_TRACE(std::to_string(silentS) + " s silent, answering " + std::to_string(lateMs) + " ms late, asked " +
-                   std::to_string(askedMs) + " ms after");
-      SimSynthDevice& dev = Connected();
-      RaiseFence(dev);
-      env.loop().RunFor(silentS * 1000);
-      Set(dev, [&](SimSynthSettings& s) { s.answerDelayUs = lateMs * 1000; });
-      dev.PlugCableIn();
-      env.loop().RunFor(askedMs);
-      model.Clear();
-      EXPECT_EQ(link->SendProgDumpReq(2, lateMs ? -1 : 9), 0);
-      EXPECT_TRUE(ModelsProgram(2, 9) == Program(dev, 2, 9)) << "its program did not reach the model";
-      link->Disconnect();
-      dev.Unplug();
-    }
+      for (const uint64_t askedMs : {0u, 1'000u})
+        for (const bool wholeBank : {false, true}) {
+          const int bank = silence.bank, number = silence.number;
+          SCOPED_TRACE(std::to_string(silence.seconds) + " s silent, answering " + std::to_string(lateMs) +
+                       " ms late, asked " + std::to_string(askedMs) + " ms after, for program " +
+                       std::to_string(bank) + "/" + std::to_string(number) + (wholeBank ? "'s bank" : ""));
+          SimSynthDevice& dev = Connected();
+          RaiseFence(dev);
+          env.loop().RunFor(silence.seconds * 1000);
+          Set(dev, [&](SimSynthSettings& s) { s.answerDelayUs = lateMs * 1000; });
+          dev.PlugCableIn();
+          env.loop().RunFor(askedMs);
+          model.Clear();
+          const int r = link->SendProgDumpReq(bank, wholeBank ? -1 : number);
+          if (r == 0) {
+            EXPECT_TRUE(ModelsProgram(bank, number) == Program(dev, bank, number))
+                << "said done, without its program in the model";
+          } else {
+            EXPECT_GT(lateMs, 0u) << "a synthesizer answering at once: " << Oskend::RemoteStatusReason(r);
+            EXPECT_TRUE(r == Oskend::kRemoteSilent || r == Oskend::kRemoteTimeout)
+                << "a late answer told as: " << Oskend::RemoteStatusReason(r);
+            // Once the synthesizer has answered what went before, the link
+            // asks for the program again: within a few of its delays.
+            const uint64_t failedMs = NowMs();
+            while (ModelsProgram(bank, number) != Program(dev, bank, number) && NowMs() - failedMs < 20'000)
+              env.loop().RunFor(100);
+            slowestMs = std::max(slowestMs, NowMs() - failedMs);
+          }
+          EXPECT_TRUE(ModelsProgram(bank, number) == Program(dev, bank, number))
+              << "its program did not reach the model";
+          link->Disconnect();
+          dev.Unplug();
+        }
+  RecordProperty("slowest_ms_to_the_model", std::to_string(slowestMs));
+  std::printf("a failed request's program in the model at most %llu ms after\n",
+              static_cast<unsigned long long>(slowestMs));
+}
+
+// A request that could not go, as the synthesizer never answered again
+// after a request timed out (its cable out for good), is not asked for
+// behind the person's back while it stays away, and the connection's end
+// says truly what became of it: the request could not go, nothing the
+// synthesizer sent was refused.
+TEST_F(RemoteMIDIImplMarkersTest, ARequestThatCouldNotGoIsToldTrulyWhenTheSynthesizerNeverReturns) {
+  SimSynthDevice& dev = Connected();
+  RaiseFence(dev);
+  env.loop().RunFor(5'000);
+  const size_t before = dev.HeardMessages().size();
+  const int r = link->SendProgDumpReq(2, 9);
+  EXPECT_TRUE(r == Oskend::kRemoteSilent || r == Oskend::kRemoteTimeout) << Oskend::RemoteStatusReason(r);
+  env.loop().RunFor(30'000);
+  EXPECT_EQ(dev.HeardMessages().size(), before) << "the synthesizer heard something with its cable out";
+  ::testing::internal::CaptureStderr();
+  link->Disconnect();
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("the request for program C009 could not go"), std::string::npos) << told;
+  EXPECT_EQ(told.find("was not taken as it came"), std::string::npos) << told;
+  dev.Unplug();
 }
 
 // On a wire as slow as a MIDI cable the first request after a fence costs
