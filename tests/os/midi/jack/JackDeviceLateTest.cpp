@@ -20,6 +20,7 @@
 #include "os/Clock.h"
 #include "os/midi/jack/JackDevice.h"
 #include "os/midi/jack/JackSystem.h"
+#include "tests/os/midi/jack/JackConnections.h"
 #include "tests/os/midi/jack/OwnJackServer.h"
 
 namespace {
@@ -267,17 +268,8 @@ class JackDeviceRewired : public JackDeviceLate {
   // The port of the backend's connected to the device's `port`, as the
   // server lists it; empty when none is.
   static std::string PeerOf(const std::string& port) {
-    std::string found;
-    FILE* f = popen(("jack_lsp -c '" + port + "' 2>/dev/null").c_str(), "r");
-    if (!f) return found;
-    char line[512];
-    while (fgets(line, sizeof line, f)) {
-      std::string l(line);
-      while (!l.empty() && (l.back() == '\n' || l.back() == ' ')) l.pop_back();
-      if (l.size() > 3 && l.compare(0, 3, "   ") == 0) found = l.substr(3);
-    }
-    pclose(f);
-    return found;
+    const std::vector<std::string> peers = vesk::test::JackConnectionsOf(port);
+    return peers.empty() ? std::string() : peers.back();
   }
   bool Exposed() { return sys_->LateNoticeDueUs(System::Way::kIn, 0) > 0; }
 };

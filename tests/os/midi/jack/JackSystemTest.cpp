@@ -29,6 +29,7 @@
 #include "os/midi/jack/JackDevice.h"
 #include "os/midi/jack/JackSystem.h"
 #include "os/midi/MessageLength.h"
+#include "tests/os/midi/jack/JackConnections.h"
 #include "tests/os/midi/jack/OwnJackServer.h"
 #include "tests/support/TempDir.h"
 
@@ -36,6 +37,7 @@ namespace {
 
 using namespace os::midi;
 using vesk::test::EndpointOf;
+using vesk::test::JackConnectionsOf;
 using vesk::test::OwnJackServer;
 using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
@@ -593,21 +595,6 @@ TEST_F(JackBackend, AConnectionToADestinationEndsWithThePortThatWroteToIt) {
   EXPECT_EQ(device->Writers(), 1u) << "the client that sent a SysEx still holds it";
   c.reset();
   EXPECT_TRUE(waitWriters(0));
-}
-
-// The ports connected to a port, as the server lists them.
-std::vector<std::string> JackConnectionsOf(const std::string& port) {
-  std::vector<std::string> found;
-  FILE* f = popen(("jack_lsp -c '" + port + "' 2>/dev/null").c_str(), "r");
-  if (!f) return found;
-  char line[512];
-  while (fgets(line, sizeof line, f)) {
-    std::string l(line);
-    while (!l.empty() && (l.back() == '\n' || l.back() == ' ')) l.pop_back();
-    if (l.size() > 3 && l.compare(0, 3, "   ") == 0) found.push_back(l.substr(3));
-  }
-  pclose(f);
-  return found;
 }
 
 // The full names of a client's ports, as the server lists them.
